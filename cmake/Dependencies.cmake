@@ -1,0 +1,15 @@
+# The libraries we link. Those found through pkg-config are the targets PkgConfig::<name>.
+
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network PrintSupport Svg Test WebEngineWidgets)
+find_package(Threads REQUIRED)
+find_package(cubeb REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+find_package(PkgConfig REQUIRED)
+
+foreach(name
+        icu-i18n libarchive libavcodec libavformat libavutil libcrypto libcurl libjpeg libmpg123 libpulse
+        libswresample libswscale ogg pocketsphinx speex sphinxbase sqlite3 theoradec vorbis zlib)
+    pkg_check_modules(${name} REQUIRED QUIET IMPORTED_TARGET ${name})
+endforeach()

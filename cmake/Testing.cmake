@@ -1,0 +1,58 @@
+# How a folder becomes tests, fuzz targets or benchmarks.
+
+enable_testing()
+include(GoogleTest)
+
+# add_folder_tests(<name> [GUI] [SERIAL] [LINKS <target>...] [NEEDS <target>...])
+# One program of the current folder, labelled with the folder's name under tests/. Each test runs in its own
+# process with its own home folder. GUI gives it an off-screen QApplication; SERIAL keeps other tests from
+# running beside it; NEEDS names programs and data that must be built first.
+function(add_folder_tests name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "GUI;SERIAL" "" "LINKS;NEEDS")
+    folder_sources(sources)
+    add_executable(${name} ${sources})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/test-bin")
+    target_link_libraries(${name} PRIVATE ${arg_LINKS} $<IF:$<BOOL:${arg_GUI}>,support_gui_main,support_main>)
+    if(arg_NEEDS)
+        add_dependencies(${name} ${arg_NEEDS})
+    endif()
+    if(NOT PLAYER_SANITIZERS)
+        target_compile_options(${name} PRIVATE -O0)
+    endif()
+    file(RELATIVE_PATH label "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS "${label}" TIMEOUT 300 RUN_SERIAL ${arg_SERIAL})
+endfunction()
+
+# add_fuzz_target(<name> <source> LINKS <target>...)
+# With the fuzz preset, a libFuzzer program. Otherwise a test that replays the files in inputs/<name>/.
+function(add_fuzz_target name source)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "LINKS")
+    add_executable(fuzz_${name} ${source})
+    set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/test-bin")
+    target_include_directories(fuzz_${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+    target_link_libraries(fuzz_${name} PRIVATE ${arg_LINKS})
+    if(PLAYER_FUZZING)
+        target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+        return()
+    endif()
+    target_link_libraries(fuzz_${name} PRIVATE support_fuzz_main)
+    file(GLOB inputs CONFIGURE_DEPENDS "inputs/${name}/*")
+    if(inputs)
+        add_test(NAME Fuzz.${name} COMMAND fuzz_${name} ${inputs})
+        set_tests_properties(Fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+    endif()
+endfunction()
+
+# add_folder_benchmark([LINKS <target>...] [NEEDS <target>...]): the program behind `tools/bench <folder>`.
+function(add_folder_benchmark)
+    cmake_parse_arguments(PARSE_ARGV 0 arg "" "" "LINKS;NEEDS")
+    cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME area)
+    folder_sources(sources)
+    add_executable(bench_${area} ${sources})
+    set_target_properties(bench_${area} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/test-bin")
+    target_link_libraries(bench_${area} PRIVATE ${arg_LINKS} benchmark_report)
+    if(arg_NEEDS)
+        add_dependencies(bench_${area} ${arg_NEEDS})
+    endif()
+endfunction()

@@ -1,0 +1,45 @@
+# Language level, warnings, sanitizers and the tools that make rebuilding fast.
+
+set(PLAYER_SANITIZERS "" CACHE STRING "Comma-separated sanitizers to build with")
+option(PLAYER_FUZZING "Link the fuzz targets with libFuzzer (needs clang)" OFF)
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+set(CMAKE_OPTIMIZE_DEPENDENCIES ON)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin")
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/lib")
+
+# Line tables are enough for stack traces and profiles; full debug information doubles the build time.
+set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g1")
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1")
+
+# GCC 12 raises -Wrestrict falsely inside std::string (its bug 105329).
+add_compile_options(-fPIC -Wall -Wextra -Werror -Wno-missing-field-initializers
+                    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+add_compile_definitions(QT_NO_DEBUG)
+include_directories("${PROJECT_SOURCE_DIR}/src")
+
+if(PLAYER_SANITIZERS)
+    # Instrumented code makes GCC's flow warnings misfire.
+    add_compile_options(-fsanitize=${PLAYER_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer -O1
+                        -Wno-error)
+    add_link_options(-fsanitize=${PLAYER_SANITIZERS})
+endif()
+if(PLAYER_FUZZING)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+find_program(CCACHE ccache)
+if(CCACHE)
+    # Relative paths let several checkouts share one cache.
+    set(CMAKE_CXX_COMPILER_LAUNCHER env "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" CCACHE_NOHASHDIR=1
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime "${CCACHE}")
+endif()
+
+find_program(MOLD mold)
+if(MOLD AND NOT PLAYER_SANITIZERS)
+    add_link_options(-fuse-ld=mold)
+endif()
