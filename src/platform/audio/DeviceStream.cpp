@@ -1,0 +1,136 @@
+#include "platform/audio/DeviceStream.h"
+
+#include <cubeb/cubeb.h>
+
+namespace {
+
+constexpr int OutputLatencyMs = 80;
+constexpr int InputLatencyMs = 20;
+constexpr int LowestRate = 1000;
+constexpr int HighestRate = 192000;
+
+bool IsSupported(const TWaveFormat& format)
+{
+    return (format.Channels == 1 || format.Channels == 2) &&
+           (format.BitsPerSample == 8 || format.BitsPerSample == 16) && format.SamplesPerSec >= LowestRate &&
+           format.SamplesPerSec <= HighestRate;
+}
+
+// The devices of one direction. Their identifiers are valid while the list lives.
+class TDeviceList
+{
+public:
+    TDeviceList(cubeb* context, bool input) : context_(context)
+    {
+        const auto type = input ? CUBEB_DEVICE_TYPE_INPUT : CUBEB_DEVICE_TYPE_OUTPUT;
+        listed_ = cubeb_enumerate_devices(context, type, &devices_) == CUBEB_OK;
+    }
+    TDeviceList(const TDeviceList&) = delete;
+    ~TDeviceList()
+    {
+        if (listed_)
+            cubeb_device_collection_destroy(context_, &devices_);
+    }
+
+    cubeb_devid Find(int number) const
+    {
+        return listed_ && number >= 0 && size_t(number) < devices_.count ? devices_.device[number].devid : nullptr;
+    }
+
+private:
+    cubeb* context_;
+    cubeb_device_collection devices_{};
+    bool listed_ = false;
+};
+
+} // namespace
+
+WaveResult TDeviceStream::OpenOutput(const TWaveFormat& format, int device, TFill fill)
+{
+    Close();
+    fill_ = std::move(fill);
+    return Open(format, device, false);
+}
+
+WaveResult TDeviceStream::OpenInput(const TWaveFormat& format, int device, TCapture capture)
+{
+    Close();
+    capture_ = std::move(capture);
+    return Open(format, device, true);
+}
+
+WaveResult TDeviceStream::Open(const TWaveFormat& format, int device, bool input)
+{
+    if (!IsSupported(format))
+        return WaveResult::BadFormat;
+    if (cubeb_init(&context_, "Player", nullptr) != CUBEB_OK)
+        return WaveResult::NoDevice;
+    channels_ = format.Channels;
+
+    const auto exchange = [](cubeb_stream*, void* user, const void* in, void* out, long frames) {
+        auto& self = *static_cast<TDeviceStream*>(user);
+        const size_t samples = frames * self.channels_;
+        if (out)
+            self.fill_({static_cast<int16_t*>(out), samples});
+        else if (in)
+            self.capture_({static_cast<const int16_t*>(in), samples});
+        return frames;
+    };
+    const auto stateChanged = [](cubeb_stream*, void* user, cubeb_state state) {
+        if (state == CUBEB_STATE_ERROR)
+            static_cast<TDeviceStream*>(user)->lost_ = true;
+    };
+    const auto connect = [&](cubeb_devid id) {
+        cubeb_stream_params params{CUBEB_SAMPLE_S16LE, uint32_t(format.SamplesPerSec), uint32_t(format.Channels),
+                                   format.Channels == 1 ? CUBEB_LAYOUT_MONO : CUBEB_LAYOUT_STEREO,
+                                   CUBEB_STREAM_PREF_NONE};
+        const int latency = format.SamplesPerSec * (input ? InputLatencyMs : OutputLatencyMs) / 1000;
+        return cubeb_stream_init(context_, &stream_, input ? "Microphone" : "Sound", input ? id : nullptr,
+                                 input ? &params : nullptr, input ? nullptr : id, input ? nullptr : &params, latency,
+                                 exchange, stateChanged, this);
+    };
+
+    int result = CUBEB_ERROR;
+    if (device == DefaultWaveDevice)
+        result = connect(nullptr);
+    else if (const TDeviceList devices(context_, input); devices.Find(device))
+        result = connect(devices.Find(device));
+    if (result == CUBEB_OK)
+        return WaveResult::Ok;
+
+    stream_ = nullptr;
+    Close();
+    return result == CUBEB_ERROR_INVALID_FORMAT ? WaveResult::BadFormat : WaveResult::NoDevice;
+}
+
+void TDeviceStream::Close()
+{
+    if (stream_) {
+        SetRunning(false);
+        cubeb_stream_destroy(stream_);
+    }
+    if (context_)
+        cubeb_destroy(context_);
+    stream_ = nullptr;
+    context_ = nullptr;
+    running_ = false;
+    lost_ = false;
+}
+
+void TDeviceStream::SetRunning(bool running)
+{
+    if (!stream_ || running == running_)
+        return;
+    running_ = running;
+    if ((running ? cubeb_stream_start(stream_) : cubeb_stream_stop(stream_)) != CUBEB_OK)
+        lost_ = true;
+}
+
+std::optional<uint64_t> TDeviceStream::PlayedFrames() const
+{
+    // cubeb has no position before the first start, and a stopped stream's does not move.
+    uint64_t frames = 0;
+    if (!running_ || lost_ || cubeb_stream_get_position(stream_, &frames) != CUBEB_OK)
+        return std::nullopt;
+    return frames;
+}

@@ -1,0 +1,45 @@
+// One cubeb stream of 16-bit samples with its own connection to the sound server, so that a server
+// that was restarted is found again. Internal to wave output and wave input.
+#pragma once
+
+#include "platform/audio/Wave.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+
+struct cubeb;
+struct cubeb_stream;
+
+class TDeviceStream
+{
+public:
+    using TFill = std::function<void(std::span<int16_t>)>;
+    using TCapture = std::function<void(std::span<const int16_t>)>;
+
+    TDeviceStream() = default;
+    ~TDeviceStream() { Close(); }
+
+    // The stream opens stopped. The callbacks run on the sound system's thread.
+    WaveResult OpenOutput(const TWaveFormat& format, int device, TFill fill);
+    WaveResult OpenInput(const TWaveFormat& format, int device, TCapture capture);
+    void Close();
+
+    bool IsOpen() const { return stream_ != nullptr; }
+    bool IsLost() const { return lost_; }
+    void SetRunning(bool running);
+    std::optional<uint64_t> PlayedFrames() const;
+
+private:
+    WaveResult Open(const TWaveFormat& format, int device, bool input);
+
+    cubeb* context_ = nullptr;
+    cubeb_stream* stream_ = nullptr;
+    TFill fill_;
+    TCapture capture_;
+    size_t channels_ = 1;
+    bool running_ = false;
+    std::atomic<bool> lost_ = false;
+};

@@ -1,0 +1,170 @@
+#include "platform/audio/WaveOut.h"
+
+#include "platform/audio/DeviceStream.h"
+#include "platform/audio/PlaybackQueue.h"
+
+#include <condition_variable>
+#include <thread>
+
+namespace {
+
+constexpr std::chrono::milliseconds WatchInterval(5);
+
+void ReportDone(const std::function<void()>& onBufferDone, int buffers)
+{
+    for (int i = 0; onBufferDone && i < buffers; ++i)
+        onBufferDone();
+}
+
+} // namespace
+
+struct TWaveOut::TState
+{
+    WaveResult Connect()
+    {
+        Stream.Close();
+        Queue.Restart(Format);
+        return Stream.OpenOutput(Format, Device, [this](std::span<int16_t> samples) { Queue.Fill(samples); });
+    }
+
+    void UpdatePosition()
+    {
+        if (!Stream.IsOpen() || Stream.IsLost())
+            Queue.SkipEverything();
+        else if (const auto frames = Stream.PlayedFrames())
+            Queue.DeviceReached(*frames);
+    }
+
+    // cubeb tells when it takes data but not when that is heard, so a thread follows the position.
+    void Watch(const std::stop_token& stop, const std::function<void()>& onBufferDone)
+    {
+        std::unique_lock lock(Mutex);
+        while (Wake.wait(lock, stop, [this] { return !Paused && Queue.PendingBuffers() > 0; })) {
+            // Waiting first lets a burst of writes arrive before the device asks for its first fill.
+            Wake.wait_for(lock, stop, WatchInterval, [] { return false; });
+            if (stop.stop_requested())
+                return;
+            if (Paused)
+                continue;
+            Stream.SetRunning(true);
+            UpdatePosition();
+            const int done = Queue.TakePlayedBuffers();
+            lock.unlock();
+            ReportDone(onBufferDone, done);
+            lock.lock();
+        }
+    }
+
+    // Guards all but the queue. The sound system's thread never takes it, so cubeb may be called under it.
+    std::mutex Mutex;
+    std::condition_variable_any Wake;
+    TWaveFormat Format;
+    int Device = DefaultWaveDevice;
+    std::function<void()> OnBufferDone;
+    bool IsOpen = false;
+    bool Paused = false;
+    TPlaybackQueue Queue;
+    TDeviceStream Stream;
+    std::jthread Watcher;
+};
+
+TWaveOut::TWaveOut() : state_(std::make_unique<TState>()) {}
+
+TWaveOut::~TWaveOut()
+{
+    Close();
+}
+
+WaveResult TWaveOut::Query(const TWaveFormat& format, int device)
+{
+    return TDeviceStream().OpenOutput(format, device, [](std::span<int16_t>) {});
+}
+
+WaveResult TWaveOut::Open(const TWaveFormat& format, std::function<void()> onBufferDone, int device)
+{
+    Close();
+    const std::lock_guard lock(state_->Mutex);
+    state_->Format = format;
+    state_->Device = device;
+    if (const WaveResult result = state_->Connect(); result != WaveResult::Ok)
+        return result;
+    state_->IsOpen = true;
+    state_->Paused = false;
+    state_->OnBufferDone = onBufferDone;
+    state_->Watcher = std::jthread(
+        [state = state_.get(), onBufferDone](const std::stop_token& stop) { state->Watch(stop, onBufferDone); });
+    return WaveResult::Ok;
+}
+
+void TWaveOut::Close()
+{
+    std::jthread watcher; // Declared first, so that it is joined after the lock is gone.
+    const std::lock_guard lock(state_->Mutex);
+    watcher = std::move(state_->Watcher);
+    watcher.request_stop();
+    state_->IsOpen = false;
+    state_->OnBufferDone = nullptr;
+    state_->Stream.Close();
+    state_->Queue.Restart({});
+}
+
+bool TWaveOut::IsOpen() const
+{
+    const std::lock_guard lock(state_->Mutex);
+    return state_->IsOpen;
+}
+
+WaveResult TWaveOut::Write(std::span<const uint8_t> buffer)
+{
+    const std::lock_guard lock(state_->Mutex);
+    if (!state_->IsOpen)
+        return WaveResult::NotOpen;
+    state_->Queue.Append(buffer);
+    state_->Wake.notify_all();
+    return WaveResult::Ok;
+}
+
+void TWaveOut::Pause()
+{
+    const std::lock_guard lock(state_->Mutex);
+    if (state_->IsOpen)
+        state_->UpdatePosition();
+    state_->Paused = true;
+    state_->Stream.SetRunning(false);
+}
+
+void TWaveOut::Restart()
+{
+    const std::lock_guard lock(state_->Mutex);
+    state_->Paused = false;
+    if (state_->Queue.PendingBuffers() > 0)
+        state_->Stream.SetRunning(true);
+    state_->Wake.notify_all();
+}
+
+void TWaveOut::Reset()
+{
+    std::unique_lock lock(state_->Mutex);
+    if (!state_->IsOpen)
+        return;
+    const int dropped = state_->Queue.PendingBuffers();
+    const auto onBufferDone = state_->OnBufferDone;
+    // cubeb cannot flush, so only a new stream gets rid of what the server already holds.
+    // If there is none to be had, the output goes on as one whose device is lost.
+    state_->Connect();
+    lock.unlock();
+    ReportDone(onBufferDone, dropped);
+}
+
+uint64_t TWaveOut::Position() const
+{
+    const std::lock_guard lock(state_->Mutex);
+    if (state_->IsOpen)
+        state_->UpdatePosition();
+    return state_->Queue.PlayedBytes();
+}
+
+int TWaveOut::PendingBuffers() const
+{
+    return state_->Queue.PendingBuffers();
+}
