@@ -23,3 +23,4 @@ void SafeSave(const QString& path, std::string_view bytes, const TSaveOptions& o
 
 // Renames a file that could not be read to a name not yet in use, and returns that. Throws EStreamError.
 QString SetFileAside(const QString& path);
+QString UnusedAsideName(const QString& path);

@@ -1,0 +1,165 @@
+#include "platform/core/RegistryTree.h"
+
+#include "platform/core/Numbers.h"
+
+#include <QByteArray>
+
+// The file has a line "[Key\SubKey]" for each key, followed by its values: "Name=text:...", "Name=integer:..." or
+// "Name=bytes:..." in base 64. In names and texts, "%", "=", "[" and control characters are percent-encoded.
+
+namespace {
+
+constexpr qsizetype DeepestKey = 512;
+
+QStringList Components(const QString& path)
+{
+    QStringList components = path.split(u'\\', Qt::SkipEmptyParts);
+    if (components.size() > DeepestKey)
+        throw ERegistryException("Registry key is nested too deeply");
+    return components;
+}
+
+template <class Key>
+Key* Descend(Key* key, const QStringList& components)
+{
+    for (const QString& component : components) {
+        const auto found = key->SubKeys.find(component);
+        if (found == key->SubKeys.end())
+            return nullptr;
+        key = &found->second;
+    }
+    return key;
+}
+
+TRegistryKey& Create(TRegistryKey& root, const QString& path)
+{
+    TRegistryKey* key = &root;
+    for (const QString& component : Components(path))
+        key = &key->SubKeys[component];
+    return *key;
+}
+
+void Delete(TRegistryKey& root, const QString& path)
+{
+    QStringList components = Components(path);
+    if (components.isEmpty())
+        return;
+    const QString name = components.takeLast();
+    if (TRegistryKey* parent = Descend(&root, components))
+        parent->SubKeys.erase(name);
+}
+
+std::string Escape(const QString& text)
+{
+    std::string escaped;
+    for (const char c : Utf8Encode(text)) {
+        if (uchar(c) < ' ' || c == '%' || c == '=' || c == '[')
+            escaped += '%' + QByteArray(1, c).toHex().toStdString();
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+QByteArray View(std::string_view bytes)
+{
+    return QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
+}
+
+QString Unescape(std::string_view text)
+{
+    return Utf8Decode(QByteArray::fromPercentEncoding(View(text)).toStdString());
+}
+
+std::string ValueToText(const TRegistryValue& value)
+{
+    if (const auto* text = std::get_if<QString>(&value))
+        return "text:" + Escape(*text);
+    if (const auto* integer = std::get_if<std::int32_t>(&value))
+        return "integer:" + std::to_string(*integer);
+    return "bytes:" + View(std::get<std::string>(value)).toBase64().toStdString();
+}
+
+std::optional<TRegistryValue> ParseValue(std::string_view text)
+{
+    const std::string_view content = text.substr(text.find(':') + 1);
+    if (text.starts_with("text:"))
+        return Unescape(content);
+    if (text.starts_with("integer:"))
+        return AnsiTryStrToInt(content);
+    if (text.starts_with("bytes:")) {
+        if (const auto bytes = QByteArray::fromBase64Encoding(View(content), QByteArray::AbortOnBase64DecodingErrors))
+            return (*bytes).toStdString();
+    }
+    return std::nullopt;
+}
+
+bool ParseValueLine(std::string_view line, TRegistryKey& key)
+{
+    const std::size_t sign = line.find('=');
+    auto value = sign == line.npos ? std::nullopt : ParseValue(line.substr(sign + 1));
+    if (value)
+        key.Values[Unescape(line.substr(0, sign))] = std::move(*value);
+    return value.has_value();
+}
+
+void AppendKey(std::string& text, const TRegistryKey& key, const std::string& path)
+{
+    if (!key.Values.empty() || key.SubKeys.empty())
+        text += '[' + path + "]\n";
+    for (const auto& [name, value] : key.Values)
+        text += Escape(name) + '=' + ValueToText(value) + '\n';
+    for (const auto& [name, subKey] : key.SubKeys)
+        AppendKey(text, subKey, path + '\\' + Escape(name));
+}
+
+} // namespace
+
+TRegistryKey TRegistryKey::Parse(std::string_view text, bool& damaged)
+{
+    TRegistryKey root;
+    TRegistryKey* current = nullptr;
+    while (!text.empty()) {
+        const std::string_view line = text.substr(0, text.find('\n'));
+        text.remove_prefix(std::min(text.size(), line.size() + 1));
+        if (line.starts_with('[')) {
+            current = line.ends_with(']') ? &Create(root, Unescape(line.substr(1, line.size() - 2))) : nullptr;
+            damaged |= !current;
+        } else if (!line.empty()) {
+            damaged |= !current || !ParseValueLine(line, *current);
+        }
+    }
+    return root;
+}
+
+std::string TRegistryKey::ToText() const
+{
+    std::string text;
+    AppendKey(text, *this, {});
+    return text;
+}
+
+const TRegistryKey* TRegistryKey::Find(const QString& path) const
+{
+    return Descend(this, Components(path));
+}
+
+void TRegistryKey::Apply(const TRegistryBatch::Change& change)
+{
+    using enum TRegistryBatch::Action;
+    switch (change.What) {
+    case CreateKey:
+        Create(*this, change.Key);
+        break;
+    case DeleteKey:
+        Delete(*this, change.Key);
+        break;
+    case Write:
+        Create(*this, change.Key).Values[change.Name] = change.Value;
+        break;
+    case DeleteValue:
+        if (TRegistryKey* key = Descend(this, Components(change.Key)))
+            key->Values.erase(change.Name);
+        break;
+    }
+}

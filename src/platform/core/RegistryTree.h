@@ -1,0 +1,21 @@
+// The registry's content in memory, and its text form. For Registry.cpp only.
+#pragma once
+
+#include "platform/core/Registry.h"
+#include "platform/core/Text.h"
+
+#include <map>
+#include <string_view>
+
+struct TRegistryKey
+{
+    std::map<QString, TRegistryValue, TLessText> Values;
+    std::map<QString, TRegistryKey, TLessText> SubKeys;
+
+    // Lines that cannot be read are passed over and make `damaged` true.
+    static TRegistryKey Parse(std::string_view text, bool& damaged);
+    std::string ToText() const;
+
+    const TRegistryKey* Find(const QString& path) const;
+    void Apply(const TRegistryBatch::Change& change);
+};

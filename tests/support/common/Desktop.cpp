@@ -1,0 +1,74 @@
+#include "support/common/Desktop.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
+#include "support/common/WaitFor.h"
+
+TDesktop::TDesktop(TSize size)
+    : server_({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-noreset", "-dpi", "96", "-screen", "0",
+               Format("%dx%dx24", size.Width, size.Height)})
+{
+    if (!WaitFor([&] { return server_.Output().ends_with('\n'); }))
+        throw Exception("Xvfb did not start: " + QString::fromStdString(server_.Errors()));
+    qputenv("DISPLAY", ':' + QByteArray::fromStdString(server_.Output()).trimmed());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+
+    windowManager_.emplace(QStringList{"openbox", "--sm-disable", "--startup", "echo ready"});
+    if (!WaitFor([&] { return windowManager_->Output().ends_with("ready\n"); }))
+        throw Exception("The window manager did not start: " + QString::fromStdString(windowManager_->Errors()));
+}
+
+QString TDesktop::FindWindow(const QString& titlePattern) const
+{
+    TChildProcess search({"xdotool", "search", "--onlyvisible", "--name", titlePattern});
+    search.WaitForExit();
+    return QString::fromStdString(search.Output()).section(u'\n', 0, 0);
+}
+
+QString TDesktop::WaitForWindow(const QString& titlePattern) const
+{
+    QString window;
+    if (!WaitFor([&] { return !(window = FindWindow(titlePattern)).isEmpty(); }))
+        throw Exception("No window matches " + titlePattern);
+    return window;
+}
+
+TRect TDesktop::WindowBounds(const QString& window) const
+{
+    // xdotool counts the decoration twice; xwininfo does not.
+    const QString info = QString::fromStdString(RunTool({"xwininfo", "-id", window}));
+    const auto field = [&](const char* name) { return info.section(name, 1).section(u'\n', 0, 0).toInt(); };
+    return TRect::Bounds(field("Absolute upper-left X:"), field("Absolute upper-left Y:"), field("Width:"),
+                         field("Height:"));
+}
+
+void TDesktop::Click(const QString& window, TPoint position) const
+{
+    const TPoint target = WindowBounds(window).TopLeft() + position;
+    Xdotool({"mousemove", QString::number(target.X), QString::number(target.Y), "click", "1"});
+}
+
+void TDesktop::Type(const QString& text) const
+{
+    Xdotool({"type", "--", text});
+}
+
+void TDesktop::Key(const QString& key) const
+{
+    Xdotool({"key", key});
+}
+
+void TDesktop::PressCloseBox(const QString& window) const
+{
+    RunTool({"wmctrl", "-i", "-c", window});
+}
+
+void TDesktop::SaveScreenshot(const QString& pngPath) const
+{
+    RunTool({"import", "-silent", "-window", "root", pngPath});
+}
+
+QString TDesktop::Xdotool(const QStringList& arguments) const
+{
+    return QString::fromStdString(RunTool(QStringList("xdotool") + arguments)).trimmed();
+}
