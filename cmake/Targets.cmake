@@ -22,6 +22,7 @@ function(add_folder_library name)
     add_library(${name} STATIC ${sources})
     set_target_properties(${name} PROPERTIES AUTOMOC ${arg_MOC} LINKER_LANGUAGE CXX)
     target_link_libraries(${name} PUBLIC ${arg_LINKS})
+    set_property(GLOBAL APPEND PROPERTY PRECOMPILED_LIBRARIES ${name})
 endfunction()
 
 # add_folder_module(<name> [MOC] [LINKS <target>...])

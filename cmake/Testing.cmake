@@ -18,6 +18,7 @@ function(add_folder_tests name)
     endif()
     if(NOT PLAYER_SANITIZERS)
         target_compile_options(${name} PRIVATE -O0)
+        set_property(GLOBAL APPEND PROPERTY PRECOMPILED_TESTS ${name})
     endif()
     file(RELATIVE_PATH label "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

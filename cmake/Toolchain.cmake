@@ -18,7 +18,7 @@ set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1")
 
 # GCC 12 raises -Wrestrict falsely inside std::string (its bug 105329).
 add_compile_options(-fPIC -Wall -Wextra -Werror -Wno-missing-field-initializers
-                    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+                    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict> -Wno-error=invalid-pch)
 add_compile_definitions(QT_NO_DEBUG)
 include_directories("${PROJECT_SOURCE_DIR}/src")
 

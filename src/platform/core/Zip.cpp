@@ -89,6 +89,12 @@ void WriteMember(const TArchive& zip, const TZipArchive::Member& member)
         Fail(zip);
 }
 
+// Nothing but the record that ends the central directory, which libarchive does not recognise.
+bool IsEmptyArchive(std::string_view bytes)
+{
+    return bytes == std::string("PK\5\6").append(18, '\0');
+}
+
 auto IsNamed(const QString& name)
 {
     return [wanted = ToNativePath(name)](const TZipArchive::Member& member) {
@@ -100,6 +106,8 @@ auto IsNamed(const QString& name)
 
 TZipArchive TZipArchive::Read(std::string_view bytes, std::size_t limit)
 {
+    if (IsEmptyArchive(bytes))
+        return {};
     const TUtf8Locale locale;
     const TArchive zip(archive_read_new(), archive_read_free);
     // The seekable reader needs the central directory, so a cut archive cannot pass for a shorter one.

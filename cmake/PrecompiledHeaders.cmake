@@ -1,0 +1,50 @@
+# Precompiles the Qt and GoogleTest headers that nearly every source includes, which halves the build time.
+# Sanitizer builds go without, so they also prove that every source includes what it uses.
+if(PLAYER_SANITIZERS)
+    return()
+endif()
+
+function(add_precompiled_headers name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "HEADERS;LINKS;OPTIONS")
+    file(CONFIGURE OUTPUT precompiled.cpp CONTENT "")
+    add_library(${name} OBJECT "${PROJECT_BINARY_DIR}/precompiled.cpp")
+    target_link_libraries(${name} PRIVATE ${arg_LINKS})
+    target_compile_options(${name} PRIVATE ${arg_OPTIONS})
+    target_precompile_headers(${name} PRIVATE ${arg_HEADERS})
+endfunction()
+
+# The target and everything that it links, directly or not.
+function(linked_targets result target)
+    set(found "")
+    set(waiting ${target})
+    while(waiting)
+        list(POP_FRONT waiting next)
+        if(TARGET "${next}" AND NOT next IN_LIST found)
+            list(APPEND found ${next})
+            get_target_property(links ${next} INTERFACE_LINK_LIBRARIES)
+            list(APPEND waiting ${links})
+        endif()
+    endwhile()
+    set(${result} ${found} PARENT_SCOPE)
+endfunction()
+
+set(core_headers <QObject> <QStringList> <algorithm> <functional> <map> <memory> <optional> <vector>)
+add_precompiled_headers(precompiled_core HEADERS ${core_headers} LINKS Qt6::Core)
+add_precompiled_headers(precompiled_widgets HEADERS ${core_headers} <QImage> <QTimer> <QWidget> LINKS Qt6::Widgets)
+add_precompiled_headers(precompiled_tests HEADERS ${core_headers} <gmock/gmock.h> LINKS Qt6::Core GTest::gmock
+                        OPTIONS -O0)
+
+get_property(libraries GLOBAL PROPERTY PRECOMPILED_LIBRARIES)
+foreach(library IN LISTS libraries)
+    linked_targets(links ${library})
+    if(Qt6::Widgets IN_LIST links)
+        target_precompile_headers(${library} REUSE_FROM precompiled_widgets)
+    elseif(Qt6::Core IN_LIST links)
+        target_precompile_headers(${library} REUSE_FROM precompiled_core)
+    endif()
+endforeach()
+
+get_property(tests GLOBAL PROPERTY PRECOMPILED_TESTS)
+foreach(test IN LISTS tests)
+    target_precompile_headers(${test} REUSE_FROM precompiled_tests)
+endforeach()

@@ -1,0 +1,82 @@
+#include "platform/core/Registry.h"
+#include "platform/core/Files.h"
+#include "support/common/Printers.h"
+
+#include <QFile>
+#include <gmock/gmock.h>
+
+#include <sys/wait.h>
+
+using testing::ElementsAre;
+
+namespace {
+
+// Saving the same bytes makes the registry parse its file again.
+void Reload(std::string_view appended = {})
+{
+    SafeSave(Registry::FileName(), ReadFileBytes(Registry::FileName()).append(appended));
+}
+
+} // namespace
+
+TEST(Registry, KeepsTypedValuesUnderAnyName)
+{
+    const TRegistryValue values[] = {QString("a\r\n[b]=%41 ж"), -5, std::string("\0\xFF", 2), QString()};
+    TRegistryBatch batch;
+    batch.CreateKey("Soft\\Empty");
+    for (int i = 0; i < 4; ++i)
+        batch.Write("\\Soft\\../K]ey\n", "[N=" + QString::number(i), values[i]);
+    Registry::Commit(batch);
+    EXPECT_FALSE(QFile::permissions(Registry::FileName()) & (QFile::ReadGroup | QFile::ReadOther));
+    Reload();
+
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Registry::Read("SOFT\\../k]EY\n\\", "[n=" + QString::number(i)), values[i]);
+    EXPECT_THAT(Registry::SubKeyNames("soft"), ElementsAre("../K]ey\n", "Empty"));
+
+    TRegistryBatch removal;
+    removal.DeleteKey("Soft");
+    Registry::Commit(removal);
+    EXPECT_FALSE(Registry::KeyExists("Soft\\Empty"));
+}
+
+TEST(Registry, TwoProcessesBothKeepTheirWrites)
+{
+    const pid_t child = fork();
+    for (int i = 0; i < 30; ++i)
+        Registry::Write("Shared", (child ? "parent" : "child") + QString::number(i), i);
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(Registry::ValueNames("Shared").size(), 60);
+}
+
+TEST(Registry, ATransactionReachesTheFileWholeOrNotAtAll)
+{
+    Registry::Write("Course", "Before", 0);
+    const std::string before = ReadFileBytes(Registry::FileName());
+    TRegistryTransaction outer;
+    Registry::Write("Course", "Kept", 1);
+    {
+        const TRegistryTransaction inner;
+        Registry::Write("Course", "Dropped", 2);
+        EXPECT_TRUE(Registry::Read("Course", "Dropped"));
+    }
+    EXPECT_EQ(ReadFileBytes(Registry::FileName()), before);
+
+    outer.Commit();
+    Reload();
+    EXPECT_THAT(Registry::ValueNames("Course"), ElementsAre("Before", "Kept"));
+}
+
+TEST(Registry, ADamagedFileIsKeptBesideTheMendedOne)
+{
+    Registry::Write("Damaged", "Good", 1);
+    Reload("Bad=bytes:!!\n");
+    const std::string damaged = ReadFileBytes(Registry::FileName());
+
+    Registry::Write("Damaged", "New", 2);
+
+    EXPECT_THAT(Registry::ValueNames("Damaged"), ElementsAre("Good", "New"));
+    EXPECT_EQ(ReadFileBytes(Registry::FileName() + ".unread"), damaged);
+}
