@@ -1,0 +1,20 @@
+// The failures of the container reader. A course cannot go on after one that nobody handles.
+#pragma once
+
+#include "platform/core/Exceptions.h"
+
+struct EHttpError;
+
+struct EBaggage : Exception
+{
+    using Exception::Exception;
+};
+
+// A failed network operation. The message reads "<operation>: <cause> (<code>)!".
+struct EWinInetBaggage : Exception
+{
+    EWinInetBaggage(const QString& operation, const QString& cause, int code);
+    explicit EWinInetBaggage(const EHttpError& error);
+
+    int ErrorCode = 0;
+};
