@@ -1,0 +1,138 @@
+#include "platform/audio/WaveIn.h"
+#include "platform/audio/WaveOut.h"
+#include "support/common/WaitFor.h"
+#include "support/sound/SoundServer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr TWaveFormat Mono{1, 22050, 16};
+
+bool Drains(const TWaveOut& out)
+{
+    return WaitFor([&] { return out.PendingBuffers() == 0; });
+}
+
+} // namespace
+
+TEST(WaveOut, PlaysOddBuffersBitExactToTheLastSample)
+{
+    TSoundServer server(44100, 2);
+    const TSamples tone = Tone(440, 1000, 44100);
+    std::atomic<int> done = 0;
+    TWaveOut out;
+    ASSERT_EQ(out.Open({2, 44100, 16}, [&] { ++done; }), WaveResult::Ok);
+
+    const auto bytes = BytesOf(tone);
+    for (const auto buffer : {bytes.first(0), bytes.first(30001), bytes.subspan(30001, 2), bytes.subspan(30003)})
+        out.Write(buffer);
+    ASSERT_TRUE(WaitFor([&] { return done == 4; }));
+    EXPECT_EQ(out.Position(), bytes.size());
+    out.Close();
+
+    EXPECT_EQ(WithoutSilence(server.Heard()), tone);
+}
+
+TEST(WaveOut, WidensEightBitsAndLeavesGapsOutOfThePosition)
+{
+    TSoundServer server;
+    TWaveOut out;
+    ASSERT_EQ(out.Open({1, 22050, 8}), WaveResult::Ok);
+    const uint8_t bytes[] = {0, 255, 129};
+
+    out.Write(bytes);
+    ASSERT_TRUE(Drains(out));
+    server.Forget();
+    EXPECT_EQ(out.Position(), 3u);
+    out.Write(bytes);
+    ASSERT_TRUE(Drains(out));
+
+    EXPECT_EQ(out.Position(), 6u);
+    EXPECT_EQ(WithoutSilence(server.Heard()), (TSamples{-32768, 32512, 256}));
+}
+
+TEST(WaveOut, PauseHoldsBackAndResetDrops)
+{
+    TSoundServer server;
+    std::atomic<int> done = 0;
+    TWaveOut out;
+    ASSERT_EQ(out.Open(Mono, [&] { ++done; }), WaveResult::Ok);
+    out.Write(BytesOf(Noise(60 * 22050)));
+    ASSERT_TRUE(WaitFor([&] { return out.Position() > 0; }));
+
+    out.Pause();
+    const auto pausedAt = out.Position();
+    server.Forget();
+    EXPECT_EQ(WithoutSilence(server.Heard()), TSamples());
+    EXPECT_EQ(out.Position(), pausedAt);
+    out.Restart();
+    ASSERT_TRUE(WaitFor([&] { return out.Position() > pausedAt; }));
+
+    out.Pause();
+    out.Reset();
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(out.Position(), 0u);
+    server.Forget();
+    const TSamples tone = Tone(440, 200);
+    out.Write(BytesOf(tone));
+    out.Restart();
+    ASSERT_TRUE(Drains(out));
+    EXPECT_EQ(WithoutSilence(server.Heard()), tone);
+}
+
+TEST(WaveOut, SeveralOutputsFinishEvenWhenTheServerDies)
+{
+    TSoundServer server;
+    TWaveOut outs[2];
+    for (TWaveOut& out : outs) {
+        ASSERT_EQ(out.Open(Mono), WaveResult::Ok);
+        out.Write(BytesOf(Noise(120 * 22050)));
+    }
+    ASSERT_TRUE(WaitFor([&] { return outs[0].Position() > 0 && outs[1].Position() > 0; }));
+
+    server.Kill();
+
+    EXPECT_TRUE(Drains(outs[0]) && Drains(outs[1]));
+}
+
+TEST(Wave, TellsAMissingDeviceFromABadFormat)
+{
+    EXPECT_EQ(TWaveOut::Query(Mono), WaveResult::NoDevice);
+    EXPECT_EQ(TWaveIn::Query(Mono), WaveResult::NoDevice);
+    EXPECT_EQ(TWaveOut().Write({}), WaveResult::NotOpen);
+
+    TSoundServer server;
+    EXPECT_EQ(TWaveOut::Query(Mono), WaveResult::Ok);
+    EXPECT_EQ(TWaveOut::Query(Mono, 0), WaveResult::Ok);
+    EXPECT_EQ(TWaveOut::Query(Mono, 99), WaveResult::NoDevice);
+    EXPECT_EQ(TWaveOut::Query({1, 22050, 24}), WaveResult::BadFormat);
+    EXPECT_EQ(TWaveIn::Query({1, 0, 16}), WaveResult::BadFormat);
+}
+
+TEST(WaveIn, RecordsWhatIsSpoken)
+{
+    TSoundServer server;
+    const TSamples speech = Noise(11025);
+    TWaveIn in;
+    ASSERT_EQ(in.Open(Mono), WaveResult::Ok);
+    ASSERT_EQ(in.Start(), WaveResult::Ok);
+    uint8_t block[1024];
+    ASSERT_TRUE(in.Read(block, 30s));
+
+    server.Speak(speech);
+    std::string recorded;
+    EXPECT_TRUE(WaitFor([&] {
+        while (in.Read(block, 0ms))
+            recorded.append(block, std::end(block));
+        return WithoutSilence(SamplesOf(recorded)).size() >= speech.size();
+    }));
+
+    EXPECT_EQ(WithoutSilence(SamplesOf(recorded)), speech);
+    in.Reset();
+    EXPECT_FALSE(in.Read(block, 1h));
+}

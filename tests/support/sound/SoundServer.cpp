@@ -1,0 +1,92 @@
+#include "support/sound/SoundServer.h"
+
+#include "support/common/WaitFor.h"
+
+#include <QFileInfo>
+
+#include <csignal>
+#include <stdexcept>
+
+namespace {
+
+constexpr auto ServerVariable = "PULSE_SERVER";
+// Longer than the null sink and the recorder hold sound back.
+constexpr int SettleMs = 200;
+
+void Await(const std::function<bool()>& condition, const TChildProcess& process)
+{
+    if (!WaitFor(condition))
+        throw std::runtime_error("The sound server does not answer: " + process.Errors());
+}
+
+} // namespace
+
+TSoundServer::TSoundServer(int samplesPerSec, int channels)
+    : format_{channels, samplesPerSec, 16}, previousServer_(qgetenv(ServerVariable))
+{
+    const QString socket = folder_.Path("socket");
+    // With rewinds a null sink stalls new streams and drops their first samples.
+    const QString sink =
+        QString("module-null-sink format=s16le rate=%1 channels=%2 norewinds=1").arg(samplesPerSec).arg(channels);
+    const QStringList script = {
+        "load-module " + sink + " sink_name=speaker sink_properties=device.description=Speaker",
+        "load-module " + sink + " sink_name=voice",
+        "load-module module-remap-source master=voice.monitor source_name=microphone "
+        "source_properties=device.description=Microphone",
+        "set-default-sink speaker",
+        "set-default-source microphone",
+        "load-module module-native-protocol-unix auth-anonymous=1 socket=" + socket,
+    };
+    server_.emplace(
+        QStringList{"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--disable-shm",
+                    "--realtime=no", "--high-priority=no", "-F",
+                    folder_.Write("server.pa", script.join('\n').toStdString())},
+        QStringList{"PULSE_RUNTIME_PATH=" + folder_.Path("run"), "PULSE_STATE_PATH=" + folder_.Path("state")});
+    Await([&] { return QFileInfo::exists(socket); }, *server_);
+    qputenv(ServerVariable, "unix:" + socket.toUtf8());
+
+    listener_.emplace(QStringList{"parec", "--device=speaker.monitor", "--latency-msec=20", "--format=s16le",
+                                  QString("--rate=%1").arg(samplesPerSec), QString("--channels=%1").arg(channels)});
+    Await([&] { return !listener_->Output().empty(); }, *listener_);
+}
+
+TSoundServer::~TSoundServer()
+{
+    qputenv(ServerVariable, previousServer_);
+}
+
+TSamples TSoundServer::Heard()
+{
+    const size_t settled = listener_->Output().size() + format_.AvgBytesPerSec() * SettleMs / 1000;
+    std::string bytes;
+    Await([&] { return (bytes = listener_->Output()).size() >= settled; }, *listener_);
+    bytes.resize(bytes.size() - bytes.size() % format_.BlockAlign());
+    return SamplesOf(std::string_view(bytes).substr(forgotten_ * sizeof(int16_t)));
+}
+
+void TSoundServer::Forget()
+{
+    forgotten_ += Heard().size();
+}
+
+void TSoundServer::Speak(const TSamples& samples)
+{
+    speaker_.reset();
+    SpeakFile(folder_.Write("speech.wav", WavFile(samples, format_.SamplesPerSec, format_.Channels)));
+}
+
+void TSoundServer::SpeakFile(const QString& wavPath)
+{
+    speaker_.emplace(QStringList{"paplay", "--device=voice", wavPath});
+}
+
+bool TSoundServer::IsSpeaking()
+{
+    return speaker_ && speaker_->IsRunning();
+}
+
+void TSoundServer::Kill()
+{
+    server_->Signal(SIGKILL);
+    server_->WaitForExit();
+}
