@@ -1,0 +1,121 @@
+#include "base/images/collection/SmallCol.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Files.h"
+
+#include <QDir>
+
+namespace {
+
+constexpr char LineEnd[] = "\r\n";
+
+} // namespace
+
+std::string_view TSmallFilesCollection::GetFileBytes(const QString& name) const
+{
+    const auto file = files_.find(name);
+    if (file == files_.end())
+        throw Exception("File " + WideUpperCase(name) + " not found (TSmallFilesCollection)");
+    return std::string_view(data_).substr(file->second.Offset, file->second.Size);
+}
+
+std::unique_ptr<TMemoryStream> TSmallFilesCollection::GetFileStream(const QString& name) const
+{
+    return std::make_unique<TMemoryStream>(std::string(GetFileBytes(name)));
+}
+
+QStringList TSmallFilesCollection::FileList() const
+{
+    QStringList names;
+    for (const auto& file : files_)
+        names.append(file.first);
+    return names;
+}
+
+void TSmallFilesCollection::Add(const QString& name, std::string_view bytes)
+{
+    Delete(name);
+    files_[name] = {GetTotalSize(), std::int32_t(bytes.size())};
+    data_ += bytes;
+}
+
+void TSmallFilesCollection::Delete(const QString& name)
+{
+    const auto removed = files_.extract(name);
+    if (!removed)
+        return;
+    std::string packed;
+    for (auto& [other, record] : files_) {
+        packed.append(data_, record.Offset, record.Size);
+        record.Offset = std::int32_t(packed.size()) - record.Size;
+    }
+    data_ = std::move(packed);
+}
+
+void TSmallFilesCollection::ClearRecords()
+{
+    files_.clear();
+    data_.clear();
+}
+
+void TSmallFilesCollection::SetFilePath(const QString& folder)
+{
+    const QString path = QDir::cleanPath(folder);
+    if (!files_.empty() && path == filePath_)
+        return;
+    ClearRecords();
+    filePath_ = path;
+    if (path.isEmpty())
+        return;
+    for (const QString& name : QDir(path).entryList(QDir::Files))
+        files_[WideUpperCase(name)] = {};
+    LoadFiles();
+}
+
+void TSmallFilesCollection::LoadFiles()
+{
+    const QDir folder(filePath_);
+    std::map<QString, QString, TLessText> spellings;
+    for (const QString& name : folder.entryList(QDir::Files))
+        spellings[name] = name;
+
+    TSmallFilesCollection loaded;
+    loaded.filePath_ = filePath_;
+    for (const QString& name : FileList())
+        loaded.Add(name, ReadFileBytes(folder.filePath(spellings.try_emplace(name, name).first->second)));
+    *this = std::move(loaded);
+}
+
+void TSmallFilesCollection::ReadData(TStream& stream)
+{
+    const QString names = AnsiToWide(stream.ReadBytes(stream.ReadValue<std::int32_t>()));
+    decltype(files_) files;
+    TRecord last;
+    for (const QString& name : names.split(LineEnd, Qt::SkipEmptyParts))
+        files[name] = last = stream.ReadValue<TRecord>();
+
+    const auto end = [](TRecord record) { return std::int64_t(record.Offset) + record.Size; };
+    for (const auto& [name, record] : files)
+        if (record.Offset < 0 || record.Size < 0 || end(record) > end(last))
+            throw EReadError("File " + name + " lies outside the data (TSmallFilesCollection)");
+
+    data_ = stream.ReadBytes(end(last));
+    files_ = std::move(files);
+}
+
+void TSmallFilesCollection::WriteData(TStream& stream) const
+{
+    std::string names;
+    for (const auto& file : files_)
+        names += WideToAnsi(file.first) + LineEnd;
+    stream.WriteValue(std::int32_t(names.size()));
+    stream.WriteBytes(names);
+
+    std::int32_t offset = 0;
+    for (const auto& [name, record] : files_) {
+        stream.WriteValue(TRecord{offset, record.Size});
+        offset += record.Size;
+    }
+    for (const auto& file : files_)
+        stream.WriteBytes(GetFileBytes(file.first));
+}

@@ -1,0 +1,65 @@
+#include "base/images/collection/SmallCol.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Files.h"
+
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace std::string_literals;
+using testing::StrEq;
+using testing::ThrowsMessage;
+
+const std::string Unsorted = "\x0E\0\0\0B.WAV\r\nA.PNG\r\n\0\0\0\0\2\0\0\0\2\0\0\0\3\0\0\0bbaaa"s;
+
+TSmallFilesCollection Read(const std::string& bytes)
+{
+    TMemoryStream stream(bytes);
+    TSmallFilesCollection collection;
+    collection.ReadData(stream);
+    return collection;
+}
+
+TEST(SmallFiles, AreFoundByNameInAnyCaseAndSurviveARoundTrip)
+{
+    TMemoryStream written;
+    Read(Unsorted).WriteData(written);
+    const TSmallFilesCollection collection = Read(written.Bytes());
+
+    EXPECT_EQ(collection.FileList().join(' '), "A.PNG B.WAV");
+    EXPECT_EQ(collection.GetFileStream("b.wav")->ReadToEnd(), "bb");
+    EXPECT_EQ(collection.GetFileBytes("a.Png"), "aaa");
+    EXPECT_THAT([&] { collection.GetFileStream("abc.png"); },
+                ThrowsMessage<Exception>(StrEq("File ABC.PNG not found (TSmallFilesCollection)")));
+    EXPECT_TRUE(Read("\0\0\0\0"s).FileList().isEmpty());
+}
+
+TEST(SmallFiles, RefuseDamagedData)
+{
+    for (std::size_t length = 0; length < Unsorted.size(); ++length)
+        EXPECT_THROW(Read(Unsorted.substr(0, length)), EReadError) << length;
+    std::string firstFileTooLong = Unsorted;
+    firstFileTooLong[22] = 9;
+    EXPECT_THROW(Read(firstFileTooLong), EReadError);
+}
+
+TEST(SmallFiles, MirrorAFolder)
+{
+    const QTemporaryDir folder;
+    SafeSave(folder.filePath("one.bmp"), "1");
+    SafeSave(folder.filePath("two.bmp"), "22");
+    TSmallFilesCollection collection;
+    collection.SetFilePath(folder.path());
+    EXPECT_EQ(collection.FileList().join(' '), "ONE.BMP TWO.BMP");
+
+    collection.Delete("one.bmp");
+    EXPECT_EQ(collection.GetFileBytes("two.bmp"), "22");
+    SafeSave(folder.filePath("two.bmp"), "new");
+    collection.LoadFiles();
+    EXPECT_EQ(collection.GetFileBytes("two.bmp"), "new");
+    EXPECT_EQ(collection.GetTotalSize(), 3);
+}
+
+} // namespace
