@@ -23,7 +23,7 @@ private:
 // Ends the current action without a message.
 struct EAbort : Exception
 {
-    EAbort() : Exception("Operation aborted") {}
+    explicit EAbort(QString message = "Operation aborted") : Exception(std::move(message)) {}
 };
 
 struct EConvertError : Exception
