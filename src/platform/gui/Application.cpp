@@ -1,0 +1,140 @@
+#include "platform/gui/Application.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/gui/CrashReport.h"
+#include "platform/gui/Font.h"
+#include "platform/gui/MessageDialog.h"
+#include "platform/gui/QtConvert.h"
+
+#include <QAbstractEventDispatcher>
+#include <QPointer>
+#include <QScreen>
+#include <QThread>
+#include <QWidget>
+
+#include <iostream>
+
+namespace {
+
+std::optional<bool> activeOverride;
+QPointer<QWidget> mainForm;
+
+void Fire(const std::function<void()>& handler)
+{
+    try {
+        if (handler)
+            handler();
+    } catch (const std::exception& error) {
+        HandleException(error);
+    }
+}
+
+void FireActiveChanged()
+{
+    Fire(ApplicationIsActive() ? ApplicationEvents().OnActivate : ApplicationEvents().OnDeactivate);
+}
+
+// The browser module can only be loaded late if these are set before the application object exists.
+int& PrepareToolkit(int& argc)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
+    qputenv("QT_QUICK_BACKEND", "software");
+    return argc;
+}
+
+} // namespace
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(PrepareToolkit(argc), argv), previousHandler_(SetMessageBoxHandler(RunMessageDialog))
+{
+    InstallCrashReport();
+    setFont(ToQFont(TFont()));
+    connect(this, &QGuiApplication::applicationStateChanged, this, [] {
+        if (!activeOverride)
+            FireActiveChanged();
+    });
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [] { Fire(ApplicationEvents().OnIdle); });
+}
+
+TApplication::~TApplication()
+{
+    ApplicationEvents() = {};
+    SetMessageBoxHandler(std::move(previousHandler_));
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    const bool isPaint = event->type() == QEvent::Paint;
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const EAbort&) {
+    } catch (const std::exception& error) {
+        // No window can be opened from another thread or in the middle of a paint.
+        if (isPaint || QThread::currentThread() != thread())
+            QMetaObject::invokeMethod(
+                this, [copy = Exception(MessageOf(error))] { HandleException(copy); }, Qt::QueuedConnection);
+        else
+            HandleException(error);
+    }
+    return true;
+}
+
+TApplicationEvents& ApplicationEvents()
+{
+    static TApplicationEvents events;
+    return events;
+}
+
+void HandleException(const std::exception& error) noexcept
+{
+    if (dynamic_cast<const EAbort*>(&error))
+        return;
+    try {
+        if (const auto handler = ApplicationEvents().OnException)
+            handler(error);
+        else
+            ShowError(MessageOf(error));
+    } catch (const std::exception& second) {
+        std::cerr << error.what() << '\n' << second.what() << '\n';
+    }
+}
+
+bool ApplicationIsActive()
+{
+    return activeOverride.value_or(QGuiApplication::applicationState() == Qt::ApplicationActive);
+}
+
+void OverrideApplicationActive(std::optional<bool> active)
+{
+    const bool wasActive = ApplicationIsActive();
+    activeOverride = active;
+    if (ApplicationIsActive() != wasActive)
+        FireActiveChanged();
+}
+
+QWidget* MainForm()
+{
+    return mainForm;
+}
+
+void SetMainForm(QWidget* form)
+{
+    mainForm = form;
+}
+
+void ProcessMessages()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+TSize ScreenSize()
+{
+    return FromQSize(QGuiApplication::primaryScreen()->size());
+}
+
+TRect ScreenWorkArea()
+{
+    return FromQRect(QGuiApplication::primaryScreen()->availableGeometry());
+}
