@@ -1,0 +1,163 @@
+#include "base/DebugIF.h"
+
+#include "platform/core/Format.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Streams.h"
+#include "platform/core/Text.h"
+#include "platform/core/Trailer.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSysInfo>
+
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+constexpr const char* DebugKey = "\\Software\\Brightfold\\Debug";
+constexpr const char* DebugCheckPointNames[] = {
+    "GenericCheckPoint",         "BagCheckPoint",   "BagHttpResponse", "BagHttpStatistics",
+    "DataSnapOutputDebugString", "MixerCheckPoint", "Direct Logging"};
+
+class TLogFile
+{
+public:
+    TLogFile()
+    {
+        const QString desktop = GetShellFolder(ShellFolder::Desktop);
+        ForceDirectories(desktop);
+        file_.setFileName(JoinPath(desktop, "Debugger.log"));
+        // A new file, so that neither the mode of an old one nor a link is inherited.
+        file_.remove();
+        file_.open(QFile::WriteOnly | QFile::NewOnly | QFile::Unbuffered, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    void WriteLine(std::string_view text)
+    {
+        const std::scoped_lock lock(mutex_);
+        if (file_.isOpen())
+            file_.write(QByteArray(text.data(), qsizetype(text.size())) + '\n');
+    }
+
+private:
+    std::mutex mutex_;
+    QFile file_;
+};
+
+TDebugLogPoster& Poster()
+{
+    static TDebugLogPoster poster;
+    return poster;
+}
+
+} // namespace
+
+bool IsDebugCheckPointOn(TDebugCheckPoint point)
+try {
+    const auto value = Registry::Read(DebugKey, DebugCheckPointNames[int(point)]);
+    const auto* number = value ? std::get_if<std::int32_t>(&*value) : nullptr;
+    return number && *number != 0;
+} catch (const ERegistryException&) {
+    return false;
+}
+
+void SwitchOnDebugCheckPoints()
+{
+    const auto switchOn = [](TCheckPointProc& hook, TDebugCheckPoint point) {
+        if (IsDebugCheckPointOn(point))
+            hook = DebugOutput;
+    };
+    switchOn(CheckPointProc, TDebugCheckPoint::GenericCheckPoint);
+    switchOn(BagHttpResponseProc, TDebugCheckPoint::BagHttpResponse);
+    switchOn(BagHttpStatisticsProc, TDebugCheckPoint::BagHttpStatistics);
+    DirectLogging |= IsDebugCheckPointOn(TDebugCheckPoint::DirectLogging);
+}
+
+void DebugOutput(std::string_view text)
+{
+    std::fprintf(stderr, "%.*s\n", int(text.size()), text.data());
+    if (DirectLogging)
+        WriteDebugLog(text);
+}
+
+void WriteDebugLog(std::string_view text)
+{
+    static TLogFile log;
+    log.WriteLine(text);
+}
+
+std::string HexDumpLine(std::string_view bytes)
+{
+    std::string digits;
+    std::string characters;
+    for (const unsigned char byte : bytes) {
+        digits += Format("%.2X ", byte).toStdString();
+        characters += {byte <= ' ' || byte > 127 ? '.' : char(byte), ' '};
+    }
+    return digits + ' ' + characters;
+}
+
+std::string HexDump(std::string_view bytes, std::size_t maxBytes, bool multiLine, std::size_t bytesPerLine)
+{
+    if (bytes.empty())
+        return {};
+    bytesPerLine = std::max<std::size_t>(bytesPerLine, 1);
+    const std::string_view shown = bytes.substr(0, multiLine ? maxBytes : std::min(maxBytes, bytesPerLine));
+    std::string dump;
+    for (std::size_t start = 0; start < shown.size(); start += bytesPerLine)
+        dump += HexDumpLine(shown.substr(start, bytesPerLine)) + (multiLine ? "\r\n" : " ");
+    return dump + Format("(%d bytes)", bytes.size()).toStdString();
+}
+
+std::string HexDumpStream(TStream& stream, std::size_t count, std::size_t maxBytes, bool multiLine,
+                          std::size_t bytesPerLine)
+{
+    stream.SetPosition(0);
+    return HexDump(stream.ReadBytes(std::min(std::int64_t(count), stream.Remaining())), maxBytes, multiLine,
+                   bytesPerLine);
+}
+
+QString GetFileVersionStr(const QString& path)
+{
+    const auto trailer = TExecutableTrailer::Read(path);
+    if (!trailer)
+        return {};
+    const auto& version = trailer->Version;
+    return Format("%d.%d.%d.%d", version[0], version[1], version[2], version[3]);
+}
+
+QString GetAppFileVersion()
+{
+    static const QString version = GetFileVersionStr(ProgramFileName());
+    return version;
+}
+
+void SetDebugLogPoster(TDebugLogPoster poster)
+{
+    Poster() = std::move(poster);
+}
+
+void LogToPortal(std::string_view text, bool force, bool debugFolder)
+{
+    if (!force && !PortalLogging)
+        return;
+    const QString line =
+        Format("[%s] [%s|%s] [%s|$%x]\n%s", LogApplicationName, QSysInfo::machineHostName(),
+               qEnvironmentVariable("USER"), GetAppFileVersion(), QCoreApplication::applicationPid(), text);
+    UploadDebugLog(WideToAnsi(line), debugFolder);
+}
+
+void UploadDebugLog(std::string_view text, bool debugFolder)
+{
+    PostDebugLogData(text, debugFolder ? "dir=debug&" : "");
+}
+
+void PostDebugLogData(std::string_view text, std::string_view prefix)
+try {
+    if (Poster())
+        Poster()("/lmsutils/lmslog", std::string(prefix).append("data=").append(text));
+} catch (const std::exception&) {
+    // A log that fails must not disturb what it reports on.
+}

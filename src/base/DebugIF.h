@@ -1,0 +1,65 @@
+// Check points for diagnosis. They cost next to nothing until a value under "\Software\Brightfold\Debug" in the
+// registry switches them on; then they go to standard error and, if asked for, to "Debugger.log" on the desktop.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class TStream;
+
+using TCheckPointProc = void (*)(std::string_view text);
+
+// Null while switched off. They are set before any thread starts.
+inline TCheckPointProc CheckPointProc = nullptr;
+inline TCheckPointProc BagHttpResponseProc = nullptr;
+inline TCheckPointProc BagHttpStatisticsProc = nullptr;
+inline bool DirectLogging = false;
+
+// The text is like "TBaggage.OpenInternalStream #2". It must hold no credentials.
+inline void TracePoint(std::string_view text)
+{
+    if (CheckPointProc)
+        CheckPointProc(text);
+}
+
+enum class TDebugCheckPoint
+{
+    GenericCheckPoint,
+    BagCheckPoint,
+    BagHttpResponse,
+    BagHttpStatistics,
+    DataSnapOutputDebugString,
+    MixerCheckPoint,
+    DirectLogging
+};
+bool IsDebugCheckPointOn(TDebugCheckPoint point);
+// The first thing that main does.
+void SwitchOnDebugCheckPoints();
+
+void DebugOutput(std::string_view text);
+// A log that cannot be written is passed over.
+void WriteDebugLog(std::string_view text);
+
+std::string HexDumpLine(std::string_view bytes);
+// Without multiLine, only the first line is made.
+std::string HexDump(std::string_view bytes, std::size_t maxBytes, bool multiLine, std::size_t bytesPerLine);
+std::string HexDumpStream(TStream& stream, std::size_t count, std::size_t maxBytes, bool multiLine,
+                          std::size_t bytesPerLine);
+
+// Such as "18.0.0.1", from the trailer of the executable; empty when it has none.
+QString GetFileVersionStr(const QString& path);
+QString GetAppFileVersion();
+
+inline bool PortalLogging = false;
+inline std::string LogApplicationName;
+// Posts a form body to a path of the portal. The container reader, which speaks HTTP, installs it.
+using TDebugLogPoster = std::function<void(const std::string& path, const std::string& body)>;
+void SetDebugLogPoster(TDebugLogPoster poster);
+
+// Sends nothing unless forced or PortalLogging is on. Failures are ignored.
+void LogToPortal(std::string_view text, bool force = false, bool debugFolder = false);
+void UploadDebugLog(std::string_view text, bool debugFolder);
+void PostDebugLogData(std::string_view text, std::string_view prefix);

@@ -1,0 +1,165 @@
+// Sorted lists with a rule for equal items, sets and maps of IDs, and lists that several threads share.
+// Plain and owning lists are the standard containers.
+#pragma once
+
+#include "platform/core/Exceptions.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum TDuplicates
+{
+    dupIgnore,
+    dupAccept,
+    dupError
+};
+
+[[noreturn]] void RaiseDuplicateEntry();
+
+// Less orders the items. To search by a key, it must also compare an item with that key, both ways.
+template <class T, class Less = std::less<>>
+class TSortedList
+{
+public:
+    explicit TSortedList(TDuplicates duplicates = dupError, Less less = {}) : Duplicates(duplicates), less_(less) {}
+
+    TDuplicates Duplicates;
+
+    int Count() const { return int(items_.size()); }
+    bool IsEmpty() const { return items_.empty(); }
+    const T& operator[](int index) const { return items_[Checked(index)]; }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+    const std::vector<T>& Items() const { return items_; }
+
+    // The index is that of the first equal item, or the place where one would go.
+    template <class Key>
+    bool Find(const Key& key, int& index) const
+    {
+        index = int(std::lower_bound(begin(), end(), key, less_) - begin());
+        return index < Count() && !less_(key, items_[index]);
+    }
+    template <class Key>
+    int IndexOf(const Key& key) const
+    {
+        int index = 0;
+        return Find(key, index) ? index : -1;
+    }
+    template <class Key>
+    bool Contains(const Key& key) const
+    {
+        return IndexOf(key) >= 0;
+    }
+
+    // Returns the item's index. Under dupAccept it goes before its equals.
+    int Add(T item)
+    {
+        int index = 0;
+        const bool found = Find(item, index);
+        if (found && Duplicates == dupError)
+            RaiseDuplicateEntry();
+        if (!found || Duplicates == dupAccept)
+            items_.insert(items_.begin() + index, std::move(item));
+        return index;
+    }
+
+    // As adding one after the other, but with one sort. After "Duplicate Entry" the list is unchanged.
+    void AddList(const std::vector<T>& more)
+    {
+        std::vector<T> all = items_;
+        if (Duplicates == dupAccept)
+            all.insert(all.begin(), more.rbegin(), more.rend());
+        else
+            all.insert(all.end(), more.begin(), more.end());
+        std::stable_sort(all.begin(), all.end(), less_);
+        if (Duplicates != dupAccept) {
+            const auto surplus = std::unique(all.begin(), all.end(), std::not_fn(less_));
+            if (surplus != all.end() && Duplicates == dupError)
+                RaiseDuplicateEntry();
+            all.erase(surplus, all.end());
+        }
+        items_ = std::move(all);
+    }
+
+    void Delete(int index) { items_.erase(items_.begin() + Checked(index)); }
+    template <class Key>
+    void Remove(const Key& key)
+    {
+        if (const int index = IndexOf(key); index >= 0)
+            Delete(index);
+    }
+    void Clear() { items_.clear(); }
+
+private:
+    int Checked(int index) const
+    {
+        if (index < 0 || index >= Count())
+            throw EListError("List index out of bounds (" + QString::number(index) + ")");
+        return index;
+    }
+
+    Less less_;
+    std::vector<T> items_;
+};
+
+class TSortedIDList : public TSortedList<int>
+{
+public:
+    TSortedIDList() : TSortedList(dupIgnore) {}
+
+    std::string GetCommaText() const;
+    // An item that is no integer throws EConvertError; those before it have been added.
+    void SetCommaText(std::string_view text);
+    void AddCommaText(std::string_view text);
+};
+
+// Appends the integers of a comma text, in its order.
+void CommaTextToIntList(std::vector<int>& list, std::string_view text);
+
+template <class Value>
+class TSortedPointerIDList : public std::map<int, Value>
+{
+public:
+    // Null or 0 for an unknown ID.
+    Value GetValue(int id) const { return this->contains(id) ? this->at(id) : Value{}; }
+    void SetValue(int id, Value value) { this->insert_or_assign(id, std::move(value)); }
+    void RemoveID(int id) { this->erase(id); }
+};
+
+template <class T, class Less = std::less<>>
+class TSortedThreadList
+{
+public:
+    // Holds the lock for as long as it lives. Its thread may still call the list's operations.
+    class TLocked
+    {
+    public:
+        explicit TLocked(TSortedThreadList& owner) : lock_(owner.mutex_), list_(owner.list_) {}
+        TSortedList<T, Less>* operator->() const { return &list_; }
+
+    private:
+        std::scoped_lock<std::recursive_mutex> lock_;
+        TSortedList<T, Less>& list_;
+    };
+
+    explicit TSortedThreadList(TDuplicates duplicates = dupError) : list_(duplicates) {}
+
+    TLocked LockList() { return TLocked(*this); }
+    void Add(T item) { LockList()->Add(std::move(item)); }
+    void Clear() { LockList()->Clear(); }
+    void Delete(int index) { LockList()->Delete(index); }
+    bool Find(const T& item, int& index) { return LockList()->Find(item, index); }
+    int IndexOf(const T& item) { return LockList()->IndexOf(item); }
+
+private:
+    std::recursive_mutex mutex_;
+    TSortedList<T, Less> list_;
+};
+
+struct TLessText;
+using TThreadWideStringList = TSortedThreadList<QString, TLessText>;
