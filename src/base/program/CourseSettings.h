@@ -47,8 +47,6 @@ struct TCourseSettings
     // StartStyle, AndavoStyle or GrayStyle.
     bool StartStyleGroup = false;
     bool NotStartStyleGroup = false;
-    // The colour scheme that the style switches choose. The setting ColorScheme has no say in it.
-    int StyleColorScheme = 0;
     // The client size of a course screen.
     int ContentClientWidth = 0;
     int ContentClientHeight = 0;

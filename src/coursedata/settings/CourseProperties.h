@@ -19,6 +19,6 @@ struct TCourseContext
     int FixedFrameWidth = 0;
 };
 
-// Fills Settings(). The caller then selects the colour scheme Settings().StyleColorScheme.
+// Fills Settings() and the comment list, and selects the colour scheme.
 // Throws EConvertError for a faulty "HelpPath" or "BranchSelectionItems".
 void ReadCourseProperties(TPropertyTrustee& trustee, const TCourseContext& context);

@@ -76,10 +76,6 @@ struct TWideTypeInfo
     {
         return Kind == TypeKind::Integer || Kind == TypeKind::Char || Kind == TypeKind::Enumeration;
     }
-    bool IsText() const
-    {
-        return Kind == TypeKind::String || Kind == TypeKind::WideChar || Kind == TypeKind::WideString;
-    }
     // A type like this one. An ordinal type's range narrows to the bounds.
     TWideTypeInfo Derive(const QString& name, std::int64_t low = INT64_MIN, std::int64_t high = INT64_MAX) const;
 };

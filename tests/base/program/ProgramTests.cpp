@@ -1,0 +1,62 @@
+#include "base/program/AppTexts.h"
+#include "base/program/HintCounters.h"
+#include "base/program/MessageLog.h"
+#include "base/program/UserIDs.h"
+#include "platform/core/ScopeExit.h"
+#include "support/common/Printers.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+TEST(MessageLog, PassesOnlyEnabledCategoriesOfTheMainThread)
+{
+    QString log;
+    SetLogSink([&](const QString& text, std::int64_t, LogKind) { log += text; });
+    const TScopeExit removeSink([] { SetLogSink({}); });
+    LogMessage("a", 0, LogKind::Error);
+    std::thread([] { LogMessage("b", 0, LogKind::Error); }).join();
+    SetLogCategories({LogCategory::PlanChanges});
+    LogMessage("c", 0, LogKind::Error);
+    LogMessage("d", 0, LogKind::Information, LogCategory::PlanChanges);
+    SetLogDisabled(true);
+    LogMessage("e", 0, LogKind::Information, LogCategory::PlanChanges);
+    EXPECT_EQ(log, "ad");
+}
+
+TEST(HintCounters, HintsRunOut)
+{
+    ResetHintCounters();
+    const auto showings = [](THintType hint) {
+        int count = 0;
+        for (int i = 0; i < 10; ++i)
+            count += ShouldShowHint(hint);
+        return count;
+    };
+    EXPECT_EQ(showings(hintExerciseReplay), 3);
+    EnableHintOnce(hintExerciseReplay);
+    EXPECT_EQ(showings(hintExerciseReplay), 1);
+
+    DisableHint(hintExerciseDictionary);
+    const std::vector hints = {hintExerciseReplay, hintExerciseDictionary, hintExerciseErrorBubble};
+    EXPECT_EQ(PickRandomHint(hints), hintExerciseErrorBubble);
+    EXPECT_EQ(PickRandomHint(hints), hintNothing);
+}
+
+TEST(UserIDs, NeverRepeatAnIDOfALoadedPlan)
+{
+    ResetUserIDs();
+    EXPECT_EQ(NewUserID(), 800000);
+    for (const int stored : {500, 800007, 900001, 800003, -1})
+        ReserveUserID(stored);
+    EXPECT_EQ(NewUserID(), 800008);
+    EXPECT_TRUE(IsUpperRangeID(-1));
+}
+
+TEST(AppTexts, AreNamedByTheirID)
+{
+    EXPECT_EQ(AppTextEntries().size(), 373U);
+    EXPECT_EQ(AppTextIdentifier(629203), "AppMsgNoMicroPhone");
+    EXPECT_EQ(AppTextIdentifier(277048), "");
+    EXPECT_EQ(AppTextIdentifier(999999), "");
+}
