@@ -1,8 +1,7 @@
 // The fonts of the Player's screens, by purpose. Each has a face-lift and a classic definition.
 #pragma once
 
-#include "platform/core/Color.h"
-#include "platform/core/FontStyle.h"
+#include "platform/gui/Font.h"
 
 #include <cstdint>
 #include <string>
@@ -47,6 +46,9 @@ struct TFontSpecifier
 
 // A cleared record for a font that the current layout does not define.
 TFontSpecifier GetFontDef(FontId id);
+
+// The same as a font for a canvas; the default font where there is no definition.
+TFont GetFont(FontId id);
 
 // The pixel height of a line in that font.
 int GetFontTextHeight(FontId id);
