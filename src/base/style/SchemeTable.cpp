@@ -66,7 +66,7 @@ struct TAccents
     TColor Pale;
 };
 
-constexpr TAccents Blues{Web(0x14568F), Web(0x3B79B8), Web(0x9DBEDF), Web(0xDCE9F6)};
+constexpr TAccents Blues{Web(0x0F4A80), Web(0x3B79B8), Web(0x9DBEDF), Web(0xDCE9F6)};
 constexpr TAccents Greens{Web(0x1F5F2A), Web(0x3E8545), Web(0x9FC7A2), Web(0xDDEEDB)};
 constexpr TAccents Grays{Web(0x34495E), Web(0x757575), Web(0xB8B8B8), Web(0xECEFF2)};
 constexpr TAccents Oranges{Web(0x86370A), Web(0xB65E18), Web(0xE3B48C), Web(0xFCE9D4)};
@@ -151,8 +151,8 @@ void SetBaseColors(TSchemeBuilder& scheme, const TAccents& accents)
     scheme.Set(Base::Ink, Web(0x1B1F24));
     scheme.Set(Base::NoteEdge, Web(0xF7E08B));
     scheme.Set(Base::NoteSheet, Web(0xFFFAD9));
-    scheme.Set(Base::MutedInk, Web(0x50565C));
-    scheme.Set(Base::GreenInk, Web(0x17602C));
+    scheme.Set(Base::MutedInk, Web(0x454B52));
+    scheme.Set(Base::GreenInk, Web(0x125425));
     scheme.Set(Base::Poor, Web(0xE5484D));
     scheme.Set(Base::Fair, Web(0xF5B400));
     scheme.Set(Base::Good, Web(0x2FA84F));
