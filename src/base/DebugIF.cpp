@@ -1,15 +1,14 @@
 #include "base/DebugIF.h"
 
+#include "base/SystemHelpers.h"
 #include "platform/core/Format.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Streams.h"
 #include "platform/core/Text.h"
-#include "platform/core/Trailer.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSysInfo>
 
 #include <cstdio>
 #include <mutex>
@@ -119,15 +118,6 @@ std::string HexDumpStream(TStream& stream, std::size_t count, std::size_t maxByt
                    bytesPerLine);
 }
 
-QString GetFileVersionStr(const QString& path)
-{
-    const auto trailer = TExecutableTrailer::Read(path);
-    if (!trailer)
-        return {};
-    const auto& version = trailer->Version;
-    return Format("%d.%d.%d.%d", version[0], version[1], version[2], version[3]);
-}
-
 QString GetAppFileVersion()
 {
     static const QString version = GetFileVersionStr(ProgramFileName());
@@ -143,9 +133,8 @@ void LogToPortal(std::string_view text, bool force, bool debugFolder)
 {
     if (!force && !PortalLogging)
         return;
-    const QString line =
-        Format("[%s] [%s|%s] [%s|$%x]\n%s", LogApplicationName, QSysInfo::machineHostName(),
-               qEnvironmentVariable("USER"), GetAppFileVersion(), QCoreApplication::applicationPid(), text);
+    const QString line = Format("[%s] [%s|%s] [%s|$%x]\n%s", LogApplicationName, GetComputerNameStr(), GetUserNameStr(),
+                                GetAppFileVersion(), QCoreApplication::applicationPid(), text);
     UploadDebugLog(WideToAnsi(line), debugFolder);
 }
 

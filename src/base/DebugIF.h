@@ -50,7 +50,6 @@ std::string HexDumpStream(TStream& stream, std::size_t count, std::size_t maxByt
                           std::size_t bytesPerLine);
 
 // Such as "18.0.0.1", from the trailer of the executable; empty when it has none.
-QString GetFileVersionStr(const QString& path);
 QString GetAppFileVersion();
 
 inline bool PortalLogging = false;

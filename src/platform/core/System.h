@@ -1,0 +1,19 @@
+// What the operating system knows about the user, the machine and its disks.
+// Whatever cannot be found out is empty.
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+struct TVolume
+{
+    QString Root; // with its trailing separator
+    QString Label;
+};
+
+// The mounted fixed, removable and optical disks.
+std::vector<TVolume> LocalVolumes();
+
+QString LogonName();
+QString FullUserName();
