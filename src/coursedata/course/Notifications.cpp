@@ -1,5 +1,6 @@
 #include "coursedata/course/Notifications.h"
 
+#include "base/SystemHelpers.h"
 #include "platform/core/Format.h"
 #include "platform/core/MessageBox.h"
 
@@ -7,7 +8,8 @@
 
 TNotification TNotification::SelectedByUser(int id)
 {
-    return {NotifyCode::Selected, id, {}};
+    static const QString userName = GetUserDisplayName();
+    return {NotifyCode::Selected, id, userName};
 }
 
 void TNotificationMethodList::Attach(const void* owner, TNotifyHandler handler)

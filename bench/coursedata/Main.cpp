@@ -1,0 +1,9 @@
+#include "Rows.h"
+#include "report/Report.h"
+
+int main()
+{
+    ReportUnitListRows();
+    ReportTableRows();
+    return BenchmarkExitCode();
+}

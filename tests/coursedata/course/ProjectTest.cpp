@@ -1,0 +1,95 @@
+#include "SmallCourse.h"
+#include "base/TextLanguage.h"
+#include "base/program/LearnerOptions.h"
+#include "coursedata/course/MediaNames.h"
+#include "coursedata/course/PrjIF.h"
+#include "coursedata/settings/PropertyTrustees.h"
+
+TEST(Project, ReadsItsRecordAndFindsUnits)
+{
+    TSmallCourse course(
+        {ProjectTable({{"RELEASE", 40000}, {"ACTIVATOR", "Computer"}, {"OPTIONS", "FolderItemLimit = \"12\""}})});
+    const TProjectInterface& project = ProjectInterface();
+    EXPECT_EQ(project.GetTitle(), QString("Английский"));
+    EXPECT_EQ(project.GetSeries(), "");
+    EXPECT_EQ(project.GetActivator(), "Computer");
+    EXPECT_EQ(project.GetProjectKey(), "ABC_-25536_17");
+    EXPECT_EQ(project.GetOptions()->GetValue("FolderItemLimit").AsInteger(), 12);
+
+    EXPECT_EQ(project.GetUnitProperty(12, 0, "name"), "first");
+    EXPECT_EQ(project.GetUnitProperty(12, 5, "name"), "second");
+    EXPECT_EQ(project.FindUnit(12, 6), nullptr);
+}
+
+TEST(Project, ChoosesTheTranslationLanguage)
+{
+    TSmallCourse course;
+    TProjectInterface& project = ProjectInterface();
+    EXPECT_EQ(project.GetTranslationLanguage(), LANG_FRENCH);
+    EXPECT_EQ(project.GetTranslationLanguageSet(), (std::set{LANG_GERMAN, LANG_FRENCH}));
+
+    project.SetTranslationLanguage(LANG_JAPANESE);
+    project.SetTranslationLanguage(LANG_GERMAN);
+    project.Reload(false);
+    EXPECT_EQ(project.GetTranslationLanguage(), LANG_GERMAN);
+    EXPECT_EQ(TextLanguage, LANG_JAPANESE);
+
+    project.CourseAsTranslationLanguage = true;
+    EXPECT_EQ(project.GetTranslationLanguage(), LANG_ENGLISH);
+}
+
+TEST(Project, WithoutTranslationsTheCourseLanguageServes)
+{
+    TSmallCourse course({ProjectTable({{"TRANSLATIONLANGUAGES", ""}})});
+    EXPECT_EQ(ProjectInterface().GetTranslationLanguage(), LANG_ENGLISH);
+}
+
+TEST(Project, AnUnknownSettingIsShownOnlyToAuthorsAndTheCourseStillOpens)
+{
+    for (const bool tagged : {false, true}) {
+        TOpenCourse course(
+            TContainerWriter().Add(ProjectTable({{"OPTIONS", "Nonsense = \"1\"\r\nFolderItemLimit = \"12\""}})));
+        course.Tagged = tagged;
+        TMessageBoxLog boxes;
+        TCourseData data;
+        data.OpenProject();
+        EXPECT_EQ(boxes.Texts.size(), tagged ? 0 : 1);
+        EXPECT_EQ(ProjectInterface().GetProjectID(), 17);
+    }
+}
+
+TEST(Project, NotifiesInOrderAndHasNoRecordAfterAFailure)
+{
+    TSmallCourse course;
+    TProjectInterface& project = ProjectInterface();
+    std::vector<int> calls;
+    const int first = 0, second = 0;
+    project.AttachNotify(&first, [&](const TNotification& note) { calls.push_back(100 + note.ID); });
+    project.AttachNotify(&second, [&](const TNotification& note) { calls.push_back(200 + note.ID); });
+    project.Reload(true);
+    project.DetachNotify(&first);
+    project.Clear(true);
+    project.Select(0, false);
+    project.Close();
+    EXPECT_EQ(calls, (std::vector{117, 217, 200}));
+
+    course.Patch(TContainerWriter().Add(ProjectTable({{"COURSE", "no XML"}})));
+    project.Open(false);
+    EXPECT_THROW(project.Select(0, true), Exception);
+    EXPECT_EQ(project.GetProjectID(), 0);
+    EXPECT_EQ(project.GetOptions(), nullptr);
+}
+
+TEST(MediaNames, PreferWhatTheCourseHolds)
+{
+    TOpenCourse course(TContainerWriter().Add("ONLY.MP3", "x").Add("BOTH.MP3", "x").Add("BOTH.OGG", "x"));
+    EXPECT_EQ(BuildMediaFileName("clip@1.5", ".wav"), GetBaggageDir() + "clip.wav@1.5");
+    EXPECT_EQ(BuildMediaFileName("a.ogg", ".wav"), GetBaggageDir() + "a.ogg");
+    EXPECT_EQ(ResolveAudioFileName("only", ".wav"), "only.mp3");
+    EXPECT_EQ(ResolveAudioFileName("/course.v2/other", ".wav"), "/course.v2/other.wav");
+    EXPECT_EQ(ChooseAudioVariant("only.ogg"), "only.mp3");
+    EXPECT_EQ(ChooseAudioVariant("both.ogg"), "both.ogg");
+    LearnerOptions().TutorMode = tmAudio;
+    EXPECT_EQ(ChooseAudioVariant("both.ogg"), "both.mp3");
+    EXPECT_EQ(ChooseAudioVariant("other.ogg"), "other.ogg");
+}

@@ -1,0 +1,39 @@
+#include "SmallCourse.h"
+
+TTableWriter MakeTable(const QString& name, const QString& columns, int keyCount)
+{
+    std::vector<Column> list;
+    for (const QString& column : columns.split(' ')) {
+        list.push_back(column.endsWith('$') ? Column::Memo(column.chopped(1)) : Column::Integer(column));
+        list.back().IsKey = std::ssize(list) <= keyCount;
+    }
+    return {name, list};
+}
+
+TTableWriter ProjectTable(const TCells& cells)
+{
+    TCells row = {{"ID", 17},
+                  {"TITLE", "Английский"},
+                  {"PRODUCTCODE", "ABC"},
+                  {"COURSELANGUAGE", LANG_ENGLISH},
+                  {"TRANSLATIONLANGUAGES", "5,1,99"},
+                  {"COURSE", "<?xml?>\n<course ID=\"1\">\n<f ID=\"4\">\n<e ID=\"12\" NAME=\"first\"/>\n</f>\n"
+                             "<f ID=\"5\">\n<e ID=\"12\" NAME=\"second\"/>\n</f>\n</course>"}};
+    row.insert(row.end(), cells.begin(), cells.end());
+    return MakeTable("_PRJ", "ID TITLE$ PRODUCTCODE$ COURSELANGUAGE TRANSLATIONLANGUAGES$ VIDEOSTILL$ RELEASE "
+                             "ACTIVATOR$ COURSE$ OPTIONS$")
+        .NamedRow(row);
+}
+
+TTableWriter TextTable(const QString& name)
+{
+    return MakeTable(name, "ID LANGUAGE TEXT$ OPTIONFLAGS DEFAULTWIDTH DEFAULTHEIGHT", 2);
+}
+
+TSmallCourse::TSmallCourse(const std::vector<TTableWriter>& tables)
+    : TOpenCourse(TContainerWriter().Add(ProjectTable()).Add(TextTable()))
+{
+    for (const TTableWriter& table : tables)
+        Patch(TContainerWriter().Add(table));
+    Data.OpenProject();
+}
