@@ -1,0 +1,241 @@
+#include "media/mpeg/MP3Decoder.h"
+#include "support/mpeg/MpegFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+void ExpectSameAsMpg123(const std::string& file)
+{
+    const TSamples ours = DecodeMpeg(file);
+    const TSamples theirs = DecodeWithMpg123(file);
+    ASSERT_EQ(ours.size(), theirs.size());
+    ASSERT_GT(WithoutSilence(ours).size(), ours.size() / 4);
+    int worst = 0;
+    for (size_t i = 0; i < ours.size(); ++i)
+        worst = std::max(worst, std::abs(ours[i] - theirs[i]));
+    EXPECT_LE(worst, 2);
+}
+
+struct TEncoding
+{
+    int Rate;
+    const char* Mode;
+    int KiloBits;
+    const char* More = "";
+};
+
+void ExpectEncodingsDecode(const QString& encoder, std::initializer_list<TEncoding> encodings)
+{
+    for (const auto& [rate, mode, kiloBits, more] : encodings) {
+        QString command = QString("%1 -m %2 -b %3%4").arg(encoder, mode).arg(kiloBits).arg(more);
+        if (encoder == "lame")
+            command += QString(" -t --resample %1").arg(rate / 1000.0);
+        SCOPED_TRACE(command.toStdString() + " at " + std::to_string(rate));
+        const int channels = *mode == 'm' ? 1 : 2;
+        ExpectSameAsMpg123(EncodeMpeg(command, VariedSound(1500, rate, channels), rate, channels));
+    }
+}
+
+// Frames that no encoder at hand makes are written field by field.
+class TFrameWriter
+{
+public:
+    TFrameWriter(MpegVersion version, int layer, MpegMode mode, int modeExtension)
+    {
+        Put(0x7FF, 11);
+        Put(version == MpegVersion::Mpeg1 ? 3 : version == MpegVersion::Mpeg2 ? 2 : 0, 2);
+        Put(4 - layer, 2);
+        Put(1, 1);
+        Put(TMP3FrameHeader::HighestBitRateIndex, 4);
+        Put(0, 4);
+        Put(int(mode), 2);
+        Put(modeExtension, 2);
+        Put(0, 4);
+        Header.Parse(bytes_);
+        bytes_.resize(Header.FrameSize());
+    }
+
+    void Put(unsigned value, int bits)
+    {
+        for (; bits-- > 0; ++position_) {
+            bytes_.resize(std::max(bytes_.size(), position_ / 8 + 1));
+            bytes_[position_ / 8] |= (value >> bits & 1) << (7 - position_ % 8);
+        }
+    }
+
+    // The rest of the frame is random.
+    std::string Finish(std::mt19937& random)
+    {
+        while (position_ < 8 * bytes_.size())
+            Put(random(), 1);
+        return {bytes_.begin(), bytes_.end()};
+    }
+
+    TMP3FrameHeader Header;
+
+private:
+    std::vector<uint8_t> bytes_;
+    size_t position_ = 0;
+};
+
+std::string Layer1Frame(MpegVersion version, MpegMode mode, std::mt19937& random)
+{
+    const int extension = int(random() % 4);
+    TFrameWriter frame(version, 1, mode, extension);
+    int scaleFactors = 0;
+    for (int band = 0; band < 32; ++band) {
+        const bool shared = mode == MpegMode::JointStereo && band >= 4 * (extension + 1);
+        for (int channel = 0; channel < (shared ? 1 : frame.Header.Channels()); ++channel) {
+            const unsigned allocation = random() % (band < 2 ? 15 : 3);
+            frame.Put(allocation, 4);
+            scaleFactors += allocation == 0 ? 0 : shared ? 2 : 1;
+        }
+    }
+    while (scaleFactors-- > 0)
+        frame.Put(12 + random() % 50, 6);
+    return frame.Finish(random);
+}
+
+std::string Mpeg25Layer2Frame(MpegMode mode, std::mt19937& random)
+{
+    TFrameWriter frame(MpegVersion::Mpeg25, 2, mode, 0);
+    // Two subbands of one channel, or one of two, with ungrouped codes; all scale factors are told apart.
+    frame.Put(0x56, 8);
+    for (int bit = 8; bit < 75 * frame.Header.Channels(); ++bit)
+        frame.Put(0, 1);
+    frame.Put(0, 4);
+    for (int i = 0; i < 6; ++i)
+        frame.Put(6 + random() % 20, 6);
+    return frame.Finish(random);
+}
+
+// The right channel ends early, which leaves the bands above it to intensity stereo.
+std::string IntensityFrame(MpegVersion version, int extension, int blockType, bool mixed, std::mt19937& random)
+{
+    TFrameWriter frame(version, 3, MpegMode::JointStereo, extension);
+    const bool mpeg1 = frame.Header.IsMpeg1();
+    const int parts = mpeg1 ? 4 : 2;
+    const int scaleFactors = blockType != 2 ? 21 : !mixed ? 36 : mpeg1 ? 35 : 33;
+    const int quads[] = {130, 4 + int(random() % 30), 130, 1};
+    frame.Put(0, mpeg1 ? 20 : 10);
+    for (int part = 0; part < parts; ++part) {
+        const bool positions = part % 2 == 1 && extension % 2 == 1;
+        const unsigned threeBitsEach = mpeg1 ? 13 : positions ? 258 + random() % 2 : 303;
+        frame.Put(3 * scaleFactors + 8 * quads[part], 12);
+        frame.Put(0, 9);
+        frame.Put(180, 8);
+        frame.Put(threeBitsEach, mpeg1 ? 4 : 9);
+        frame.Put(1, 1);
+        frame.Put(blockType, 2);
+        frame.Put(mixed, 1);
+        frame.Put(0, 10);
+        frame.Put(random() & 0b001'001'001, 9);
+        frame.Put(random() | 1, mpeg1 ? 3 : 2);
+    }
+    for (int part = 0; part < parts; ++part) {
+        for (int i = 0; i < scaleFactors; ++i)
+            frame.Put(random(), 3);
+        for (int i = 0; i < quads[part]; ++i)
+            frame.Put(random() % 16, 8);
+    }
+    return frame.Finish(random);
+}
+
+template <class MakeFrame>
+std::string Repeated(MakeFrame makeFrame)
+{
+    std::mt19937 random(1);
+    std::string file;
+    for (int i = 0; i < 30; ++i)
+        file += makeFrame(random);
+    return file;
+}
+
+} // namespace
+
+TEST(MpegDecoder, Layer3MatchesMpg123)
+{
+    ExpectEncodingsDecode("lame", {{44100, "j", 128},
+                                   {44100, "m", 320, " -p"},
+                                   {48000, "s", 192},
+                                   {32000, "d", 96},
+                                   {32000, "f", 32},
+                                   {22050, "m", 64},
+                                   {22050, "d", 160},
+                                   {24000, "j", 48},
+                                   {16000, "s", 64, " -p"},
+                                   {11025, "j", 32},
+                                   {12000, "s", 64},
+                                   {12000, "d", 40},
+                                   {8000, "m", 16},
+                                   {44100, "j", 32, " -V0"}});
+}
+
+TEST(MpegDecoder, Layer2MatchesMpg123)
+{
+    ExpectEncodingsDecode("twolame", {{44100, "s", 384},
+                                      {44100, "j", 128},
+                                      {48000, "d", 256, " -p"},
+                                      {48000, "m", 48},
+                                      {32000, "j", 64},
+                                      {32000, "m", 192},
+                                      {22050, "m", 64},
+                                      {24000, "j", 48},
+                                      {16000, "s", 160},
+                                      {16000, "d", 96}});
+    for (const MpegMode mode : {MpegMode::Mono, MpegMode::Stereo})
+        ExpectSameAsMpg123(Repeated([&](auto& random) { return Mpeg25Layer2Frame(mode, random); }));
+}
+
+TEST(MpegDecoder, Layer1MatchesMpg123)
+{
+    for (const MpegVersion version : {MpegVersion::Mpeg1, MpegVersion::Mpeg2, MpegVersion::Mpeg25}) {
+        for (const MpegMode mode : {MpegMode::Stereo, MpegMode::JointStereo, MpegMode::DualChannel, MpegMode::Mono}) {
+            SCOPED_TRACE(testing::Message() << "version " << int(version) << ", mode " << int(mode));
+            ExpectSameAsMpg123(Repeated([&](auto& random) { return Layer1Frame(version, mode, random); }));
+        }
+    }
+}
+
+TEST(MpegDecoder, IntensityStereoAndMixedBlocksMatchMpg123)
+{
+    for (const MpegVersion version : {MpegVersion::Mpeg1, MpegVersion::Mpeg2}) {
+        for (const auto& [blockType, mixed] : {std::pair(1, false), {2, false}, {2, true}}) {
+            for (const int extension : {0, 1, 3}) {
+                // The two decoders disagree about intensity stereo in the mixed blocks of MPEG-2.
+                if (version == MpegVersion::Mpeg2 && mixed && extension != 0)
+                    continue;
+                SCOPED_TRACE(testing::Message() << "version " << int(version) << ", block " << blockType << ", mixed "
+                                                << mixed << ", extension " << extension);
+                ExpectSameAsMpg123(Repeated(
+                    [&](auto& random) { return IntensityFrame(version, extension, blockType, mixed, random); }));
+            }
+        }
+    }
+}
+
+TEST(MpegDecoder, SaysWhyAFrameIsRefused)
+{
+    const struct
+    {
+        std::vector<uint8_t> Frame;
+        MP3Error Error;
+    } cases[] = {
+        {{0xFE, 0xF3, 0x80, 0xC0, 0}, MP3Error::NoSync},
+        {{0xFF, 0xEB, 0x80, 0xC0, 0}, MP3Error::InvalidHeader}, // reserved version
+        {{0xFF, 0xF3, 0x00, 0xC0, 0}, MP3Error::InvalidHeader}, // free format
+        {{0xFF, 0xF3, 0x8C, 0xC0, 0}, MP3Error::InvalidHeader}, // reserved rate
+        {{0xFF, 0xF3, 0x80, 0x00, 0}, MP3Error::InvalidHeader}, // stereo in a mono stream
+        {{0xFF, 0xF3, 0x80, 0xC0, 0}, MP3Error::TooFewBytes},
+    };
+    for (const auto& [frame, error] : cases) {
+        TMP3Decoder decoder;
+        ASSERT_TRUE(decoder.DecodeStart(std::vector<uint8_t>{0xFF, 0xF3, 0x80, 0xC0}));
+        int16_t output[2304];
+        EXPECT_FALSE(decoder.DecodeFrame(frame, output));
+        EXPECT_EQ(decoder.LastError(), error);
+    }
+}
