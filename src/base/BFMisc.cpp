@@ -1,5 +1,6 @@
 #include "base/BFMisc.h"
 
+#include "base/WideUtils.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/StringList.h"
@@ -136,7 +137,7 @@ void DeleteCharsInSet(std::string& text, const TCharSet& set)
 
 int PosTextFrom(const QString& part, const QString& text, int start)
 {
-    return int(text.indexOf(part, std::max(start, 1) - 1, Qt::CaseInsensitive)) + 1;
+    return WidePosFrom(WideUpperCase(part), WideUpperCase(text), start);
 }
 
 std::string UrlEscapeAll(std::string_view text)

@@ -1,0 +1,122 @@
+#include "base/Lists.h"
+#include "base/VekClasses.h"
+#include "platform/core/ScopeExit.h"
+#include "support/common/Printers.h"
+
+#include <gmock/gmock.h>
+
+#include <climits>
+#include <thread>
+
+using testing::ElementsAre;
+using testing::ThrowsMessage;
+
+TEST(SortedList, EqualItemsFollowThePolicyOneByOneAndInBulk)
+{
+    const auto listOf = [](TDuplicates duplicates, bool inBulk) {
+        TSortedList<QString, TLessText> list(duplicates);
+        list.Add("ab");
+        const std::vector<QString> more = {"c", "Ab", "AB", "a"};
+        if (inBulk)
+            list.AddList(more);
+        else
+            std::ranges::for_each(more, [&](const QString& item) { list.Add(item); });
+        return list.Items();
+    };
+    for (const bool inBulk : {false, true}) {
+        EXPECT_THAT(listOf(dupIgnore, inBulk), ElementsAre("a", "ab", "c"));
+        EXPECT_THAT(listOf(dupAccept, inBulk), ElementsAre("a", "AB", "Ab", "ab", "c"));
+        EXPECT_THAT([&] { listOf(dupError, inBulk); }, ThrowsMessage<EListError>("Duplicate Entry"));
+    }
+}
+
+TEST(SortedIDList, OrdersFarApartIDsAndKeepsThoseBeforeABadItem)
+{
+    TSortedIDList ids;
+    ids.SetCommaText("5, 2147483647,\"3\" -2147483648,5");
+    EXPECT_THAT(ids.Items(), ElementsAre(INT_MIN, 3, 5, INT_MAX));
+    EXPECT_EQ(ids.Add(5), 2);
+    EXPECT_THROW(ids.Delete(4), EListError);
+    EXPECT_THROW(ids.SetCommaText("2,1,,3"), EConvertError);
+    EXPECT_EQ(ids.GetCommaText(), "1,2");
+}
+
+TEST(SortedThreadList, ThreadsFillOneList)
+{
+    TSortedThreadList<int> list(dupIgnore);
+    const auto fill = [&] {
+        for (int i = 0; i < 2000; ++i)
+            list.Add(i);
+    };
+    {
+        const std::jthread other(fill);
+        fill();
+    }
+    const auto locked = list.LockList();
+    EXPECT_EQ(locked->Count(), 2000);
+    EXPECT_EQ(list.IndexOf(1999), 1999);
+}
+
+TEST(MultiLangText, LoadsThroughTheHookAndMarksMissingLanguages)
+{
+    TMultiLangText::SetLoader([](TMultiLangText& target, int textID, bool) {
+        target.AddStrings({"Text", QString::number(textID), ""}, LANG_GERMAN);
+        target.AddStrings({"hidden"}, LANG_GERMAN);
+    });
+    const TScopeExit removeLoader([] { TMultiLangText::SetLoader({}); });
+    TMultiLangText text;
+    text.LoadText(7);
+    EXPECT_EQ(text.GetText(LANG_GERMAN), "Text\r\n7");
+    EXPECT_EQ(text.GetText(LANG_THAI), "«empty|Thai»");
+    text.LoadText(0);
+    EXPECT_EQ(text.Count(), 0);
+}
+
+TEST(CategoryResults, AverageIsOverTheChosenCategories)
+{
+    TCategoryFolderResultWrapper results;
+    EXPECT_EQ(results.GetAverage(AllSkillCategories), -1);
+    results.SetCategory(TSkillCategory::Grammar, {7, 2});
+    results.SetCategory(TSkillCategory::None, {3, 3});
+    EXPECT_EQ(results.GetAverage(AllSkillCategories), 2);
+    EXPECT_EQ(results.GetAverage(ToSkillBit(TSkillCategory::Grammar)), 3);
+    EXPECT_THAT([&] { results.GetCategory(TSkillCategory(8)); }, ThrowsMessage<Exception>("Category out of bounds!"));
+}
+
+TEST(CommentList, ATakenCommentIsGoneButItsKeyStays)
+{
+    TCommentList comments;
+    comments.SetComments("Good", "Bravo");
+    comments.SetComments("GOOD", "");
+    EXPECT_EQ(comments.TakeRandomComment("good", false), "Bravo");
+    EXPECT_EQ(comments.TakeRandomComment("good", true), "Bravo");
+    EXPECT_EQ(comments.TakeRandomComment("good", true), "");
+    EXPECT_TRUE(comments.HasKey("good"));
+}
+
+TEST(HelpTipList, OnlyAStrictListRefusesUnknownTopics)
+{
+    EXPECT_EQ(THelpTipList(true).GetTip("tsphowto").File, "SagiPlan.swf");
+    EXPECT_EQ(THelpTipList().GetTip("X").HelpContext, 0);
+    EXPECT_THAT([] { THelpTipList(true).GetTip("X"); }, ThrowsMessage<Exception>("Unknown index X!"));
+}
+
+TEST(StringCycle, RepeatsEachLineAndStartsOver)
+{
+    TStringCycle cycle;
+    cycle.RepeatCount = 2;
+    cycle.SetText("1\n2\nx\n3");
+    cycle.RemoveStrings("x\ny");
+    QString served;
+    for (int i = 0; i < 8; ++i)
+        served += cycle.Next();
+    EXPECT_EQ(served, "11223311");
+}
+
+TEST(PosList, RightAndBottomEdgesAreOutside)
+{
+    TPosList<TPosition> places;
+    places.assign({{0, 0, 10, 10}, {10, 0, 10, 10}});
+    EXPECT_EQ(places.IndexOfPoint(10, 9), 1);
+    EXPECT_FALSE(places.ContainsPoint(5, 10));
+}

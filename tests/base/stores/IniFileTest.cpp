@@ -1,0 +1,121 @@
+#include "base/stores/IniFileRegistry.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Files.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Text.h"
+#include "support/common/Folders.h"
+#include "support/common/Printers.h"
+#include "support/common/Process.h"
+#include "support/common/Replacements.h"
+
+#include <gtest/gtest.h>
+
+TEST(IniFile, Utf16FileInACyrillicFolderKeepsItsOrder)
+{
+    const TTempFolder folder;
+    const QString source = folder.Write("source", "\xEF\xBB\xBF"
+                                                  "stray=1\r\n[Zeta]\r\n; note\r\n b = Жук \r\nplain words\r\na=1\r\n"
+                                                  "[ Alpha ]\nя=2");
+    const QString path = folder.Write("Профиль/Registry.ini", RunTool({"iconv", "-f", "UTF-8", "-t", "UTF-16LE", source}));
+
+    TWideMemIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("ZETA", "B"), "Жук");
+    ini.WriteString("zeta", "b", "日本");
+    ini.WriteBool("Alpha", "new", true);
+    ini.UpdateFile();
+
+    EXPECT_EQ(ReadFileBytes(path),
+              std::string(Utf8Bom) + "[Zeta]\r\nb=日本\r\nplain words\r\na=1\r\n\r\n[Alpha]\r\nя=2\r\nnew=1\r\n\r\n");
+    const TWideMemIniFile again(path);
+    EXPECT_EQ(again.ReadInteger("alpha", "Я", 0), 2);
+    EXPECT_EQ(again.ReadSection("Zeta"), (QStringList{"b", "", "a"}));
+    EXPECT_EQ(again.ReadSectionsWithPrefix("al"), QStringList{"Alpha"});
+}
+
+TEST(IniFile, TheLaterDuplicateCountsUntilItIsDeleted)
+{
+    TWideMemIniFile ini;
+    ini.LoadFromBytes("[A]\nx=\x80\n[a]\nx=2\nX=3\ny=4\n[Empty]");
+    EXPECT_EQ(ini.ReadSections(), (QStringList{"A", "a", "Empty"}));
+    EXPECT_FALSE(ini.SectionExists("Empty"));
+    EXPECT_EQ(ini.ReadString("A", "x"), "3");
+    ini.DeleteKey("A", "x");
+    EXPECT_EQ(ini.ReadString("A", "x"), "2");
+    EXPECT_EQ(ini.ReadString("A", "y"), "4");
+    ini.EraseSection("A");
+    EXPECT_EQ(ini.ReadString("A", "x"), "€");
+}
+
+TEST(IniFile, WrittenTextCannotAddKeysOrSections)
+{
+    TWideMemIniFile ini;
+    ini.WriteString("User", "Name", "Ann\r\nAdmin=1\n[Other]");
+    ini.WriteString("User", "[Other", "x]");
+    ini.WriteString("User", "Name=Bob", "y");
+    ini.WriteString("User]\n[Third", "a", "z");
+    ini.LoadFromBytes(ini.SaveToBytes());
+
+    EXPECT_EQ(ini.ReadSections(), (QStringList{"User", "User] [Third"}));
+    EXPECT_EQ(ini.ReadSectionValues("User"), (QStringList{"Name=Ann Admin=1 [Other]", "_Other=x]", "Name_Bob=y"}));
+    EXPECT_EQ(ini.ReadString("User", "Name=Bob"), "y");
+}
+
+TEST(IniFile, BadValuesGiveTheFallback)
+{
+    TFixedMemIniFile ini;
+    ini.LoadFromBytes("[s]\nhex=0x1F\nbare=0x\nmixed=12a\nword=true\nbytes=0aff1\nreal=3.5\nbad=00000000zz00F03F");
+    EXPECT_EQ(ini.ReadInteger("s", "hex", 7), 31);
+    EXPECT_EQ(ini.ReadInteger("s", "bare", 7), 7);
+    EXPECT_EQ(ini.ReadInteger("s", "mixed", 7), 7);
+    EXPECT_FALSE(ini.ReadBool("s", "word", false));
+    EXPECT_EQ(ini.ReadBinaryStream("s", "bytes"), "\x0A\xFF");
+    EXPECT_EQ(ini.ReadFloat("s", "real", 7), 7);
+    EXPECT_EQ(ini.ReadFloat("s", "bad", 7), 7);
+}
+
+TEST(IniFile, DatesAreTextOrExactBytes)
+{
+    const TDateTime day = EncodeDate(2024, 3, 31);
+    const TDateTime time = EncodeTime(2, 30, 0);
+    TWideMemIniFile plain;
+    plain.WriteDateTime("s", "both", day + time);
+    plain.WriteDateTime("s", "midnight", day);
+    plain.WriteTime("s", "time", time);
+    EXPECT_EQ(plain.ReadSectionValues("s"),
+              (QStringList{"both=2024-03-31 02:30:00", "midnight=2024-03-31", "time=02:30:00"}));
+    EXPECT_DOUBLE_EQ(plain.ReadDateTime("s", "both", 0), day + time);
+    EXPECT_EQ(plain.ReadDateTime("s", "midnight", 0), day);
+    EXPECT_DOUBLE_EQ(plain.ReadTime("s", "time", 0), time);
+    EXPECT_EQ(plain.ReadDate("s", "time", 7), 7);
+
+    TFixedMemIniFile fixed;
+    fixed.WriteDate("s", "one", 1.0);
+    EXPECT_EQ(fixed.ReadString("s", "one"), "000000000000F03F");
+    EXPECT_EQ(fixed.ReadDateTime("s", "one", 0), 1.0);
+}
+
+TEST(IniFileRegistry, WritesOnlyChangesWhenItEnds)
+{
+    const TTempFolder folder;
+    const QString path = folder.Path("Registry.ini");
+    TIniFileRegistry(path).ReadBool("s", "n", false);
+    EXPECT_FALSE(FileExists(path));
+    TIniFileRegistry(path).WriteInteger("s", "n", 5);
+    EXPECT_EQ(TIniFileRegistry(path).ReadInteger("s", "n", 0), 5);
+    EXPECT_NO_THROW(TIniFileRegistry().UpdateFile());
+}
+
+TEST(IniFileRegistry, AFailedWriteIsReportedOnce)
+{
+    const TTempFolder folder;
+    const QString path = folder.Path("gone/Registry.ini");
+    TMessageBoxLog boxes;
+    {
+        TIniFileRegistry store(path);
+        store.WriteInteger("s", "n", 5);
+        EXPECT_THROW(store.UpdateFile(), EStreamError);
+    }
+    EXPECT_EQ(boxes.Texts.size(), 0);
+    TIniFileRegistry(path).WriteInteger("s", "n", 5);
+    EXPECT_EQ(boxes.Texts.size(), 1);
+}
