@@ -10,7 +10,7 @@ TEST(CharClasses, WordsHoldLettersOfEveryScriptAndSomeSigns)
 {
     EXPECT_TRUE(IsWordCharsOnly(u"éßж7€$¬น้ำ"));
     for (const QChar c : QStringView(u"…’ !"))
-        EXPECT_FALSE(IsWordChar(c)) << c.unicode();
+        EXPECT_FALSE(IsWordChar(c)) << int(c.unicode());
     EXPECT_TRUE(IsNonWordChar(u'¬'));
     EXPECT_TRUE(WideCharInSet(u'’', "\x92", false));
     EXPECT_FALSE(WideCharInSet(u'‘', "\x91", false));

@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/gui/CrashReport.h"
 #include "platform/gui/Font.h"
+#include "platform/gui/Keyboard.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/QtConvert.h"
 
@@ -66,6 +67,7 @@ TApplication::~TApplication()
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
 {
+    TrackKeyState(*event);
     const bool isPaint = event->type() == QEvent::Paint;
     try {
         return QApplication::notify(receiver, event);
