@@ -12,6 +12,7 @@
 #include <vector>
 
 class TBagObject;
+struct THttpTimeouts;
 
 // Whether the file has a container appended, or is marked as having one.
 bool FileHasBaggage(const QString& fileName);
@@ -30,6 +31,7 @@ public:
     };
 
     TBaggage();
+    explicit TBaggage(const THttpTimeouts& timeouts);
     TBaggage(const TBaggage&) = delete;
     TBaggage& operator=(const TBaggage&) = delete;
     ~TBaggage();
@@ -76,10 +78,12 @@ public:
 private:
     void OpenSequence(const QString& firstLocation);
     std::shared_ptr<const TBagObject> OpenFile(const QString& location);
+    TItemSource Locate(const QString& name, TStreamModes modes) const;
+    std::vector<std::shared_ptr<const TBagObject>> Bags() const;
     void Add(const std::shared_ptr<TBagObject>& bag);
     std::unique_ptr<TBaggageStream> OpenContainerOrCachedTable(const QString& address, TStreamModes modes) const;
 
-    std::shared_ptr<TRemoteSession> session_;
+    std::shared_ptr<TBaggageSession> session_;
     mutable std::shared_mutex mutex_;
     std::vector<std::shared_ptr<const TBagObject>> bags_; // in search order
 };

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 
 enum TStreamMode : std::uint16_t
 {
@@ -28,10 +29,10 @@ using TStreamModes = TFlags<TStreamMode>;
 // The words of the modes, put into a format with one "%s"; empty without a mode.
 QString ModesToText(TStreamModes modes, const QString& format);
 
+class TBlockCache;
 class THttpStream;
-class TPageCacheList;
 class TReadAheadThread;
-class TRemoteSession;
+class TBaggageSession;
 struct TItemSource;
 
 class TBaggageStream : public TStream
@@ -41,7 +42,7 @@ public:
     using TProgressEvent = std::function<void(std::int64_t total, std::int64_t done, bool& abort)>;
 
     // Throws EBaggage, or EAbort with smAbortOnExcept.
-    TBaggageStream(const TItemSource& source, TStreamModes modes, std::shared_ptr<TRemoteSession> session);
+    TBaggageStream(const TItemSource& source, TStreamModes modes, std::shared_ptr<TBaggageSession> session);
     ~TBaggageStream() override;
 
     std::int64_t Read(void* buffer, std::int64_t count) override;
@@ -64,14 +65,14 @@ public:
 private:
     void OpenInternalStream(const TItemSource& source);
     void StartReadAhead();
-    std::int64_t ReadStored(char* buffer, std::int64_t count);
-    std::int64_t ReadSource(std::int64_t position, char* buffer, std::int64_t count);
+    std::int64_t ReadStored(std::int64_t position, std::span<char> buffer);
+    std::int64_t ReadSource(std::int64_t position, std::span<char> buffer);
     void KeepInBuffer(std::string_view bytes);
     void CacheItem(std::string_view plainBytes) const;
 
-    std::shared_ptr<TRemoteSession> session_;
-    QString name_;
-    QString remoteContainer_; // the address of the container, when the item comes from a remote one
+    std::shared_ptr<TBaggageSession> session_;
+    QString cacheSource_; // these two name the item in the URL cache; empty unless it may go there
+    QString cacheItem_;
     std::unique_ptr<TStream> source_;
     THttpStream* http_ = nullptr; // the source, when it is remote
     std::int64_t offset_ = 0;
@@ -82,6 +83,6 @@ private:
     bool isScrambled_ = false;
     bool isFromCache_ = false;
     std::string buffer_; // the item's first bytes, as far as they were read without a gap
-    std::unique_ptr<TPageCacheList> pages_;
+    std::unique_ptr<TBlockCache> pages_;
     std::unique_ptr<TReadAheadThread> readAhead_;
 };

@@ -85,7 +85,7 @@ private:
     [[noreturn]] void Fail(const QString& message) const;
     std::unique_ptr<TBlockCache> OpenFile(const QString& path) const;
     void ReadStructure(const QString& path);
-    void CheckDescriptor(const TFieldDescriptor& descriptor) const;
+    TFieldDescriptor ReadDescriptor(TStream& descriptors) const;
     void CheckKeyValue(const TAField& field, const TKeyValue& value) const;
     int CompareRecord(int number, std::span<const TKeyValue> key);
     std::int64_t RecordPosition(int number) const { return dataStart_ + std::int64_t(number) * std::ssize(record_); }

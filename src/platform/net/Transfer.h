@@ -1,0 +1,73 @@
+// One exchange with a server through libcurl, redirects included.
+#pragma once
+
+#include "platform/net/Http.h"
+
+#include <curl/curl.h>
+
+#include <exception>
+
+template <auto Free>
+struct TCurlDeleter
+{
+    template <class T>
+    void operator()(T* handle) const
+    {
+        Free(handle);
+    }
+};
+// Holds the open connections between transfers.
+using TCurlConnections = std::unique_ptr<CURLM, TCurlDeleter<curl_multi_cleanup>>;
+
+// Scheme, host and port of an address. Throws EHttpError for one that is not http or https.
+QString ServerOfUrl(const QString& url);
+
+class TTransfer
+{
+public:
+    TTransfer(const THttpRequest& request, const QString& url, const std::string& agent, THttpTimeouts timeouts);
+
+    THttpResponse Run(CURLM* connections);
+
+    // After Run: whether the answer was a call for credentials that the user may be asked for.
+    bool WantsCredentials() const;
+    QString FinalUrl() const;
+    long OfferedMethods() const;
+
+private:
+    using TList = std::unique_ptr<curl_slist, TCurlDeleter<curl_slist_free_all>>;
+
+    template <class T>
+    void Set(CURLoption option, T value)
+    {
+        curl_easy_setopt(handle_.get(), option, value);
+    }
+    template <class T>
+    T Info(CURLINFO info) const
+    {
+        T value{};
+        curl_easy_getinfo(handle_.get(), info, &value);
+        return value;
+    }
+
+    void SetMessage();
+    void SetLogins(const QString& url);
+    void SetCallbacks();
+    CURLcode Wait(CURLM* connections);
+    std::int64_t BytesMoved() const;
+    void NoteHeaders(curl_infotype kind, std::string_view text);
+    void ReadHead();
+    bool TakeBlock(std::string_view block);
+    void KeepCookies() const;
+
+    const THttpRequest& request_;
+    THttpTimeouts timeouts_;
+    TList headers_;
+    std::unique_ptr<CURL, TCurlDeleter<curl_easy_cleanup>> handle_;
+    std::vector<std::string> cookies_;
+    THttpResponse response_;
+    bool hasHead_ = false;
+    bool isEndedByReceiver_ = false;
+    std::exception_ptr receiverFailure_;
+    char errorText_[CURL_ERROR_SIZE] = {};
+};

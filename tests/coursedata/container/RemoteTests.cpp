@@ -1,0 +1,235 @@
+#include "base/DebugIF.h"
+#include "coursedata/container/Bag.h"
+#include "coursedata/container/HttpStream.h"
+#include "platform/core/Paths.h"
+#include "support/common/Printers.h"
+#include "support/common/Replacements.h"
+#include "support/containers/ContainerWriter.h"
+#include "support/http/HttpServer.h"
+#include "support/http/Nginx.h"
+
+#include <QDirIterator>
+
+#include <gmock/gmock.h>
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+namespace {
+
+const std::string Sound = std::string(3000, 'a') + std::string(3000, 'b');
+constexpr TStreamModes Caching{smReadAhead, smCacheAfterRead};
+
+THttpServer::THandler ServeCourse(TDateTime date = 45000, const std::string& sound = Sound)
+{
+    return ServeFiles({{"a.bag", TContainerWriter().Add("A.WAV", sound).Bytes({.Scrambled = true, .Date = date})}});
+}
+
+// Damages so many replies, and serves the course after them.
+THttpServer::THandler Spoil(int count, const std::function<void(TServerReply&)>& damage)
+{
+    return [=, serve = ServeCourse()](const TServerRequest& request) mutable {
+        TServerReply reply = serve(request);
+        if (count-- > 0)
+            damage(reply);
+        return reply;
+    };
+}
+
+int CachedFileCount()
+{
+    int count = 0;
+    for (QDirIterator files(GetShellFolder(ShellFolder::Cache), QDir::Files, QDirIterator::Subdirectories);
+         files.hasNext(); files.next())
+        ++count;
+    return count;
+}
+
+struct Remote : testing::Test
+{
+    // As a new run of the program would.
+    void Start(const QString& scheme = "http", THttpTimeouts timeouts = {})
+    {
+        baggage.emplace(timeouts);
+        baggage->Open(server.Url("/a.bag", scheme));
+    }
+    std::vector<std::string> TakeRanges()
+    {
+        std::vector<std::string> ranges;
+        for (const TServerRequest& request : server.TakeRequests())
+            ranges.push_back(request.Header("range"));
+        return ranges;
+    }
+
+    TTempHome home;
+    TMessageBoxLog boxes;
+    THttpServer server{ServeCourse()};
+    std::optional<TBaggage> baggage;
+};
+
+} // namespace
+
+TEST_F(Remote, ASecondStartFetchesNeitherTableNorCachedItems)
+{
+    Start();
+    EXPECT_EQ(baggage->ReadItem("a.wav", Caching), Sound);
+    EXPECT_THAT(TakeRanges(), ElementsAre("", "bytes=0-31", "bytes=0-35", "bytes=36-57", "bytes=58-6057"));
+
+    Start();
+    EXPECT_EQ(baggage->ReadItem("A.WAV"), Sound);
+    EXPECT_THAT(TakeRanges(), ElementsAre("", "bytes=0-31", "bytes=0-35"));
+
+    baggage->DeleteCachedItem("a.wav");
+    EXPECT_FALSE(baggage->CreateStream("a.wav")->IsFromCache());
+}
+
+TEST_F(Remote, ANewerOrUndatedContainerIsFetchedAgain)
+{
+    Start();
+    baggage->ReadItem("a.wav", Caching);
+    const std::string sameSize(Sound.size(), 'n');
+    server.SetHandler(ServeCourse(45001, sameSize));
+    Start();
+    EXPECT_EQ(baggage->ReadItem("a.wav", Caching), sameSize);
+
+    for (const std::string sound : {"undated", "undated, but longer"}) {
+        server.SetHandler(ServeCourse(0, sound));
+        Start();
+        EXPECT_EQ(baggage->ReadItem("a.wav", Caching), sound);
+    }
+}
+
+TEST_F(Remote, FaultsGiveAnErrorAndNoCacheEntry)
+{
+    const struct
+    {
+        const char* Scheme;
+        std::function<void(TServerReply&)> Damage;
+        const char* Message;
+    } cases[] = {
+        {"http", [](TServerReply& reply) { reply.Status = 500; }, "did not return partial content!"},
+        {"http", [](TServerReply& reply) { reply.Status = 200; }, "did not return partial content!"},
+        {"http", [](TServerReply& reply) { reply.Body += '!'; }, "incorrect length!"},
+        {"http", [](TServerReply& reply) { reply.CutAfter = 100; }, "InternetReadFile: "},
+        {"httpbag", [](TServerReply& reply) { reply.Status = 500; }, "returned 500 (Failed)!"},
+        {"httpbag", [](TServerReply& reply) { reply.CutAfter = 100; }, "InternetReadFile: "},
+    };
+    for (const auto& fault : cases) {
+        server.SetHandler(ServeCourse());
+        Start(fault.Scheme);
+        const int cachedBefore = CachedFileCount();
+        server.SetHandler(Spoil(2, fault.Damage));
+        for (const TStreamModes modes : {Caching, TStreamModes{smBuffered, smCacheAfterRead}})
+            EXPECT_THAT([&] { baggage->ReadItem("a.wav", modes); }, ThrowsMessage<Exception>(HasSubstr(fault.Message)));
+        EXPECT_EQ(CachedFileCount(), cachedBefore);
+    }
+}
+
+TEST_F(Remote, OpeningTellsWhatTheServerSaid)
+{
+    EXPECT_THAT([&] { TBaggage().Open(server.Url("/b.bag")); },
+                ThrowsMessage<EBaggage>(HasSubstr("returned 404 (Failed)!\r\nNo such file")));
+    server.SetHandler([](const TServerRequest&) { return TServerReply{.Body = "Hello!"}; });
+    EXPECT_THAT([&] { Start("httpbag"); }, ThrowsMessage<EBaggage>(HasSubstr("unexpected data on POST: Hello!")));
+    EXPECT_TRUE(boxes.Texts.isEmpty());
+
+    const TNginx nginx(home.Path());
+    EXPECT_THAT([&] { TBaggage().Open(nginx.SecureUrl("/a.bag")); }, ThrowsMessage<EBaggage>(HasSubstr("certificate")));
+    EXPECT_THROW(TBaggage().CreateStream(nginx.SecureUrl("/a.zip"), {smExternal, smAbortOnExcept}), EAbort);
+    EXPECT_EQ(boxes.Texts.size(), 1);
+    EXPECT_EQ(CachedFileCount(), 0);
+}
+
+TEST_F(Remote, RetryGoesOnAfterAStall)
+{
+    Start("http", {.Stall = 1s});
+    for (const TStreamModes modes : {TStreamModes(), Caching}) {
+        server.SetHandler(Spoil(1, [](TServerReply& reply) { reply.StallAfter = 1000; }));
+        boxes.Answers.assign(5, MessageButton::Retry);
+        EXPECT_EQ(baggage->ReadItem("a.wav", modes), Sound);
+    }
+    EXPECT_GE(boxes.Texts.size(), 2);
+    EXPECT_EQ(baggage->ReadItem("a.wav"), Sound);
+}
+
+TEST_F(Remote, ReadAheadServesWhatHasArrivedAndStopsWithItsStream)
+{
+    Start("http", {.Stall = 1h});
+    server.SetHandler(Spoil(1, [](TServerReply& reply) { reply.StallAfter = 1000; }));
+    EXPECT_EQ(baggage->CreateStream("a.wav", Caching)->ReadBytes(1000), Sound.substr(0, 1000));
+    EXPECT_FALSE(baggage->CreateStream("a.wav")->IsFromCache());
+}
+
+TEST_F(Remote, AWorkerFailsWithoutABox)
+{
+    Start();
+    server.SetHandler(Spoil(1, [](TServerReply& reply) { reply.CutAfter = 0; }));
+    std::jthread([&] { EXPECT_THROW(baggage->ReadItem("a.wav"), EWinInetBaggage); }).join();
+    EXPECT_TRUE(boxes.Texts.isEmpty());
+}
+
+TEST_F(Remote, StoresNoMoreThanItAskedFor)
+{
+    Start("httpbag");
+    server.SetHandler(Spoil(1, [](TServerReply& reply) { reply.Body += "surplus"; }));
+    std::string buffer = "........";
+    EXPECT_EQ(baggage->CreateStream("a.wav")->Read(buffer.data(), 4), 4);
+    EXPECT_EQ(buffer, "aaaa....");
+}
+
+TEST_F(Remote, PagesAreFetchedOnceAndLeaveInOrderOfArrival)
+{
+    const auto stream = TBaggage().CreateStream(server.Url("/a.bag"), {smExternal, smReadPaged});
+    const auto readAt = [&](int position) {
+        TakeRanges();
+        stream->SetPosition(position);
+        stream->ReadBytes(20);
+        return TakeRanges();
+    };
+    EXPECT_THAT(readAt(500), ElementsAre("bytes=0-511", "bytes=512-1023"));
+    for (int page = 2; page <= 10; ++page) {
+        EXPECT_THAT(readAt(500), ElementsAre());
+        readAt(page * 512);
+    }
+    EXPECT_THAT(readAt(0), ElementsAre("bytes=0-511"));
+
+    stream->Modes.Exclude(smReadPaged);
+    stream->SetOnProgress([](std::int64_t, std::int64_t, bool& abort) { abort = true; });
+    EXPECT_THROW(stream->ConvertToMemory(), EAbort);
+    stream->SetOnProgress({});
+    stream->ConvertToMemory();
+    EXPECT_THAT(TakeRanges(), ElementsAre("", ""));
+    EXPECT_THAT(readAt(3000), ElementsAre());
+}
+
+TEST_F(Remote, VolumesLieBesideTheAddress)
+{
+    server.SetHandler(ServeFiles({{"c/a.bag", TContainerWriter().AddVolume("../b.bag").Bytes()},
+                                  {"c/b.bag", TContainerWriter().Add("B", "volume").AddVolume("A.BAG").Bytes()}}));
+    TBaggage course;
+    course.Open(server.Url("/c/a.bag"));
+    EXPECT_EQ(course.ReadItem("b"), "volume");
+}
+
+TEST_F(Remote, ReportsItsRequestsToTheHooks)
+{
+    Start();
+    static std::string log;
+    BagHttpResponseProc = BagHttpStatisticsProc = [](std::string_view text) { log += text; };
+    baggage->ReadItem("a.wav", smReload);
+    BagHttpResponseProc = BagHttpStatisticsProc = nullptr;
+    for (const char* text : {"> Range: bytes=58-6057", "> Cache-Control: no-cache", "> HTTP/1.1 206",
+                             "THttpStream.Destroy (a.wav@a.bag): 6000 bytes", "1 read [Reload]"})
+        EXPECT_THAT(log, HasSubstr(text));
+}
+
+TEST_F(Remote, AnUnwritableCacheWarnsOnce)
+{
+    qputenv("XDG_CACHE_HOME", home.Write("a file", "").toUtf8());
+    Start();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(baggage->ReadItem("a.wav", Caching), Sound);
+    EXPECT_EQ(boxes.Texts.size(), 1);
+}

@@ -1,0 +1,19 @@
+// A real web server on the loopback interface that serves a folder, plainly and with a self-signed certificate.
+#pragma once
+
+#include "support/common/Process.h"
+
+class TNginx
+{
+public:
+    explicit TNginx(const QString& folder);
+
+    QString Url(const QString& path) const;
+    QString SecureUrl(const QString& path) const;
+
+private:
+    TTempFolder files_;
+    int port_ = 0;
+    int securePort_ = 0;
+    std::optional<TChildProcess> process_;
+};
