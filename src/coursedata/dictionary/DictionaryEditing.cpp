@@ -1,0 +1,249 @@
+// Changing the learner's copy of the dictionary, and word lists that go in and out.
+#include "coursedata/dictionary/DictIF2.h"
+
+#include "base/BFMisc.h"
+#include "coursedata/course/PrjIF.h"
+#include "platform/core/Files.h"
+#include "platform/core/Format.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Streams.h"
+#include "platform/core/StringList.h"
+#include "platform/core/Text.h"
+#include "platform/core/Zip.h"
+
+namespace {
+
+const QString ExampleSeparator = " ~ ";
+
+QString AppendLine(const QString& old, const QString& line)
+{
+    return Trim(Trim(old) + "\r\n" + line);
+}
+
+bool HasExtension(const QString& name, const char* extension)
+{
+    return SameText(ExtractFileExt(name), extension);
+}
+
+} // namespace
+
+struct TDictionaryInterface::TTabEntry
+{
+    QString Word;
+    QStringList Translations;
+    QStringList Examples;
+    QStringList ExampleTranslations;
+
+    void AddLine(const QString& line)
+    {
+        Translations << (line.contains(u'\t') ? line.section(u'\t', 1, 1) : line);
+        if (line.count(u'\t') < 2)
+            return;
+        const QString example = line.section(u'\t', 2);
+        if (!example.contains(ExampleSeparator))
+            throw Exception(Format("Failed to parse \"%s\"", line));
+        Examples << example.section(ExampleSeparator, 0, 0);
+        ExampleTranslations << example.section(ExampleSeparator, 1);
+    }
+};
+
+int TDictionaryInterface::GenRunTimeWordID()
+{
+    if (!data_)
+        throw EInvalidOperation("GenRunTimeWordID only supported with client datasets!");
+    if (nextRunTimeID_ == INT_MAX)
+        throw ERangeError("The dictionary has no free ID left!");
+    return nextRunTimeID_++;
+}
+
+void TDictionaryInterface::WriteHeadword(int row, const QString& article, int gender, const QString& word)
+{
+    data_->Set(row, "WORD", word);
+    if (data_->Has("ARTICLE"))
+        data_->Set(row, "ARTICLE", ArticleToCode(language_, article));
+    if (data_->Has("GENDER"))
+        data_->Set(row, "GENDER", gender);
+}
+
+void TDictionaryInterface::AddEntry(int id, const QString& article, int gender, const QString& word)
+{
+    if (!data_)
+        return;
+    if (FindBrowseRecord(id) || FindWord(word))
+        RaiseDuplicateEntry();
+    const int row = data_->AppendRow();
+    data_->Set(row, "ID", id);
+    if (keyLayout_ == TKeyLayout::ByID)
+        data_->Set(row, "LANGUAGE", language_);
+    WriteHeadword(row, article, gender, word);
+    IndexRow(row);
+}
+
+void TDictionaryInterface::UpdateEntry(int id, const QString& article, int gender, const QString& word)
+{
+    const TDictionaryInfo* entry = data_ ? FindBrowseRecord(id) : nullptr;
+    if (!entry)
+        return;
+    if (const TDictionaryInfo* other = index_.FindWord(word, entry->Language); other && other != entry)
+        RaiseDuplicateEntry();
+    const int row = entry->Row;
+    WriteHeadword(row, article, gender, word);
+    index_.Delete(id);
+    IndexRow(row);
+}
+
+void TDictionaryInterface::SetTranslations(int id, const QString& sentence, TTranslations translations, bool append)
+{
+    const TDictionaryInfo* entry = data_ ? FindBrowseRecord(id) : nullptr;
+    if (!entry)
+        return;
+    const auto write = [&](const QString& column, const QString& text) {
+        // The course may have no column for this translation language, and the learner's text must not get lost.
+        if (!data_->Has(column))
+            data_->AddColumn({column, TDataSet::ColumnType::Memo});
+        data_->Set(entry->Row, column, append ? AppendLine(ReadText(id, column), text) : text);
+    };
+    const QString suffix = GetTranslationSuffix(ProjectInterface().GetTranslationLanguage());
+    write("SENTENCE", sentence);
+    if (keyLayout_ == TKeyLayout::ByID) {
+        write("PRIMARYTRANSLATION_" + suffix, translations.Primary);
+        write("SECONDARYTRANSLATION_" + suffix, translations.Secondary);
+        write("TRANSLATIONSENTENCE_" + suffix, translations.Sentences);
+    } else {
+        write("TRANSLATION_" + suffix, FormatTranslationText(translations));
+    }
+    modified_ = true;
+}
+
+void TDictionaryInterface::DeleteEntry(int id)
+{
+    const TDictionaryInfo* entry = data_ ? FindBrowseRecord(id) : nullptr;
+    if (!entry)
+        return;
+    const int row = entry->Row;
+    index_.Delete(id);
+    data_->DeleteRow(row);
+    for (TDictionaryInfo& other : index_.Entries())
+        other.Row -= other.Row > row;
+    modified_ = true;
+}
+
+void TDictionaryInterface::SaveToFile(TStream& stream) const
+{
+    if (data_)
+        stream.WriteBytes(data_->ToBytes());
+}
+
+void TDictionaryInterface::LoadFromFile(TStream& stream)
+{
+    if (!data_)
+        return;
+    data_ = ParseDictionary(stream.ReadToEnd());
+    modified_ = true;
+    DetermineLayout();
+    BuildIndex();
+}
+
+std::string TDictionaryInterface::ExportEntries(const TSortedIDList& ids) const
+{
+    if (!data_)
+        return {};
+    TDataSet list(data_->Columns());
+    const int idColumn = data_->ColumnIndex("ID");
+    for (int row = 0; row < data_->RowCount(); ++row) {
+        if (ids.Contains(data_->Integer(row, idColumn)))
+            list.AppendRow(*data_, row);
+    }
+    return list.ToBytes();
+}
+
+void TDictionaryInterface::ExportEntries(const TSortedIDList& ids, const QString& fileName) const
+{
+    if (data_)
+        SafeSave(fileName, ExportEntries(ids));
+}
+
+void TDictionaryInterface::ImportArchive(TSortedIDList& ids, const QString& fileName)
+{
+    if (!data_)
+        return;
+    if (!HasExtension(fileName, ".zip"))
+        return MergeDataStream(ids, ParseDictionary(ReadFileBytes(fileName)));
+
+    const TZipArchive archive = TZipArchive::Read(ReadFileBytes(fileName));
+    std::vector<TDataSet> lists;
+    for (const auto& [name, bytes] : archive.Members()) {
+        if (HasExtension(name, ".cds") && !SameText(ExtractFileName(name), DataFileName))
+            lists.push_back(ParseDictionary(bytes));
+    }
+    for (const auto& [name, bytes] : archive.Members()) {
+        if (const auto path = ConfinePath(DictionaryFolder, ExtractFileName(name)); path && HasExtension(name, ".mp3"))
+            SafeSave(*path, bytes);
+    }
+    for (const TDataSet& list : lists)
+        MergeDataStream(ids, list);
+}
+
+void TDictionaryInterface::MergeDataStream(TSortedIDList& ids, const TDataSet& source)
+{
+    QStringList columns{"TRANSCRIPTION", "INFOFLAGS", "WORDLEVEL", "CONTENTFEATURES", "SENTENCE", "ARTICLE",
+                        "GENDER",        "MEDIA_M",   "MEDIA_F",   "MEDIA_M_2",       "MEDIA_F_2"};
+    for (const TLanguage language : ProjectInterface().GetTranslationLanguageSet()) {
+        for (const char* prefix :
+             {"PRIMARYTRANSLATION_", "SECONDARYTRANSLATION_", "TRANSLATIONSENTENCE_", "TRANSLATION_"})
+            columns << prefix + GetTranslationSuffix(language);
+    }
+    columns.removeIf([&](const QString& column) { return !source.Has(column) || !data_->Has(column); });
+
+    for (int sourceRow = 0; sourceRow < source.RowCount(); ++sourceRow) {
+        QString word = source.Text(sourceRow, source.ColumnIndex("WORD"));
+        while (FindWord(word))
+            word += u'*';
+        const int id = GenRunTimeWordID();
+        AddEntry(id, {}, 0, word);
+        const int row = FindBrowseRecord(id)->Row;
+        for (const QString& column : columns) {
+            const QString value = source.Text(sourceRow, source.ColumnIndex(column));
+            data_->Set(row, column, column.startsWith("MEDIA_") ? ExtractFileName(value) : value);
+        }
+        index_.Delete(id);
+        IndexRow(row);
+        ids.Add(id);
+    }
+}
+
+void TDictionaryInterface::ImportTabFile(TSortedIDList& ids, const QString& fileName)
+{
+    if (!data_)
+        return;
+    std::vector<TTabEntry> entries;
+    for (const QString& line : SplitLines(DecodeTextFile(ReadFileBytes(fileName)))) {
+        const QString word = line.section(u'\t', 0, 0);
+        if (Trim(word).isEmpty())
+            continue;
+        if (entries.empty() || entries.back().Word != word)
+            entries.push_back({word});
+        entries.back().AddLine(line);
+    }
+    for (const TTabEntry& entry : entries)
+        ids.Add(ImportTabEntry(entry));
+}
+
+int TDictionaryInterface::ImportTabEntry(const TTabEntry& entry)
+{
+    if (!FindWord(entry.Word))
+        AddEntry(GenRunTimeWordID(), {}, 0, entry.Word);
+    const int id = FindWord(entry.Word)->ID;
+
+    // An imported word keeps the translations of its examples in angle brackets behind its own.
+    const QString suffix = GetTranslationSuffix(ProjectInterface().GetTranslationLanguage());
+    const QString column = (keyLayout_ == TKeyLayout::ByID ? "PRIMARYTRANSLATION_" : "TRANSLATION_") + suffix;
+    QString words = ReadText(id, column);
+    const QString sentences = AppendLine(ExtractSentenceParts(words), JoinLines(entry.ExampleTranslations));
+    const QString translation =
+        AppendLine(AppendLine(words, entry.Translations.join("; ")), WrapSentenceLines(sentences));
+
+    SetTranslations(id, JoinLines(entry.Examples), {}, true);
+    data_->Set(FindBrowseRecord(id)->Row, column, translation);
+    return id;
+}
