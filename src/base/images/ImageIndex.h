@@ -132,4 +132,13 @@ enum : int
 } // namespace MenuImage
 
 // The image of a course's exercise type. An unknown type gets the empty leaf.
-int KindImageIndex(int exerciseType);
+constexpr int KindImageIndex(int exerciseType)
+{
+    using namespace ExerciseImage;
+    constexpr int typeMask = 127;
+    constexpr int images[] = {EmptyLeaf,     DragDrop,        FillGap,          MultipleChoice, Sentence,
+                              ScrambledWord, ScrambledTable,  SentenceTraining, PictureChoice,  Speech,
+                              Info,          ItemRecognition, MarkText,         Extro,          ItemRecognition};
+    const int type = exerciseType & typeMask;
+    return type < int(sizeof images / sizeof *images) ? images[type] : EmptyLeaf;
+}

@@ -1,0 +1,140 @@
+// With "/FILE" every change reaches the disk at once: as records that the next start replays on the saved plan or,
+// where records could not express it, by saving the whole plan.
+#include "plan/model/SagiPlan.h"
+
+#include "base/program/FrameState.h"
+#include "base/program/MessageLog.h"
+#include "base/program/RunOptions.h"
+#include "coursedata/course/UnitList.h"
+
+namespace {
+
+bool CarriesChildren(TChangeOperation operation)
+{
+    return operation != TChangeOperation::Delete && operation != TChangeOperation::Select;
+}
+
+} // namespace
+
+void TSagiPlan::BatchEnded(TPlanChanges changes)
+{
+    TreeChanged(changes);
+    if (IsRecording())
+        FlushChanges();
+}
+
+bool TSagiPlan::IsRecording() const
+{
+    return RunOptions().PlanDeltaFiles && !replacing_;
+}
+
+void TSagiPlan::FlushChanges()
+{
+    const std::vector<std::string> records = std::exchange(records_, {});
+    const bool recordsSuffice = !saveRequested_ && recordedRevision_ == Revision();
+    if (recordsSuffice && records.empty())
+        return;
+    const bool saveWhole = !recordsSuffice || lastWriteFailed_;
+    saveRequested_ = false;
+    recordedRevision_ = Revision();
+    lastWriteFailed_ = true;
+    if (saveWhole) {
+        host_.SaveWholePlan();
+    } else {
+        std::string document = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<delta>\r\n";
+        for (const std::string& record : records)
+            document += record.substr(record.find('\n') + 1);
+        host_.WritePlanDelta(document + "</delta>\r\n");
+    }
+    lastWriteFailed_ = false;
+}
+
+// Replaying finds a node by its ID and its parent's, takes the first match, and passes over excluded units.
+bool TSagiPlan::IsAddressable(const TPlanNode& node) const
+{
+    TPlanNode* parent = node.Parent();
+    if (parent->IsRoot())
+        return true;
+    return parent->ID() != 0 && FindNodeByID(parent->ID()) == parent && FindNode(node.Key()) == &node &&
+           !FindChildWithID(parent, &node, node.ID()) && !FindFlaggedAncestor(parent, &TNodeProxy3::Excluded);
+}
+
+std::string TSagiPlan::RecordText(TPlanNode& node, TChangeOperation operation, bool withChildren, bool compact)
+{
+    TUnitList record("parent");
+    record.Properties.WriteValue("ID", std::to_string(unsigned(node.Key().ParentID)));
+    record.Properties.WriteValue("Operation", ChangeOperationNames[int(operation)]);
+    if (operation == TChangeOperation::Insert)
+        record.Properties.WriteValue("Index", std::to_string(node.Index()));
+    NodeToElement(record.AddChild(), node, !withChildren, compact);
+    return record.SaveToBytes();
+}
+
+std::string TSagiPlan::BuildDeltaRecord(TPlanNode& node, TChangeOperation operation, bool compact)
+{
+    return RecordText(node, operation, CarriesChildren(operation), compact);
+}
+
+void TSagiPlan::AppendRecord(TPlanNode& node, TChangeOperation operation, bool withChildren, bool compact)
+{
+    if (!IsRecording() || saveRequested_ || recordedRevision_ != Revision())
+        return;
+    const TUpdate update(*this);
+    if (operation != TChangeOperation::Select && !IsAddressable(node))
+        return RecordWholePlan();
+    records_.push_back(RecordText(node, operation, withChildren, compact));
+    LogMessage(AnsiToWide(records_.back() + '\r'), 0, LogKind::Information, LogCategory::PlanChanges);
+}
+
+void TSagiPlan::WriteDelta(TPlanNode& node, TChangeOperation operation)
+{
+    AppendRecord(node, operation, CarriesChildren(operation), false);
+}
+
+void TSagiPlan::RecordProperties(TPlanNode& node)
+{
+    AppendRecord(node, TChangeOperation::Update, false, false);
+}
+
+void TSagiPlan::RecordWholePlan()
+{
+    const TUpdate update(*this);
+    saveRequested_ = true;
+}
+
+void TSagiPlan::WriteSelectDeltas(int parentID, int id)
+{
+    TPlanNode* node = FindNode(parentID, id);
+    if (!node || parentID == 0 || FrameState().PlanFolderPrinting)
+        return;
+    const TUpdate update(*this);
+    storedCurrentNode_ = node->Key();
+    WriteDelta(*node, TChangeOperation::Select);
+    // An Update would erase the attributes that the compact form leaves out.
+    AppendRecord(*GetFirstPlanNode(), TChangeOperation::Apply, false, true);
+}
+
+// For a change of structure that the caller writes records for.
+void TSagiPlan::KeepingRecords(const std::function<void()>& change)
+{
+    const bool wasRecorded = recordedRevision_ == Revision();
+    change();
+    if (wasRecorded)
+        recordedRevision_ = Revision();
+}
+
+TPlanNode& TSagiPlan::InsertRecorded(TPlanNode& parent, TNodeProxy3 proxy)
+{
+    const TUpdate update(*this);
+    KeepingRecords([&] { AddChild(parent, std::move(proxy)); });
+    TPlanNode& node = *parent.Child(parent.ChildCount() - 1);
+    WriteDelta(node, TChangeOperation::Insert);
+    return node;
+}
+
+void TSagiPlan::DeleteRecorded(TPlanNode& node)
+{
+    const TUpdate update(*this);
+    WriteDelta(node, TChangeOperation::Delete);
+    KeepingRecords([&] { DeleteNode(node); });
+}
