@@ -1,3 +1,4 @@
+#include "base/ItemSource.h"
 #include "coursedata/container/Bag.h"
 
 #include "platform/core/Paths.h"
@@ -9,11 +10,15 @@ TBaggage* globalBaggage = nullptr;
 
 } // namespace
 
-struct TGlobalBaggage::Registration
+struct TGlobalBaggage::Registration : IItemSource
 {
     explicit Registration(TBaggage& baggage) : Global(globalBaggage, &baggage) {}
 
+    bool HasItem(const QString& name) const override { return Baggage().FileExists(name); }
+    std::string ReadItem(const QString& name) const override { return Baggage().ReadItem(name, smCacheAfterRead); }
+
     TScopedValue<TBaggage*> Global;
+    TScopedValue<const IItemSource*> Items{ItemSource(), this};
 };
 
 TGlobalBaggage::TGlobalBaggage() : registration_(std::make_unique<Registration>(*this))

@@ -1,7 +1,7 @@
 #include "coursedata/course/PrjIF.h"
 
 #include "base/Languages.h"
-#include "base/TextLanguage.h"
+#include "base/TextSettings.h"
 #include "coursedata/container/Bag.h"
 #include "coursedata/course/CourseTable.h"
 #include "coursedata/course/UnitList.h"
@@ -131,7 +131,7 @@ void TProjectInterface::UpdateTextLanguage() const
 {
     const TLanguage language = GetTranslationLanguage();
     if (language == LANG_JAPANESE || language == LANG_KOREAN || language == LANG_CHINESE || language == LANG_THAI)
-        TextLanguage = language;
+        TextSettings().TextLanguage = language;
 }
 
 TUnitList* TProjectInterface::FindUnit(int id, int parentID) const

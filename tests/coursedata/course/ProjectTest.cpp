@@ -1,5 +1,5 @@
 #include "SmallCourse.h"
-#include "base/TextLanguage.h"
+#include "base/TextSettings.h"
 #include "base/program/LearnerOptions.h"
 #include "coursedata/course/MediaNames.h"
 #include "coursedata/course/PrjIF.h"
@@ -32,7 +32,7 @@ TEST(Project, ChoosesTheTranslationLanguage)
     project.SetTranslationLanguage(LANG_GERMAN);
     project.Reload(false);
     EXPECT_EQ(project.GetTranslationLanguage(), LANG_GERMAN);
-    EXPECT_EQ(TextLanguage, LANG_JAPANESE);
+    EXPECT_EQ(TextSettings().TextLanguage, LANG_JAPANESE);
 
     project.CourseAsTranslationLanguage = true;
     EXPECT_EQ(project.GetTranslationLanguage(), LANG_ENGLISH);
