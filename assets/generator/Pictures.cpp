@@ -121,15 +121,15 @@ QImage Keyed(const TLayers& layers, QSize size)
                      [](QRgb pixel) { return qAlpha(pixel) < faintest ? KeyColor : OnWhite(pixel); });
 }
 
-// The greys that the Player turns into the scheme's shades 8, 7 and 6.
+// Three inks whose lightness the Player turns into the scheme's shades 8, 7 and 6.
 QImage Shaded(const TLayers& layers, QSize size)
 {
     return MapPixels(Paint(layers, size), [](QRgb pixel) {
         if (qAlpha(pixel) >= 165)
-            return qRgb(0, 0, 0);
+            return qRgb(10, 34, 60);
         if (qAlpha(pixel) >= 115)
-            return qRgb(54, 54, 54);
-        return qAlpha(pixel) >= 50 ? qRgb(90, 90, 90) : KeyColor;
+            return qRgb(36, 60, 84);
+        return qAlpha(pixel) >= 50 ? qRgb(84, 104, 124) : KeyColor;
     });
 }
 

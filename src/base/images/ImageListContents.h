@@ -23,8 +23,8 @@ struct TListEntry
 
 struct TListContents
 {
-    TImageList TImageModule::*List;
+    TImageList& List;
     std::span<const TListEntry> Entries;
 };
 
-std::span<const TListContents> ImageListContents();
+std::vector<TListContents> ImageListContents(TImageModule& images);

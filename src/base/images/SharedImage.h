@@ -1,5 +1,4 @@
 // The pictures that the image module prepares once for the current scheme and edition. Most are named like their file.
-// The table in SharedImages.cpp tells which are keyed and which are premultiplied.
 #pragma once
 
 class TBitmap;
@@ -149,6 +148,8 @@ enum class RatingImage
 
 // Each is an empty bitmap until the image module has loaded it.
 const TBitmap& SharedBitmap(SharedImage image);
+// Whether it is to be drawn with TCanvas::DrawPremultiplied rather than TCanvas::Draw.
+bool IsPremultiplied(SharedImage image);
 // The large and the small form of a rating, both premultiplied.
 const TBitmap& PronTrainBitmap(RatingImage rating);
 const TBitmap& ScoreDotBitmap(RatingImage rating);

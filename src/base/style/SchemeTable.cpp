@@ -249,7 +249,7 @@ TSchemeBuilder KellithScheme()
 {
     TSchemeBuilder scheme = AccentedScheme(Oranges);
     scheme.SetRun(int(Main), {0xDAEDFB, 0xC1E1F8, 0xC1E1F8, 0x9BD1F8});
-    scheme.SetRun(int(Shade6), {Web(0xF6C98E), Web(0xE0A45E), Web(0xA85A1C), Web(0x9A5219), Web(0x7A4114)});
+    scheme.SetRun(int(Shade6), {Web(0xF6C98E), Web(0xE0A45E), Web(0x743B10), Web(0x68350E), Web(0x582D0C)});
     scheme.Link({InstructionBand, InstructionFill, RecognitionPanel, GrammarHeader, ViewerBand}, Shade3);
     scheme.Link({TileFrame}, Shade7);
     scheme.Tint(SchemeTint::Symbol, {10, 0, 100});
@@ -282,7 +282,7 @@ TSchemeBuilder FaceLiftScheme()
 
     TSchemeBuilder scheme = AccentedScheme({Web(0x08629F), Web(0x0B72B5), Web(0x9CCBEA), Web(0xE6F2FA)});
     // Shade 8 is the ink of the plan's exercise icons.
-    scheme.SetRun(int(Main), {clWhite, clWhite, Web(0xF3F8FC), Web(0xE8F1F8), Web(0xD8E7F3), 0x7A7773, Web(0x27557D),
+    scheme.SetRun(int(Main), {clWhite, clWhite, Web(0xF3F8FC), Web(0xE8F1F8), Web(0xD8E7F3), 0x7A7773, Web(0x1D4266),
                               0xA4A4A4, Web(0x5A6068)});
     scheme.Set(sky, 0xCC8800);
     scheme.SetRun(int(band), {0xCCD0D3, 0xA88454, 0xE9E9E9, 0xEFDFCC, clSilver, Darken(clWhite, 0.05),

@@ -1,0 +1,65 @@
+#include "base/images/ImageList.h"
+
+#include "platform/gui/Canvas.h"
+
+#include <QIcon>
+#include <QPixmap>
+
+void TImageList::AddMasked(const QImage& picture, TColor key)
+{
+    TBitmap bitmap(picture.convertToFormat(QImage::Format_ARGB32).copy(0, 0, Width(), Height()));
+    for (TPixel& pixel : bitmap.Pixels())
+        if (pixel.Color() == key)
+            pixel = TPixel::Of(clWhite, 0);
+    images_.push_back(bitmap.Image());
+}
+
+QImage TImageList::Image(int index, bool enabled) const
+{
+    if (index < 0 || index >= Count())
+        return {};
+    return enabled ? images_[index] : Disabled(images_[index]);
+}
+
+QIcon TImageList::Icon(int index) const
+{
+    QIcon icon(QPixmap::fromImage(Image(index)));
+    icon.addPixmap(QPixmap::fromImage(Image(index, false)), QIcon::Disabled);
+    return icon;
+}
+
+void TImageList::Draw(TCanvas& canvas, int x, int y, int index, bool enabled) const
+{
+    if (const QImage image = Image(index, enabled); !image.isNull())
+        canvas.Draw(x, y, TBitmap(image));
+}
+
+QImage TImageList::Disabled(const QImage& image) const
+{
+    // Nearly white parts stay out of the silhouette, so that its inner drawing still shows.
+    constexpr int lightestInk = 232;
+    constexpr QRgb highlight = qRgb(255, 255, 255);
+    constexpr QRgb face = qRgb(192, 192, 192);
+
+    QImage result(image.size(), QImage::Format_ARGB32);
+    result.fill(highlight & RGB_MASK);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) < 128 || qGray(pixel) > lightestInk)
+                continue;
+            result.setPixel(x, y, face);
+            if (result.valid(x + 1, y + 1))
+                result.setPixel(x + 1, y + 1, highlight);
+        }
+    return result;
+}
+
+QImage TMenuBlendImageList::Disabled(const QImage& image) const
+{
+    TBitmap bitmap(image);
+    for (TPixel& pixel : bitmap.Pixels())
+        for (std::uint8_t* channel : {&pixel.Red, &pixel.Green, &pixel.Blue})
+            *channel += (255 - *channel) / 4;
+    return bitmap.Image();
+}

@@ -1,0 +1,165 @@
+#include "base/images/ImageMod.h"
+
+#include "base/graphics/AlphaPixels.h"
+#include "base/graphics/VekGraphics.h"
+#include "base/images/ImageListContents.h"
+#include "base/images/SchemeColoring.h"
+#include "base/program/CourseSettings.h"
+#include "platform/core/Exceptions.h"
+#include "platform/gui/Canvas.h"
+
+#include <utility>
+
+std::string_view ArtworkData();
+
+namespace {
+
+TImageModule* instance = nullptr;
+
+void ApplyTreatment(TBitmap& bitmap, ListTreatment treatment)
+{
+    switch (treatment) {
+    case ListTreatment::Keyed:
+        return;
+    case ListTreatment::Shaded:
+        return ShadeBitmapByScheme(bitmap);
+    case ListTreatment::Tinted:
+        return ShiftBitmapHls(bitmap, GetSchemeTint(SchemeTint::ListIcon));
+    case ListTreatment::Recolored:
+        return RecolorScoreDot(bitmap);
+    case ListTreatment::Muted:
+        return RecolorScoreDot(bitmap, GetSchemeColor(SchemeColor::Shade10));
+    case ListTreatment::EditionLock:
+        if (Settings().StartStyle || Settings().SpecialStyle)
+            ReplaceBitmapColors(bitmap, {0x8D999F, 0xD8E4EA}, {0xA69183, 0xC6AD9C});
+        return;
+    }
+}
+
+void AddDrawnImage(TImageList& list, const std::function<void(TCanvas&)>& draw)
+{
+    TBitmap bitmap(list.Width(), list.Height(), pf32bit);
+    bitmap.Fill(clWhite, 0);
+    TCanvas canvas(bitmap);
+    draw(canvas);
+    list.AddMasked(bitmap.Image());
+}
+
+void AddSchemePills(TImageList& list)
+{
+    using enum SchemeColor;
+    for (const SchemeColor fill : {PillNone, PillPoor, PillFair, PillGood})
+        AddDrawnImage(list, [&](TCanvas& canvas) {
+            DrawPill(canvas, TRect::Bounds(0, 4, 16, 10), GetSchemeColor(PlanBackground), GetSchemeColor(fill),
+                     clWhite);
+        });
+}
+
+void AddSuggestionMark(TImageList& list)
+{
+    AddDrawnImage(list, [](TCanvas& canvas) {
+        canvas.Pen.Color = canvas.Brush.Color = GetSchemeColor(SchemeColor::SuggestionMark);
+        DrawTriangleArrow(canvas, TRect::Bounds(5, 3, 4, 8), ArrowDirection::Right);
+    });
+}
+
+void AddDisabledImages(TImageList& list)
+{
+    for (int index = 0, count = list.Count(); index < count; ++index)
+        list.AddMasked(list.Image(index, false));
+}
+
+} // namespace
+
+TImageModule::TImageModule()
+    : shared_(std::size_t(SharedImage::Count)), pronTrainBitmaps_(std::size_t(RatingImage::Count)),
+      scoreDotBitmaps_(std::size_t(RatingImage::Count))
+{
+    TMemoryStream artwork{std::string(ArtworkData())};
+    Collection.ReadData(artwork);
+    instance = this;
+}
+
+TImageModule::~TImageModule()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
+std::optional<QImage> TImageModule::GetImageData(const QString& name) const
+{
+    static const QStringList pictureFormats{"BMP", "PNG", "JPG", "JPEG", "GIF", "TIF", "TIFF", "ICO"};
+    const QString format = WideUpperCase(name.section('.', -1));
+    if (!pictureFormats.contains(format))
+        return std::nullopt;
+    const std::string_view bytes = Collection.GetFileBytes(name);
+    QImage image = QImage::fromData(QByteArrayView(bytes.data(), std::ssize(bytes)), qPrintable(format));
+    if (image.isNull())
+        throw Exception("Collection.GetData failed for " + name);
+    return image;
+}
+
+TBitmap TImageModule::GetBitmap(const QString& name, bool transparent, bool premultiply) const
+{
+    const std::optional<QImage> image = GetImageData(name);
+    if (!image)
+        throw Exception("Image data retrieval failed for " + name);
+    TBitmap bitmap(*image);
+    if (transparent)
+        bitmap.TransparentColor = clFuchsia;
+    if (premultiply)
+        PremultiplyAlpha32(bitmap);
+    return bitmap;
+}
+
+void TImageModule::ReloadImageLists()
+{
+    ClearImageLists();
+    LoadSharedImages();
+}
+
+void TImageModule::ClearImageLists()
+{
+    for (const TListContents& contents : ImageListContents(*this))
+        contents.List.Clear();
+    ResultImageListVariant.Clear();
+    CheckImageList.Clear();
+}
+
+void TImageModule::LoadImageLists()
+{
+    ClearImageLists();
+    for (const auto& [list, entries] : ImageListContents(*this))
+        for (const auto& [name, treatment] : entries) {
+            TBitmap bitmap = GetBitmap(name);
+            ApplyTreatment(bitmap, treatment);
+            list.AddMasked(bitmap.Image());
+        }
+    AddDisabledImages(ExerciseImageList);
+    AddSuggestionMark(StateImageList);
+    AddSchemePills(ResultImageListVariant);
+    ResultImageListVariant.AddMasked(GetBitmap("CVPVIDEO16.BMP").Image());
+
+    const TBitmap greenDot = GetBitmap("SPDOTGREEN16.BMP", true);
+    Shared(SharedImage::BlankScoreDot) = GetBitmap("SPDOTBLANK16.BMP", true);
+    RecolorScoreDot(Shared(SharedImage::MutedScoreDot) = greenDot, GetSchemeColor(SchemeColor::Shade10));
+    RecolorScoreDot(Shared(SharedImage::RedScoreDot) = greenDot, clRed);
+}
+
+const TImageList& TImageModule::GetUtilityImageList()
+{
+    if (utilityImages_.Count() == 0) {
+        const TBitmap strip = GetBitmap("VT_UTILITIES.BMP");
+        const int side = strip.Height();
+        for (int left = 0; left + side <= strip.Width(); left += side)
+            utilityImages_.AddMasked(strip.Image().copy(left, 0, side, side), strip.Pixel(0, 0));
+    }
+    return utilityImages_;
+}
+
+TImageModule& ImageModule()
+{
+    if (!instance)
+        throw EInvalidOperation("The image module has not been created");
+    return *instance;
+}
