@@ -1,0 +1,259 @@
+#include "media/players/Players.h"
+#include "media/players/AudioSink.h"
+#include "platform/core/Exceptions.h"
+#include "support/common/Printers.h"
+#include "support/common/Replacements.h"
+#include "support/common/WaitFor.h"
+#include "support/containers/OpenCourse.h"
+#include "support/sound/SoundServer.h"
+
+#include <gmock/gmock.h>
+
+#include <thread>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+namespace {
+
+const TSamples Speech = Noise(2 * 22050);
+
+TSamples SpeechBetween(int startMs, int endMs)
+{
+    return {Speech.begin() + startMs * 22050 / 1000, Speech.begin() + endMs * 22050 / 1000};
+}
+
+class Players : public testing::Test
+{
+protected:
+    Players()
+    {
+        for (TSoundCardUser* user :
+             std::initializer_list<TSoundCardUser*>{&Audio, &Slow, &GetSndSyncPlayer(), &GetSndAsyncPlayer()}) {
+            user->OnAcquireSoundCard = [this](TSoundCardUser&) { Events.push_back("acquire"); };
+            user->OnReleaseSoundCard = [this](TSoundCardUser&) { Events.push_back("release"); };
+        }
+        Audio.OnEnd = Note("end");
+        Slow.OnPlayStart = Note("start");
+        Slow.OnPlayingDone = Note("done");
+        Slow.OnPlayingStopped = Note("stopped");
+    }
+
+    TPlayerEvent Note(const char* event)
+    {
+        return [this, event] { Events.push_back(event); };
+    }
+
+    bool Await(const char* event)
+    {
+        return WaitFor([&] { return std::ranges::count(Events, event) > 0; });
+    }
+
+    template <class Stream = TBufferedWAVStream>
+    std::shared_ptr<Stream> SpeechStream(int startMs, int endMs)
+    {
+        const auto stream = std::make_shared<Stream>();
+        stream->SetFileName("speech");
+        stream->SetStartPos(startMs);
+        stream->SetEndPos(endMs);
+        return stream;
+    }
+
+    void OpenSlow(const QString& name, float speed, int endMs = 0)
+    {
+        Events.clear();
+        Slow.SetFileName(name);
+        Slow.Open();
+        Slow.SetEndPos(endMs);
+        Slow.SetSpeed(speed);
+    }
+
+    std::vector<std::string> Events;
+    TOpenCourse Course{TContainerWriter().Add("SPEECH.WAV", WavFile(Speech)).Add("TONE.WAV", WavFile(Tone(440, 1500)))};
+    TSoundPlayers All;
+    TAudioPlayer& Audio = GetAudioPlayer();
+    TSlowPlayer& Slow = GetSlowPlayer();
+};
+
+} // namespace
+
+TEST_F(Players, AudioPlayerPlaysASpanBitExactAndEndsOnce)
+{
+    TSoundServer server;
+    int position = 0;
+    Audio.OnProgress = [&] { position = Audio.GetPosition(); };
+
+    Audio.AcquireSoundCard();
+    Audio.Play(SpeechStream(200, 1900), 100);
+    ASSERT_TRUE(Await("end"));
+
+    EXPECT_EQ(WithoutSilence(server.Heard()), SpeechBetween(300, 1900));
+    EXPECT_EQ(position, 1700);
+    EXPECT_THAT(Events, ElementsAre("acquire", "release", "end"));
+}
+
+TEST_F(Players, AudioPlayerStopsSilentlyAndEndsAnEmptySpan)
+{
+    TSoundServer server;
+    Audio.Play(SpeechStream(0, 2000));
+    Audio.Play(SpeechStream(500, 500));
+    ASSERT_TRUE(Await("end"));
+    Audio.Stop(false);
+    EXPECT_THAT(Events, ElementsAre("release", "release", "end"));
+}
+
+TEST_F(Players, AudioPlayerEndsAndReportsWhenItsStreamFails)
+{
+    struct TFailingStream : TBufferedWAVStream
+    {
+        int Read(void* buffer, int count) override
+        {
+            if (Position() > 1200)
+                throw Exception("Line dropped");
+            return TBufferedWAVStream::Read(buffer, count);
+        }
+    };
+    TSoundServer server;
+    const TMessageBoxLog boxes;
+
+    Audio.Play(SpeechStream<TFailingStream>(0, 2000));
+    ASSERT_TRUE(Await("end"));
+
+    EXPECT_EQ(boxes.Texts, QStringList{"Line dropped"});
+}
+
+TEST_F(Players, ShortSoundsPlayWholeUnlessStopped)
+{
+    TSoundServer server;
+    EXPECT_TRUE(PlayWave(*SpeechStream<TWAVStream>(0, 200), true, Note("first")));
+    EXPECT_THAT(Events, ElementsAre("acquire", "release", "first"));
+    EXPECT_TRUE(PlayWave(*SpeechStream<TWAVStream>(200, 400), false, Note("second")));
+    EXPECT_TRUE(IsWavePlaying());
+    ASSERT_TRUE(Await("second"));
+    EXPECT_EQ(WithoutSilence(server.Heard()), SpeechBetween(0, 400));
+
+    Events.clear();
+    EXPECT_FALSE(PlayWave(*SpeechStream<TWAVStream>(0, 0), false, Note("empty")));
+    PlayWave(*SpeechStream<TWAVStream>(0, 20), false, Note("stopped"));
+    StopWave();
+    server.Heard();
+    EXPECT_THAT(Events, ElementsAre("acquire", "release"));
+    EXPECT_EQ(ProbeFullDuplex(), DuplexSupport::FullDuplex);
+    EXPECT_EQ(QueryWaveFormat(true, 22050, 16), WaveResult::Ok);
+}
+
+TEST_F(Players, WithoutADeviceEverySoundStillEnds)
+{
+    EXPECT_EQ(ProbeFullDuplex(), DuplexSupport::NoOutput);
+    EXPECT_FALSE(PlayWave(*SpeechStream<TWAVStream>(0, 200), true, Note("sync")));
+    EXPECT_FALSE(PlayWave(*SpeechStream<TWAVStream>(0, 200), false, Note("async")));
+    ASSERT_TRUE(Await("async"));
+    Audio.Play(SpeechStream(0, 2000));
+    ASSERT_TRUE(Await("end"));
+    EXPECT_THAT(Events, ElementsAre("acquire", "release", "sync", "acquire", "release", "async", "release", "end"));
+
+    OpenSlow("speech", 0.5, 50);
+    Slow.Play();
+    ASSERT_TRUE(Await("stopped"));
+    EXPECT_THAT(Events, ElementsAre("acquire", "start", "release", "done", "stopped"));
+}
+
+TEST_F(Players, SlowPlayerChangesTheLengthButNotThePitch)
+{
+    TSoundServer server;
+    for (const float speed : {0.5f, 1.5f}) {
+        OpenSlow("tone", speed);
+        Slow.Play();
+        ASSERT_TRUE(Await("stopped"));
+
+        const TSamples heard = WithoutSilence(server.Heard());
+        EXPECT_NEAR(Pitch(heard), 440, 440 * 0.02) << speed;
+        EXPECT_NEAR(heard.size() * speed / 22.05, 1500, 1500 * 0.05) << speed;
+        EXPECT_NEAR(Slow.Position(), 1500, 1500 * 0.05);
+        EXPECT_THAT(Events, ElementsAre("acquire", "start", "release", "done", "stopped"));
+        server.Forget();
+    }
+}
+
+TEST_F(Players, SlowPlayerCopiesAndPansNearTheNormalSpeed)
+{
+    TSoundServer server(22050, 2);
+    OpenSlow("speech", 1.05f, 600);
+    Slow.SetStereo(true);
+    EXPECT_EQ(Slow.RightVol(), 100);
+    Slow.SetLeftVol(200);
+    Slow.SetRightVol(70);
+    Slow.Wait = true;
+
+    Slow.Play();
+
+    EXPECT_EQ(Slow.Mode(), tsIdle);
+    TSamples expected;
+    for (const int16_t sample : SpeechBetween(0, 600))
+        expected.insert(expected.end(), {sample, int16_t(sample * 70 / 128)});
+    EXPECT_EQ(WithoutSilence(server.Heard()), WithoutSilence(expected));
+}
+
+TEST_F(Players, SlowPlayerStopsARunningOrAPostedPass)
+{
+    TSoundServer server;
+    EXPECT_THAT([&] { Slow.Open(); }, ThrowsMessage<Exception>(HasSubstr("keine WAV-Datei")));
+    OpenSlow("speech", 0.5);
+    Slow.Play();
+    Slow.Stop();
+    EXPECT_EQ(WithoutSilence(server.Heard()), TSamples());
+    EXPECT_THAT(Events, ElementsAre());
+
+    Slow.OnPlaying = [&] {
+        if (Slow.Mode() == tsPlaying)
+            Slow.Stop();
+    };
+    Slow.Play();
+    ASSERT_TRUE(Await("stopped"));
+    EXPECT_THAT(Events, ElementsAre("acquire", "start", "release", "stopped"));
+}
+
+TEST_F(Players, QueuedOutputHoldsBackAndCountsUnits)
+{
+    TSoundServer server;
+    TAsyncPlayer player;
+    player.Open(22050, 16, 1);
+    player.Write(std::string(10000, '\1'), 1000);
+    EXPECT_EQ(player.QueuedUnits(), 998);
+    EXPECT_EQ(WithoutSilence(server.Heard()), TSamples());
+
+    player.Start();
+    ASSERT_TRUE(WaitFor([&] { return player.State() == AsyncPlayerState::Open; }));
+    EXPECT_EQ(player.QueuedUnits(), 0);
+    EXPECT_EQ(player.PlayedBytes(), 10000);
+
+    player.Open(22050, 16, 1);
+    player.Write(std::string(990 * 4096, '\0'), 0);
+    EXPECT_EQ(player.State(), AsyncPlayerState::Playing);
+}
+
+TEST_F(Players, QueuedOutputWithoutADeviceFillsUpAndCloses)
+{
+    TAsyncPlayer player;
+    player.OnClose = Note("close");
+    player.Open(22050, 16, 1);
+    player.Write(std::string(WaveOutMaxBuffers * 4096, '\0'), 0);
+    EXPECT_THAT([&] { player.Write("xx", 0); }, ThrowsMessage<Exception>(HasSubstr("WaveOutMaxBuffers exceeded")));
+    player.Close();
+    EXPECT_THAT(Events, ElementsAre("close"));
+}
+
+TEST_F(Players, SinkKeepsWhatAThreadWritesUntilItIsStarted)
+{
+    TSoundServer server;
+    const TSamples sound = SpeechBetween(0, 200);
+    TAudioSink sink;
+    sink.Open(1, 22050);
+    std::jthread([&] { sink.Write(BytesOf(sound)); }).join();
+    EXPECT_EQ(WithoutSilence(server.Heard()), TSamples());
+
+    sink.Start();
+    ASSERT_TRUE(WaitFor([&] { return !sink.HasPendingSound(); }));
+    EXPECT_EQ(WithoutSilence(server.Heard()), sound);
+}
