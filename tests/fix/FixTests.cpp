@@ -1,0 +1,71 @@
+#include "platform/core/Files.h"
+#include "platform/core/Trailer.h"
+#include "support/common/Desktop.h"
+#include "support/common/Printers.h"
+#include "support/common/WaitFor.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr TPoint StartButton{286, 145};
+
+std::string StampedProgram(std::uint16_t major, const std::string& code = "old")
+{
+    return "\177ELF" + code + std::string(64, '\0') + TExecutableTrailer{{major, 0, 0, 1}, -128}.ToBytes();
+}
+
+struct Fix : testing::Test
+{
+    // The real program, packed as the build packs it, with a small Player or none.
+    void ClickStart(const QStringList& payload)
+    {
+        RunTool(QStringList{SourcePath("tools/append-container"), BuildPath("src/fix/fix_program"), folder.Path("Fix"),
+                            "1.0.0.75", "Player.exe"} +
+                payload);
+        fix.emplace(QStringList{folder.Path("Fix")}, QStringList{"ProgramFiles=" + folder.Path()}, folder.Path());
+        window = desktop.WaitForWindow("^Fix$");
+        desktop.Click(window, StartButton);
+    }
+
+    TTempFolder folder;
+    TDesktop desktop;
+    std::optional<TChildProcess> fix;
+    QString window;
+};
+
+} // namespace
+
+TEST_F(Fix, ReplacesVersions16To18AndNothingElse)
+{
+    const std::string player = StampedProgram(18, "new");
+    const QStringList outdated{folder.Write("Brightfold/English/!Course.exe", StampedProgram(16)),
+                               folder.Write("Brightfold/English/!OTHER.EXE", StampedProgram(17)),
+                               folder.Write("Brightfold/French/!Course.exe", StampedProgram(18))};
+    const std::pair<QString, std::uint16_t> others[] = {
+        {"Brightfold/A/!15.exe", 15}, {"Brightfold/A/!160.exe", 160}, {"Brightfold/A/Setup.exe", 17}};
+    for (const auto& [name, major] : others)
+        folder.Write(name, StampedProgram(major));
+    QFile::setPermissions(outdated[0], QFile::ReadOwner | QFile::ExeOwner);
+    const auto mode = QFile::permissions(outdated[0]);
+
+    ClickStart({folder.Write("new", player)});
+    for (const QString& path : outdated)
+        EXPECT_TRUE(WaitFor([&] { return ReadFileBytes(path) == player; })) << path.toStdString();
+    desktop.PressCloseBox(window);
+    EXPECT_EQ(fix->WaitForExit(), 0);
+    EXPECT_EQ(QFile::permissions(outdated[0]), mode);
+    for (const auto& [name, major] : others)
+        EXPECT_EQ(ReadFileBytes(folder.Path(name)), StampedProgram(major));
+}
+
+TEST_F(Fix, TouchesNothingWithoutAPlayerOfItsOwn)
+{
+    const QString installed = folder.Write("Brightfold/English/!Course.exe", StampedProgram(16));
+    folder.Write("Player.exe", "a stray file in the current folder");
+    ClickStart({});
+    EXPECT_TRUE(WaitFor([&] { return fix->Errors().find("carries no Player") != std::string::npos; }));
+    EXPECT_EQ(ReadFileBytes(installed), StampedProgram(16));
+}
