@@ -49,7 +49,8 @@ QString QuotedHeaders(const std::string& headers)
 
 QString StatusMessage(const THttpResponse& response)
 {
-    return Format("HttpQueryInfo returned %d (%s)!", response.Status, response.StatusText);
+    return Format("HttpQueryInfo returned %d (%s)!", response.Status,
+                  response.StatusText.isEmpty() ? "Cannot retrieve status text!" : response.StatusText);
 }
 
 std::int64_t ContentLength(const THttpResponse& response)

@@ -4,6 +4,8 @@
 #include "platform/core/Text.h"
 #include "platform/net/HttpMemory.h"
 
+#include <QList>
+
 #include <algorithm>
 
 namespace {

@@ -233,3 +233,12 @@ TEST_F(Remote, AnUnwritableCacheWarnsOnce)
         EXPECT_EQ(baggage->ReadItem("a.wav", Caching), Sound);
     EXPECT_EQ(boxes.Texts.size(), 1);
 }
+
+TEST_F(Remote, APlainRequestGivesTheAnswerOrTheFailure)
+{
+    EXPECT_EQ(SendHttpRequest(server.Url("/none"), "GET", {}),
+              "HttpQueryInfo with HTTP_QUERY_STATUS_CODE returned 404!");
+    EXPECT_THAT(SendHttpRequest("no address", "GET", {}), HasSubstr("InternetCrackUrl: "));
+    server.SetHandler([](const TServerRequest& request) { return TServerReply{.Body = request.Body}; });
+    EXPECT_EQ(SendHttpRequest(server.Url("/log"), "POST", "data=1"), "data=1");
+}
