@@ -1,0 +1,91 @@
+#include "platform/gui/Form.h"
+
+#include "platform/gui/MessageDialog.h"
+#include "support/common/WaitFor.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+
+namespace {
+
+enum class Note
+{
+    Double = 1
+};
+
+struct TProbeForm : TForm
+{
+    explicit TProbeForm(std::vector<std::string>& log) : Log(log) {}
+
+    void AfterConstruction() override { Log.push_back("made"); }
+    void BeforeDestruction() override { Log.push_back("ending"); }
+    void Paint() override { Log.push_back("paint"); }
+    bool PreviewKey(QKeyEvent& key) override { return key.key() == Qt::Key_X; }
+    void HandleMessage(TMessage& message) override
+    {
+        Log.push_back(std::to_string(message.Param()));
+        message.Result = message.Is(Note::Double) ? 2 * message.Param() : 0;
+    }
+
+    std::vector<std::string>& Log;
+};
+
+struct Form : testing::Test
+{
+    std::vector<std::string> log;
+    TFormPtr<TProbeForm> form = CreateForm<TProbeForm>(log);
+};
+
+TEST_F(Form, GetsSentMessagesAtOnceAndPostedOnesWhileItLives)
+{
+    PostMessage(form.get(), Note::Double, 1);
+    EXPECT_EQ(SendMessage(form.get(), Note::Double, 21), 42);
+    QApplication::processEvents();
+    PostBroadcast(Note::Double, 3);
+    form.reset();
+    QApplication::processEvents();
+    EXPECT_THAT(log, ElementsAre("made", "21", "1", "ending"));
+}
+
+TEST_F(Form, RetainsWhatIsDrawnUntilItIsInvalidated)
+{
+    form->Update();
+    form->Canvas().SetPixel(1, 1, clRed);
+    EXPECT_EQ(form->grab().toImage().pixelColor(1, 1), Qt::red);
+    form->Invalidate();
+    EXPECT_EQ(form->grab().toImage().pixelColor(1, 1), Qt::white);
+    EXPECT_THAT(log, ElementsAre("made", "paint", "paint"));
+}
+
+TEST_F(Form, PreviewsKeysWhichAHookSeesOnce)
+{
+    QLineEdit edit(form.get());
+    QTest::keyClicks(&edit, "axb");
+    EXPECT_EQ(edit.text().toStdString(), "ab");
+
+    int presses = 0;
+    const TMessageHook hook([&](QObject&, QEvent& event) {
+        presses += event.type() == QEvent::KeyPress;
+        return false;
+    });
+    QTest::keyClick(&edit, Qt::Key_F1);
+    QTest::keyClick(&edit, Qt::Key_F1);
+    EXPECT_EQ(presses, 2);
+}
+
+TEST_F(Form, IsNotDestroyedUnderAMessageBox)
+{
+    form->WhenNotBusy([&] { form.reset(); });
+    QTimer::singleShot(100, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+    EXPECT_EQ(RunMessageDialog({.Text = "Leave?", .Buttons = {{MessageButton::Yes, "Ja"}, MessageButton::No}}),
+              MessageButton::No);
+    EXPECT_TRUE(form);
+    EXPECT_TRUE(WaitFor([&] { return !form; }));
+}
+
+} // namespace
