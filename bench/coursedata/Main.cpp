@@ -5,5 +5,6 @@ int main()
 {
     ReportUnitListRows();
     ReportTableRows();
+    ReportDictionaryRows();
     return BenchmarkExitCode();
 }

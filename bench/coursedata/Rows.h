@@ -3,3 +3,4 @@
 
 void ReportUnitListRows();
 void ReportTableRows();
+void ReportDictionaryRows();

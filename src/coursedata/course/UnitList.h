@@ -20,6 +20,8 @@ public:
 
     std::string Tag;
     bool UTF8 = false;
+    // The document that was read ended with elements still open, as a file does that was cut short.
+    bool Unfinished = false;
     TPropertyList Params; // the document's header, on the root only
     TPropertyList Properties;
     std::vector<std::unique_ptr<TUnitList>> Children;

@@ -46,6 +46,7 @@ public:
             else
                 ReadTag(line);
         }
+        root_.Unfinished = !open_.empty();
     }
 
 private:

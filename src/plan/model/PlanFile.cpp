@@ -108,7 +108,7 @@ LoadResult TSagiPlan::LoadPlan(TStream* stream)
 
 LoadResult TSagiPlan::LoadPlan(const TUnitList& document)
 {
-    if (document.Params.Count() == 0 || document.Tag != ElementNames[inCourse] ||
+    if (document.Unfinished || document.Params.Count() == 0 || document.Tag != ElementNames[inCourse] ||
         document.Params.ReadValue("Registry") != ProjectInterface().GetProjectKey())
         return Refuse();
     std::unique_ptr<TPlanNode> course;

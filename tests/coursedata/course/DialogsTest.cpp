@@ -1,6 +1,6 @@
-#include "SmallCourse.h"
 #include "coursedata/course/ConvIF.h"
 #include "coursedata/course/DlgIF2.h"
+#include "support/smallcourse/SmallCourse.h"
 
 using testing::ElementsAre;
 using testing::FieldsAre;

@@ -1,7 +1,7 @@
-#include "SmallCourse.h"
 #include "base/program/CourseSettings.h"
 #include "coursedata/course/ExIF.h"
 #include "coursedata/course/PrjIF.h"
+#include "support/smallcourse/SmallCourse.h"
 
 namespace {
 

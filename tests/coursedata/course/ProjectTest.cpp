@@ -1,9 +1,9 @@
-#include "SmallCourse.h"
 #include "base/TextSettings.h"
 #include "base/program/LearnerOptions.h"
 #include "coursedata/course/MediaNames.h"
 #include "coursedata/course/PrjIF.h"
 #include "coursedata/settings/PropertyTrustees.h"
+#include "support/smallcourse/SmallCourse.h"
 
 TEST(Project, ReadsItsRecordAndFindsUnits)
 {

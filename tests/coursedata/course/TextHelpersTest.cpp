@@ -1,10 +1,10 @@
-#include "SmallCourse.h"
 #include "base/VekClasses.h"
 #include "base/program/CourseSettings.h"
 #include "coursedata/course/Measures.h"
 #include "coursedata/course/TextExpansion.h"
 #include "coursedata/course/TextMarkup.h"
 #include "coursedata/course/WordVariants.h"
+#include "support/smallcourse/SmallCourse.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "SmallCourse.h"
 #include "base/program/MessageLog.h"
 #include "coursedata/course/AppIF.h"
 #include "coursedata/course/AppMessageBox.h"
 #include "coursedata/course/ErrorIF.h"
 #include "coursedata/course/TextExpansion.h"
 #include "coursedata/course/TextIF.h"
+#include "support/smallcourse/SmallCourse.h"
 
 TEST(TextPool, FindsTextsInEitherTableAndReportsMissingOnes)
 {

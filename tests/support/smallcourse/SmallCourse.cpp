@@ -1,4 +1,4 @@
-#include "SmallCourse.h"
+#include "support/smallcourse/SmallCourse.h"
 
 TTableWriter MakeTable(const QString& name, const QString& columns, int keyCount)
 {

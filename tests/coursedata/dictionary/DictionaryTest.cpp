@@ -1,0 +1,189 @@
+#include "coursedata/dictionary/DictIF2.h"
+#include "coursedata/dictionary/DictionaryScanner.h"
+#include "platform/core/Files.h"
+#include "platform/core/Streams.h"
+#include "platform/core/Zip.h"
+#include "support/smallcourse/SmallCourse.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+TTableWriter Words(const char* media = "")
+{
+    return TTableWriter("_DCT", {Column::Integer("ID").Key(), Column::SmallInt("LANGUAGE"), Column::String("WORD"),
+                                 Column::String("TRANSCRIPTION"), Column::String("MEDIA_M"), Column::Blob("SENTENCE"),
+                                 Column::Blob("PRIMARYTRANSLATION_FRENCH")})
+        .Row({1, LANG_ENGLISH, "read¹", "R IY D | R EH D", media, "I read.", "lire"})
+        .Row({2, LANG_ENGLISH, "house", "HH AW S", "", "", "maison"})
+        .Row({3, LANG_ENGLISH, "Zebra"})
+        .Row({4, LANG_ENGLISH, "чай"});
+}
+
+class Dictionary : public testing::Test
+{
+protected:
+    // As at the start of a run. An earlier one ends first.
+    TDictionaryInterface& Start(bool ownWords = true)
+    {
+        if (dictionary)
+            dictionary->Close();
+        dictionary.emplace().DictionaryFolder = folder.Path("words");
+        if (ownWords)
+            dictionary->UseClientData();
+        dictionary->Open(false);
+        dictionary->BuildIndex();
+        return *dictionary;
+    }
+
+    void Use(const TTableWriter& table) { course.Patch(TContainerWriter().Add(table)); }
+
+    TSmallCourse course{{Words()}};
+    TTempFolder folder;
+    std::optional<TDictionaryInterface> dictionary;
+};
+
+} // namespace
+
+TEST_F(Dictionary, ReadsAlikeFromTheTableAndFromItsCopy)
+{
+    for (const bool ownWords : {false, true}) {
+        TDictionaryInterface& words = Start(ownWords);
+        QStringList order;
+        for (const TDictionaryInfo& entry : words.BrowseList().Entries())
+            order << entry.Word;
+        EXPECT_THAT(order, ElementsAre("house", "read¹", "Zebra", "чай"));
+
+        QString word = "House,";
+        EXPECT_EQ(words.ReadEntry(word).value().Translations.Primary, "maison");
+        EXPECT_EQ(word, "house");
+        EXPECT_EQ(words.GetSentence(1), "I read.");
+        EXPECT_EQ(words.GetPhoneTranscription("read¹", true), "R IY D");
+        EXPECT_EQ(words.GetPhoneTranscription("read¹†", true), "R EH D");
+        EXPECT_EQ(words.GetPhoneTranscription("Zebra", true), "sil");
+        EXPECT_EQ(words.GetWord(99), "?");
+    }
+}
+
+TEST_F(Dictionary, TheOldestLayoutCountsItsIDsAndCombinesTranslations)
+{
+    Use(TTableWriter("_DCT", {Column::String("WORD").Key(), Column::Blob("TRANSLATION_FRENCH")})
+            .Row({"a"})
+            .Row({"b", "[un], deux\r\n<Oui.>\r\n<Non.>"}));
+    for (const bool ownWords : {false, true})
+        EXPECT_EQ(Start(ownWords).GetTranslations(700001), (TTranslations{"un", "deux", "Oui.\r\nNon."}));
+    EXPECT_EQ(Start(false).UpdateTranslationFlags(700000), difNoTranslation);
+    EXPECT_EQ(FormatTranslationText({"un", "deux", "Oui."}, "x", {}, LANG_JAPANESE), "[un], deux、x\r\n<Oui.>");
+}
+
+TEST_F(Dictionary, ReportsDuplicatesAndMissingAudio)
+{
+    Use(Words().Row({5, LANG_ENGLISH, "house"}));
+    course.Boxes.Texts.clear();
+    EXPECT_EQ(Start(false).BrowseList().Count(), 4);
+    EXPECT_THAT(course.Boxes.Texts, ElementsAre("Duplicate entry house (5)!"));
+    Use(Words("Dict:0,500"));
+    EXPECT_EQ(FailureOf([&] { Start(false); }), "Dictionary audio does not exist!");
+}
+
+TEST_F(Dictionary, TheLearnersWordsSurviveARestartAndADamagedFile)
+{
+    const int id = Start().GenRunTimeWordID();
+    EXPECT_EQ(id, 900000);
+    dictionary->AddEntry(id, {}, 0, "слово");
+    dictionary->SetTranslations(id, {}, {"mot", "terme"});
+    dictionary->DeleteEntry(2);
+    EXPECT_THROW(dictionary->UpdateEntry(id, {}, 0, "Zebra"), EListError);
+    EXPECT_EQ(Start().GetTranslations(dictionary->FindWord("слово")->ID), (TTranslations{"mot", "terme"}));
+
+    dictionary->DeleteEntry(3);
+    dictionary->Close();
+    std::string damaged = ReadFileBytes(folder.Path("words/Data.cds"));
+    damaged.back() ^= 1;
+    folder.Write("words/Data.cds", damaged);
+    EXPECT_EQ(Start().GetWord(id), "слово");
+    EXPECT_EQ(ReadFileBytes(folder.Path("words/Data.cds.unread")), damaged);
+
+    TMemoryStream stream(damaged);
+    EXPECT_THROW(dictionary->LoadFromFile(stream), EDataSetError);
+    EXPECT_EQ(dictionary->GenRunTimeWordID(), id + 1);
+}
+
+TEST_F(Dictionary, AnArchiveAddsStarredWordsAndWritesNothingOutside)
+{
+    TSortedIDList ids;
+    ids.Add(2);
+    TZipArchive archive;
+    archive.Put("a.cds", Start().ExportEntries(ids));
+    archive.Put("b.cds", dictionary->ExportEntries(ids));
+    archive.Put("../x.mp3", "sound");
+    dictionary->ImportArchive(ids, folder.Write("words.zip", archive.Write()));
+
+    EXPECT_EQ(ids.GetCommaText(), "2,900000,900001");
+    EXPECT_EQ(dictionary->FindWord("house**")->Transcription, "HH AW S");
+    EXPECT_THAT(folder.Names(), ElementsAre("words", "words.zip"));
+    EXPECT_TRUE(folder.Names("words").contains("x.mp3"));
+}
+
+TEST_F(Dictionary, ATabFileExtendsEntriesOrChangesNothing)
+{
+    TSortedIDList ids;
+    Start().ImportTabFile(ids,
+                          folder.Write("a.txt", "house\tfoyer\tAt home. ~ Chez soi.\n\nhouse\tlogis\ncat\tchat\n"));
+    EXPECT_EQ(ids.GetCommaText(), "2,900000");
+    EXPECT_EQ(dictionary->GetTranslations(2)->Primary, "maison\r\nfoyer; logis\r\n<Chez soi.>");
+    EXPECT_EQ(dictionary->GetSentence(2), "At home.");
+
+    EXPECT_EQ(FailureOf([&] { dictionary->ImportTabFile(ids, folder.Write("b.txt", "dog\tchien\na\tb\tc")); }),
+              "Failed to parse \"a\tb\tc\"");
+    EXPECT_FALSE(dictionary->FindWord("dog"));
+}
+
+TEST_F(Dictionary, MarkersAndWordsReplaceEachOther)
+{
+    Start(false);
+    QString text = "a] [#1] (house) [#2]";
+    TWordIDs words;
+    EXPECT_TRUE(ReplaceWordIDs(text, &words));
+    EXPECT_EQ(text, "a] read (house) house");
+    EXPECT_EQ(InsertWordIDs(text, words), "a] [#1] (house) [#2]");
+    text = "x² [#y] [#2]";
+    EXPECT_FALSE(ReplaceWordIDs(text));
+    EXPECT_EQ(text, "x [#y] [#2]");
+}
+
+TEST(Scanner, CutsMarkupOutOfWords)
+{
+    using enum TExerciseType;
+    const struct
+    {
+        TExerciseType type;
+        const char* text;
+        const char* words;
+    } cases[] = {{None, "ho[x]use, \\W(12)a \\o12b ~xc --", "a|b|c|house"},
+                 {DragDrop, "un{do|make} {[1]no}", "do|undo"},
+                 {Answer, "{#1 no} yes", "yes"},
+                 {FillGap, "{#1 one;note}", "1|one"},
+                 {None, "New\u00A0\r\nYork [open", "New York"}};
+    for (const auto& [type, text, words] : cases) {
+        TScanWordList list;
+        list.AddText(1, type, true, text, {}, true);
+        QStringList found;
+        for (const auto& [word, info] : list)
+            found << word;
+        EXPECT_EQ(found.join('|'), words);
+    }
+}
+
+TEST_F(Dictionary, TheScannerMapsEachWordOnce)
+{
+    Start(false);
+    TScanner scanner;
+    scanner.ScanItems({{1, {1, TExerciseType::FillGap, {}, "House ((Zebra))", R"(x "house" "a: Zebra")"}},
+                       {2, {2, TExerciseType::FillGap, ExerciseOption::NoDictionary, "Zebra"}}});
+    scanner.EndScan();
+    scanner.MapWords();
+    scanner.MapWords();
+    EXPECT_THAT(scanner.UniqueWords, ElementsAre(testing::Key(2)));
+    EXPECT_EQ(dictionary->FindBrowseRecord(2)->Occurrences, 2);
+}

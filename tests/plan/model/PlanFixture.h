@@ -1,0 +1,41 @@
+#pragma once
+
+#include "base/program/CourseSettings.h"
+#include "support/plan/PlanCourse.h"
+
+class Plan : public testing::Test
+{
+protected:
+    Plan() { host.Plan = &plan; }
+
+    void Build(const std::string& content) { TPlanCourse::Build(plan, content); }
+    TPlanNode& Node(int id) const { return *Required(plan.FindNodeByID(id)); }
+    void Score(const TPlanNode& node, int score) { plan.StoreContentResult(node.Key().ParentID, node.ID(), score); }
+
+    void ScoreAll(TPlanNode& folder, int score)
+    {
+        for (const TPlanNode* exercise : folder.Collect(IsOfKind(inExercise)))
+            Score(*exercise, score);
+    }
+
+    void SaveAndLoad()
+    {
+        TUnitList document;
+        document.LoadFromBytes(SavedForm(plan));
+        ASSERT_EQ(plan.LoadPlan(document), LoadResult::Loaded);
+    }
+
+    static std::vector<int> ChildIDs(const TPlanNode& node)
+    {
+        std::vector<int> ids;
+        for (const TPlanNode* child : node.Children())
+            ids.push_back(child->ID());
+        return ids;
+    }
+
+    static TPlanNode* Required(TPlanNode* node) { return node ? node : throw Exception("No such node"); }
+
+    TPlanCourse course;
+    TMemoryPlanHost host;
+    TSagiPlan plan{host};
+};

@@ -1,0 +1,237 @@
+#include "PlanFixture.h"
+
+#include "base/program/FrameState.h"
+#include "plan/model/NodeProperties.h"
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr int G = GrammarExercise;
+constexpr int V = VocabularyExercise;
+
+TEST(NodeProperties, HaveAStoredFormOnlyAwayFromTheirDefaults)
+{
+    TNodeProxy3 node(inFolder);
+    node.ExamDuration = 30;
+    node.ContentResultSum = 90;
+    node.SetTestable(false);
+    node.SetBookmarkVisible(true);
+    node.BookmarkText = "Привет, voilà";
+    TPropertyList attributes;
+    NodeToProperties(node, attributes);
+    EXPECT_EQ(attributes.Count(), 3);
+    EXPECT_EQ(attributes.ReadValue("States"), "[npsReadOnly,npsBookmarkVisible]");
+
+    TNodeProxy3 read;
+    PropertiesToNode(read, attributes);
+    EXPECT_EQ(read.BookmarkText, node.BookmarkText);
+    EXPECT_TRUE(SetPropValueByName(read, "id", "4294967295"));
+    EXPECT_TRUE(GetStoredPropValueByName(read, "ID").IsEmpty());
+    EXPECT_FALSE(SetPropValueByName(read, "Unknown", 1));
+    for (const auto& [name, value] :
+         {std::pair{"Level", "200"}, {"ReviewCount", "-5%"}, {"Test", "Yes"}, {"Date", "soon"}})
+        EXPECT_THROW(SetPropValueByName(read, name, value), Exception) << name;
+    for (const char* text : {"12/31/2010 10:00:00 pm", "31/12/2010 22.00.00", "31.12.2010 22:00:00"})
+        EXPECT_EQ(PlanDateTimeToStr(StrToPlanDateTime(text)), "31.12.2010 22:00:00");
+}
+
+TEST(Captions, CarryNumberPrefixAndIndex)
+{
+    TNodeProxy3 node(inFolder);
+    node.Name = "Title²";
+    node.CaptionNumber = 3;
+    node.CaptionPrefix = "A";
+    node.CaptionIndex = 7;
+    using enum CaptionFlag;
+    EXPECT_EQ(TSagiPlan::FormatProxyCaption(node, Prefix), "A - 3 - Title 7");
+    EXPECT_EQ(TSagiPlan::FormatProxyCaption(node, {Prefix, SixDigitIndex, PrefixWithStop}), "A. 3 - Title 000007");
+}
+
+TEST_F(Plan, FeatureSectionsAreGroupedMergedAndPruned)
+{
+    Build(Folder(10, R"(GrammarFeature="True")") + Folder(11, R"(ContentFeature="True")") +
+          Folder(12, R"(Repository="True")"));
+
+    EXPECT_THAT(ChildIDs(Node(1)), ElementsAre(10, 11));
+    ASSERT_THAT(ChildIDs(Node(10)), ElementsAre(90001));
+    ASSERT_EQ(Node(90001).ChildCount(), 2);
+    EXPECT_EQ(Node(90001).Child(0)->ChildCount(), 30);
+    EXPECT_EQ(Node(90001).Child(1)->ChildCount(), 12);
+    EXPECT_EQ(Node(90001).Child(1)->FirstChild()->ID(), GrammarIntro);
+    EXPECT_EQ(plan.GetNodeCaption(Node(90001).Child(1)), "Sujet 2");
+    EXPECT_THAT(ChildIDs(Node(11)), ElementsAre(91002));
+}
+
+TEST_F(Plan, OnlyTheChosenBranchRemains)
+{
+    Settings().BranchList = {{"A", 10}, {"B", 11}};
+    FrameState().SelectedBranch = 11;
+    Build(Folder(10, {}, Exercises(G, 1)) + Folder(11, {}, Exercises(V, 2)));
+    EXPECT_THAT(ChildIDs(Node(1)), ElementsAre(V, V + 1));
+    EXPECT_EQ(FailureOf([&] { Build({}); }), "Branch 10 not found!");
+}
+
+TEST_F(Plan, RowsOnShowSkipWhatIsHiddenOrCollapsed)
+{
+    Build(Folder(10, R"(InitExpanded="True")", Exercises(G, 1)) + Folder(11, R"(Hidden="True")") +
+          Folder(12, {}, Exercises(V, 1)));
+    std::vector<int> forwards;
+    for (const TPlanNode* node = &Node(1); node; node = plan.GetNextVisibleNode(node))
+        forwards.push_back(node->ID());
+    EXPECT_THAT(forwards, ElementsAre(1, 10, G, 12));
+    EXPECT_EQ(plan.GetPreviousVisibleNode(&Node(12)), &Node(G));
+    EXPECT_EQ(plan.GetPreviousVisibleNode(&Node(1)), nullptr);
+}
+
+TEST_F(Plan, UnansweredExercisesAverageAsZeroAndResetKeepsThemCounted)
+{
+    Build(Folder(10, {}, Exercises(G, 3)) + Folder(11, R"(StopResultPropagation="True")", Exercises(V, 1)));
+    Score(Node(G), 90);
+    Score(Node(V), 100);
+    EXPECT_EQ(Node(10).Proxy.GetContentPercent(false), 30);
+    EXPECT_EQ(Node(1).Proxy.GetContentPercent(false), 30);
+    EXPECT_TRUE(Node(V).Proxy.ResultsStoppedAbove);
+
+    plan.ResetResults(Node(10));
+    EXPECT_EQ(Node(1).Proxy.GetContentPercent(false), -1);
+    EXPECT_EQ(Node(1).Proxy.ContentResultCount, 3);
+}
+
+TEST_F(Plan, OnlyMoreThanTheThresholdOpensTheNextFolderAndThatForGood)
+{
+    Build(Folder(10, R"(Test="True" EnableThreshold="60")", Exercises(G, 2)) +
+          Folder(11, R"(Disabled="True")", Exercises(V, 1)));
+    ScoreAll(Node(10), 60);
+    EXPECT_TRUE(Node(11).IsDisabled());
+    Score(Node(G), 62);
+    SaveAndLoad();
+    EXPECT_FALSE(Node(11).IsDisabled());
+    EXPECT_EQ(Node(10).Proxy.ExamDuration, 240);
+}
+
+TEST_F(Plan, AQuickCheckFillsAtItsThresholdAndAFailedOneFillsItsReview)
+{
+    Build(Folder(10, {}, Exercises(G, 5) + Exercises(V, 5)) + Folder(11, R"(QuickCheck="True" EnableThreshold="80")") +
+          Folder(12, R"(Review="True")"));
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(Node(11).ChildCount(), 0);
+        Score(Node(G + i), 100);
+    }
+    ASSERT_EQ(Node(11).ChildCount(), 4);
+    EXPECT_FALSE(Node(11).IsDisabled() || Node(11).Proxy.ContentAvailableCount > 0 || Node(12).IsVisible());
+
+    for (const int id : ChildIDs(Node(11)))
+        plan.StoreContentResult(11, id, id < V ? 45 : 85);
+    EXPECT_THAT(ChildIDs(Node(12)), ElementsAre(testing::Lt(V), testing::Lt(V)));
+    EXPECT_TRUE(Node(12).IsVisible());
+
+    plan.ResetResults(Node(1));
+    EXPECT_EQ(Node(11).ChildCount() + Node(12).ChildCount(), 0);
+}
+
+TEST_F(Plan, ResultPagesAreFilledAndSurviveSaving)
+{
+    Build(Folder(9, {},
+                 Folder(10, R"(Test="True" EnableThreshold="-1" ResultsFolderID="11")",
+                        Folder(20, R"(CaptionID="1")", Exercises(G, 2))) +
+                     Folder(11, R"(ResultsFolder="True")")) +
+          Folder(12, {}, Folder(13, R"(Test="True")", Exercises(V, 1)) + Exercises(ExtroExercise, 1)));
+    EXPECT_FALSE(Node(11).IsVisible() || Node(ExtroExercise).IsVisible());
+    ScoreAll(Node(10), 70);
+    ScoreAll(Node(13), 40);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(Node(11).IsVisible() && Node(ExtroExercise).IsVisible());
+        EXPECT_EQ(Node(11).Proxy.GetCategoryResultByIndex(0), (TFolderResult{1, 70}));
+        EXPECT_EQ(Node(ExtroExercise).Proxy.GetCategoryAverage(TSkillCategory::Vocabulary), 40);
+        SaveAndLoad();
+    }
+}
+
+TEST_F(Plan, APlacementTestBuildsACourseWithoutWhatIsMastered)
+{
+    Build(Folder(9, {},
+                 Folder(10, R"(Test="True" MasterCourse="31")",
+                        Folder(20, R"(Category="Grammar")", Exercises(G + 20, 1)))) +
+          Folder(30, R"(Templates="True")", Folder(31, {}, Exercises(G, 10))));
+    ScoreAll(Node(10), 55);
+    const TPlanNode* own = Node(10).NextSibling();
+    ASSERT_TRUE(own && own->IsVisible() && !own->IsDisabled());
+    EXPECT_THAT(ChildIDs(*own), ElementsAre(G + 5, G + 6, G + 7, G + 8, G + 9));
+}
+
+TEST_F(Plan, ACurriculumIsCutIntoStepsThatLoseNoExercise)
+{
+    Build(Folder(9, R"(MyCurriculums="True")") +
+          Folder(30, {}, Folder(31, {}, Exercises(G, 5)) + Folder(32, {}, Exercises(V, 4))));
+    TPlanNode& curriculum = *plan.CreateExamFromFeatures(*Node(9).FirstChild()->FirstChild(), 30, 15);
+    std::vector<std::size_t> sizes;
+    for (TPlanNode* step : curriculum.Children())
+        sizes.push_back(step->Collect(IsOfKind(inExercise)).size());
+    EXPECT_THAT(sizes, ElementsAre(3, 4, 2));
+    EXPECT_FALSE(curriculum.Proxy.GetReadOnly());
+}
+
+TEST_F(Plan, TheLearnerCopiesOnlyWhereItIsAllowed)
+{
+    Settings().FolderItemLimit = 2;
+    Build(Folder(10, {}, Exercises(G, 3)) + Folder(11, R"(CourseMyExercises="True")") +
+          Folder(12, R"(MyExams="True")"));
+    Score(Node(G), 80);
+    const auto copy = [&](const TPlanNode& source, TPlanNode& target) {
+        return plan.CopyNode(source, target, AttachMode::AddChildLast);
+    };
+
+    TPlanNode* folder = copy(Node(10), Node(11));
+    ASSERT_TRUE(folder);
+    EXPECT_GE(folder->ID(), 800000);
+    EXPECT_FALSE(folder->FirstChild()->Proxy.GetDone() || folder->FirstChild()->Proxy.GetReadOnly());
+    plan.DeleteChildren(*folder);
+    EXPECT_TRUE(copy(Node(G), *folder));
+    EXPECT_FALSE(copy(Node(G), *folder)) << "already there";
+    EXPECT_TRUE(copy(Node(G + 1), *folder));
+    EXPECT_FALSE(copy(Node(G + 2), *folder)) << "full";
+    EXPECT_FALSE(copy(*folder, Node(10))) << "read-only";
+    EXPECT_FALSE(copy(*Node(12).FirstChild(), Node(11))) << "locked";
+    EXPECT_FALSE(plan.MoveNode(*folder, *folder->FirstChild(), AttachMode::InsertAfter));
+}
+
+TEST_F(Plan, WordsAreGradedInTwoStepsOnEveryCopy)
+{
+    Build(Folder(10, {}, Exercises(G, 1)) + WordFolders());
+    plan.SetSelected(Node(10), true);
+    plan.AddWordsOfSelection();
+    ASSERT_THAT(ChildIDs(Node(51)), ElementsAre(FirstWord + 1, FirstWord + 3));
+
+    const std::pair<int, int> answers[] = {{0, 0}, {50, 0}, {100, 50}, {100, 100}, {50, 100}, {0, 50}};
+    for (const auto& [answer, stored] : answers) {
+        plan.StoreWordResult(53, FirstWord + 3, answer, WordResultKind::Content);
+        EXPECT_EQ(plan.FindNode(51, FirstWord + 3)->Proxy.GetContentPercent(false), stored);
+    }
+    Node(51).Proxy.SortDescriptor = "1D0A";
+    plan.ApplySortDescriptor(Node(51));
+    EXPECT_THAT(ChildIDs(Node(51)), ElementsAre(FirstWord + 3, FirstWord + 1));
+}
+
+TEST_F(Plan, CardsMoveThroughTheFiveCompartments)
+{
+    Build(WordFolders());
+    TPlanNode& box = *Node(52).FirstChild();
+    plan.SetSelected(Node(53), true);
+    plan.InsertInCompartment(box);
+    ASSERT_EQ(box.Child(0)->ChildCount(), 40);
+    EXPECT_TRUE(box.Child(0)->Proxy.Suggestion);
+
+    const TPlanNode* card = plan.OpenCardCompartment(box.Child(0), false);
+    const std::pair<int, int> answers[] = {{100, 1}, {50, 2}, {100, 3}, {100, 4}, {100, 4}, {0, 0}, {100, 1}};
+    for (const auto& [answer, position] : answers) {
+        plan.StoreWordResult(card->Key().ParentID, card->ID(), answer, WordResultKind::Dictation);
+        plan.ApplyPendingMove();
+        EXPECT_EQ(card->Parent()->Index(), position);
+    }
+    EXPECT_EQ(plan.CloseCardCompartment(nullptr), &box);
+    EXPECT_EQ(box.Proxy.RightCount, 5);
+
+    const TPlanNodeKey poolWord{box.ID(), card->ID()};
+    SaveAndLoad();
+    EXPECT_EQ(plan.FindNode(poolWord)->Proxy.CompartmentNumber, 2);
+}
