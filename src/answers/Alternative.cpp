@@ -130,7 +130,7 @@ private:
     {
         entry_.Note = RemoveBlanks(text_.substr(position_));
         if (entry_.Note.empty())
-            entry_.Note = ":";
+            entry_.Note += ':';
         position_ = text_.size();
         if (text_.ends_with(']')) {
             entry_.Note.pop_back();
