@@ -4,20 +4,13 @@
 #include "base/program/CourseSettings.h"
 #include "base/program/UserIDs.h"
 
-#include <algorithm>
-
 namespace {
 
 using P = TNodeProxy3;
 
-bool HasAny(const TPlanNode& node, std::initializer_list<TNodeFlag> flags)
-{
-    return std::ranges::any_of(flags, [&](TNodeFlag flag) { return node.Proxy.*flag; });
-}
-
 bool IsFilledByThePlan(const TPlanNode& node)
 {
-    return HasAny(node, {&P::QuickCheck, &P::Review});
+    return node.HasAnyFlag({&P::QuickCheck, &P::Review});
 }
 
 void ClearPropagationStops(TNodeProxy3& node)
@@ -31,8 +24,8 @@ void ClearPropagationStops(TNodeProxy3& node)
 bool TSagiPlan::IsLockedNode(const TPlanNode& node)
 {
     return node.Kind() == inQuery || node.Kind() == inTrainer ||
-           HasAny(node, {&P::MyCurriculums, &P::MyCurriculum, &P::MyExamTrainer, &P::MyExamTraining, &P::MyExams,
-                         &P::Exam, &P::ExamExercises, &P::ExamContent, &P::WordFolder});
+           node.HasAnyFlag({&P::MyCurriculums, &P::MyCurriculum, &P::MyExamTrainer, &P::MyExamTraining, &P::MyExams,
+                            &P::Exam, &P::ExamExercises, &P::ExamContent, &P::WordFolder});
 }
 
 bool TSagiPlan::CanDropOn(const TPlanNode* node, const TPlanNode* target, bool isCopy) const
@@ -44,7 +37,7 @@ bool TSagiPlan::CanDropOn(const TPlanNode* node, const TPlanNode* target, bool i
     // A move may add one child beyond the limit, which lets a full folder be rearranged.
     const int children = target->ChildCount() + (!node || isCopy);
     return (!target->Proxy.GetReadOnly() && children <= Settings().FolderItemLimit) ||
-           HasAny(*target, {&P::CourseMyExercises, &P::ExamContent, &P::MyCurriculums, &P::MyExamTrainer});
+           target->HasAnyFlag({&P::CourseMyExercises, &P::ExamContent, &P::MyCurriculums, &P::MyExamTrainer});
 }
 
 bool TSagiPlan::CanCopyOrMove(const TPlanNode& node, bool isCopy, const TPlanNode* target) const
@@ -52,20 +45,20 @@ bool TSagiPlan::CanCopyOrMove(const TPlanNode& node, bool isCopy, const TPlanNod
     if (!target)
         return false;
     if (!node.Proxy.IsVocabulary())
-        return target->Kind() == inFolder && !HasAny(*target, {&P::MyExams, &P::Exam}) &&
+        return target->Kind() == inFolder && !target->HasAnyFlag({&P::MyExams, &P::Exam}) &&
                CanDropOn(&node, target, isCopy);
 
     if (target->Kind() != inWordFolder || target == DictionaryFolder() ||
-        HasAny(*target, {&P::DictionaryGlobal, &P::DictionaryMyIndexCardBoxes, &P::DictionaryCompartment}))
+        target->HasAnyFlag({&P::DictionaryGlobal, &P::DictionaryMyIndexCardBoxes, &P::DictionaryCompartment}))
         return false;
     if (node.Kind() == inWordFolder) {
         return &node != DictionaryFolder() && !target->Proxy.DictionaryIndexCardBox &&
-               !HasAny(node, {&P::DictionaryCompartment, &P::DictionaryIndexCardBox, &P::DictionaryMyIndexCardBoxes,
-                              &P::DictionaryMyWords, &P::DictionaryGlobal});
+               !node.HasAnyFlag({&P::DictionaryCompartment, &P::DictionaryIndexCardBox, &P::DictionaryMyIndexCardBoxes,
+                                 &P::DictionaryMyWords, &P::DictionaryGlobal});
     }
     return !FindChildWithID(target, isCopy ? nullptr : &node, node.ID()) &&
            (isCopy ||
-            !HasAny(*node.Parent(), {&P::DictionaryCompartment, &P::DictionaryIndexCardBox, &P::DictionaryGlobal}));
+            !node.Parent()->HasAnyFlag({&P::DictionaryCompartment, &P::DictionaryIndexCardBox, &P::DictionaryGlobal}));
 }
 
 TPlanNode* TSagiPlan::CopyNode(const TPlanNode& source, TPlanNode& target, AttachMode mode)

@@ -8,6 +8,11 @@ TPlanNode::~TPlanNode()
         *self_ = nullptr;
 }
 
+bool TPlanNode::HasAnyFlag(std::initializer_list<TNodeFlag> flags) const
+{
+    return std::ranges::any_of(flags, [&](TNodeFlag flag) { return Proxy.*flag; });
+}
+
 int TPlanNode::Depth() const
 {
     int depth = 0;

@@ -24,6 +24,7 @@ public:
     int ID() const { return Proxy.ID; }
     TSagiNodeType Kind() const { return Proxy.SagiNodeType; }
     TPlanNodeKey Key() const { return {parent_ ? parent_->ID() : 0, ID()}; }
+    bool HasAnyFlag(std::initializer_list<TNodeFlag> flags) const;
 
     // The parent of a top-level node is the invisible root, whose ID is 0.
     bool IsRoot() const { return Kind() == inRoot; }

@@ -1,0 +1,19 @@
+// What the plan window's commands need of the frame, beyond what the plan itself does.
+#pragma once
+
+#include "base/VekTypes.h"
+#include "plan/model/PlanHost.h"
+
+class IPlanWindowHost : public IPlanHost
+{
+public:
+    // The language in which texts are shown when that one is asked for.
+    virtual TLanguage AdjustDisplayLanguage(TLanguage language) = 0;
+    // A topic or file of the course's help.
+    virtual void OpenHelp(const QString& topic) = 0;
+    virtual void OpenDocument(const QString& path) = 0;
+    virtual void RunSetup(const QString& parameters) = 0;
+    // Ends the tutor's comments, after the learner has changed how they are given.
+    virtual void StopTutor() = 0;
+    virtual bool CourseHasVideo() = 0;
+};

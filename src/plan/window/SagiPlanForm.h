@@ -1,0 +1,100 @@
+// The plan with its window: the tree with its columns, the filter pane above it, the help pane below, and the menus.
+// Make it with CreateForm<TSagiPlanForm>(host), then build or load the plan, and call RefreshView and ArrangePanes.
+#pragma once
+
+#include "plan/model/PlanEditor.h"
+#include "plan/model/SagiPlan.h"
+#include "plan/window/PlanMenus.h"
+#include "plan/window/PlanWindowHost.h"
+#include "platform/gui/Form.h"
+
+#include <QTimer>
+
+class QSplitter;
+class QToolButton;
+class TFilterPane;
+class THeaderSortViewer;
+class THelpPane;
+class TPlanTreeView;
+
+class TSagiPlanForm : public TForm, public TSagiPlan
+{
+public:
+    explicit TSagiPlanForm(IPlanWindowHost& host);
+    ~TSagiPlanForm() override;
+
+    // The face-lift layout adds some of the items to a menu of its own.
+    TPlanMenus& Menus() { return menus_; }
+    // Its viewport takes wheel events.
+    TPlanTreeView& CourseBuilderTree() const { return *tree_; }
+    int HeaderHeight() const;
+
+    void RefreshView();
+    // Takes the pane's height from the learner's options.
+    void ArrangePanes();
+    int GetPlanPaneHeight() const;
+    void SaveColumnLayout(TStream& stream) const;
+    // Null, or a layout that cannot be read, leaves the default one.
+    void LoadColumnLayout(TStream* stream);
+    // False while a window of the plan's own lies above it.
+    bool CanShowPlan() const;
+
+    void ShowFilteredBranch();
+    void UpdateHelpTree();
+    void HelpItemClick();
+    void UpdateTexts();
+
+protected:
+    void Paint() override;
+    void HandleMessage(TMessage& message) override;
+    bool PreviewKey(QKeyEvent& event) override;
+    // The close box ends the screen on show, and with it the program.
+    bool CloseQuery() override;
+
+private:
+    void StructureAboutToChange() override;
+    void TreeChanged(TPlanChanges changes) override;
+    void ScrollToNode(TPlanNode& node, Scroll how) override;
+    void NodeShown(TPlanNode* node) override;
+    void SetBusy(bool busy) override;
+
+    QWidget* CreateToolBar();
+    void ApplyViewMode();
+    void ShowNodeMenu(TPlanNode& node, QPoint position);
+    void BuildInsertInCompartmentMenu();
+
+    void HandleNodeCommands();
+    void HandleOptionCommands();
+    void HandleTutorCommands();
+    void HandleProgramCommands();
+    void CopySelection();
+    void Paste();
+    void ShowSortPicker();
+    void ShowNotice(const QString& text, QPoint center, bool large);
+    void ExportNodeDelta();
+    void ChangeLanguage(TLanguage language);
+    void SyncDictionaryLanguage();
+    void EndScreen(ResultCode result);
+
+    bool PlanMessageHook(QObject& receiver, QEvent& event);
+    bool HandleTreeKey(const QKeyEvent& event);
+    void HandleTesterKey(int key);
+    void EnableTesterMode();
+    void StepDisplayMode();
+
+    IPlanWindowHost& windowHost_;
+    TPlanEditor editor_{*this};
+    TPlanMenus menus_{*this};
+    QSplitter* splitter_ = nullptr;
+    TFilterPane* filter_ = nullptr;
+    TPlanTreeView* tree_ = nullptr;
+    THelpPane* help_ = nullptr;
+    QPointer<THeaderSortViewer> sortPicker_;
+    QToolButton* modeButton_ = nullptr;
+    std::vector<std::pair<QToolButton*, QMenu*>> menuButtons_;
+    QString typedWord_;
+    QTimer incrementalTimer_;
+    QTimer runTimer_;
+    int displayMode_ = 0;
+    TMessageHook hook_;
+};
