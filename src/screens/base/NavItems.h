@@ -1,0 +1,37 @@
+// The navigation-bar items that the screens' bars are made of, in both layouts. Adjust one and give it to AddItem.
+#pragma once
+
+#include "base/VekTypes.h"
+#include "base/images/SharedImage.h"
+#include "widgets/NavBar.h"
+
+class TPlanNode;
+
+// Face-lift layout. All are right-aligned and drawn according to their ID.
+
+// A button with the width of its frame and the course's text as its hint.
+TNavBarItem FaceLiftButton(Command id);
+// As wide as its caption, which is the course's text unless one is given.
+TNavBarItem FaceLiftTextItem(Command id);
+TNavBarItem FaceLiftTextItem(Command id, const QString& caption);
+// Disabled and of fixed width: a spacer, or with a caption or the right ID a label.
+TNavBarItem CreateStandardNavItem(int width, Command id = Command::Spacer);
+void DrawFaceLiftNavItem(const TNavBarItem& item, TCanvas& canvas, bool hot, bool down);
+// Name plate, next, previous, position, portal buttons, options and help. The node may be null.
+void AddFaceLiftStandardItems(TNavBar& bar, const TBitmap& captionBitmap, const TPlanNode* node);
+void UpdateNavItemHint(TNavBarItem& item);
+
+// Classic layout.
+
+TNavBarItem ClassicGlyphItem(Command id, SharedImage glyph, TNavAlign align = naRight);
+// With the course's text.
+TNavBarItem ClassicTextItem(Command id, TNavAlign align = naLeft);
+// Enabled when the plan has a node there.
+TNavBarItem ClassicNextItem(const TPlanNode* node);
+TNavBarItem ClassicPreviousItem(const TPlanNode* node);
+TNavBarItem ClassicPositionItem(const TPlanNode& node);
+// Captioned with the parent's name.
+TNavBarItem ClassicUpItem(const TPlanNode& parent);
+
+// Gives the items with a text of the course, and the parent's name, that language.
+void UpdateNavBarTexts(TNavBar& bar, TLanguage language);

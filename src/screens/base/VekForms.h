@@ -1,0 +1,171 @@
+// The base of every course screen. The frame makes one at a time with CreateForm, sets it up and shows it; the screen
+// ends itself with a result code. The base has the timers, links, help, note and media handling that all screens share.
+#pragma once
+
+#include "base/VekTypes.h"
+#include "base/program/Commands.h"
+#include "plan/model/PlanHost.h"
+#include "platform/gui/Form.h"
+#include "screens/base/ScreenHost.h"
+
+#include <QTimer>
+
+#include <memory>
+
+class TInstructionPanel;
+class TMicroPlayer;
+class TNavBar;
+class TNoteWindow;
+class TPlanNode;
+class TVideoDisplay;
+class TVocaroPanel;
+
+class TVekForm : public TForm, public ICourseScreen
+{
+public:
+    static constexpr int IdleIntervalMs = 120'000;
+
+    // It has the size of the layout. Without a parent it is a window of its own.
+    explicit TVekForm(IScreenHost& host, QWidget* parent = nullptr);
+    ~TVekForm() override;
+
+    // The node on show, stored by the screen's Setup.
+    int ParentID = 0;
+    int ID = 0;
+    TPlanNodeKey NodeKey() const override { return {ParentID, ID}; }
+
+    // The screen closes from the event loop, once none of its handlers is running. The last code counts.
+    void CloseWithResult(ResultCode result) override;
+    ResultCode ModalResult() const { return modalResult_; }
+    bool IsClosing() const { return closing_; }
+    bool CanLeave() override { return true; }
+    // Called by the host while the screen closes.
+    virtual void FormClose() {}
+    // Receives AppMessage::ScreenClosed when the screen is destroyed.
+    QPointer<QObject> FrameWindow;
+
+    // A screen handles its own commands and passes on the rest.
+    virtual void HandleCommand(Command command);
+    virtual void ShowHelp();
+    QString GetHelpContext() override;
+    QString GetHelpKeyword() override { return {}; }
+    int GetElapsedSeconds() override;
+    void RestartIdleTimer() { idleTimer_.start(); }
+
+    // Shows or removes the note, as the node says.
+    void InitializeForm() override;
+    void PrepareShow() override {}
+    void Rebuild() override { ClearNavBar(); }
+    void ClearNavBar() override;
+    void BuildNavBar() override;
+    void AlignNavBar();
+    virtual void UpdateTexts(TLanguage) {}
+    virtual void ShowVocaroPanel();
+    virtual bool HasVideoDisplay() const { return true; }
+    virtual void HideOverlays();
+    virtual void ShowOverlays();
+
+    virtual void StopMedia(bool cancelQueued, bool stopAll);
+    void StopComments(bool cancelQueued);
+    virtual void StopActivity() {}
+    virtual void CancelInteraction() {}
+    virtual void ApplicationActiveChanged() {}
+    virtual void ApplicationMinimized() {}
+    virtual void ApplicationRestored() {}
+
+    TNavBar& GetNavBar() const;
+    TVideoDisplay& GetVideoDisplay() const;
+    TVocaroPanel& GetVocaroPanel() const;
+    // Children that a screen makes if it wants them.
+    TInstructionPanel* InstructionPanel = nullptr;
+    TMicroPlayer* MicroPlayer = nullptr;
+
+protected:
+    IScreenHost& Host() const { return host_; }
+    TSagiPlan& Plan() const { return host_.Plan(); }
+    // Null when the plan does not have the screen's node.
+    TPlanNode* Node() const;
+
+    // Runs a screen's set-up. A failure is reported, and leaves a navigation bar that leads elsewhere.
+    void RunSetup(const std::function<void()>& setUp);
+    // For the end of the set-up: PlayIntro follows shortly.
+    void StartIntroTimer() { startTimer_.start(); }
+    void StartRecognition();
+    // The course's phrases for a command, or the given ones.
+    void AddVoiceCommand(Command command);
+    void AddVoiceCommand(Command command, const QStringList& phrases);
+    // Has the recognizer take the commands added so far, and report them to HandleCommand.
+    void ActivateVoiceCommands();
+
+    // Wraps a callback for a player or the recognizer, so that it is dropped once the screen closes.
+    template <class Callback>
+    auto WhileOpen(Callback callback)
+    {
+        return [screen = QPointer(this), callback = std::move(callback)](auto&&... arguments) {
+            if (screen && !screen->closing_)
+                callback(std::forward<decltype(arguments)>(arguments)...);
+        };
+    }
+
+    virtual int GetContentID() const { return 0; }
+    virtual TLanguage GetScreenLanguage() const;
+    virtual void PlayIntro() {}
+    virtual void PlayIdleComment();
+    virtual QString GetIdleCommentName() const { return {}; }
+    virtual bool IsWaitingForInput() const { return true; }
+    void IdleTimerTick();
+    // The first step of closing; false keeps the screen open.
+    virtual bool FormCloseQuery() { return true; }
+    virtual void StoreNodeData();
+
+    // Classic layout.
+    virtual TRect GetNavBarRect() const;
+    virtual TRect GetVocaroPanelRect() const;
+
+    // Calls PaintBackground in the face-lift layout, and PaintScreen in the classic one.
+    void Paint() override;
+    virtual void PaintScreen() {}
+    virtual void PaintBackground();
+    virtual void CreateBackground();
+    // Draws on the content panel, whose top is ContentPanelTop.
+    virtual void DrawBackgroundContent(TBitmap&) {}
+    virtual TColor GetBackgroundColor() const { return clWhite; }
+    // For the classic layout: the plain ground with the bar's band along its top.
+    void DrawClassicGround(TCanvas& canvas, TColor color) const;
+    // Also classic: the rules or the band around the instruction.
+    void DrawClassicHeader(TCanvas& canvas) const;
+    TBitmap Background;
+
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+    void HandleMessage(TMessage& message) override;
+    bool PreviewKey(QKeyEvent& event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // The close box asks CanLeave, and ends the screen with ResultCode::Close.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    TScreenParts& Parts() const;
+    void AttachParts();
+    void CloseOnResult();
+    void CloseByLearner();
+    void SwitchLanguage(bool translated);
+    void ShowNavOptionsMenu(const TRect& itemRect);
+    void CreateNoteWindow(const TPlanNode& node);
+
+    IScreenHost& host_;
+    std::unique_ptr<TScreenParts> ownParts_;
+    std::unique_ptr<TNoteWindow> noteWindow_;
+    ResultCode modalResult_ = ResultCode::None;
+    bool closing_ = false;
+    bool painted_ = false;
+    std::int64_t startTime_;
+    std::int64_t idleTime_ = 0;
+    QTimer idleTimer_;
+    QTimer startTimer_;
+};
+
+// The language in which a screen shows its texts when it is asked for that one.
+TLanguage AdjustDisplayLanguage(TLanguage language);

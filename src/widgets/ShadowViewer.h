@@ -1,0 +1,36 @@
+// The base of the small panels that float over a screen: a box with a title band that casts a soft shadow.
+// The shadow is a translucent sibling that follows the viewer.
+#pragma once
+
+#include "platform/gui/Control.h"
+
+#include <QPointer>
+
+class TShadowViewer : public TCustomControl
+{
+public:
+    // Hidden at first.
+    explicit TShadowViewer(QWidget* parent);
+    ~TShadowViewer() override;
+
+    void ShowShadow();
+    void HideShadow();
+
+    bool ShadowEnabled = true;
+    // In the face-lift layout, leaves out the rounded panel.
+    bool NoPanelFrame = false;
+    TColor BandColor;
+
+protected:
+    void Paint() override;
+    bool event(QEvent* event) override;
+
+    void PaintRoundedPanel();
+    void ShowOnTop(const TRect& bounds);
+
+private:
+    QPointer<TCustomControl> layer_;
+};
+
+// The top of a screen's content panel in the face-lift layout.
+inline constexpr int ContentPanelTop = 108;
