@@ -1,6 +1,7 @@
 // The texts that explain a learner's mistakes, from "_ERR.ADB": each key names a text of the text pool.
 #pragma once
 
+#include "answers/CheckResults.h"
 #include "base/VekClasses.h"
 
 #include <memory>
@@ -25,3 +26,7 @@ private:
 
 // The one that TCourseData owns.
 TErrorInterface& ErrorInterface();
+
+// The explanation of a check's category or of one kind of error. Some have none.
+std::optional<TMultiLangText> GetCheckErrorText(CheckCategory category);
+std::optional<TMultiLangText> GetCheckErrorText(ErrorKind kind);

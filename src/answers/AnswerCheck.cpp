@@ -1,0 +1,94 @@
+#include "answers/AnswerCheck.h"
+
+#include "answers/ErrorInfo.h"
+#include "base/VekClasses.h"
+
+#include <algorithm>
+
+namespace {
+
+std::optional<TMatchInfo> FindBestPairing(const TTypedText& typed, const TSentence& sentence, TCheckOptions options)
+{
+    std::optional<TMatchInfo> best;
+    if (typed.WordCount() == 0)
+        return best;
+    TCandidateFinder finder(typed, sentence.Dictionary, options.Has(CheckOption::Exact),
+                            options.Has(CheckOption::Case));
+    for (const auto& answer : sentence.CheckingAnswers)
+        SearchBestMatch(*answer, finder.Find(*answer), best);
+    return best;
+}
+
+// What the corrected sentence makes of a group that nothing typed has decided.
+struct TOpenGroupRule
+{
+    bool ShowsOptionalParts = false;
+    bool AddsNoWords = false;
+
+    const TEntrySequence* BranchOf(const TRTAnsEntry& group) const
+    {
+        if (group.Optional)
+            return ShowsOptionalParts ? group.FirstRightChild : nullptr;
+        const auto wordless = std::ranges::find(group.Children, 0, [](auto* child) { return child->Counts.Smallest; });
+        return AddsNoWords && wordless != group.Children.end() ? *wordless : group.FirstRightChild;
+    }
+};
+
+std::string BuildCorrectedText(const TKorrAnswer& answer, const TGroupChoices& choices, TOpenGroupRule rule,
+                               TLanguage language)
+{
+    std::string text;
+    for (const TRTAnsEntry* entry = answer.Root().Head; entry;) {
+        const TEntrySequence* branch = nullptr;
+        if (entry->IsGroup())
+            branch = choices.Chosen(*entry) ? choices.Chosen(*entry) : rule.BranchOf(*entry);
+        else
+            AppendAnswerToken(text, entry->Word->Text);
+        entry = branch ? branch->Head : NextEntryInReading(*entry);
+    }
+    return NormalizeAnswerText(CollapseBlanks(text), language);
+}
+
+} // namespace
+
+std::optional<TSentenceErrorInfo> CheckSentence(std::string_view typedText, const TSentence& sentence,
+                                                TCheckOptions options)
+{
+    if (sentence.CheckingAnswers.empty())
+        return std::nullopt;
+    const TTypedText typed(typedText);
+    const std::optional<TMatchInfo> best = FindBestPairing(typed, sentence, options);
+
+    // The first answer stands in when none comes close, or only a known wrong one.
+    const bool followsPairing = best && !best->Score.HasFID;
+    const TKorrAnswer& rightAnswer = followsPairing ? *best->Answer : *sentence.CheckingAnswers.front();
+    TGroupChoices choices = followsPairing ? MarkPairingChoices(*best) : TGroupChoices(rightAnswer);
+
+    TSentenceErrorInfo result;
+    TOpenGroupRule rule{.ShowsOptionalParts = options.Has(CheckOption::OptionalParts)};
+    if (options.Has(CheckOption::ErrorInfo)) {
+        result = best ? BuildErrorInfo(typed, *best, choices) : BuildErrorInfo(typed);
+        rule.AddsNoWords = best && IsComplete(*best);
+    }
+    if (options.Has(CheckOption::CorrectedText))
+        result.Corrected = BuildCorrectedText(rightAnswer, choices, rule, sentence.Language);
+    result.ID = sentence.ID;
+    return result;
+}
+
+TSentencesCheckRes CheckSentences(const std::vector<TSentenceData>& items, const TSentences& sentences,
+                                  TCheckOptions options)
+{
+    TSentencesCheckRes results;
+    for (const TSentenceData& item : items) {
+        const TSentence* sentence = sentences.Find(item.ID);
+        if (!sentence)
+            continue;
+        auto result = CheckSentence(item.Sentence, *sentence, options - CheckOption::Case);
+        if (result && result->Category == CheckCategory::Terrific && options.Has(CheckOption::Case))
+            result = CheckSentence(item.Sentence, *sentence, options);
+        if (result)
+            results.push_back(std::move(*result));
+    }
+    return results;
+}
