@@ -104,4 +104,7 @@ TEST(ErrorTexts, AreFoundByKey)
     EXPECT_EQ(ErrorInterface().GetErrorText("xx05").value().GetText(LANG_ENGLISH), "Spelling");
     EXPECT_FALSE(ErrorInterface().GetErrorText("xx06"));
     EXPECT_FALSE(ErrorInterface().GetErrorText("xx07"));
+    EXPECT_TRUE(GetCheckErrorText(CheckCategory::Spell));
+    EXPECT_TRUE(GetCheckErrorText(ErrorKind::Diacritics));
+    EXPECT_FALSE(GetCheckErrorText(ErrorKind::All));
 }

@@ -1,0 +1,74 @@
+#include "answers/AnswerCheck.h"
+#include "base/VekClasses.h"
+#include "report/Report.h"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+namespace {
+
+int Levenshtein(std::string_view a, std::string_view b)
+{
+    std::vector<int> row(b.size() + 1);
+    std::iota(row.begin(), row.end(), 0);
+    for (const char c : a) {
+        int diagonal = row[0]++;
+        for (std::size_t j = 0; j < b.size(); ++j)
+            diagonal = std::exchange(row[j + 1], std::min({diagonal + (c != b[j]), row[j] + 1, row[j + 1] + 1}));
+    }
+    return row.back();
+}
+
+// Each part is one or more quoted wordings.
+double SecondsToCheck(const std::vector<std::string>& parts, const std::string& typed)
+{
+    std::string text = "{ /EXTYPE=4 { { /ID=a {";
+    for (const std::string& part : parts)
+        text += "{" + part + "}";
+    TMDataField reader(LANG_FRENCH);
+    reader.SetTextFormat(true);
+    const TExerciseData data = reader.Parse(text + "} } }");
+    const std::vector<TSentenceData> items = {{"a", typed}};
+    return MeasureSeconds([&] { benchmark::DoNotOptimize(CheckSentences(items, data.Sentences, EvaluationOptions)); });
+}
+
+std::string Quoted(const std::string& text)
+{
+    return '"' + text + '"';
+}
+
+std::string Repeated(const std::string& text, int times)
+{
+    std::string all;
+    while (times-- > 0)
+        all += text;
+    return all;
+}
+
+} // namespace
+
+int main()
+{
+    const std::string answer = "Yesterday my brother and I went to the station to meet our old friends.";
+    const std::string typed = "Yesterday my brother and I went to the staton to meet our old friends.";
+    const double ordinary = SecondsToCheck({Quoted(answer)}, typed);
+    ReportAtMost("14 words, one error / Levenshtein", ordinary,
+                 MeasureSeconds([&] { benchmark::DoNotOptimize(Levenshtein(answer, typed)); }), 20);
+
+    const auto reportWorst = [&](const char* name, const std::vector<std::string>& parts, const std::string& text) {
+        ReportAtMost(name + std::string(" / 14 words"), SecondsToCheck(parts, text), ordinary, 2000);
+    };
+    const std::string french = "je ne le lui ai pas dit et il ne me le dit pas si tu ne le lis pas de la vie ou de ";
+    reportWorst("26 short words, last wrong", {Quoted(french + "mai")}, french + "zzzz");
+    reportWorst("85 like words, out of order", {Quoted(Repeated("le la de ", 28))}, Repeated("de la le ", 28) + "le");
+    reportWorst("128 letters, 256 expected", {128, Quoted("a b")}, Repeated("b ", 128));
+    reportWorst("128 letters, 255 wordings", {Repeated(Quoted("a"), 128), Repeated(Quoted("[a]"), 127)},
+                Repeated("a ", 128));
+    reportWorst("128 letters, nested parts", {64, Quoted("[a [a [a]]]") + Quoted("b")}, Repeated("a a b a ", 32));
+    reportWorst("right, behind a misleading start",
+                {Quoted("[" + Repeated("a ", 120) + "b]"), Quoted(Repeated("a ", 127))}, Repeated("a ", 127));
+    reportWorst("words that join up", {Quoted(Repeated("aaaa ", 50)), Quoted(std::string(255, 'a'))},
+                Repeated("a ", 128));
+    return BenchmarkExitCode();
+}
