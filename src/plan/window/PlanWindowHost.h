@@ -7,6 +7,12 @@
 class IPlanWindowHost : public IPlanHost
 {
 public:
+    // The learner wants to end the program.
+    virtual void RequestQuit()
+    {
+        if (ICourseScreen* screen = CurrentScreen())
+            screen->CloseWithResult(ResultCode::Close);
+    }
     // The language in which texts are shown when that one is asked for.
     virtual TLanguage AdjustDisplayLanguage(TLanguage language) = 0;
     // A topic or file of the course's help.

@@ -13,7 +13,6 @@
 class QSplitter;
 class QToolButton;
 class TFilterPane;
-class THeaderSortViewer;
 class THelpPane;
 class TPlanTreeView;
 
@@ -56,11 +55,12 @@ private:
     void TreeChanged(TPlanChanges changes) override;
     void ScrollToNode(TPlanNode& node, Scroll how) override;
     void NodeShown(TPlanNode* node) override;
+    void PlanReplaced() override;
     void SetBusy(bool busy) override;
 
     QWidget* CreateToolBar();
     void ApplyViewMode();
-    void ShowNodeMenu(TPlanNode& node, QPoint position);
+    void ShowNodeMenu(QPoint position);
     void BuildInsertInCompartmentMenu();
 
     void HandleNodeCommands();
@@ -68,13 +68,13 @@ private:
     void HandleTutorCommands();
     void HandleProgramCommands();
     void CopySelection();
-    void Paste();
+    void PasteNodes();
+    void OpenHelp(const QString& topic);
     void ShowSortPicker();
     void ShowNotice(const QString& text, QPoint center, bool large);
     void ExportNodeDelta();
     void ChangeLanguage(TLanguage language);
     void SyncDictionaryLanguage();
-    void EndScreen(ResultCode result);
 
     bool PlanMessageHook(QObject& receiver, QEvent& event);
     bool HandleTreeKey(const QKeyEvent& event);
@@ -89,7 +89,6 @@ private:
     TFilterPane* filter_ = nullptr;
     TPlanTreeView* tree_ = nullptr;
     THelpPane* help_ = nullptr;
-    QPointer<THeaderSortViewer> sortPicker_;
     QToolButton* modeButton_ = nullptr;
     std::vector<std::pair<QToolButton*, QMenu*>> menuButtons_;
     QString typedWord_;

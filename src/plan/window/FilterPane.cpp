@@ -1,0 +1,193 @@
+#include "plan/window/FilterPane.h"
+
+#include "base/graphics/PictureFiles.h"
+#include "base/program/CourseSettings.h"
+#include "base/style/ColorSchemes.h"
+#include "base/style/FontDefs.h"
+#include "coursedata/course/MediaNames.h"
+#include "coursedata/course/PrjIF.h"
+#include "plan/window/PlanPainting.h"
+#include "platform/core/Numbers.h"
+
+#include <QMouseEvent>
+
+namespace {
+
+constexpr int RowHeight = 26;
+constexpr int ProgressColumnWidth = 120;
+constexpr TColor RowColor = 0xDCDEDF;
+constexpr TColor SelectedRowColor = 0xBEC1C5;
+constexpr int BarCorner = 8;
+
+// The exercises of a branch, and the words of the global dictionary if that lies in it.
+TCategoryResult ProgressOf(const TSagiPlan& plan, const TPlanNode& branch)
+{
+    TCategoryResult progress;
+    if (branch.Kind() == inFolder)
+        progress = {branch.Proxy.ContentResultSum, branch.Proxy.ContentResultCount, branch.Proxy.ContentAvailableCount};
+    if (branch.Contains(plan.GlobalDictionary())) {
+        for (const TPlanNode* word : plan.GlobalDictionary()->Children())
+            progress += {word->Proxy.ContentResultSum, 1, word->Proxy.ContentAvailableCount};
+    }
+    return progress;
+}
+
+void PaintProgress(TCanvas& canvas, TRect bar, const TCategoryResult& progress)
+{
+    if (progress.ResultCount < 1)
+        return;
+    canvas.FillRoundRect(bar, BarCorner, clWhite);
+    if (progress.AvailableCount < 1)
+        return;
+    const auto saved = canvas.Save();
+    canvas.IntersectClip(bar, BarCorner);
+    bar.Right = bar.Left + std::max(1, MulDiv(bar.Width(), progress.AvailableCount, progress.ResultCount));
+    using enum SchemeColor;
+    canvas.FillRect(
+        bar, GetSchemeColor(ByScore(progress.ResultSum / progress.AvailableCount, ScorePoor, ScoreFair, ScoreGood)));
+}
+
+TBitmap LoadRowPicture(const QString& name)
+{
+    if (name.isEmpty())
+        return {};
+    const TLoadedPicture picture =
+        LoadPictureOrPlaceholder(BuildMediaFileName(name, ".tif"), {.Size = {RowHeight, RowHeight}});
+    if (picture.IsPlaceholder)
+        return {};
+    QImage image = picture.Bitmap.ToImage().scaledToHeight(RowHeight * ScreenScale(), Qt::SmoothTransformation);
+    image.setDevicePixelRatio(ScreenScale());
+    return TBitmap(image);
+}
+
+} // namespace
+
+TFilterPane::TFilterPane(TSagiPlan& plan, QWidget* parent) : TCustomControl(parent), plan_(plan)
+{
+    setObjectName("FilterTree");
+    setMouseTracking(true);
+    SetColor(RowColor);
+    setFixedHeight(0);
+}
+
+void TFilterPane::Build()
+{
+    rows_.clear();
+    selected_ = -1;
+    for (const TPlanNode* branch : plan_.GetFirstPlanNode()->Children()) {
+        const TNodeProxy3& proxy = branch->Proxy;
+        if (!branch->IsDisabled() && !proxy.ResultsFolder && !(proxy.HideEmptyFolder && branch->ChildCount() == 0))
+            rows_.push_back({proxy.ID, branch->Key(), LoadRowPicture(proxy.Pict)});
+    }
+    setFixedHeight(int(rows_.size()) * RowHeight);
+    if (!rows_.empty())
+        ShowBranch(0);
+}
+
+TPlanNode* TFilterPane::BranchOf(int row) const
+{
+    return row >= 0 && row < std::ssize(rows_) ? plan_.FindChildByID(plan_.GetFirstPlanNode(), rows_[row].ID) : nullptr;
+}
+
+TPlanNode* TFilterPane::SelectedBranch() const
+{
+    return BranchOf(selected_);
+}
+
+void TFilterPane::ShowBranch(int row)
+{
+    selected_ = row;
+    Invalidate();
+    const TPlanTree::TUpdate update(plan_);
+    for (TPlanNode* branch : plan_.GetFirstPlanNode()->Children()) {
+        if ((branch->IsDisabled() || branch->Proxy.ResultsFolder) && branch != plan_.DictionaryFolder())
+            continue;
+        const bool shown = branch->ID() == rows_[row].ID;
+        plan_.SetVisible(*branch, shown);
+        TPlanNode* results =
+            branch->Proxy.ResultsFolderID ? plan_.FindNodeByID(branch->Proxy.ResultsFolderID) : nullptr;
+        if (results && results->Proxy.GetCategoryResultCount() > 0)
+            plan_.SetVisible(*results, shown);
+    }
+}
+
+void TFilterPane::SyncFilterToNode(TPlanNode& node)
+{
+    const auto isListed = [&] {
+        return std::ranges::find(rows_, plan_.GetSecondLevelAncestor(&node)->ID(), &TRow::ID);
+    };
+    // A branch that a test has unlocked, or that the plan has made, gets its row now.
+    if (node.Depth() > 0 && isListed() == rows_.end() && !plan_.GetSecondLevelAncestor(&node)->Proxy.ResultsFolder)
+        Build();
+    const auto row = isListed();
+    if (row == rows_.end())
+        return;
+    row->LastSelected = node.Key();
+    if (row - rows_.begin() != selected_)
+        ShowBranch(int(row - rows_.begin()));
+}
+
+void TFilterPane::ForgetSelection(int branchID)
+{
+    if (const auto row = std::ranges::find(rows_, branchID, &TRow::ID); row != rows_.end())
+        row->LastSelected = {};
+}
+
+void TFilterPane::mousePressEvent(QMouseEvent* event)
+{
+    const int row = event->pos().y() / RowHeight;
+    TPlanNode* branch = BranchOf(row);
+    if (!branch || branch->IsDisabled() || event->button() != Qt::LeftButton)
+        return;
+    const TPlanTree::TUpdate update(plan_);
+    ShowBranch(row);
+    TPlanNode* last = plan_.FindNode(rows_[row].LastSelected);
+    plan_.MakeOnlySelected(last ? *last : *branch);
+    if (OnChosen)
+        OnChosen();
+}
+
+void TFilterPane::mouseMoveEvent(QMouseEvent* event)
+{
+    SetHotRow(event->pos().y() / RowHeight);
+}
+
+void TFilterPane::leaveEvent(QEvent*)
+{
+    SetHotRow(-1);
+}
+
+void TFilterPane::SetHotRow(int row)
+{
+    if (std::exchange(hot_, row) != row)
+        Invalidate();
+}
+
+void TFilterPane::Paint()
+{
+    for (int row = 0; row < std::ssize(rows_); ++row) {
+        if (TPlanNode* branch = BranchOf(row))
+            PaintRow(Canvas(), TRect::Bounds(0, row * RowHeight, width(), RowHeight), row, *branch);
+    }
+    Canvas().FillRect({0, 0, width(), 1}, clWhite);
+}
+
+void TFilterPane::PaintRow(TCanvas& canvas, const TRect& bounds, int row, TPlanNode& branch) const
+{
+    constexpr int TextGap = 6;
+    if (row == selected_)
+        canvas.FillRect(bounds, SelectedRowColor);
+    const TBitmap& picture = rows_[row].Picture;
+    canvas.Draw(bounds.Left, bounds.Top, picture);
+
+    TNodeProxy3 captioned = branch.Proxy;
+    plan_.UpdateNodeCaption(captioned, ProjectInterface().GetTranslationLanguage());
+    const int progressLeft = bounds.Right - std::min(ProgressColumnWidth, bounds.Width() / 3);
+    canvas.Font = GetFont(FontId::FilterTree);
+    canvas.Font.Color = row == selected_ || row == hot_ ? clBlack : GetSchemeColor(SchemeColor::PlanSecondaryText);
+    DrawCellText(canvas, captioned.CaptionText, {picture.Width() + TextGap, bounds.Top, progressLeft, bounds.Bottom});
+
+    PaintProgress(canvas, TRect{progressLeft, bounds.Top, bounds.Right, bounds.Bottom}.Inflated(-10, -8),
+                  ProgressOf(plan_, branch));
+    canvas.FillRect({bounds.Left, bounds.Bottom - 1, bounds.Right, bounds.Bottom}, clWhite);
+}

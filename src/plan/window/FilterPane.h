@@ -1,0 +1,45 @@
+// One row for each branch of the course, with its progress. Choosing a row shows only that branch in the plan tree.
+#pragma once
+
+#include "plan/model/SagiPlan.h"
+#include "platform/gui/Control.h"
+
+class TFilterPane : public TCustomControl
+{
+public:
+    TFilterPane(TSagiPlan& plan, QWidget* parent);
+
+    void Build();
+    // Selects the row of the node's branch, which then remembers the node.
+    void SyncFilterToNode(TPlanNode& node);
+    void ForgetSelection(int branchID);
+    // Null without a selected row.
+    TPlanNode* SelectedBranch() const;
+
+    // The learner has chosen a row.
+    std::function<void()> OnChosen;
+
+protected:
+    void Paint() override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    struct TRow
+    {
+        int ID = 0;
+        TPlanNodeKey LastSelected;
+        TBitmap Picture;
+    };
+
+    TPlanNode* BranchOf(int row) const;
+    void ShowBranch(int row);
+    void SetHotRow(int row);
+    void PaintRow(TCanvas& canvas, const TRect& bounds, int row, TPlanNode& branch) const;
+
+    TSagiPlan& plan_;
+    std::vector<TRow> rows_;
+    int selected_ = -1;
+    int hot_ = -1;
+};

@@ -1,0 +1,193 @@
+#include "plan/window/PlanHeader.h"
+
+#include "base/BFMisc.h"
+#include "base/program/CourseSettings.h"
+#include "base/program/FrameState.h"
+#include "base/style/ColorSchemes.h"
+#include "base/style/FontDefs.h"
+#include "base/style/LayoutMetrics.h"
+#include "coursedata/course/UnitList.h"
+#include "platform/core/Numbers.h"
+#include "platform/core/StringList.h"
+#include "platform/gui/Canvas.h"
+#include "platform/gui/QtConvert.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+
+namespace {
+
+using enum PlanColumn;
+
+constexpr int HeaderHeight = 21;
+constexpr int NarrowestColumn = 4;
+constexpr int WidestColumn = 1000;
+constexpr int HeaderCorner = 6;
+
+// In the order in which they are shown.
+constexpr struct
+{
+    PlanColumn Column;
+    int Width;
+} DefaultColumns[] = {{Caption, 196},
+                      {Content, 47},
+                      {Pronunciation, 47},
+                      {Dictation, 47},
+                      {Date, 40},
+                      {Time, 65},
+                      {Type, 30},
+                      {Options, 30},
+                      {Category, 100},
+                      {Level, 45},
+                      {Bookmark, 45},
+                      {ReadOnly, 20},
+                      {Filler, NarrowestColumn}};
+constexpr int ReducedCaptionWidth = 190;
+constexpr int ReducedScoreWidth = 56;
+
+// Without an explanation in parentheses.
+QString ShortCaption(PlanColumn column)
+{
+    const QString caption = ColumnCaption(column);
+    return caption.contains(u'«') ? caption : caption.section(u'(', 0, 0).trimmed();
+}
+
+} // namespace
+
+TPlanHeader::TPlanHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+{
+    setMinimumSectionSize(NarrowestColumn);
+    setMaximumSectionSize(WidestColumn);
+    setSectionsMovable(!Settings().NonInteractiveSP);
+}
+
+QSize TPlanHeader::sizeHint() const
+{
+    return {0, HeaderHeight};
+}
+
+void TPlanHeader::ApplyDefaultColumns()
+{
+    setStretchLastSection(false);
+    setSectionResizeMode(Settings().NonInteractiveSP ? Fixed : Interactive);
+    setSectionResizeMode(int(Filler), Stretch);
+    int position = 0;
+    for (const auto& [column, width] : DefaultColumns) {
+        moveSection(visualIndex(int(column)), position++);
+        resizeSection(int(column), width);
+    }
+    if (Settings().ReducedSP) {
+        for (const auto& [column, width] : DefaultColumns)
+            Show(column, column == Caption || column == Content);
+        if (Settings().SagiPlanDocked)
+            resizeSection(int(Caption), ReducedCaptionWidth);
+        resizeSection(int(Content), ReducedScoreWidth);
+    }
+    setHidden(Settings().ReducedSP || (!Settings().FaceLiftStyle && !IsDefaultPlanStyle()));
+    HideColumnsOfCourse();
+}
+
+void TPlanHeader::HideColumnsOfCourse()
+{
+    const std::pair<PlanColumn, bool> absent[] = {
+        {ReadOnly, true},
+        {Dictation, !FrameState().WordFolderPresent},
+        {Level, Settings().NoLevelColumn},
+        {Category, Settings().NoLevelColumn},
+        {Bookmark, !Settings().FaceLiftStyle && !Settings().BookmarksEnabled}};
+    for (const auto& [column, isAbsent] : absent) {
+        if (isAbsent)
+            Show(column, false);
+    }
+    for (const QString& item : SplitCommaText(Settings().InvisibleColumns)) {
+        if (const int column = StrToIntDef(item, 0); column > 0 && column < PlanColumnCount)
+            Show(PlanColumn(column), false);
+    }
+}
+
+std::string TPlanHeader::SaveLayout() const
+{
+    if (!fullLayout_.empty())
+        return fullLayout_;
+    TUnitList layout("header");
+    for (const int section : std::views::iota(0, PlanColumnCount)) {
+        // Qt tells no width for a hidden section, and brings back its own when it is shown again.
+        const int width = isSectionHidden(section) ? 0 : sectionSize(section);
+        TPropertyList& column = layout.AddChild("column").Properties;
+        column.WriteValue("Index", std::to_string(section));
+        column.WriteValue("Position", std::to_string(visualIndex(section)));
+        column.WriteValue("Width", std::to_string(width));
+        column.WriteValue("Visible", BoolToTrueFalse(!isSectionHidden(section)));
+    }
+    return layout.SaveToBytes();
+}
+
+void TPlanHeader::LoadLayout(std::string_view document)
+{
+    TUnitList layout;
+    layout.LoadFromBytes(document);
+    std::multimap<int, int> sectionsByPosition;
+    for (const auto& element : layout.Children) {
+        const auto number = [&](const char* name) {
+            return AnsiTryStrToInt(element->Properties.ReadValue(name)).value_or(-1);
+        };
+        const int section = number("Index");
+        if (section < 0 || section >= PlanColumnCount)
+            continue;
+        Show(PlanColumn(section),
+             PlanColumn(section) == Caption || TextIsTrue(element->Properties.ReadValue("Visible")));
+        if (number("Width") > 0)
+            resizeSection(section, std::clamp(number("Width"), NarrowestColumn, WidestColumn));
+        sectionsByPosition.emplace(std::clamp(number("Position"), 0, PlanColumnCount - 1), section);
+    }
+    for (const auto& [position, section] : sectionsByPosition)
+        moveSection(visualIndex(section), position);
+}
+
+void TPlanHeader::SetCompact(bool compact)
+{
+    if (!compact)
+        return LoadLayout(std::exchange(fullLayout_, {}));
+    fullLayout_ = SaveLayout();
+    for (const auto& [column, width] : DefaultColumns) {
+        if (column != Caption && column != Content && column != Pronunciation && column != Filler)
+            Show(column, false);
+    }
+}
+
+void TPlanHeader::paintSection(QPainter* painter, const QRect& rect, int section) const
+{
+    TCanvas canvas(*painter);
+    const TRect cell = FromQRect(rect);
+    const TColor face = GetSchemeColor(SchemeColor::PlanBackground);
+    if (Settings().FaceLiftStyle) {
+        canvas.FillRect(cell, GetSchemeColor(SchemeColor::HelpTreeBackground));
+        canvas.FillRect({cell.Right - 1, cell.Top, cell.Right, cell.Bottom}, clWhite);
+    } else {
+        canvas.FillRect(cell, face);
+        canvas.Pen.Color = GetSchemeColor(SchemeColor::HeaderBorder);
+        canvas.Brush.Color = face;
+        canvas.RoundRect(cell.Inflated(0, -1), IsDarkStyle() ? 0 : HeaderCorner);
+    }
+    canvas.Font = GetFont(FontId::PlanHeader);
+    canvas.DrawText(ShortCaption(PlanColumn(section)), cell.Inflated(-3, 0),
+                    {TextFormat::SingleLine, TextFormat::VCenter, TextFormat::EndEllipsis});
+}
+
+void TPlanHeader::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!fullLayout_.empty() || Settings().SpecialStyle)
+        return;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (int position = 0; position < count(); ++position) {
+        const auto column = PlanColumn(logicalIndex(position));
+        if (column == Caption || column == Filler || column == ReadOnly)
+            continue;
+        QAction* item = menu->addAction(ShortCaption(column).replace("&", "&&"), this,
+                                        [this, column](bool on) { Show(column, on); });
+        item->setCheckable(true);
+        item->setChecked(!isSectionHidden(int(column)));
+    }
+    menu->popup(event->globalPos());
+}

@@ -1,0 +1,211 @@
+#include "base/images/ImageMod.h"
+#include "base/program/CourseSettings.h"
+#include "base/program/FrameState.h"
+#include "base/program/LearnerOptions.h"
+#include "plan/window/HelpPane.h"
+#include "plan/window/PlanTreeView.h"
+#include "plan/window/SagiPlanForm.h"
+#include "platform/core/Streams.h"
+#include "support/common/WaitFor.h"
+#include "support/plan/PlanCourse.h"
+
+#include <QApplication>
+#include <QTest>
+
+using testing::ElementsAre;
+
+namespace {
+
+constexpr int G = GrammarExercise;
+
+// A frame whose screens open at once.
+struct TInstantFrame : IPlanWindowHost, ICourseScreen
+{
+    ICourseScreen* CurrentScreen() override { return this; }
+    void WritePlanDelta(const std::string&) override {}
+    void SaveWholePlan() override {}
+    TLanguage AdjustDisplayLanguage(TLanguage language) override { return language; }
+    void OpenHelp(const QString& topic) override { Help = topic; }
+    void OpenDocument(const QString&) override {}
+    void RunSetup(const QString&) override {}
+    void StopTutor() override {}
+    bool CourseHasVideo() override { return false; }
+
+    TPlanNodeKey NodeKey() const override { return Shown; }
+    bool CanLeave() override { return Leavable; }
+    void CloseWithResult(ResultCode result) override
+    {
+        Results.push_back(result);
+        Shown = {FrameState().TargetParentID, FrameState().TargetNodeID};
+    }
+    int GetElapsedSeconds() override { return 0; }
+    QString GetHelpContext() override { return {}; }
+    QString GetHelpKeyword() override { return "TFillText"; }
+    void InitializeForm() override {}
+    void Rebuild() override {}
+    void ClearNavBar() override {}
+    void BuildNavBar() override {}
+    void PrepareShow() override {}
+
+    TPlanNodeKey Shown{0, 1};
+    bool Leavable = true;
+    std::vector<ResultCode> Results;
+    QString Help;
+};
+
+class PlanWindow : public testing::Test
+{
+protected:
+    void Open()
+    {
+        images.ReloadImageLists();
+        images.LoadImageLists();
+        form = CreateForm<TSagiPlanForm>(frame);
+        TPlanCourse::Build(*form, Folder(10, R"(InitExpanded="True" NAME="Unit")", Exercises(G, 3)) +
+                                      Folder(11, R"(CourseMyExercises="True" NAME="Mine")") +
+                                      Folder(12, R"(Disabled="True")") + WordFolders());
+        form->RefreshView();
+        form->ArrangePanes();
+        form->resize(600, 600);
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(WaitFor([&] { return Tree().hasFocus(); }));
+    }
+
+    TPlanTreeView& Tree() const { return form->CourseBuilderTree(); }
+    TPlanNode& Node(int id) const { return *form->FindNodeByID(id); }
+
+    void Click(const TPlanNode& node, Qt::KeyboardModifiers keys = {})
+    {
+        QTest::mouseClick(Tree().viewport(), Qt::LeftButton, keys,
+                          Tree().viewport()->mapFromGlobal(Tree().CaptionRect(&node).center()));
+        QCoreApplication::processEvents();
+    }
+
+    void Press(Qt::Key key, Qt::KeyboardModifiers keys = {})
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, keys);
+        QCoreApplication::processEvents();
+    }
+
+    TPlanCourse course;
+    TImageModule images;
+    TInstantFrame frame;
+    TFormPtr<TSagiPlanForm> form;
+};
+
+} // namespace
+
+TEST_F(PlanWindow, AClickOpensANodeOnceUnlessItIsLockedOrTheScreenRefuses)
+{
+    Open();
+    Click(Node(G));
+    Click(Node(G));
+    Click(Node(12));
+    EXPECT_THAT(frame.Results, ElementsAre(ResultCode::GoToTarget));
+    EXPECT_EQ(FrameState().TargetState, asExercise);
+
+    frame.Leavable = false;
+    Click(Node(G + 1));
+    EXPECT_THAT(form->SelectedNodes(), ElementsAre(&Node(G)));
+    EXPECT_EQ(Tree().Model().NodeAt(Tree().currentIndex()), &Node(G));
+
+    form->close();
+    EXPECT_EQ(frame.Results.back(), ResultCode::Close);
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(PlanWindow, AFolderIsMadeFilledRenamedAndDeletedByKeys)
+{
+    Open();
+    Click(Node(G));
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Press(Qt::Key_C, Qt::ControlModifier);
+    Click(Node(11));
+    Press(Qt::Key_Insert);
+    ASSERT_EQ(Node(11).ChildCount(), 1);
+    TPlanNode& folder = *Node(11).FirstChild();
+    Click(folder);
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(folder.ChildCount(), 3);
+
+    Press(Qt::Key_F2);
+    QTest::keyClicks(QApplication::focusWidget(), "Hard ones");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(form->GetNodeCaption(&folder), "Hard ones");
+
+    TPlanEditor editor(*form);
+    Click(*folder.Child(0));
+    Click(*folder.Child(1), Qt::ControlModifier);
+    editor.DropSelection(*folder.Child(2), DropPlace::On, false);
+    EXPECT_THAT((std::vector{folder.Child(0)->ID(), folder.Child(1)->ID()}), ElementsAre(G + 2, G));
+
+    Click(folder, Qt::ControlModifier);
+    Click(Node(10), Qt::ControlModifier);
+    course.Boxes.Answers = {MessageButton::Yes};
+    Press(Qt::Key_Delete);
+    EXPECT_EQ(Node(11).ChildCount(), 0);
+    EXPECT_EQ(Node(10).ChildCount(), 3);
+}
+
+TEST_F(PlanWindow, TypingFindsAWord)
+{
+    Open();
+    form->SelectNode(53, FirstWord);
+    QTest::keyClicks(&Tree(), "word23");
+    EXPECT_TRUE(WaitFor([&] { return frame.Shown == TPlanNodeKey{53, FirstWord + 23}; }));
+}
+
+TEST_F(PlanWindow, TheColumnLayoutSurvivesCompactModeAndARestart)
+{
+    Open();
+    const int date = int(PlanColumn::Date);
+    Tree().Header().resizeSection(date, 77);
+    Tree().Header().moveSection(Tree().Header().visualIndex(date), 1);
+    TMemoryStream layout;
+    form->SaveColumnLayout(layout);
+
+    LearnerOptions().Compact = true;
+    form = CreateForm<TSagiPlanForm>(frame);
+    form->LoadColumnLayout(&layout);
+    EXPECT_TRUE(Tree().isColumnHidden(date));
+    Tree().Header().SetCompact(false);
+    EXPECT_EQ(Tree().columnWidth(date), 77);
+    EXPECT_EQ(Tree().Header().visualIndex(date), 1);
+}
+
+TEST_F(PlanWindow, TheFilterShowsOneBranchAndHelpFollowsTheNode)
+{
+    Settings().FilterPaneEnabled = Settings().HelpPaneEnabled = Settings().SagiPaneSupport = true;
+    Open();
+    EXPECT_FALSE(Node(11).IsVisible());
+    QTest::mouseClick(form->findChild<QWidget*>("FilterTree"), Qt::LeftButton, {}, {50, 30});
+    EXPECT_TRUE(WaitFor([&] { return frame.Shown.ID == 11; }));
+    EXPECT_FALSE(Node(10).IsVisible());
+    form->SelectNode(10, G);
+    EXPECT_TRUE(Node(10).IsVisible());
+
+    Node(G).Proxy.HelpTip3 = "*";
+    Node(G).Proxy.HelpTip4 = "TFillText";
+    Settings().HelpPaneNoVideos = true;
+    EXPECT_THAT(THelpTopics().TopicsFor(Node(G), "TFillText", false), ElementsAre("TExerciseHowTo", "TFillText"));
+}
+
+TEST_F(PlanWindow, CellsShowAveragesAndRemovingBookmarksAsksOnce)
+{
+    Open();
+    form->StoreContentResult(10, G, 90);
+    EXPECT_EQ(CellText(Node(10), PlanColumn::Content), "30");
+    EXPECT_NE(CellImage(Node(10), PlanColumn::Content), CellImage(Node(G), PlanColumn::Content));
+
+    Click(Node(G));
+    Press(Qt::Key_A, Qt::ControlModifier);
+    form->Menus().Execute(PlanCommand::InsertBookmark);
+    Node(G).Proxy.BookmarkText = Node(G + 1).Proxy.BookmarkText = "Again!";
+    course.Boxes.Texts.clear();
+    course.Boxes.Answers = {MessageButton::No};
+    form->Menus().Execute(PlanCommand::RemoveBookmark);
+    EXPECT_EQ(course.Boxes.Texts.size(), 1);
+    EXPECT_TRUE(Node(G + 1).Proxy.GetBookmarkVisible() && Node(10).Proxy.GetBookmarkOutline());
+    EXPECT_FALSE(Node(G + 2).Proxy.GetBookmarkVisible());
+}
