@@ -29,7 +29,7 @@ struct TMatchInfo
 };
 
 // The search is factorial at worst. A count, unlike a time, gives the same result on every machine.
-inline constexpr int MaxJudgements = 100'000;
+inline constexpr int MaxJudgements = 250'000;
 
 // Replaces `best` with the answer's best pairing, if that is better. When the judgements run out it is the best so
 // far, but a flawless pairing is never missed.

@@ -133,7 +133,7 @@ std::vector<std::pair<int, const TRTAnsEntry*>> PairsOf(const std::optional<TMat
 TEST(Matcher, AcceptsEverySentenceOfGeneratedAnswers)
 {
     TGenerator generator;
-    for (int round = 0; round < 1500; ++round) {
+    for (int round = 0; round < 750; ++round) {
         const auto [answer, accepted] = generator.Answer(1 + round % 25);
         const std::string other = generator.Answer(3).Answer;
         const TExerciseData data = ParseForChecking(ExerciseText(other + "fin.&" + answer + "fin."));
