@@ -377,7 +377,8 @@ int TDictionaryInterface::UpdateTranslationFlags(int id)
     TDictionaryInfo* entry = FindBrowseRecord(id);
     if (!entry)
         return 0;
-    if (keyLayout_ == TKeyLayout::ByWord && entry->InfoFlags == 0) {
+    // The learner's copy of such a table has gained IDs, but no flags.
+    if (entry->InfoFlags == 0 && (keyLayout_ == TKeyLayout::ByWord || !Store().Has("INFOFLAGS"))) {
         const TTranslations translations = GetTranslations(id).value();
         entry->InfoFlags =
             translations.Primary.isEmpty() && translations.Secondary.isEmpty() ? difNoTranslation : difTranslated;

@@ -193,7 +193,13 @@ void TDictionaryInterface::MergeDataStream(TSortedIDList& ids, const TDataSet& s
              {"PRIMARYTRANSLATION_", "SECONDARYTRANSLATION_", "TRANSLATIONSENTENCE_", "TRANSLATION_"})
             columns << prefix + GetTranslationSuffix(language);
     }
-    columns.removeIf([&](const QString& column) { return !source.Has(column) || !data_->Has(column); });
+    columns.removeIf([&](const QString& column) { return !source.Has(column); });
+    for (const QString& column : columns) {
+        // The learner who made the list may have written into a column that the course lacks.
+        if (!data_->Has(column) && (column == "SENTENCE" || column.contains("TRANSLATION")))
+            data_->AddColumn({column, TDataSet::ColumnType::Memo});
+    }
+    columns.removeIf([&](const QString& column) { return !data_->Has(column); });
 
     for (int sourceRow = 0; sourceRow < source.RowCount(); ++sourceRow) {
         QString word = source.Text(sourceRow, source.ColumnIndex("WORD"));

@@ -5,6 +5,8 @@
 #include "platform/core/Zip.h"
 #include "support/smallcourse/SmallCourse.h"
 
+#include <QDir>
+
 using testing::ElementsAre;
 
 namespace {
@@ -70,9 +72,10 @@ TEST_F(Dictionary, TheOldestLayoutCountsItsIDsAndCombinesTranslations)
     Use(TTableWriter("_DCT", {Column::String("WORD").Key(), Column::Blob("TRANSLATION_FRENCH")})
             .Row({"a"})
             .Row({"b", "[un], deux\r\n<Oui.>\r\n<Non.>"}));
-    for (const bool ownWords : {false, true})
+    for (const bool ownWords : {false, true}) {
         EXPECT_EQ(Start(ownWords).GetTranslations(700001), (TTranslations{"un", "deux", "Oui.\r\nNon."}));
-    EXPECT_EQ(Start(false).UpdateTranslationFlags(700000), difNoTranslation);
+        EXPECT_EQ(dictionary->UpdateTranslationFlags(700000), difNoTranslation);
+    }
     EXPECT_EQ(FormatTranslationText({"un", "deux", "Oui."}, "x", {}, LANG_JAPANESE), "[un], deux、x\r\n<Oui.>");
 }
 
@@ -123,6 +126,20 @@ TEST_F(Dictionary, AnArchiveAddsStarredWordsAndWritesNothingOutside)
     EXPECT_EQ(dictionary->FindWord("house**")->Transcription, "HH AW S");
     EXPECT_THAT(folder.Names(), ElementsAre("words", "words.zip"));
     EXPECT_TRUE(folder.Names("words").contains("x.mp3"));
+}
+
+TEST_F(Dictionary, AWordListBringsTranslationsForWhichTheCourseHasNoColumn)
+{
+    const TTranslations translations{"maison", "foyer", "Chez soi."};
+    TSortedIDList ids;
+    ids.Add(2);
+    Start().SetTranslations(2, {}, translations);
+    const QString list = folder.Write("list.cds", dictionary->ExportEntries(ids));
+    dictionary->Close();
+    QDir(folder.Path("words")).removeRecursively();
+
+    Start().ImportArchive(ids, list);
+    EXPECT_EQ(dictionary->GetTranslations(900000), translations);
 }
 
 TEST_F(Dictionary, ATabFileExtendsEntriesOrChangesNothing)
