@@ -25,6 +25,14 @@ protected:
     void Paint() override;
     bool event(QEvent* event) override;
 
+    // Between a viewer and what it refers to, or the edge of the screen.
+    static constexpr int Gap = 4;
+    // A viewer stays clear of the face-lift layout's header.
+    static int HighestTop();
+    static int HeightForText(int textHeight);
+    // Below the title band.
+    TRect TextRect() const;
+
     void PaintRoundedPanel();
     void ShowOnTop(const TRect& bounds);
 

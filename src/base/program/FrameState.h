@@ -45,6 +45,8 @@ struct TFrameState
     bool StillPictureNeeded = false;
     // The portal page has news that the learner has not seen.
     bool PortalPageUpdated = false;
+    // The folder screen has played the intro of the whole course.
+    bool FirstIntroPlayed = false;
 
     // From the portal's answer to a login.
     QString PortalSessionID;

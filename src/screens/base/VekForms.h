@@ -20,6 +20,8 @@ class TPlanNode;
 class TVideoDisplay;
 class TVocaroPanel;
 
+inline constexpr int ClassicNavBarHeight = 18;
+
 class TVekForm : public TForm, public ICourseScreen
 {
 public:
@@ -44,7 +46,7 @@ public:
     // Receives AppMessage::ScreenClosed when the screen is destroyed.
     QPointer<QObject> FrameWindow;
 
-    // A screen handles its own commands and passes on the rest.
+    // A screen handles its own commands and passes on the rest. Those that leave the screen ask CanLeave.
     virtual void HandleCommand(Command command);
     virtual void ShowHelp();
     QString GetHelpContext() override;
@@ -52,6 +54,8 @@ public:
     int GetElapsedSeconds() override;
     void RestartIdleTimer() { idleTimer_.start(); }
 
+    // Writes what the screen keeps in its node, such as the note.
+    virtual void StoreNodeData();
     // Shows or removes the note, as the node says.
     void InitializeForm() override;
     void PrepareShow() override {}
@@ -101,9 +105,10 @@ protected:
     template <class Callback>
     auto WhileOpen(Callback callback)
     {
-        return [screen = QPointer(this), callback = std::move(callback)](auto&&... arguments) {
+        return [screen = QPointer(this), callback = std::move(callback)]<class... Arguments>(
+                   Arguments&&... arguments) -> std::enable_if_t<std::is_invocable_v<const Callback&, Arguments...>> {
             if (screen && !screen->closing_)
-                callback(std::forward<decltype(arguments)>(arguments)...);
+                callback(std::forward<Arguments>(arguments)...);
         };
     }
 
@@ -116,7 +121,6 @@ protected:
     void IdleTimerTick();
     // The first step of closing; false keeps the screen open.
     virtual bool FormCloseQuery() { return true; }
-    virtual void StoreNodeData();
 
     // Classic layout.
     virtual TRect GetNavBarRect() const;
@@ -138,6 +142,7 @@ protected:
 
     void AfterConstruction() override;
     void BeforeDestruction() override;
+    // AppMessage::LinkCommand carries the link as a QString.
     void HandleMessage(TMessage& message) override;
     bool PreviewKey(QKeyEvent& event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -149,6 +154,7 @@ protected:
 private:
     TScreenParts& Parts() const;
     void AttachParts();
+    void BuildEscapeNavBar();
     void CloseOnResult();
     void CloseByLearner();
     void SwitchLanguage(bool translated);

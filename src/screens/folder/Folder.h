@@ -34,6 +34,7 @@ private:
     void LoadInstruction(const TPlanNode& folder);
     void DrawClassicBackground();
     void BuildGrid(TPlanNode& folder);
+    void DrawDescriptionRule();
     void ConnectItem(TFolderItem& item);
     void BuildClassicNavBar();
     void AddVoiceCommands();

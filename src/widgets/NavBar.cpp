@@ -1,0 +1,352 @@
+#include "widgets/NavBar.h"
+
+#include "base/graphics/AlphaPixels.h"
+#include "base/graphics/TextOutput.h"
+#include "base/graphics/VekGraphics.h"
+#include "base/images/SchemeColoring.h"
+#include "base/program/CourseSettings.h"
+#include "platform/gui/Mouse.h"
+
+#include <QHelpEvent>
+#include <QTextDocument>
+#include <QToolTip>
+
+#include <algorithm>
+#include <numeric>
+
+void TNavBarItem::SetMinWidth(int width)
+{
+    MinWidth = std::max(width, 0);
+    if (MaxWidth != 0)
+        MaxWidth = std::max(MaxWidth, MinWidth);
+}
+
+void TNavBarItem::SetMaxWidth(int width)
+{
+    MaxWidth = std::max(width, 0);
+    if (MaxWidth != 0)
+        MinWidth = std::min(MinWidth, MaxWidth);
+}
+
+TNavBar::TNavBar(QWidget* parent, const TNavBarStyle& style) : TCustomControl(parent), style_(style)
+{
+    resize(300, 19);
+}
+
+void TNavBar::AddItem(TNavBarItem item)
+{
+    items_.push_back(std::move(item));
+    ItemsChanged();
+}
+
+void TNavBar::ClearItems()
+{
+    items_.clear();
+    hotIndex_ = pressedIndex_ = NoItem;
+    ItemsChanged();
+}
+
+void TNavBar::ChangeItem(Command id, const std::function<void(TNavBarItem&)>& change)
+{
+    const auto item = std::ranges::find(items_, id, &TNavBarItem::ID);
+    if (item == items_.end())
+        return;
+    change(*item);
+    ItemsChanged();
+}
+
+void TNavBar::DeleteItem(Command id)
+{
+    const auto item = std::ranges::find(items_, id, &TNavBarItem::ID);
+    if (item == items_.end())
+        return;
+    items_.erase(item);
+    hotIndex_ = pressedIndex_ = NoItem;
+    ItemsChanged();
+}
+
+void TNavBar::ChangeItems(const std::function<void(TNavBarItem&)>& change)
+{
+    std::ranges::for_each(items_, change);
+    ItemsChanged();
+}
+
+void TNavBar::ItemsChanged()
+{
+    laidOutFor_.reset();
+    Invalidate();
+}
+
+void TNavBar::FontChanged()
+{
+    ItemsChanged();
+}
+
+const std::vector<TNavBarItem>& TNavBar::Items()
+{
+    Layout();
+    return items_;
+}
+
+const TNavBarItem* TNavBar::FindItemByID(Command id)
+{
+    const auto item = std::ranges::find(Items(), id, &TNavBarItem::ID);
+    return item == items_.end() ? nullptr : &*item;
+}
+
+int TNavBar::WidthAround(const TNavBarItem& item, int captionWidth) const
+{
+    const bool hasBoth = !item.Picture.IsEmpty() && !item.Caption.isEmpty();
+    return item.PictureMargin.value_or(style_.DefaultPictureMargin) + item.Picture.Width() +
+           (hasBoth ? item.Spacing.value_or(style_.DefaultSpacing) : 0) + captionWidth +
+           item.CaptionMargin.value_or(style_.DefaultCaptionMargin);
+}
+
+int TNavBar::GetWidth(const TNavBarItem& item) const
+{
+    if (item.Separator)
+        return 1;
+    const int captionWidth =
+        item.OnMeasureText ? item.OnMeasureText(item) : UniGetTextExtent(Font(), item.Caption).Width;
+    const int width = std::max(WidthAround(item, captionWidth), item.MinWidth);
+    return item.MaxWidth != 0 ? std::min(width, item.MaxWidth) : width;
+}
+
+int TNavBar::GetMinWidth(const TNavBarItem& item) const
+{
+    if (item.Separator)
+        return 1;
+    if (item.MinWidth != 0)
+        return item.MinWidth;
+    const QString shortest = item.Caption.size() > 1 ? item.Caption.left(1) + "..." : item.Caption;
+    return WidthAround(item, UniGetTextExtent(Font(), shortest).Width);
+}
+
+// The items that may shrink share what is too much. What one cannot give up falls to the others.
+std::vector<int> TNavBar::ItemWidths() const
+{
+    std::vector<int> widths;
+    std::vector<int> slack;
+    for (const TNavBarItem& item : items_) {
+        widths.push_back(item.Visible ? GetWidth(item) : 0);
+        slack.push_back(item.AllowShrink ? std::max(widths.back() - GetMinWidth(item), 0) : 0);
+    }
+    const int available = width() - style_.Margins.Left - style_.Margins.Right;
+    int excess = std::accumulate(widths.begin(), widths.end(), 0) - available;
+    while (excess > 0) {
+        const int shrinkable = int(std::ranges::count_if(slack, [](int room) { return room > 0; }));
+        if (shrinkable == 0)
+            break;
+        const int share = std::max(excess / shrinkable, 1);
+        for (std::size_t index = 0; index < widths.size(); ++index) {
+            const int cut = std::min({share, slack[index], excess});
+            widths[index] -= cut;
+            slack[index] -= cut;
+            excess -= cut;
+        }
+    }
+    return widths;
+}
+
+void TNavBar::Layout()
+{
+    if (laidOutFor_ == ClientRect().Size())
+        return;
+    laidOutFor_ = ClientRect().Size();
+    const std::vector<int> widths = ItemWidths();
+    const TRect& margins = style_.Margins;
+    int left = margins.Left;
+    int right = width() - margins.Right;
+    for (std::size_t index = 0; index < items_.size(); ++index) {
+        const int itemWidth = widths[index];
+        const int x = items_[index].Align == naLeft ? std::exchange(left, left + itemWidth) : (right -= itemWidth);
+        items_[index].DisplayRect = {x, margins.Top, x + itemWidth, height() - margins.Bottom};
+    }
+}
+
+void TNavBar::Paint()
+{
+    if (OnDrawBackground)
+        OnDrawBackground(Canvas(), ClientRect());
+    Layout();
+    for (const TNavAlign side : {naLeft, naRight}) {
+        for (int index = 0; index < int(items_.size()); ++index) {
+            const TNavBarItem& item = items_[index];
+            if (!item.Visible || item.Align != side)
+                continue;
+            const auto saved = Canvas().Save();
+            const bool hot = index == hotIndex_ && item.Enabled;
+            if (item.OnDrawItem)
+                item.OnDrawItem(item, Canvas(), hot, index == pressedIndex_);
+            else
+                DrawItem(item, hot);
+        }
+    }
+}
+
+void TNavBar::DrawItem(const TNavBarItem& item, bool hot)
+{
+    TCanvas& canvas = Canvas();
+    const TRect area{item.DisplayRect.Left, 0, item.DisplayRect.Right, height()};
+    if (item.Separator) {
+        canvas.FillRect(area, style_.SeparatorColor);
+        return;
+    }
+    const bool highlighted = hot && item.ShowSelection;
+    if (highlighted)
+        canvas.FillRoundRect(area, 2, style_.HighlightColor);
+    else
+        canvas.FillRect(area, item.Color == clNone ? Color() : item.Color);
+
+    const TBitmap& picture = item.Enabled || item.DisabledPicture.IsEmpty() ? item.Picture : item.DisabledPicture;
+    const int pictureMargin = item.PictureMargin.value_or(style_.DefaultPictureMargin);
+    const int captionMargin = item.CaptionMargin.value_or(style_.DefaultCaptionMargin);
+    const int pictureSide = WidthAround(item, 0) - captionMargin;
+    const int bottom = item.DisplayRect.Bottom;
+    const bool onLeft = item.GlyphLayout == ngLeft;
+    canvas.Draw(onLeft ? area.Left + pictureMargin : area.Right - pictureMargin - picture.Width(),
+                bottom - picture.Height() - item.GlyphVertOffset, picture);
+
+    const TRect captionRect{area.Left + (onLeft ? pictureSide : captionMargin), 0,
+                            area.Right - (onLeft ? captionMargin : pictureSide), bottom - item.TextVertOffset};
+    canvas.Font.Color = CaptionColor(item, highlighted);
+    UniDrawText(canvas, item.Caption, captionRect,
+                item.Alignment | TTextFormat{TextFormat::SingleLine, TextFormat::Bottom, TextFormat::EndEllipsis});
+}
+
+TColor TNavBar::CaptionColor(const TNavBarItem& item, bool highlighted) const
+{
+    if (item.GlyphLayout == ngLeft && item.TextColor != clNone)
+        return item.TextColor;
+    if (!item.Enabled)
+        return style_.DisabledTextColor;
+    if (highlighted)
+        return style_.HighlightTextColor;
+    if (style_.NormalTextColor != clNone)
+        return style_.NormalTextColor;
+    return item.TextColor != clNone ? item.TextColor : Font().Color;
+}
+
+int TNavBar::ItemAt(TPoint point)
+{
+    Layout();
+    for (const TNavAlign side : {naRight, naLeft}) {
+        const auto hit = std::ranges::find_if(items_, [&](const TNavBarItem& item) {
+            return item.Visible && item.Align == side &&
+                   (item.OnGetRect ? item.OnGetRect(item) : item.DisplayRect).Contains(point);
+        });
+        if (hit != items_.end())
+            return int(hit - items_.begin());
+    }
+    return NoItem;
+}
+
+int TNavBar::EnabledItemAt(TPoint point)
+{
+    const int index = ItemAt(point);
+    return index != NoItem && items_[index].Enabled ? index : NoItem;
+}
+
+void TNavBar::SetIndex(int& index, int value)
+{
+    if (std::exchange(index, value) != value)
+        Invalidate();
+}
+
+void TNavBar::Notify(const TItemEvent& handler, int index)
+{
+    if (handler && index != NoItem && index < int(items_.size()))
+        handler(TNavBarItem(items_[index]));
+}
+
+bool TNavBar::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return TCustomControl::event(event);
+    const auto& help = static_cast<QHelpEvent&>(*event);
+    const int index = EnabledItemAt(FromQPoint(help.pos()));
+    if (index == NoItem || items_[index].Hint.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help.globalPos(), Qt::convertFromPlainText(items_[index].Hint, Qt::WhiteSpacePre), this,
+                           ToQRect(items_[index].DisplayRect));
+    return true;
+}
+
+void TNavBar::mouseMoveEvent(QMouseEvent* event)
+{
+    // A menu that opened on a press has taken the release.
+    if (!event->buttons().testFlag(Qt::LeftButton))
+        SetIndex(pressedIndex_, NoItem);
+    SetIndex(hotIndex_, EnabledItemAt(MousePoint(*event)));
+    Notify(OnItemMouseMove, hotIndex_);
+}
+
+void TNavBar::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    SetIndex(pressedIndex_, EnabledItemAt(MousePoint(*event)));
+    Notify(OnItemMouseDown, pressedIndex_);
+}
+
+void TNavBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int index = EnabledItemAt(MousePoint(*event));
+    const bool clicked = index == pressedIndex_;
+    SetIndex(pressedIndex_, NoItem);
+    if (clicked)
+        Notify(OnItemClick, index);
+    Notify(OnItemMouseUp, index);
+}
+
+void TNavBar::leaveEvent(QEvent*)
+{
+    SetIndex(hotIndex_, NoItem);
+}
+
+void SetNavItemVisible(TNavBar& bar, Command id, bool visible)
+{
+    bar.ChangeItem(id, [=](TNavBarItem& item) { item.Visible = visible; });
+}
+
+void SetNavItemEnabled(TNavBar& bar, Command id, bool enabled)
+{
+    bar.ChangeItem(id, [=](TNavBarItem& item) { item.Enabled = enabled; });
+}
+
+void SetNavItemID(TNavBar& bar, Command id, Command newID)
+{
+    bar.ChangeItem(id, [=](TNavBarItem& item) { item.ID = newID; });
+}
+
+void SetNavItemCaption(TNavBar& bar, Command id, const QString& caption)
+{
+    bar.ChangeItem(id, [&](TNavBarItem& item) { item.Caption = caption; });
+}
+
+bool IsNavItemVisible(TNavBar& bar, Command id)
+{
+    const TNavBarItem* item = bar.FindItemByID(id);
+    return item && item->Visible;
+}
+
+bool IsNavItemEnabled(TNavBar& bar, Command id)
+{
+    const TNavBarItem* item = bar.FindItemByID(id);
+    return item && item->Enabled;
+}
+
+void BuildDisabledNavPicture(TNavBarItem& item)
+{
+    constexpr int EveryAlpha = 256;
+    item.DisabledPicture = item.Picture;
+    if (Settings().KellithStyle)
+        ScaleLowAlpha32(item.DisabledPicture, EveryAlpha, 0.25);
+    else if (Settings().AndavoStyle)
+        ShiftBitmapHls(item.DisabledPicture, GetSchemeTint(SchemeTint::DisabledGlyph));
+    else
+        item.DisabledPicture = CreateSchemeShadedBitmap(item.Picture);
+}

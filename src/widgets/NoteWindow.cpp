@@ -1,0 +1,182 @@
+#include "widgets/NoteWindow.h"
+
+#include "base/graphics/VekGraphics.h"
+#include "base/style/ColorSchemes.h"
+#include "base/style/FontDefs.h"
+#include "platform/gui/Mouse.h"
+#include "widgets/SharedPictures.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QPlainTextEdit>
+
+namespace {
+
+constexpr QSize MinimumSize{170, 56};
+constexpr int BandHeight = 20;
+constexpr int BorderWidth = 5;
+constexpr int GripSize = 14;
+constexpr int SnapDistance = 20;
+constexpr int NavBarHeight = 19;
+
+int SnapBetween(int value, int low, int high)
+{
+    if (value >= high - SnapDistance)
+        value = high;
+    return value <= low + SnapDistance ? low : value;
+}
+
+Qt::CursorShape CursorFor(Qt::Edges edges)
+{
+    const bool horizontal = edges.testAnyFlags(Qt::LeftEdge | Qt::RightEdge);
+    const bool vertical = edges.testAnyFlags(Qt::TopEdge | Qt::BottomEdge);
+    if (horizontal && vertical)
+        return edges.testFlag(Qt::LeftEdge) == edges.testFlag(Qt::TopEdge) ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor;
+    return horizontal ? Qt::SizeHorCursor : vertical ? Qt::SizeVerCursor : Qt::ArrowCursor;
+}
+
+} // namespace
+
+TNoteWindow::TNoteWindow(QWidget* parent) : TShadowViewer(parent), memo_(new QPlainTextEdit(this))
+{
+    SetFont(GetFont(FontId::GrammarText));
+    memo_->setFont(ToQFont(Font()));
+    memo_->setFrameShape(QFrame::NoFrame);
+    QPalette colors = memo_->palette();
+    colors.setColor(QPalette::Base, ToQColor(GetSchemeColor(SchemeColor::NotePaper)));
+    colors.setColor(QPalette::Text, ToQColor(Font().Color));
+    memo_->setPalette(colors);
+    memo_->document()->setDocumentMargin(1);
+    setMinimumSize(MinimumSize);
+}
+
+QString TNoteWindow::Text() const
+{
+    return memo_->toPlainText();
+}
+
+void TNoteWindow::SetText(const QString& text)
+{
+    memo_->setPlainText(text);
+}
+
+void TNoteWindow::SetStamp(TDateTime stamp)
+{
+    if (std::exchange(stamp_, stamp) != stamp)
+        Invalidate();
+}
+
+void TNoteWindow::SetCollapsed(bool collapsed)
+{
+    if (std::exchange(collapsed_, collapsed) == collapsed)
+        return;
+    if (collapsed)
+        expandedHeight_ = height();
+    memo_->setVisible(!collapsed);
+    setMinimumSize(collapsed ? QSize() : MinimumSize);
+    resize(width(), collapsed ? BandHeight : expandedHeight_);
+    if (!collapsed)
+        MoveTo(BoundsRect().TopLeft());
+}
+
+TRect TNoteWindow::AllowedArea() const
+{
+    return {0, NavBarHeight, parentWidget()->width() - 2, parentWidget()->height() - 2};
+}
+
+void TNoteWindow::MoveTo(TPoint position)
+{
+    const TRect area = AllowedArea();
+    move(SnapBetween(position.X, area.Left, area.Right - width()),
+         SnapBetween(position.Y, area.Top, area.Bottom - height()));
+}
+
+TRect TNoteWindow::ToggleRect() const
+{
+    return TRect::Bounds(width() - 17, 4, 12, 12);
+}
+
+void TNoteWindow::Paint()
+{
+    TCanvas& canvas = Canvas();
+    const TColor frame = GetSchemeColor(SchemeColor::GrammarFrame);
+    DrawBarBox(canvas, ClientRect(), BandHeight, frame, GetSchemeColor(SchemeColor::NotePaper),
+               GetSchemeColor(SchemeColor::NoteBand));
+    DrawSharedImage(canvas, {4, 2}, SharedImage::Bookmark16);
+    DrawSharedImage(canvas, ToggleRect().TopLeft(), collapsed_ ? SharedImage::BigPlus : SharedImage::BigMinus);
+    canvas.Font = {"Arial", 8};
+    if (stamp_ != 0)
+        canvas.DrawText(QLocale().toString(ToQDateTime(stamp_), QLocale::ShortFormat),
+                        {24, 0, width() - 24, BandHeight},
+                        {TextFormat::SingleLine, TextFormat::VCenter, TextFormat::EndEllipsis});
+    if (collapsed_)
+        return;
+    canvas.Pen.Color = frame;
+    for (int size = 6; size <= GripSize; size += 4)
+        canvas.Line({width() - size, height() - 4}, {width() - 3, height() - size - 1});
+}
+
+void TNoteWindow::resizeEvent(QResizeEvent*)
+{
+    memo_->setGeometry(BorderWidth, 24, width() - 2 * BorderWidth, std::max(height() - 42, 0));
+}
+
+Qt::Edges TNoteWindow::EdgesAt(TPoint point) const
+{
+    if (collapsed_ || ToggleRect().Contains(point))
+        return {};
+    if (point.X >= width() - GripSize && point.Y >= height() - GripSize)
+        return Qt::RightEdge | Qt::BottomEdge;
+    return Qt::Edges()
+        .setFlag(Qt::LeftEdge, point.X < BorderWidth)
+        .setFlag(Qt::TopEdge, point.Y < BorderWidth)
+        .setFlag(Qt::RightEdge, point.X >= width() - BorderWidth)
+        .setFlag(Qt::BottomEdge, point.Y >= height() - BorderWidth);
+}
+
+void TNoteWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (ToggleRect().Contains(MousePoint(*event))) {
+        SetCollapsed(!collapsed_);
+        return;
+    }
+    if (OnMoving)
+        OnMoving();
+    raise();
+    drag_ = {event->globalPosition().toPoint(), BoundsRect(), EdgesAt(MousePoint(*event))};
+}
+
+void TNoteWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!drag_) {
+        setCursor(CursorFor(EdgesAt(MousePoint(*event))));
+        return;
+    }
+    const TPoint distance = FromQPoint(event->globalPosition().toPoint() - drag_->Start);
+    if (drag_->Edges)
+        Resize(*drag_, distance);
+    else
+        MoveTo(drag_->Bounds.TopLeft() + distance);
+}
+
+void TNoteWindow::mouseReleaseEvent(QMouseEvent*)
+{
+    drag_.reset();
+}
+
+void TNoteWindow::Resize(const TDrag& drag, TPoint distance)
+{
+    const TRect area = AllowedArea();
+    TRect rect = drag.Bounds;
+    if (drag.Edges.testFlag(Qt::LeftEdge))
+        rect.Left = std::min(std::max(rect.Left + distance.X, area.Left), rect.Right - MinimumSize.width());
+    if (drag.Edges.testFlag(Qt::TopEdge))
+        rect.Top = std::min(std::max(rect.Top + distance.Y, area.Top), rect.Bottom - MinimumSize.height());
+    if (drag.Edges.testFlag(Qt::RightEdge))
+        rect.Right = std::min(rect.Right + distance.X, area.Right);
+    if (drag.Edges.testFlag(Qt::BottomEdge))
+        rect.Bottom = std::min(rect.Bottom + distance.Y, area.Bottom);
+    SetBounds(rect);
+}

@@ -1,0 +1,200 @@
+#include "widgets/VocaroPanel.h"
+
+#include "base/BFMisc.h"
+#include "base/graphics/TextOutput.h"
+#include "base/program/CourseSettings.h"
+#include "base/style/ColorSchemes.h"
+#include "base/style/LayoutMetrics.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Numbers.h"
+#include "widgets/SharedPictures.h"
+
+namespace {
+
+constexpr int FullLevel = 100;
+constexpr int UnsureFrom = 30;
+constexpr int RightFrom = 50;
+constexpr int ClearTextMs = 3000;
+constexpr int AcceptedTextMs = 500;
+constexpr int LevelHoldMs = 100;
+// The face-lift meter moves by one percent in about two milliseconds.
+constexpr int MeterFrameMs = 16;
+constexpr int MeterStepsPerFrame = 8;
+
+constexpr TColor MeterGround = 0xD0D5D6;
+constexpr TColor MeterFrame = 0xE9E9E9;
+constexpr TColor MeterStart = 0xB94E1A;
+constexpr TColor MeterEnd = 0xF37152;
+
+} // namespace
+
+TVocaroPanel::TVocaroPanel(QWidget* parent) : TCustomControl(parent)
+{
+    resize(10, 10);
+    SetFont({"Arial", 8});
+    if (!Settings().FaceLiftStyle)
+        SetColor(GetSchemeColor(SchemeColor::VocaroPanel));
+
+    clearTimer_.setSingleShot(true);
+    clearTimer_.callOnTimeout([this] {
+        commandText_.clear();
+        mark_ = Mark::None;
+        StoreLevel(0);
+    });
+    acceptedTimer_.setSingleShot(true);
+    acceptedTimer_.callOnTimeout([this] {
+        commandText_.clear();
+        Invalidate();
+    });
+    meterTimer_.callOnTimeout([this] { MoveMeter(); });
+}
+
+void TVocaroPanel::ShowConfidence(int percent)
+{
+    if (Settings().FaceLiftStyle || IsDarkStyle())
+        return;
+    mark_ = percent < UnsureFrom ? Mark::Wrong : percent < RightFrom ? Mark::Unsure : Mark::Right;
+    if (mark_ == Mark::Right)
+        acceptedTimer_.start(AcceptedTextMs);
+    clearTimer_.start(ClearTextMs);
+    Invalidate();
+}
+
+void TVocaroPanel::SetLevel(int level)
+{
+    level = std::clamp(level, 0, FullLevel);
+    if (!isVisible() || level == level_ || (level != 0 && GetTickCount() - levelTime_ <= LevelHoldMs))
+        return;
+    levelTime_ = GetTickCount();
+    StoreLevel(level);
+}
+
+void TVocaroPanel::StoreLevel(int level)
+{
+    level_ = level;
+    if (Settings().FaceLiftStyle && !meterTimer_.isActive())
+        meterTimer_.start(MeterFrameMs);
+    Invalidate();
+}
+
+void TVocaroPanel::MoveMeter()
+{
+    const int target = animated_ ? level_ : 0;
+    meterLevel_ += std::clamp(target - meterLevel_, -MeterStepsPerFrame, MeterStepsPerFrame);
+    if (meterLevel_ == target)
+        meterTimer_.stop();
+    Invalidate();
+}
+
+void TVocaroPanel::ShowText(const QString& text)
+{
+    const QString joined = JoinLinesSkipMarked(text);
+    if (std::exchange(commandText_, joined) == joined || Settings().FaceLiftStyle)
+        return;
+    acceptedTimer_.stop();
+    clearTimer_.start(ClearTextMs);
+    Invalidate();
+}
+
+void TVocaroPanel::ChangeState(bool& state, bool value)
+{
+    if (std::exchange(state, value) != value)
+        StoreLevel(0);
+}
+
+void TVocaroPanel::SetListening(bool listening)
+{
+    ChangeState(listening_, listening);
+}
+
+void TVocaroPanel::SetInactive(bool inactive)
+{
+    if (inactive)
+        SetListening(false);
+    ChangeState(inactive_, inactive);
+}
+
+void TVocaroPanel::SetBusy(bool busy)
+{
+    ChangeState(animated_, busy);
+}
+
+void TVocaroPanel::mouseDoubleClickEvent(QMouseEvent*)
+{
+    if (OnToggle)
+        OnToggle();
+}
+
+void TVocaroPanel::Paint()
+{
+    if (Settings().FaceLiftStyle)
+        PaintFaceLift();
+    else
+        PaintClassic();
+}
+
+void TVocaroPanel::PaintClassic()
+{
+    TCanvas& canvas = Canvas();
+    DrawSharedImage(canvas, {7, 6}, listening_ ? SharedImage::VocaroRecOn : SharedImage::VocaroRecOff);
+    if (inactive_ && !listening_)
+        DrawSharedImage(canvas, {3, 3}, SharedImage::ErrorGlyph);
+
+    constexpr TRect Meter = TRect::Bounds(21, 6, 39, 8);
+    canvas.FillRect(Meter, clSilver);
+    TRect inside{Meter.Left + 1, Meter.Top + 1, Meter.Right, Meter.Bottom};
+    canvas.FillRect(inside, clWhite);
+    inside = TRect::Bounds(inside.Left, inside.Top, MulDiv(level_, inside.Width(), FullLevel), inside.Height() - 1);
+    canvas.FillRect(inside, GetSchemeColor(SchemeColor::VocaroLevel));
+
+    UniDrawText(canvas, commandText_, {87, 3, width(), height()}, {TextFormat::SingleLine, TextFormat::EndEllipsis});
+    PaintMark();
+    if (IsDarkStyle()) {
+        canvas.Pen = {GetSchemeColor(SchemeColor::NavBarLine)};
+        canvas.Polyline({{0, height() - 1}, {width() - 1, height() - 1}, {width() - 1, -1}});
+    }
+}
+
+void TVocaroPanel::PaintMark()
+{
+    TCanvas& canvas = Canvas();
+    canvas.Pen = {clBlack, 2};
+    switch (mark_) {
+    case Mark::None:
+        break;
+    case Mark::Wrong:
+        canvas.Line({67, 6}, {75, 14});
+        canvas.Line({75, 6}, {67, 14});
+        break;
+    case Mark::Unsure:
+        canvas.Font = {"Arial", 10, {FontStyle::Bold, FontStyle::Italic}};
+        canvas.TextOut(67, 2, "?");
+        break;
+    case Mark::Right:
+        canvas.Polyline({{66, 10}, {70, 14}, {77, 5}});
+        break;
+    }
+}
+
+void TVocaroPanel::PaintFaceLift()
+{
+    TCanvas& canvas = Canvas();
+    const SharedImage icon = inactive_    ? SharedImage::VocaroRecDisabled2
+                             : listening_ ? SharedImage::VocaroRecOn2
+                                          : SharedImage::VocaroRecOff2;
+    const TRect iconRect = CenteredImageRect(ClientRect(), icon);
+    const int meterHeight = GetLayoutMetric(LayoutMetric::VocaroMeterHeight);
+    const int meterTop = (height() - meterHeight) / 2;
+    const TRect frame{iconRect.Width() - 1, meterTop, width(), meterTop + meterHeight};
+    canvas.FillRect(frame, MeterGround);
+    canvas.FrameRect(frame, MeterFrame);
+
+    DrawSharedImage(canvas, {0, iconRect.Top}, icon);
+    if (inactive_)
+        DrawSharedImage(canvas, {0, iconRect.Top}, SharedImage::VocaroRecCross);
+
+    const TRect meter = frame.Inflated(-1, -1);
+    canvas.IntersectClip(
+        TRect::Bounds(meter.TopLeft(), {MulDiv(meterLevel_, meter.Width(), FullLevel), meter.Height()}));
+    canvas.GradientFill(meter, MeterStart, MeterEnd, Qt::Horizontal);
+}
