@@ -166,7 +166,7 @@ void DerivePaths(TCourseSettings& settings, const TCourseContext& context)
     const QString folder = ExtractFilePath(program);
     settings.HelpFilePattern = ToNativePath(settings.HelpPath.isEmpty() ? ChangeFileExt(program, {}) + "_%s.chm"
                                                                         : Format(settings.HelpPath, folder));
-    if (RunOptions().Tagged && settings.Transportable)
+    if (settings.Transportable)
         settings.PortableFolder =
             PrepareFolder(JoinPath(JoinPath(folder, "SagiPlan"), ToPathComponent(context.ProjectKey)));
     if (RunOptions().FolderProfile)

@@ -117,3 +117,9 @@ QString SetFileAside(const QString& path)
     Check(::rename(source.toUtf8().constData(), aside.toUtf8().constData()) == 0, aside);
     return aside;
 }
+
+void ReplaceFile(const QString& source, const QString& target)
+{
+    Check(::rename(ResolvePath(source).toUtf8().constData(), ResolvePath(target).toUtf8().constData()) == 0, target);
+    SyncFolderOf(target);
+}

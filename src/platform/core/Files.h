@@ -24,3 +24,6 @@ void SafeSave(const QString& path, std::string_view bytes, const TSaveOptions& o
 // Renames a file that could not be read to a name not yet in use, and returns that. Throws EStreamError.
 QString SetFileAside(const QString& path);
 QString UnusedAsideName(const QString& path);
+
+// Puts the source in the target's place in one step. Throws EStreamError.
+void ReplaceFile(const QString& source, const QString& target);

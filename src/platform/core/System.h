@@ -17,3 +17,9 @@ std::vector<TVolume> LocalVolumes();
 
 QString LogonName();
 QString FullUserName();
+
+// The roots of the mounted CDs and DVDs, each with its trailing separator.
+std::vector<QString> OpticalVolumes();
+// Whether the desktop's opener might run the file, where it would show a document.
+bool IsProgramOrLauncher(const QString& path);
+bool IsDebuggerAttached();

@@ -56,6 +56,8 @@ public:
     // A screen that is a window of its own takes the plan's window along when it is minimized and restored.
     virtual void ShowPlanWindow(bool visible) = 0;
 
+    // Asked before a screen ends the program.
+    virtual bool ConfirmClose() { return true; }
     // The screen has stored its data and is still whole. The host stores the elapsed time and calls FormClose.
     virtual void HandleOnClose(TVekForm& screen) = 0;
     // Follows at once, when none of the screen's handlers is running. The host takes the screen's ModalResult and

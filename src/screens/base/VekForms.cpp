@@ -90,7 +90,7 @@ void TVekForm::CloseWithResult(ResultCode result)
 
 void TVekForm::CloseByLearner()
 {
-    if (!closing_ && CanLeave())
+    if (!closing_ && CanLeave() && host_.ConfirmClose())
         CloseWithResult(ResultCode::Close);
 }
 

@@ -92,6 +92,7 @@ protected:
 
     // Runs a screen's set-up. A failure is reported, and leaves a navigation bar that leads elsewhere.
     void RunSetup(const std::function<void()>& setUp);
+    void BuildEscapeNavBar();
     // For the end of the set-up: PlayIntro follows shortly.
     void StartIntroTimer() { startTimer_.start(); }
     void StartRecognition();
@@ -154,7 +155,6 @@ protected:
 private:
     TScreenParts& Parts() const;
     void AttachParts();
-    void BuildEscapeNavBar();
     void CloseOnResult();
     void CloseByLearner();
     void SwitchLanguage(bool translated);

@@ -1,0 +1,114 @@
+#include "frame/StateMachine.h"
+
+#include "base/program/CourseSettings.h"
+#include "base/program/FrameState.h"
+#include "base/program/LearnerOptions.h"
+#include "base/program/Messages.h"
+#include "base/program/RunOptions.h"
+#include "plan/window/SagiPlanForm.h"
+#include "platform/gui/Application.h"
+#include "screens/base/VekForms.h"
+#include "widgets/services/Broadcasts.h"
+
+#include <QKeyEvent>
+
+void TStateMachineForm::InstallApplicationEvents()
+{
+    if (!RunOptions().RunningUnderDebugger)
+        ApplicationEvents().OnActivate = ApplicationEvents().OnDeactivate = [this] { AppActiveChanged(); };
+    ApplicationEvents().OnIdle = [this] { FocusMouseWindow(); };
+}
+
+void TStateMachineForm::AppActiveChanged()
+{
+    if (!screen_)
+        return;
+    screen_->ApplicationActiveChanged();
+    const TApplicationState state = FrameState().ApplicationState;
+    if (ApplicationIsActive() || state == asConversation)
+        return;
+    if (state == asExercise) {
+        SendMessage(screen_.get(), AppMessage::HideDictionary);
+        screen_->CancelInteraction();
+    }
+    StopAllMedia();
+}
+
+void TStateMachineForm::FocusMouseWindow()
+{
+    if (!LearnerOptions().FocusMouseWindow || FrameState().SmallScreen || !screen_ || !ApplicationIsActive() ||
+        !plan_->CanShowPlan() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return;
+    const QWidget* underMouse = QApplication::widgetAt(QCursor::pos());
+    for (QWidget* form : std::initializer_list<QWidget*>{screen_.get(), plan_.get()}) {
+        if (form->isAncestorOf(underMouse) && !form->isAncestorOf(QApplication::focusWidget())) {
+            form->activateWindow();
+            (form->focusWidget() ? form->focusWidget() : form)->setFocus();
+        }
+    }
+}
+
+bool TStateMachineForm::ApplicationMessageHook(QObject&, QEvent& event)
+{
+    const bool isPress = event.type() == QEvent::KeyPress;
+    if (!navigator_ || (!isPress && event.type() != QEvent::KeyRelease))
+        return false;
+    const auto& key = static_cast<QKeyEvent&>(event);
+    const bool withCtrl = key.modifiers().testFlag(Qt::ControlModifier);
+    const TCourseSettings& settings = Settings();
+
+    if (key.key() == Qt::Key_Alt && !withCtrl) {
+        if (!key.isAutoRepeat())
+            BroadcastLanguageMode(isPress);
+        return true;
+    }
+    if (!isPress)
+        return false;
+    if (key.key() == Qt::Key_F8 && FrameState().DeveloperMode) {
+        BroadcastTogglePictureMode();
+        return true;
+    }
+    if (key.key() == Qt::Key_F1 && !withCtrl && settings.Help)
+        ShowContextHelp();
+    if (key.key() == Qt::Key_Escape && screen_ &&
+        (settings.KellithStyle || settings.BrisolStyle || settings.FaceLiftStyle))
+        BroadcastStopMedia();
+    return false;
+}
+
+void TStateMachineForm::ShowContextHelp()
+{
+    const QWidget* focused = QApplication::focusWidget();
+    if (!focused || QApplication::activeModalWidget())
+        return;
+    if (plan_->isAncestorOf(focused))
+        plan_->HelpItemClick();
+    else if (screen_)
+        screen_->ShowHelp();
+}
+
+// The close box of the plan's window is the frame's too.
+bool TStateMachineForm::eventFilter(QObject* receiver, QEvent* event)
+{
+    if (receiver != plan_.get() || event->type() != QEvent::Close)
+        return false;
+    event->ignore();
+    RequestClose();
+    return true;
+}
+
+void TStateMachineForm::changeEvent(QEvent* event)
+{
+    TForm::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isVisible())
+        return;
+    const bool wasMinimized = static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowMinimized);
+    if (isMinimized() == wasMinimized)
+        return;
+    RememberWindows();
+    ShowPlanWindow(wasMinimized);
+    if (screen_ && wasMinimized)
+        screen_->ApplicationRestored();
+    else if (screen_)
+        screen_->ApplicationMinimized();
+}

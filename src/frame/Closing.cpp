@@ -1,0 +1,204 @@
+#include "frame/StateMachine.h"
+
+#include "base/DebugIF.h"
+#include "base/program/AppTexts.h"
+#include "base/program/CourseSettings.h"
+#include "base/program/FrameState.h"
+#include "base/program/LearnerOptions.h"
+#include "base/program/RunOptions.h"
+#include "coursedata/container/BagErrors.h"
+#include "coursedata/course/AppMessageBox.h"
+#include "coursedata/course/ExIF.h"
+#include "coursedata/course/PrjIF.h"
+#include "coursedata/course/TextIF.h"
+#include "coursedata/dictionary/DictIF2.h"
+#include "frame/Splash.h"
+#include "frame/dialogs/ExitPage.h"
+#include "frame/dialogs/ExternalProfile.h"
+#include "frame/navigation/Navigator.h"
+#include "frame/profile/ZippedProfile.h"
+#include "plan/window/SagiPlanForm.h"
+#include "platform/core/Streams.h"
+#include "platform/gui/Application.h"
+#include "screens/base/VekForms.h"
+#include "widgets/services/Broadcasts.h"
+
+#include <QDialog>
+
+#include <cstdlib>
+
+namespace {
+
+// The last page of a test, after which leaving it loses nothing.
+bool IsExamExerciseNode(const TPlanNode* node)
+{
+    return node && node->Kind() == inExercise &&
+           ExerciseInterface().GetExerciseType(node->ID()) == TExerciseType::Extro;
+}
+
+// Message boxes then only reach standard error, and get their cautious answer.
+auto WithoutMessageBoxes()
+{
+    return TScopeExit([previous = SetMessageBoxHandler({})] { SetMessageBoxHandler(previous); });
+}
+
+void DismissDialogs()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
+            dialog->reject();
+        else if (window->windowType() == Qt::Popup)
+            window->close();
+    }
+}
+
+// False when the learner, or nobody, gives up.
+bool KeepTrying(const std::function<void()>& save)
+{
+    for (;;) {
+        try {
+            save();
+            return true;
+        } catch (const std::exception& error) {
+            const QString text = GetAppText(AppMsgCannotSaveProfile) + u'\n' + MessageOf(error);
+            if (ShowAppMessageBox(text, MessageIcon::Error, MessageButtons::RetryCancel) != MessageButton::Retry)
+                return false;
+        }
+    }
+}
+
+QString WithFullStop(const QString& message)
+{
+    return !message.isEmpty() && message.back() > u'.' ? message + u'.' : message;
+}
+
+} // namespace
+
+bool TStateMachineForm::CloseQuery()
+{
+    RequestClose();
+    return false;
+}
+
+void TStateMachineForm::RequestClose()
+{
+    if (!navigator_ || inTransit_ || (screen_ && !screen_->CanLeave()) || !ConfirmClose())
+        return;
+    EndScreen(ResultCode::Close);
+}
+
+void TStateMachineForm::ForceClose()
+{
+    // The dialogs that are open now are those of saving.
+    if (FrameState().ApplicationState == asClose && !closeDone_ && closeConfirmed_)
+        return;
+    closeForced_ = true;
+    DismissDialogs();
+    if (navigator_)
+        EndScreen(ResultCode::Close);
+}
+
+bool TStateMachineForm::ConfirmClose()
+{
+    const TFrameState& frame = FrameState();
+    closeConfirmed_ = closeConfirmed_ || closeForced_ || !Settings().TestMode ||
+                      IsExamExerciseNode(plan_->FindNode(frame.CurrentParentID, frame.CurrentNodeID)) ||
+                      ShowAppMessageBox(GetAppText(AppMsgWarnOnClose), MessageIcon::Question) == MessageButton::Yes ||
+                      closeForced_;
+    return closeConfirmed_;
+}
+
+void TStateMachineForm::CloseStep()
+{
+    if (FrameState().ApplicationState == asClose && !(ConfirmClose() && SaveLearnerData())) {
+        closeConfirmed_ = closeForced_ = false;
+        navigator_->ReturnToRememberedPlace();
+        return PostStep(FrameState().ApplicationState);
+    }
+    CloseApplication();
+}
+
+// False when the learner would rather go on with the course.
+bool TStateMachineForm::SaveLearnerData()
+{
+    TPlanSnapshot snapshot = TakeSnapshot();
+    if (auto* zipped = dynamic_cast<TZippedProfile*>(store_.get())) {
+        if (!SaveExternalProfile(*zipped, snapshot))
+            return false;
+    }
+
+    const auto saveRest = [&] {
+        if (!RunOptions().ExternalProfile && !Settings().DontUseRegistry)
+            failed_ |= !KeepTrying([&] { store_->Save(snapshot); });
+        if (Settings().VT)
+            failed_ |= !KeepTrying([] { DictionaryInterface().Save(); });
+    };
+    if (closeForced_) {
+        const auto quiet = WithoutMessageBoxes();
+        saveRest();
+    } else {
+        saveRest();
+    }
+    return true;
+}
+
+// For an end that leaves no time to close the screen. A template is passed over, since it has no file yet.
+void TStateMachineForm::SaveBeforeSuddenEnd()
+{
+    const auto* zipped = dynamic_cast<TZippedProfile*>(store_.get());
+    if (!navigator_ || closeDone_ || (zipped ? zipped->IsTemplate() : Settings().DontUseRegistry))
+        return;
+    const auto quiet = WithoutMessageBoxes();
+    KeepTrying([this] {
+        if (screen_)
+            screen_->StoreNodeData();
+        if (FrameState().ApplicationState != asClose)
+            navigator_->RememberPlace();
+        TPlanSnapshot snapshot = TakeSnapshot();
+        store_->Save(snapshot);
+        if (Settings().VT)
+            DictionaryInterface().Save();
+    });
+}
+
+// Also brings the learner's options up to date.
+TPlanSnapshot TStateMachineForm::TakeSnapshot()
+{
+    RememberWindows();
+    LearnerOptions().TranslationLanguage = ProjectInterface().GetTranslationLanguage();
+    LearnerOptions().Translated = ProjectInterface().Translated;
+
+    TPlanSnapshot snapshot;
+    plan_->BuildPlanDocument(snapshot.Document);
+    TMemoryStream layout;
+    plan_->SaveColumnLayout(layout);
+    snapshot.Layout = layout.Bytes();
+    return snapshot;
+}
+
+void TStateMachineForm::CloseApplication()
+{
+    TracePoint("TStateMachineForm.CloseApplication #1");
+    const TScopeExit end([this] { QCoreApplication::exit(failed_ ? EXIT_FAILURE : EXIT_SUCCESS); });
+    closeDone_ = true;
+    StopAllMedia();
+    splash_.reset();
+    if (plan_)
+        plan_->hide();
+    hide();
+    if (!Settings().ExitPage.isEmpty() && !closeForced_)
+        ShowExitPage();
+    TracePoint("TStateMachineForm.CloseApplication #2");
+}
+
+void TStateMachineForm::ApplicationException(const std::exception& error)
+{
+    const bool isFatal = dynamic_cast<const EBaggage*>(&error) || dynamic_cast<const EWinInetBaggage*>(&error);
+    if (isFatal) {
+        SaveBeforeSuddenEnd();
+        closeDone_ = true;
+    }
+    ShowError(WithFullStop(MessageOf(error)), FrameState().AppTitle);
+    if (isFatal)
+        std::_Exit(EXIT_FAILURE);
+}

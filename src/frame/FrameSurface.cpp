@@ -1,0 +1,174 @@
+#include "frame/FrameSurface.h"
+
+#include "base/graphics/Resample.h"
+#include "base/graphics/VekGraphics.h"
+#include "base/images/Cursors.h"
+#include "base/program/CourseSettings.h"
+#include "base/program/FrameState.h"
+#include "base/program/Messages.h"
+#include "base/style/LayoutMetrics.h"
+#include "frame/layout/FrameLayout.h"
+#include "plan/window/SagiPlanForm.h"
+#include "platform/core/Format.h"
+#include "platform/gui/Application.h"
+#include "screens/base/ScreenParts.h"
+#include "screens/base/VekForms.h"
+
+#include <QScrollBar>
+#include <QWheelEvent>
+
+class TStillPicture : public TCustomControl
+{
+public:
+    explicit TStillPicture(QWidget* parent) : TCustomControl(parent) { hide(); }
+
+    void SetPicture(TBitmap picture)
+    {
+        picture_ = std::move(picture);
+        Invalidate();
+    }
+
+    std::function<void()> OnClick;
+
+protected:
+    void Paint() override { Canvas().Draw(0, 0, picture_); }
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (OnClick && event->button() == Qt::LeftButton && rect().contains(event->pos()))
+            OnClick();
+    }
+
+private:
+    TBitmap picture_;
+};
+
+namespace {
+
+constexpr int PixelsPerNotch = 16;
+
+void Place(QWidget* widget, const TRect& bounds)
+{
+    if (!widget)
+        return;
+    if (!bounds.IsEmpty())
+        widget->setGeometry(ToQRect(bounds));
+    widget->setVisible(!bounds.IsEmpty());
+}
+
+// The screen's content panel, with a plain strip where the voice-command panel overlaps it.
+TBitmap SnapshotOfContent(TVekForm& screen)
+{
+    constexpr int contentTop = 108;
+    constexpr int stripLeft = 16;
+    constexpr TColor stripFill = 0xD0D5D6;
+    constexpr TColor stripOutline = 0xE9E9E9;
+
+    const TScopedValue painting(FrameState().PaintingForPrint, true);
+    screen.HideOverlays();
+    TBitmap snapshot(screen.grab(ToQRect({0, contentTop, screen.width(), screen.height()})).toImage());
+    screen.ShowOverlays();
+    screen.Invalidate();
+    if (screen.HasVideoDisplay()) {
+        TCanvas canvas(snapshot);
+        canvas.Brush.Color = stripFill;
+        canvas.Pen.Color = stripOutline;
+        canvas.Rectangle({stripLeft, 0, GetLayoutMetric(LayoutMetric::VocaroPanelWidth),
+                          GetLayoutMetric(LayoutMetric::VocaroMeterHeight)});
+    }
+    return snapshot;
+}
+
+} // namespace
+
+TFrameSurface::TFrameSurface(QScrollBar& verticalBar)
+    : verticalBar_(verticalBar), cover_(std::make_unique<TStillPicture>(this)),
+      thumbnail_(std::make_unique<TStillPicture>(this))
+{
+    SetColor(clWhite);
+    thumbnail_->setCursor(GetProgramCursor(ProgramCursor::Link));
+    thumbnail_->OnClick = [] { SendMessage(MainForm(), AppMessage::ScreenCommand, Command::ThumbnailModeOff); };
+}
+
+TFrameSurface::~TFrameSurface() = default;
+
+void TFrameSurface::CreateSharedParts(IScreenHost& host)
+{
+    parts_ = std::make_unique<TScreenParts>(host, this);
+}
+
+void TFrameSurface::Dock(TSagiPlanForm& plan)
+{
+    plan_ = &plan;
+    plan.setParent(this, Qt::Widget);
+}
+
+void TFrameSurface::ShowScreen(TVekForm* screen)
+{
+    screen_ = screen;
+    if (screen)
+        screen->PrepareShow();
+    Arrange();
+    if (parts_) {
+        parts_->VocaroPanel.raise();
+        parts_->VideoDisplay.raise();
+    }
+    if (screen && !FrameState().ThumbnailMode)
+        screen->ShowVocaroPanel();
+    SetCovered(false);
+}
+
+void TFrameSurface::Arrange()
+{
+    if (FrameState().DeveloperMode && parts_)
+        window()->setWindowTitle(FrameState().AppTitle + Format(" (%d, %d)", width(), height()));
+
+    const TFrameLayout layout = ComputeFrameLayout(ClientRect().Size(), plan_ ? plan_->HeaderHeight() : 0);
+    Place(plan_, layout.Plan);
+    Place(screen_, layout.Screen);
+    Place(thumbnail_.get(), layout.Thumbnail);
+    if (!parts_)
+        return;
+
+    Place(&parts_->NavBar, {0, 0, width(), TopBandHeight});
+    // Whether these two are shown is the screen's decision.
+    parts_->VideoDisplay.SetBounds(layout.VideoDisplay);
+    parts_->VocaroPanel.SetBounds(layout.VocaroPanel);
+    parts_->NavBar.ChangeItem(Command::Caption, [&](TNavBarItem& item) {
+        item.MinWidth = item.MaxWidth = std::min(parts_->CaptionBitmap.Width(), layout.CaptionRoom);
+    });
+}
+
+void TFrameSurface::SetCovered(bool covered)
+{
+    if (covered == cover_->isVisible())
+        return;
+    cover_->SetPicture(covered ? TBitmap(grab().toImage()) : TBitmap());
+    cover_->raise();
+    Place(cover_.get(), covered ? ClientRect() : TRect());
+}
+
+void TFrameSurface::UpdateThumbnail()
+{
+    if (screen_ && FrameState().ThumbnailMode)
+        thumbnail_->SetPicture(
+            Stretch(SnapshotOfContent(*screen_), thumbnail_->width(), thumbnail_->height(), ScreenScale()));
+}
+
+void TFrameSurface::Paint()
+{
+    if (parts_)
+        DrawTitleBand(Canvas(), {0, TopBandHeight, width(), height()}, 0, height());
+}
+
+void TFrameSurface::resizeEvent(QResizeEvent* event)
+{
+    TCustomControl::resizeEvent(event);
+    Arrange();
+}
+
+void TFrameSurface::wheelEvent(QWheelEvent* event)
+{
+    verticalBar_.setValue(verticalBar_.value() -
+                          event->angleDelta().y() * PixelsPerNotch / QWheelEvent::DefaultDeltasPerStep);
+}

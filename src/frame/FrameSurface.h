@@ -1,0 +1,48 @@
+// The inside of the frame's window. It holds the screen, the docked plan and the face-lift layout's shared parts,
+// and places them whenever its size changes. It scrolls in a window that is too small for it.
+#pragma once
+
+#include "platform/gui/Control.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class IScreenHost;
+class QScrollBar;
+class TSagiPlanForm;
+class TScreenParts;
+class TStillPicture;
+class TVekForm;
+
+class TFrameSurface : public TCustomControl
+{
+public:
+    explicit TFrameSurface(QScrollBar& verticalBar);
+    ~TFrameSurface() override;
+
+    void CreateSharedParts(IScreenHost& host);
+    // Null in the classic layout.
+    TScreenParts* SharedParts() const { return parts_.get(); }
+    void Dock(TSagiPlanForm& plan);
+    // The screen is a child of the surface, and may be null.
+    void ShowScreen(TVekForm* screen);
+    void Arrange();
+
+    // Keeps the present picture on show while one screen gives way to the next.
+    void SetCovered(bool covered);
+    void UpdateThumbnail();
+
+protected:
+    void Paint() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    QScrollBar& verticalBar_;
+    std::unique_ptr<TScreenParts> parts_;
+    std::unique_ptr<TStillPicture> cover_;
+    std::unique_ptr<TStillPicture> thumbnail_;
+    QPointer<TSagiPlanForm> plan_;
+    QPointer<TVekForm> screen_;
+};

@@ -1,0 +1,62 @@
+#include "frame/ScreenTable.h"
+
+#include "frame/NoticeScreen.h"
+#include "plan/model/SagiPlan.h"
+#include "platform/gui/Application.h"
+#include "screens/base/ScreenHost.h"
+#include "screens/folder/Folder.h"
+
+namespace {
+
+struct TScreenRequest
+{
+    TApplicationState State;
+    TPlanNodeKey Key;
+    IScreenHost& Host;
+    QWidget* Parent;
+
+    // Calls the screen's Setup with the node's key and the further arguments.
+    template <class Screen, class... Arguments>
+    TFormPtr<TVekForm> Make(Arguments... arguments) const
+    {
+        TFormPtr<Screen> screen = CreateForm<Screen>(Host, Parent);
+        screen->Setup(Key.ParentID, Key.ID, arguments...);
+        return screen;
+    }
+};
+
+enum class Initialize
+{
+    No,
+    Yes
+};
+
+struct TScreenRow
+{
+    TApplicationState State;
+    Initialize CallsInitializeForm;
+    TFormPtr<TVekForm> (*Make)(const TScreenRequest&);
+};
+
+const TScreenRow ScreenRows[] = {
+    {asFolder, Initialize::Yes, [](const TScreenRequest& r) { return r.Make<TFolderForm>(false); }},
+    {asWordFolder, Initialize::Yes, [](const TScreenRequest& r) { return r.Make<TFolderForm>(true); }},
+};
+
+} // namespace
+
+TFormPtr<TVekForm> CreateScreen(TApplicationState state, TPlanNodeKey node, IScreenHost& host, QWidget* parent)
+{
+    const TScreenRequest request{state, node, host, parent};
+    if (const auto row = std::ranges::find(ScreenRows, state, &TScreenRow::State); row != std::end(ScreenRows)) {
+        try {
+            TFormPtr<TVekForm> screen = row->Make(request);
+            if (row->CallsInitializeForm == Initialize::Yes)
+                screen->InitializeForm();
+            return screen;
+        } catch (const std::exception& error) {
+            HandleException(error);
+        }
+    }
+    return request.Make<TNoticeScreen>();
+}

@@ -1,0 +1,171 @@
+#include "frame/StateMachine.h"
+
+#include "base/images/ImageMod.h"
+#include "base/program/CourseSettings.h"
+#include "base/program/FrameState.h"
+#include "base/program/LearnerOptions.h"
+#include "base/program/RunOptions.h"
+#include "frame/CourseStart.h"
+#include "frame/Exchange.h"
+#include "frame/FrameSurface.h"
+#include "frame/Splash.h"
+#include "frame/dialogs/BranchSelection.h"
+#include "frame/dialogs/ExternalProfile.h"
+#include "frame/navigation/Navigator.h"
+#include "frame/profile/ZippedProfile.h"
+#include "plan/window/SagiPlanForm.h"
+#include "platform/core/Streams.h"
+#include "platform/gui/Application.h"
+#include "widgets/services/Documents.h"
+
+#include <QScrollBar>
+
+namespace {
+
+// A learner who cancels has not met with a failure.
+struct ECancelled : EAbort
+{
+};
+
+void SetProgramIcon()
+{
+    if (const auto icon = ImageModule().GetImageData("PROGRAMICON.PNG"))
+        QGuiApplication::setWindowIcon(QPixmap::fromImage(*icon));
+}
+
+std::unique_ptr<TZippedProfile> ChooseExternalProfile()
+{
+    ReadConfigIni();
+    std::unique_ptr<TZippedProfile> profile = OpenExternalProfile();
+    if (!profile)
+        throw ECancelled();
+    profile->OverrideCourseSettings();
+    return profile;
+}
+
+void SelectBranch()
+{
+    if (!FrameState().FirstRun || Settings().BranchList.empty())
+        return;
+    TBranchSelectionForm form;
+    if (form.exec() != QDialog::Accepted)
+        throw ECancelled();
+    FrameState().SelectedBranch = form.ChosenBranch();
+}
+
+} // namespace
+
+void TStateMachineForm::RunStartUpStep(TApplicationState state)
+{
+    try {
+        if (closeForced_)
+            throw ECancelled();
+        switch (state) {
+        case asConnect:
+            ImageModule().LoadLogoImages();
+            SetProgramIcon();
+            return PostStep(asInitialize);
+        case asInitialize:
+            Initialize();
+            return PostStep(asLogin);
+        case asLogin:
+            LoadUserProfile();
+            return PostStep(asRecognizer);
+        case asRecognizer:
+            SetupRecognizer();
+            return PostStep(asSetup);
+        default:
+            SetUpPlan();
+            return PostStep(FrameState().ApplicationState);
+        }
+    } catch (const ECancelled&) {
+    } catch (const std::exception& error) {
+        failed_ = true;
+        navigator_.reset();
+        splash_.reset();
+        HandleException(error);
+    }
+    PostStep(asAbort);
+}
+
+void TStateMachineForm::Initialize()
+{
+    OpenCourseData(courseData_);
+    std::unique_ptr<TZippedProfile> external = RunOptions().ExternalProfile ? ChooseExternalProfile() : nullptr;
+    CopyCourseSettings();
+    splash_ = std::make_unique<TSplashWindow>(ApplyCourseSettings(external ? external->Name() : QString()));
+    splash_->show();
+    ProcessMessages();
+
+    store_ = external ? std::move(external) : CreateProfileStore();
+    ReadMachinePreferences();
+    OpenCourseContent(courseData_, store_->IsFirstRun());
+    InstallApplicationEvents();
+    SelectBranch();
+}
+
+void TStateMachineForm::LoadUserProfile()
+{
+    store_->LoadOptions(!shiftCtrlStart_);
+    ApplyLanguageOptions();
+    surface_ = new TFrameSurface(*scroller_.verticalScrollBar());
+    scroller_.setWidget(surface_);
+    if (Settings().FaceLiftStyle)
+        surface_->CreateSharedParts(*this);
+}
+
+// Without a recognizer, plan and screens leave out whatever is spoken.
+void TStateMachineForm::SetupRecognizer()
+{
+    if (!Recognizer())
+        Settings().DisableRecognizer = true;
+}
+
+void TStateMachineForm::SetUpPlan()
+{
+    plan_ = CreateForm<TSagiPlanForm>(*this);
+    RestoreOrBuildPlan();
+    plan_->RefreshView();
+    plan_->ArrangePanes();
+    navigator_->ChooseFirstNode();
+    SetUpWindows();
+
+    exchange_ = std::make_unique<TExchangeServer>([this] { ImportExchangeWords(); });
+    ImportExchangeWords();
+    if (!Settings().ChildExecutable.isEmpty())
+        StartCourseProgram(Settings().ChildExecutable);
+}
+
+void TStateMachineForm::RestoreOrBuildPlan()
+{
+    bool restored = false;
+    TMemoryStream layout;
+    if (!Settings().PersistentSagiPlan) {
+        LearnerOptions().SagiPlanPaneHeight = TLearnerOptions::None;
+    } else if (shiftCtrlStart_) {
+        store_->SetPlanAside();
+    } else {
+        layout.Bytes() = store_->LoadLayout();
+        restored = store_->RestorePlan(
+            [this](const TUnitList& document) { return plan_->LoadPlan(document) == LoadResult::Loaded; });
+    }
+    if (!restored)
+        plan_->BuildFromCourse(store_->CourseStructure());
+    if (!plan_->GetFirstPlanNode())
+        throw Exception("The course has no structure!");
+    plan_->LoadColumnLayout(layout.Size() > 0 ? &layout : nullptr);
+
+    navigator_ = std::make_unique<TNavigator>(*plan_);
+    // Change files count only together with the plan that they change.
+    if (!restored && RunOptions().PlanDeltaFiles)
+        SaveWholePlan();
+}
+
+void TStateMachineForm::ImportExchangeWords()
+{
+    try {
+        ImportExchangeFile(*plan_);
+    } catch (const std::exception& error) {
+        HandleException(error);
+    }
+}

@@ -1,0 +1,238 @@
+#include "frame/StateMachine.h"
+
+#include "base/DebugIF.h"
+#include "base/program/CourseSettings.h"
+#include "base/program/FrameState.h"
+#include "base/program/Messages.h"
+#include "coursedata/dictionary/DictIF2.h"
+#include "frame/Exchange.h"
+#include "frame/FrameSurface.h"
+#include "frame/ScreenTable.h"
+#include "frame/Splash.h"
+#include "frame/navigation/Navigator.h"
+#include "media/tutor/VidMgr.h"
+#include "plan/window/SagiPlanForm.h"
+#include "platform/gui/Application.h"
+#include "screens/base/ScreenParts.h"
+#include "widgets/services/Broadcasts.h"
+#include "widgets/services/Documents.h"
+#include "widgets/services/Help.h"
+
+#include <QVBoxLayout>
+
+TStateMachineForm::TStateMachineForm(TCourseData& courseData)
+    : courseData_(courseData), endRequests_([this](bool isLogout) {
+          if (isLogout)
+              SaveBeforeSuddenEnd();
+          ForceClose();
+      }),
+      hook_([this](QObject& receiver, QEvent& event) { return ApplicationMessageHook(receiver, event); })
+{
+    constexpr int smallScreenWidth = 800;
+    FrameState().SmallScreen = ScreenSize().Width <= smallScreenWidth;
+    shiftCtrlStart_ = QGuiApplication::queryKeyboardModifiers().testFlags(Qt::ShiftModifier | Qt::ControlModifier);
+
+    scroller_.setFrameShape(QFrame::NoFrame);
+    scroller_.setFocusPolicy(Qt::NoFocus);
+    scroller_.setWidgetResizable(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins({});
+    layout->addWidget(&scroller_);
+
+    SetMainForm(this);
+    ApplicationEvents().OnException = [this](const std::exception& error) { ApplicationException(error); };
+}
+
+TStateMachineForm::~TStateMachineForm()
+{
+    TracePoint("TStateMachineForm.FormDestroy #1");
+    ApplicationEvents() = {};
+    screen_.reset();
+    TracePoint("TStateMachineForm.FormDestroy #2");
+    navigator_.reset();
+    plan_.reset();
+    TracePoint("TStateMachineForm.FormDestroy #3");
+}
+
+void TStateMachineForm::Start()
+{
+    PostStep(asConnect);
+}
+
+void TStateMachineForm::HandleMessage(TMessage& message)
+{
+    switch (message.Id<AppMessage>()) {
+    case AppMessage::Step:
+        return Step();
+    case AppMessage::ScreenClosed:
+        return WMScreenClosed();
+    case AppMessage::ScreenCommand:
+        return WMScreenCommand(message.Param<Command>());
+    case AppMessage::CoverScreen:
+        if (screen_)
+            surface_->SetCovered(message.Param<bool>());
+        return;
+    default:
+        return;
+    }
+}
+
+void TStateMachineForm::PostStep(TApplicationState state)
+{
+    FrameState().ApplicationState = state;
+    inTransit_ = true;
+    PostMessage(this, AppMessage::Step);
+}
+
+void TStateMachineForm::Step()
+{
+    const TApplicationState state = FrameState().ApplicationState;
+    TracePoint("State: " + std::string(StateIdentifier(state)));
+    if (state == asClose || state == asAbort)
+        CloseStep();
+    else if (!navigator_)
+        RunStartUpStep(state);
+    else
+        ShowCurrentNode();
+}
+
+void TStateMachineForm::ShowCurrentNode()
+{
+    const TFrameState& frame = FrameState();
+    {
+        const TScopeExit arrived([this] { inTransit_ = false; });
+        if (IsScreenState(frame.ApplicationState) && !closeForced_)
+            screen_ =
+                CreateScreen(frame.ApplicationState, {frame.CurrentParentID, frame.CurrentNodeID}, *this, surface_);
+    }
+    if (closeForced_)
+        return EndScreen(ResultCode::Close);
+
+    surface_->ShowScreen(screen_.get());
+    ShowWindows();
+    FocusScreen();
+    plan_->SelectNode(frame.CurrentParentID, frame.CurrentNodeID);
+    surface_->UpdateThumbnail();
+    TracePoint("Shown: " + std::to_string(frame.CurrentNodeID));
+}
+
+// Also for a state without a screen, which nothing else would lead out of.
+void TStateMachineForm::EndScreen(ResultCode result)
+{
+    if (screen_) {
+        screen_->CloseWithResult(result);
+    } else if (!std::exchange(inTransit_, true)) {
+        lastModalResult_ = result;
+        PostMessage(this, AppMessage::ScreenClosed);
+    }
+}
+
+void TStateMachineForm::HandleOnClose(TVekForm& screen)
+{
+    plan_->AddElapsedTime();
+    screen.FormClose();
+    if (Settings().VT)
+        DictionaryInterface().Save();
+}
+
+void TStateMachineForm::HandleOnDestroy(TVekForm& screen)
+{
+    lastModalResult_ = screen.ModalResult();
+    inTransit_ = true;
+    surface_->SetCovered(true);
+    screen.FrameWindow = this;
+    screen_.reset();
+}
+
+void TStateMachineForm::WMScreenClosed()
+{
+    // Should the way on fail, the same node is shown again.
+    const TScopeExit goOn([this] { PostStep(FrameState().ApplicationState); });
+    if (Settings().FirstInstructionTranslated)
+        BroadcastLanguageMode(false);
+    navigator_->FollowResult(lastModalResult_);
+}
+
+void TStateMachineForm::WMScreenCommand(Command command)
+{
+    if (command == Command::Home)
+        plan_->ShowFilteredBranch();
+    else if (command == Command::ThumbnailModeOn || command == Command::ThumbnailModeOff)
+        SetThumbnailMode(command == Command::ThumbnailModeOn);
+}
+
+ICourseScreen* TStateMachineForm::CurrentScreen()
+{
+    return screen_.get();
+}
+
+void TStateMachineForm::GoToTarget()
+{
+    EndScreen(ResultCode::GoToTarget);
+}
+
+void TStateMachineForm::WritePlanDelta(const std::string& document)
+{
+    if (navigator_ && !closeDone_ && !Settings().DontUseRegistry)
+        changeFiles_.Write(Settings().ProfileFolder, document);
+}
+
+void TStateMachineForm::SaveWholePlan()
+{
+    if (!navigator_ || closeDone_ || Settings().DontUseRegistry)
+        return;
+    TUnitList document;
+    plan_->BuildPlanDocument(document);
+    store_->Checkpoint(document);
+}
+
+TLanguage TStateMachineForm::AdjustDisplayLanguage(TLanguage language)
+{
+    return ::AdjustDisplayLanguage(language);
+}
+
+void TStateMachineForm::OpenHelp(const QString& topic)
+{
+    OpenHelpFile(GetLocalizedHelpPath(), topic);
+}
+
+void TStateMachineForm::OpenDocument(const QString& path)
+{
+    ::OpenDocument(path);
+}
+
+void TStateMachineForm::RunSetup(const QString& parameters)
+{
+    ::RunSetup(parameters);
+}
+
+void TStateMachineForm::ShowURL(const QString& url)
+{
+    ::ShowURL(url);
+}
+
+void TStateMachineForm::StopTutor()
+{
+    VideoManager().Cancel(false);
+    StopVideoPlayback();
+}
+
+bool TStateMachineForm::CourseHasVideo()
+{
+    return HasCourseVideo();
+}
+
+TSagiPlan& TStateMachineForm::Plan()
+{
+    return *plan_;
+}
+
+TScreenParts& TStateMachineForm::SharedParts()
+{
+    return *surface_->SharedParts();
+}
+
+void TStateMachineForm::ShowCalibration()
+{
+    plan_->Menus().Execute(PlanCommand::Calibrate);
+}

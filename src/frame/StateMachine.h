@@ -1,0 +1,129 @@
+// The Player's main window and the state machine that leads from start-up through the course's screens to the end.
+// Every screen is shown inside this window; the plan is docked beside it or has a window of its own.
+// StartUp.cpp, Closing.cpp, Windows.cpp and ApplicationEvents.cpp hold the steps of these names.
+#pragma once
+
+#include "base/program/ApplicationState.h"
+#include "frame/profile/FolderStore.h"
+#include "plan/window/PlanWindowHost.h"
+#include "platform/gui/EndRequests.h"
+#include "platform/gui/Form.h"
+#include "screens/base/ScreenHost.h"
+
+#include <QScrollArea>
+
+class TCourseData;
+class TExchangeServer;
+class TFrameSurface;
+class TNavigator;
+class TSagiPlanForm;
+class TSplashWindow;
+
+class TStateMachineForm : public TForm, public IPlanWindowHost, public IScreenHost
+{
+public:
+    explicit TStateMachineForm(TCourseData& courseData);
+    ~TStateMachineForm() override;
+
+    // The steps follow from the event loop, which the last of them ends with the program's exit code.
+    void Start();
+    // As the close box does: the learner may be asked, and the screen may refuse.
+    void RequestClose();
+    // Saves and ends without a question that can be spared.
+    void ForceClose();
+
+    // For the plan and the screens
+    ICourseScreen* CurrentScreen() override;
+    void GoToTarget() override;
+    void WritePlanDelta(const std::string& document) override;
+    void SaveWholePlan() override;
+    TLanguage AdjustDisplayLanguage(TLanguage language) override;
+    void OpenHelp(const QString& topic) override;
+    void OpenDocument(const QString& path) override;
+    void RunSetup(const QString& parameters) override;
+    void StopTutor() override;
+    bool CourseHasVideo() override;
+    TSagiPlan& Plan() override;
+    TScreenParts& SharedParts() override;
+    QMenu* OptionsMenu() override { return optionsMenu_; }
+    IScreenRecognizer* Recognizer() override { return nullptr; }
+    QString ExpandPortalUrl(const QString& url) override { return url; }
+    void ShowURL(const QString& url) override;
+    void ShowCalibration() override;
+    void ShowPlanWindow(bool visible) override;
+    bool ConfirmClose() override;
+    void HandleOnClose(TVekForm& screen) override;
+    void HandleOnDestroy(TVekForm& screen) override;
+
+protected:
+    void HandleMessage(TMessage& message) override;
+    bool CloseQuery() override;
+    bool eventFilter(QObject* receiver, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void PostStep(TApplicationState state);
+    void Step();
+    void ShowCurrentNode();
+    void EndScreen(ResultCode result);
+    void WMScreenClosed();
+    void WMScreenCommand(Command command);
+
+    // StartUp.cpp
+    void RunStartUpStep(TApplicationState state);
+    void Initialize();
+    void LoadUserProfile();
+    void SetupRecognizer();
+    void SetUpPlan();
+    void RestoreOrBuildPlan();
+    void ImportExchangeWords();
+
+    // Closing.cpp
+    void CloseStep();
+    bool SaveLearnerData();
+    void SaveBeforeSuddenEnd();
+    TPlanSnapshot TakeSnapshot();
+    void CloseApplication();
+    void ApplicationException(const std::exception& error);
+
+    // Windows.cpp
+    void SetUpWindows();
+    void CreateSharedMainMenu();
+    void ShowWindows();
+    void FocusScreen();
+    void RememberWindows();
+    void ArrangeWindows();
+    void SetThumbnailMode(bool on);
+
+    // ApplicationEvents.cpp
+    void InstallApplicationEvents();
+    void AppActiveChanged();
+    void FocusMouseWindow();
+    bool ApplicationMessageHook(QObject& receiver, QEvent& event);
+    void ShowContextHelp();
+
+    TCourseData& courseData_;
+    std::unique_ptr<TProfileStore> store_;
+    TChangeFileWriter changeFiles_;
+    std::unique_ptr<TSplashWindow> splash_;
+    QScrollArea scroller_{this};
+    TFrameSurface* surface_ = nullptr;
+    QMenu* optionsMenu_ = nullptr;
+    TFormPtr<TSagiPlanForm> plan_;
+    // There from the moment that the plan is loaded. Nothing is saved without it.
+    std::unique_ptr<TNavigator> navigator_;
+    TFormPtr<TVekForm> screen_;
+    std::unique_ptr<TExchangeServer> exchange_;
+
+    ResultCode lastModalResult_ = ResultCode::None;
+    // A step, or the message that leads to one, is on its way.
+    bool inTransit_ = false;
+    bool shiftCtrlStart_ = false;
+    bool closeConfirmed_ = false;
+    bool closeForced_ = false;
+    bool closeDone_ = false;
+    bool failed_ = false;
+
+    TEndRequestWatcher endRequests_;
+    TMessageHook hook_;
+};

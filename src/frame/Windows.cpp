@@ -1,0 +1,182 @@
+#include "frame/StateMachine.h"
+
+#include "base/program/CourseSettings.h"
+#include "base/program/FrameState.h"
+#include "base/program/LearnerOptions.h"
+#include "frame/FrameSurface.h"
+#include "frame/Splash.h"
+#include "frame/layout/FrameLayout.h"
+#include "frame/layout/WindowPlacement.h"
+#include "plan/window/SagiPlanForm.h"
+#include "platform/gui/Application.h"
+#include "screens/base/NavItems.h"
+#include "screens/base/ScreenParts.h"
+#include "screens/base/VekForms.h"
+#include "widgets/services/Broadcasts.h"
+
+#include <QScreen>
+#include <QScrollBar>
+
+namespace {
+
+constexpr QSize DecorationSize = ToQSize(Decoration::Extra);
+
+TDesktopGeometry CurrentDesktop()
+{
+    TDesktopGeometry desktop{ScreenSize(), {}};
+    for (const QScreen* monitor : QGuiApplication::screens())
+        desktop.WorkAreas.push_back(FromQRect(monitor->availableGeometry()));
+    return desktop;
+}
+
+void SetOuterBounds(QWidget& window, int left, int top, int width, int height)
+{
+    window.move(left, top);
+    if (width > 0 && height > 0)
+        window.resize((QSize(width, height) - DecorationSize).boundedTo(window.screen()->virtualSize()));
+}
+
+// A maximized window gives the bounds that it will return to.
+void GetOuterBounds(const QWidget& window, int& left, int& top, int& width, int& height)
+{
+    const QRect inner = window.isMaximized() ? window.normalGeometry() : window.geometry();
+    const QPoint corner = inner.topLeft() - (window.geometry().topLeft() - window.pos());
+    left = corner.x();
+    top = corner.y();
+    width = inner.width() + DecorationSize.width();
+    height = inner.height() + DecorationSize.height();
+}
+
+bool HasPlanWindow()
+{
+    return Settings().SagiPlan && !Settings().SagiPlanDocked;
+}
+
+} // namespace
+
+void TStateMachineForm::SetUpWindows()
+{
+    TLearnerOptions& options = LearnerOptions();
+    DefaultWindowPlacement(options, CurrentDesktop());
+    ValidateWindowPlacement(options, CurrentDesktop());
+
+    setWindowTitle(FrameState().AppTitle);
+    surface_->setMinimumSize(ToQSize(MinFrameClientSize()));
+    SetOuterBounds(*this, options.WindowX, options.WindowY, options.WindowW, options.WindowH);
+    if (Settings().FaceLiftStyle) {
+        CreateSharedMainMenu();
+        if (options.WindowMaximized)
+            setWindowState(Qt::WindowMaximized);
+    } else {
+        const QSize content = surface_->minimumSize();
+        const int room = ScreenSize().Height - 2 * Decoration::FixedFrame - Decoration::Caption;
+        const int barWidth = content.height() > room ? scroller_.verticalScrollBar()->sizeHint().width() : 0;
+        setFixedSize(content.width() + barWidth, std::min(content.height(), room));
+    }
+
+    plan_->Menus().Handle(PlanCommand::Quit, [this] { RequestClose(); });
+    if (Settings().SagiPlanDocked) {
+        surface_->Dock(*plan_);
+        return;
+    }
+    plan_->installEventFilter(this);
+    plan_->setWindowFlag(Qt::WindowStaysOnTopHint, options.StayOnTop);
+    SetOuterBounds(*plan_, options.SagiPlanX, options.SagiPlanY, options.SagiPlanW, options.SagiPlanH);
+    if (!Settings().KellithStyle) {
+        // The window manager owns the system menu, so the command has a key.
+        QAction* arrange = addAction("Arrange windows", QKeySequence("Ctrl+Shift+A"), [this] { ArrangeWindows(); });
+        arrange->setShortcutContext(Qt::ApplicationShortcut);
+    }
+}
+
+void TStateMachineForm::CreateSharedMainMenu()
+{
+    using enum PlanCommand;
+    const std::vector<PlanCommand> special =
+        Settings().QuornelStyle ? std::vector{Special} : std::vector<PlanCommand>();
+    const std::vector<PlanCommand> groups[] = {{Video, Tutor, Transcription},
+                                               {Translate},
+                                               {PlanCommand::Recognizer, Calibrate},
+                                               special,
+                                               {Upload},
+                                               {Backup, Restore},
+                                               {PrintContent},
+                                               {Info, ResultBoost}};
+    TPlanMenus& menus = plan_->Menus();
+    optionsMenu_ = new QMenu(this);
+    connect(optionsMenu_, &QMenu::aboutToShow, [&menus] { menus.UpdateVisibility(); });
+    optionsMenu_->addActions(menus.LanguageItems());
+    for (const auto& group : groups) {
+        optionsMenu_->addSeparator();
+        for (const PlanCommand command : group)
+            optionsMenu_->addAction(&menus.Item(command));
+    }
+}
+
+void TStateMachineForm::ShowWindows()
+{
+    if (isVisible())
+        return;
+    ShowPlanWindow(true);
+    show();
+    activateWindow();
+    splash_.reset();
+}
+
+void TStateMachineForm::ShowPlanWindow(bool visible)
+{
+    if (plan_ && HasPlanWindow())
+        plan_->setVisible(visible);
+}
+
+// A learner who walks through the plan with the keyboard stays there.
+void TStateMachineForm::FocusScreen()
+{
+    const bool isInPlan = lastModalResult_ == ResultCode::GoToTarget && plan_->isAncestorOf(focusWidget());
+    if (screen_ && !isInPlan && !screen_->isAncestorOf(focusWidget()))
+        (screen_->focusWidget() ? screen_->focusWidget() : screen_.get())->setFocus();
+}
+
+void TStateMachineForm::RememberWindows()
+{
+    TLearnerOptions& options = LearnerOptions();
+    if (isVisible()) {
+        GetOuterBounds(*this, options.WindowX, options.WindowY, options.WindowW, options.WindowH);
+        options.WindowMaximized = isMaximized();
+    }
+    if (plan_->isWindow() && plan_->isVisible())
+        GetOuterBounds(*plan_, options.SagiPlanX, options.SagiPlanY, options.SagiPlanW, options.SagiPlanH);
+    options.SagiPlanPaneHeight = plan_->GetPlanPaneHeight();
+}
+
+void TStateMachineForm::ArrangeWindows()
+{
+    constexpr int taskBarRoom = 60;
+    const int left = ScreenSize().Width - Settings().ContentClientWidth - DecorationSize.width();
+    showNormal();
+    move(left, 0);
+    SetOuterBounds(*plan_, 0, 0, left, ScreenSize().Height - taskBarRoom);
+}
+
+void TStateMachineForm::SetThumbnailMode(bool on)
+{
+    TScreenParts* parts = surface_->SharedParts();
+    if (!parts || std::exchange(FrameState().ThumbnailMode, on) == on)
+        return;
+    StopAllMedia();
+    if (screen_) {
+        screen_->HandleCommand(Command::Stop);
+        screen_->ClearNavBar();
+        screen_->BuildNavBar();
+    }
+    parts->NavBar.ChangeItem(on ? Command::ThumbnailModeOn : Command::ThumbnailModeOff, [on](TNavBarItem& item) {
+        item.ID = on ? Command::ThumbnailModeOff : Command::ThumbnailModeOn;
+        UpdateNavItemHint(item);
+    });
+    if (on)
+        FrameState().PortalPageUpdated = false;
+    surface_->ShowScreen(screen_.get());
+    parts->VideoDisplay.SetBackgroundMode(on);
+    surface_->UpdateThumbnail();
+    FocusScreen();
+}

@@ -1,0 +1,77 @@
+#include "frame/dialogs/ExternalProfile.h"
+
+#include "base/program/AppTexts.h"
+#include "base/program/FrameState.h"
+#include "coursedata/course/AppMessageBox.h"
+#include "coursedata/course/TextIF.h"
+#include "frame/dialogs/ExternalLoginDialog.h"
+#include "frame/dialogs/ProfileOpenDialog.h"
+#include "platform/core/Paths.h"
+
+#include <QFileDialog>
+
+namespace {
+
+bool LogIn(const TZippedProfile& profile)
+{
+    for (;;) {
+        TExternalLoginDialog dialog(profile.UserName(), false);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        if (profile.Accepts(dialog.Login()))
+            return true;
+        ShowAppMessageBox(GetAppText(AppMsgWrongCredentials), MessageIcon::Error);
+    }
+}
+
+// Empty when the learner cancels.
+QString AskForLoginAndFileName(TZippedProfile& profile)
+{
+    TExternalLoginDialog login(profile.UserName(), true);
+    if (login.exec() != QDialog::Accepted)
+        return {};
+    profile.SetLogin(login.Login());
+
+    const QString& folder = FrameState().ProfileDir;
+    QFileDialog dialog(nullptr, "SagiPlan", folder.isEmpty() ? ExtractFilePath(profile.Path()) : ResolvePath(folder),
+                       "Zipped Profile (*.zip)");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("zip");
+    dialog.selectFile(profile.ProposedFileName());
+    while (dialog.exec() == QDialog::Accepted) {
+        if (QString path = dialog.selectedFiles().value(0); profile.CanSaveAs(path))
+            return path;
+        ShowAppMessageBox(GetAppText(AppMsgCannotSaveProfile), MessageIcon::Error);
+    }
+    return {};
+}
+
+} // namespace
+
+std::unique_ptr<TZippedProfile> OpenExternalProfile()
+{
+    TProfileOpenDialog dialog(FrameState().ProfileDir, FrameState().TemplateDir);
+    if (dialog.exec() != QDialog::Accepted)
+        return nullptr;
+    auto profile = std::make_unique<TZippedProfile>(dialog.FileName());
+    if (!profile->IsTemplate() && !LogIn(*profile))
+        return nullptr;
+    if (!profile->FitsCourse())
+        throw Exception(GetAppText(AppMsgIncompatibleSagiPlan));
+    return profile;
+}
+
+bool SaveExternalProfile(TZippedProfile& profile, TPlanSnapshot& plan)
+{
+    for (bool ask = profile.IsTemplate();; ask = true) {
+        const QString path = ask ? AskForLoginAndFileName(profile) : profile.Path();
+        if (path.isEmpty())
+            return false;
+        try {
+            profile.SaveAs(path, plan);
+            return true;
+        } catch (const Exception& error) {
+            ShowAppMessageBox(GetAppText(AppMsgCannotSaveProfile) + u'\n' + error.Message(), MessageIcon::Error);
+        }
+    }
+}

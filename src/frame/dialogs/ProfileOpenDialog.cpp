@@ -1,0 +1,139 @@
+#include "frame/dialogs/ProfileOpenDialog.h"
+
+#include "base/images/ImageMod.h"
+#include "coursedata/course/TextIF.h"
+#include "frame/dialogs/DialogButtons.h"
+#include "frame/profile/ZippedProfile.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Text.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolBar>
+
+namespace {
+
+enum Column
+{
+    NameColumn,
+    UserColumn
+};
+
+enum Role
+{
+    PathRole = Qt::UserRole,
+    CanOpenRole
+};
+
+struct TProfileInfo
+{
+    QString DisplayName;
+    bool CanOpen = false;
+};
+
+TProfileInfo ReadProfileInfo(const QFileInfo& file)
+{
+    if (!file.isFile() || !SameText(file.suffix(), "zip"))
+        return {};
+    try {
+        const TZippedProfile profile(file.filePath());
+        const QString name = profile.IsTemplate() ? profile.Name() : profile.UserName();
+        return {name, !name.isEmpty() && profile.FitsCourse()};
+    } catch (const Exception&) {
+        return {"?"};
+    }
+}
+
+QIcon StoredIcon(const QString& name)
+{
+    return QPixmap::fromImage(ImageModule().GetImageData(name).value_or(QImage()));
+}
+
+} // namespace
+
+TProfileOpenDialog::TProfileOpenDialog(const QString& profileFolder, const QString& templateFolder)
+{
+    setWindowTitle(GetAppText(AppOpenButton));
+    resize(708, 441);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(CreateToolBar(profileFolder, templateFolder));
+    layout->addWidget(CreateBrowser(), 1);
+    openButton_ = AddDialogButtons(*this, *layout, AppOpenButton);
+    BrowseTo(profileFolder);
+    list_->setFocus();
+}
+
+QString TProfileOpenDialog::FileName() const
+{
+    return list_->currentItem()->data(NameColumn, PathRole).toString();
+}
+
+QWidget* TProfileOpenDialog::CreateToolBar(const QString& profileFolder, const QString& templateFolder)
+{
+    auto* bar = new QToolBar;
+    bar->setIconSize({32, 32});
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    bar->addAction(StoredIcon("ExternalProfile.ico"), GetAppText(AppExternalProfilesCaption),
+                   [this, profileFolder] { BrowseTo(profileFolder); });
+    bar->addAction(StoredIcon("ExternalTemplate.ico"), GetAppText(AppExternalTemplatesCaption),
+                   [this, templateFolder] { BrowseTo(templateFolder); });
+    return bar;
+}
+
+QWidget* TProfileOpenDialog::CreateBrowser()
+{
+    auto* splitter = new QSplitter;
+    folders_.setFilter(QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    folders_.setRootPath({});
+    tree_ = new QTreeView(splitter);
+    tree_->setModel(&folders_);
+    tree_->setHeaderHidden(true);
+    tree_->setIndentation(12);
+    for (int column = 1; column < folders_.columnCount(); ++column)
+        tree_->hideColumn(column);
+    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& folder) { ListFolder(folders_.filePath(folder)); });
+    connect(&folders_, &QFileSystemModel::layoutChanged, this, [this] { tree_->scrollTo(tree_->currentIndex()); });
+
+    list_ = new QTreeWidget(splitter);
+    list_->setRootIsDecorated(false);
+    list_->setHeaderLabels({GetAppText(AppNameCaption), GetAppText(AppMenuInfo)});
+    list_->setColumnWidth(NameColumn, 200);
+    connect(list_, &QTreeWidget::currentItemChanged, this, [this](const QTreeWidgetItem* item) {
+        openButton_->setEnabled(item && item->data(NameColumn, CanOpenRole).toBool());
+    });
+    connect(list_, &QTreeWidget::itemActivated, this, [this](const QTreeWidgetItem* item) { Activate(*item); });
+    splitter->setSizes({242, 461});
+    return splitter;
+}
+
+void TProfileOpenDialog::BrowseTo(const QString& folder)
+{
+    const bool exists = !folder.isEmpty() && DirectoryExists(folder);
+    tree_->setCurrentIndex(folders_.index(exists ? ResolvePath(folder) : GetShellFolder(ShellFolder::Home)));
+}
+
+void TProfileOpenDialog::ListFolder(const QString& folder)
+{
+    list_->clear();
+    for (const QFileInfo& file :
+         QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::DirsFirst | QDir::IgnoreCase)) {
+        const TProfileInfo info = ReadProfileInfo(file);
+        auto* item = new QTreeWidgetItem(list_, {file.fileName(), info.DisplayName});
+        item->setIcon(NameColumn, style()->standardIcon(file.isDir() ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
+        item->setData(NameColumn, PathRole, file.filePath());
+        item->setData(NameColumn, CanOpenRole, info.CanOpen);
+        for (const Column column : {NameColumn, UserColumn})
+            item->setForeground(column, QColor(info.CanOpen ? Qt::black : Qt::lightGray));
+    }
+}
+
+void TProfileOpenDialog::Activate(const QTreeWidgetItem& item)
+{
+    const QString path = item.data(NameColumn, PathRole).toString();
+    if (item.data(NameColumn, CanOpenRole).toBool())
+        accept();
+    else if (DirectoryExists(path))
+        BrowseTo(path);
+}

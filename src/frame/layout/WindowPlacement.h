@@ -1,0 +1,34 @@
+// Where the program's windows go on the desktop: their first places, and the rescue of places that no monitor shows.
+// Both work on the learner's options, whose sizes include the window decoration.
+#pragma once
+
+#include "platform/core/Geometry.h"
+
+#include <vector>
+
+struct TLearnerOptions;
+
+// A window manager tells the size of its decoration only for a window on show, so layouts reckon with a usual one.
+namespace Decoration {
+inline constexpr int FixedFrame = 3;
+inline constexpr int SizeFrame = 4;
+inline constexpr int Caption = 23;
+inline constexpr int SmallCaption = 18;
+// What it adds to a window that can be resized.
+inline constexpr TSize Extra{2 * SizeFrame, 2 * SizeFrame + Caption};
+} // namespace Decoration
+
+// The outer sizes that the face-lift layout is designed for, and down to which it shrinks.
+inline constexpr TSize FullWindowSize{1280, 800};
+inline constexpr int NarrowWindowWidth = 1024;
+
+struct TDesktopGeometry
+{
+    TSize Screen;
+    // One for each monitor, the primary one first.
+    std::vector<TRect> WorkAreas;
+};
+
+// Fills the values that are absent.
+void DefaultWindowPlacement(TLearnerOptions& options, const TDesktopGeometry& desktop);
+void ValidateWindowPlacement(TLearnerOptions& options, const TDesktopGeometry& desktop);

@@ -1,0 +1,55 @@
+// The Player: opens the course, makes the program's single objects in order, and hands over to the frame.
+
+#include "base/DebugIF.h"
+#include "base/images/ImageMod.h"
+#include "coursedata/container/Bag.h"
+#include "coursedata/container/BaggageSession.h"
+#include "coursedata/course/CourseData.h"
+#include "coursedata/dictionary/DictIF2.h"
+#include "frame/CourseStart.h"
+#include "frame/StateMachine.h"
+#include "frame/dialogs/MsgLog.h"
+#include "media/players/Players.h"
+#include "media/tutor/VidMgr.h"
+#include "platform/gui/Application.h"
+#include "platform/net/dialog/CredentialsDialog.h"
+
+#include <cstdlib>
+
+namespace {
+
+int RunCourse()
+{
+    TImageModule images;
+    TCourseData courseData;
+    TDictionaryInterface dictionary;
+    TSoundPlayers players;
+    TVideoManager videoManager;
+    TMessageLog messageLog;
+    const auto frame = CreateForm<TStateMachineForm>(courseData);
+    frame->Start();
+    return TApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    SwitchOnDebugCheckPoints();
+    TApplication application(argc, argv);
+    TApplication::setQuitOnLastWindowClosed(false);
+    SetCredentialsPrompt(AskForCredentials);
+
+    QString errorTitle = BaggageTitle;
+    try {
+        TGlobalBaggage baggage;
+        const QStringList parameters = TApplication::arguments().mid(1);
+        ReadCommandLine(parameters);
+        OpenCourseContainers(parameters);
+        errorTitle.clear();
+        return RunCourse();
+    } catch (const std::exception& error) {
+        ShowError(MessageOf(error), errorTitle);
+        return EXIT_FAILURE;
+    }
+}

@@ -1,0 +1,116 @@
+#include "frame/profile/FolderStore.h"
+
+#include "base/SystemHelpers.h"
+#include "base/program/LearnerOptions.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Files.h"
+#include "platform/core/Format.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/Paths.h"
+
+#include <QFile>
+
+namespace {
+
+// A complete plan that already holds every change file. Replaying those on it would insert nodes twice and bring
+// old scores back, so it keeps this name until the last of them is gone.
+constexpr char MergedFileName[] = "SagiPlan.merged";
+
+} // namespace
+
+bool TFolderStore::RestorePlan(const TPlanLoader& load)
+{
+    FinishCheckpoint();
+    const QString path = PathOf(PlanFileName);
+    TUnitList document;
+    if (!FileExists(path) || !ReadPlan(document, path, [&] { return ReadFileBytes(path); })) {
+        SetPlanAside();
+        return false;
+    }
+
+    const QStringList changes = ChangeFiles();
+    const QStringList damaged = MergeChanges(document, changes);
+    if (!load(document)) {
+        SetPlanAside();
+        return false;
+    }
+    for (const QString& file : damaged)
+        ShowError(Format("The change file %s is damaged, and is kept as %s.", file, SetFileAside(file)));
+    if (document.GetCurrentID() != 0) {
+        LearnerOptions().SavedNodeID = document.GetCurrentID();
+        LearnerOptions().SavedParentID = document.GetCurrentParentID();
+    }
+    if (!changes.isEmpty())
+        Checkpoint(document);
+    return true;
+}
+
+// Returns the files that could not be applied.
+QStringList TFolderStore::MergeChanges(TUnitList& document, const QStringList& files) const
+{
+    QStringList damaged;
+    for (const QString& file : files) {
+        try {
+            TUnitList delta;
+            delta.LoadFromBytes(ReadFileBytes(file));
+            if (delta.Unfinished || delta.Tag.empty())
+                damaged << file;
+            else
+                document.ApplyDelta(delta);
+        } catch (const Exception&) {
+            damaged << file;
+        }
+    }
+    return damaged;
+}
+
+void TFolderStore::SetPlanAside()
+{
+    FinishCheckpoint();
+    for (const QString& file : QStringList{PathOf(PlanFileName)} + ChangeFiles())
+        if (FileExists(file))
+            SetFileAside(file);
+}
+
+void TFolderStore::Save(TPlanSnapshot& plan)
+{
+    plan.Document.SetCurrentID(LearnerOptions().SavedNodeID);
+    plan.Document.SetCurrentParentID(LearnerOptions().SavedParentID);
+    Checkpoint(plan.Document);
+    SaveOptionsFile();
+}
+
+void TFolderStore::Checkpoint(const TUnitList& document)
+{
+    SafeSave(PathOf(MergedFileName), document.SaveToBytes());
+    FinishCheckpoint();
+}
+
+void TFolderStore::FinishCheckpoint() const
+{
+    const QString merged = PathOf(MergedFileName);
+    if (!FileExists(merged))
+        return;
+    for (const QString& path : ChangeFiles())
+        if (QFile file(path); !file.remove())
+            throw EWriteError(Format("Cannot delete %s: %s", path, file.errorString()));
+    ReplaceFile(merged, PathOf(PlanFileName));
+}
+
+QStringList TFolderStore::ChangeFiles() const
+{
+    QStringList paths;
+    for (const QString& name : ListFilesOnly(PathOf("Delta*.xml")))
+        paths << PathOf(name);
+    return paths;
+}
+
+void TChangeFileWriter::Write(const QString& folder, std::string_view document)
+{
+    // Files are left from another run only beside a zipped profile, which does not merge them.
+    QString path;
+    do
+        path = JoinPath(folder, Format("Delta%.6d.xml", counter_++));
+    while (QFile::exists(path));
+    SafeSave(path, document);
+}

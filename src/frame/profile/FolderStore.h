@@ -1,0 +1,34 @@
+// The store of "/FILE": a plain plan file, and a change file for each thing that the learner has done since it was
+// written. The next start merges them, so that even a run that is killed loses nothing.
+#pragma once
+
+#include "frame/profile/ProfileStore.h"
+
+#include <QStringList>
+
+class TFolderStore : public TFileProfileStore
+{
+public:
+    using TFileProfileStore::TFileProfileStore;
+
+    std::string LoadLayout() const override { return {}; }
+    bool RestorePlan(const TPlanLoader& load) override;
+    void SetPlanAside() override;
+    void Save(TPlanSnapshot& plan) override;
+    void Checkpoint(const TUnitList& document) override;
+
+private:
+    QStringList ChangeFiles() const;
+    QStringList MergeChanges(TUnitList& document, const QStringList& files) const;
+    void FinishCheckpoint() const;
+};
+
+// Writes the change files of one run.
+class TChangeFileWriter
+{
+public:
+    void Write(const QString& folder, std::string_view document);
+
+private:
+    int counter_ = 0;
+};

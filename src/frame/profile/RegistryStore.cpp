@@ -1,0 +1,94 @@
+#include "frame/profile/RegistryStore.h"
+
+#include "base/program/CourseSettings.h"
+#include "base/program/FrameState.h"
+#include "base/stores/ChunkStore.h"
+#include "base/stores/RegistryRegistry.h"
+#include "frame/profile/StoredOptions.h"
+#include "platform/core/Format.h"
+#include "platform/core/Registry.h"
+
+namespace {
+
+constexpr char PlanValue[] = "SagiPlan";
+constexpr char LayoutValue[] = "SagiHeader";
+
+void CopyKey(const QString& source, const QString& target)
+{
+    for (const QString& name : Registry::ValueNames(source))
+        if (const auto value = Registry::Read(source, name))
+            Registry::Write(target, name, *value);
+    for (const QString& name : Registry::SubKeyNames(source))
+        CopyKey(source + u'\\' + name, target + u'\\' + name);
+}
+
+QString UnusedAsideKey(const QString& key)
+{
+    for (int number = 1;; ++number)
+        if (QString aside = Format("%s.aside%d", key, number); !Registry::KeyExists(aside))
+            return aside;
+}
+
+} // namespace
+
+TRegistryStore::TRegistryStore() : key_(BuildCourseRegistryKey(ProjectKey())) {}
+
+bool TRegistryStore::IsFirstRun() const
+{
+    return !Registry::Read(key_, "Action");
+}
+
+void TRegistryStore::LoadOptions(bool withPlace)
+{
+    if (Settings().PersistentState)
+        ::LoadOptions(TRegistryRegistry(BuildCourseRegistryKey()), OptionsShape::Registry, withPlace);
+}
+
+std::string TRegistryStore::LoadLayout() const
+{
+    try {
+        return Settings().PersistentState ? ReadChunkedValue(key_, LayoutValue) : std::string();
+    } catch (const EChunkStore&) {
+        return {};
+    }
+}
+
+bool TRegistryStore::HasPlan() const
+{
+    try {
+        return Settings().PersistentState && !ReadChunkedValue(key_, PlanValue).empty();
+    } catch (const EChunkStore&) {
+        return true;
+    }
+}
+
+bool TRegistryStore::RestorePlan(const TPlanLoader& load)
+{
+    if (HasPlan() && OfferPlan(load, key_ + u'\\' + PlanValue, [&] { return ReadChunkedValue(key_, PlanValue); }))
+        return true;
+    SetPlanAside();
+    return false;
+}
+
+void TRegistryStore::SetPlanAside()
+{
+    if (!HasPlan())
+        return;
+    TRegistryTransaction transaction;
+    CopyKey(key_, UnusedAsideKey(key_));
+    WriteChunkedValue(key_, PlanValue, {});
+    transaction.Commit();
+}
+
+void TRegistryStore::Save(TPlanSnapshot& plan)
+{
+    if (!Settings().PersistentState)
+        return;
+    TRegistryTransaction transaction;
+    Registry::Write(key_, "Title", FrameState().AppTitle);
+    TRegistryRegistry options(BuildCourseRegistryKey());
+    SaveOptions(options, OptionsShape::Registry);
+    WriteChunkedValue(key_, PlanValue, plan.Document.SaveToBytes());
+    WriteChunkedValue(key_, LayoutValue, plan.Layout);
+    transaction.Commit();
+}

@@ -1,0 +1,21 @@
+// Moves LearnerOptions() to and from a settings store, in the section that is named by the project key.
+// Ini texts and the registry hold nearly the same keys.
+#pragma once
+
+#include <QString>
+
+class IRegistryObject;
+
+enum class OptionsShape
+{
+    Ini,
+    Registry
+};
+
+QString ProjectKey();
+// The base key of the course's settings, and the name below it unless that is empty.
+QString BuildCourseRegistryKey(const QString& name = {});
+
+// Without withPlace, the registry's record of where the learner was is passed over.
+void LoadOptions(const IRegistryObject& store, OptionsShape shape, bool withPlace = true);
+void SaveOptions(IRegistryObject& store, OptionsShape shape);

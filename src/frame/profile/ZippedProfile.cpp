@@ -1,0 +1,136 @@
+#include "frame/profile/ZippedProfile.h"
+
+#include "base/MD5.h"
+#include "base/stores/IniFileRegistry.h"
+#include "coursedata/container/Bag.h"
+#include "coursedata/course/PrjIF.h"
+#include "coursedata/settings/PropertyTrustees.h"
+#include "frame/profile/StoredOptions.h"
+#include "platform/core/Files.h"
+#include "platform/core/Format.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Text.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr char SettingsFileName[] = "Options.ini";
+constexpr char TitleValue[] = "Title";
+
+std::string CheckValue(const QString& password)
+{
+    return WideToAnsi(Format("%.4x", StringHashBits(WideToAnsi(Trim(password)), 32)));
+}
+
+} // namespace
+
+TZippedProfile::TZippedProfile(QString path) : path_(std::move(path)), archive_(TZipArchive::Read(ReadFileBytes(path_)))
+{
+    header_.LoadFromBytes(Member(PlanFileName));
+    if (header_.Unfinished || header_.Tag.empty())
+        throw EReadError(Format("%s holds no complete %s!", path_, PlanFileName));
+}
+
+std::string TZippedProfile::Member(const QString& name) const
+{
+    const std::string* bytes = archive_.Find(name);
+    return bytes ? *bytes : std::string();
+}
+
+QString TZippedProfile::Name() const
+{
+    return DecodeMarkedText(header_.Properties.ReadValue("NAME"));
+}
+
+QString TZippedProfile::UserName() const
+{
+    return DecodeMarkedText(header_.GetUserName());
+}
+
+bool TZippedProfile::FitsCourse() const
+{
+    return Baggage().IsOpen(AnsiToWide(header_.GetBaggage()));
+}
+
+bool TZippedProfile::Accepts(const TLogin& login) const
+{
+    return SameText(Trim(login.UserName), UserName()) && CheckValue(login.Password) == header_.GetPassword();
+}
+
+void TZippedProfile::SetLogin(const TLogin& login)
+{
+    header_.SetUserName(EncodeMarkedText(Trim(login.UserName)));
+    header_.SetPassword(CheckValue(login.Password));
+}
+
+QString TZippedProfile::ProposedFileName() const
+{
+    return ToPathComponent(Format("%s@%s", UserName(), ExtractFileName(path_)));
+}
+
+bool TZippedProfile::CanSaveAs(const QString& path) const
+{
+    const QFileInfo file(path);
+    return !SameText(path, path_) && (!file.exists() || (file.isWritable() && file != QFileInfo(path_)));
+}
+
+void TZippedProfile::OverrideCourseSettings() const
+{
+    // A profile may come from anybody, and must not be able to start a program.
+    constexpr char guarded[] = "ChildExecutable";
+    TPropertyTrustee& settings = *ProjectInterface().GetOptions();
+    const TVariant courseValue = settings.GetValue(guarded);
+    settings.LoadValues(DecodeTextFile(Member(SettingsFileName)));
+    settings.SetValue(guarded, courseValue);
+}
+
+bool TZippedProfile::IsFirstRun() const
+{
+    return !Registry::Read(BuildCourseRegistryKey(ProjectKey()), TitleValue);
+}
+
+void TZippedProfile::LoadOptions(bool)
+{
+    TIniFileRegistry options;
+    options.IniFile().LoadFromBytes(LearnerMember(OptionsFileName));
+    ::LoadOptions(options, OptionsShape::Ini);
+}
+
+bool TZippedProfile::RestorePlan(const TPlanLoader& load)
+{
+    if (!IsTemplate() && !load(header_))
+        throw EAbort();
+    return !IsTemplate();
+}
+
+void TZippedProfile::SetPlanAside()
+{
+    if (!IsTemplate())
+        SafeSave(UnusedAsideName(path_), ReadFileBytes(path_));
+}
+
+void TZippedProfile::SaveAs(const QString& path, TPlanSnapshot& plan)
+{
+    TIniFileRegistry options;
+    SaveOptions(options, OptionsShape::Ini);
+    plan.Document.SetBaggage(header_.GetBaggage());
+    plan.Document.SetUserName(header_.GetUserName());
+    plan.Document.SetPassword(header_.GetPassword());
+
+    TZipArchive archive;
+    archive.Put(OptionsFileName, options.IniFile().SaveToBytes());
+    archive.Put(SettingsFileName, Member(SettingsFileName));
+    archive.Put(PlanFileName, plan.Document.SaveToBytes());
+    archive.Put(LayoutFileName, plan.Layout);
+    SafeSave(path, archive.Write(), {.BackupPath = ChangeFileExt(path, ".~zip")});
+    path_ = path;
+    header_.SetRuntime(true);
+
+    try {
+        Registry::Write(BuildCourseRegistryKey(ProjectKey()), TitleValue, ProjectInterface().GetTitle());
+    } catch (const ERegistryException&) {
+        // The profile is saved. Without the mark, the next start merely counts as a first one.
+    }
+}

@@ -1,0 +1,19 @@
+// A named block of memory, filled with zeros, that other processes of the same user can open while it lives.
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+class TSharedBlock
+{
+public:
+    // The system's name for it is "/<name>-<user ID>". Throws when it cannot be made.
+    TSharedBlock(const QString& name, int size);
+    TSharedBlock(const TSharedBlock&) = delete;
+    TSharedBlock& operator=(const TSharedBlock&) = delete;
+    ~TSharedBlock();
+
+private:
+    std::string name_;
+};

@@ -1,0 +1,87 @@
+#include "widgets/services/Documents.h"
+
+#include "base/CommandLine.h"
+#include "base/program/FrameState.h"
+#include "base/program/RunOptions.h"
+#include "platform/core/Format.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/Paths.h"
+#include "platform/core/System.h"
+#include "platform/core/Text.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QMessageBox>
+#include <QProcess>
+#include <QUrl>
+
+namespace {
+
+void ReportRefusal(const QString& name)
+{
+    ShowError(Format("%s cannot be opened!", name));
+}
+
+bool IsWebAddress(const QUrl& url)
+{
+    return QStringList{"http", "https", "ftp", "mailto"}.contains(url.scheme());
+}
+
+// Other schemes are refused, since their handlers may be any program.
+void OpenOnDesktop(const QUrl& url)
+{
+    const QString path = url.toLocalFile();
+    const bool isDocument = url.isLocalFile() && QFileInfo::exists(path) && !IsProgramOrLauncher(path);
+    if (isDocument || IsWebAddress(url))
+        QDesktopServices::openUrl(url);
+    else
+        ReportRefusal(url.toString(QUrl::PreferLocalFile));
+}
+
+} // namespace
+
+QString CourseFolder()
+{
+    return IncludeTrailingPathDelimiter(QFileInfo(ToNativePath(CourseProgramFile())).absolutePath());
+}
+
+void OpenDocument(const QString& fileName)
+{
+    if (IsWebAddress(QUrl(fileName)))
+        OpenOnDesktop(QUrl(fileName));
+    else if (!SameText(ExtractFileExt(fileName), ".EXE"))
+        OpenOnDesktop(QUrl::fromLocalFile(ResolvePath(QDir(CourseFolder()).filePath(ToNativePath(fileName)))));
+    else if (!StartCourseProgram(fileName))
+        ReportRefusal(fileName);
+}
+
+QString BuildLinkPage(const QString& url)
+{
+    return Format("<html><body><a href=\"%0:s\">%0:s</a></body></html>", url.toHtmlEscaped());
+}
+
+void ShowURL(const QString& url)
+{
+    if (!RunOptions().Tagged && RunOptions().CourseExecutable.isEmpty()) {
+        QMessageBox page(QMessageBox::NoIcon, FrameState().AppTitle, BuildLinkPage(url),
+                         QMessageBox::Open | QMessageBox::Cancel);
+        page.setTextFormat(Qt::RichText);
+        page.setTextInteractionFlags(Qt::TextSelectableByMouse);
+        if (page.exec() != QMessageBox::Open)
+            return;
+    }
+    OpenOnDesktop(QUrl::fromUserInput(url));
+}
+
+bool StartCourseProgram(const QString& fileName, const QStringList& arguments)
+{
+    const QString folder = CourseFolder();
+    const auto path = ConfinePath(folder, QDir(folder).relativeFilePath(ToNativePath(fileName)));
+    return path && FileExists(*path) && QProcess::startDetached(*path, arguments, ExtractFilePath(*path));
+}
+
+void RunSetup(const QString& parameters)
+{
+    if (!StartCourseProgram("Setup.exe", ParseCmdLine(parameters)))
+        StartCourseProgram("Set.exe", ParseCmdLine(parameters));
+}
