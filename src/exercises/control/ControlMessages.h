@@ -1,0 +1,23 @@
+// What exercise controls send to the form that holds them, as the data of an AppMessage:
+//   LinkCommand, OpenGrammarDocument (the anchor), LookUpWord (a name or word), StartSentence, RecognizeAgain: QString
+//   LookUpWordAt: TDictLookUp      PlayTrack: TTrackRequest      ShowErrorBubble: TErrorBubble
+//   UserInput, HideErrorBubble, IsDictionaryVisible: nothing
+#pragma once
+
+#include "base/VekClasses.h"
+
+struct TTrackRequest
+{
+    char16_t Letter = 0;
+    // Otherwise the screen only remembers the track.
+    bool Play = false;
+    // Of the icon that was clicked, in the form; 0 and 0 for a click on the text.
+    TPoint Position;
+};
+
+struct TErrorBubble
+{
+    TMultiLangText Text;
+    // Of the wrong characters, on the screen.
+    TRect Rect;
+};

@@ -1,0 +1,20 @@
+// The shapes that all exercise controls draw alike: tiles, icons and bullets.
+#pragma once
+
+#include "base/graphics/VekGraphics.h"
+#include "base/images/SharedImage.h"
+
+// Raised for a tile that can be moved, flat for one in its place, pressed for an empty slot.
+void DrawTileFrame(TCanvas& canvas, const TRect& rect, ButtonState state);
+// In the canvas's font, centred.
+void DrawTileText(TCanvas& canvas, const TRect& rect, const QString& text);
+// A transparent bitmap for a tile of that size and its shade.
+TBitmap BlankTileBitmap(TSize size);
+
+void DrawIcon(TCanvas& canvas, TPoint position, SharedImage image);
+// At the left of a line of text.
+void DrawBullet(TCanvas& canvas, const TRect& line, TColor color);
+TColor BulletColor(int number);
+// The room behind a check box or a bullet.
+int MarkSpacing(const TFont& font);
+inline constexpr int BulletWidth = 4;

@@ -1,0 +1,22 @@
+// The single-line editor of a typed gap, with the accent aid. Tab and Return ask its parent for the next gap.
+#pragma once
+
+#include "base/VekTypes.h"
+
+#include <QLineEdit>
+
+class TIntlKeyMap;
+
+class TVekEdit : public QLineEdit
+{
+public:
+    explicit TVekEdit(QWidget* parent);
+
+    void SetKeyboardLanguage(TLanguage language);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    TIntlKeyMap* strip_;
+};
