@@ -35,10 +35,15 @@ public:
 
     std::function<void(int entryID, int entryFlags)> OnAddToMyWords;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    void BuildGlyphs();
-    void UpdateGlyphs(TShowWordOptions options);
-    void GlyphClick(Glyph glyph, TPoint position);
+    void UpdateGlyphs();
+    void PlaceGlyphs();
+    void GlyphClick(Glyph glyph);
+    void AddToMyWords();
+    void PlayRecording(const QString& reference);
     bool IsBritish() const;
     TBitmap AccentGlyph() const;
     int FillText();
@@ -52,6 +57,7 @@ private:
     TDictionaryEntry entry_;
     DaggerMark accentMark_{};
     bool noMyWords_ = false;
+    bool onlyRecordedVoices_ = false;
     TWAVStream player_;
 };
 

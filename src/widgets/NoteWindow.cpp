@@ -42,6 +42,7 @@ TNoteWindow::TNoteWindow(QWidget* parent) : TShadowViewer(parent), memo_(new QPl
     SetFont(GetFont(FontId::GrammarText));
     memo_->setFont(ToQFont(Font()));
     memo_->setFrameShape(QFrame::NoFrame);
+    memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette colors = memo_->palette();
     colors.setColor(QPalette::Base, ToQColor(GetSchemeColor(SchemeColor::NotePaper)));
     colors.setColor(QPalette::Text, ToQColor(Font().Color));

@@ -1,0 +1,170 @@
+#include "base/program/LearnerOptions.h"
+#include "base/program/Messages.h"
+#include "base/program/RunOptions.h"
+#include "platform/gui/Application.h"
+#include "support/common/WaitFor.h"
+#include "support/screens/ScreenStage.h"
+#include "support/sound/SoundServer.h"
+
+#include <QEventLoop>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace {
+
+class TPlainScreen : public TVekForm
+{
+public:
+    TPlainScreen(IScreenHost& host, QWidget* parent) : TVekForm(host, parent)
+    {
+        ParentID = 1;
+        ID = 200;
+    }
+
+    using TVekForm::IdleTimerTick;
+    using TVekForm::RunSetup;
+    using TVekForm::WhileOpen;
+
+    bool CanLeave() override { return MayLeave; }
+    bool FormCloseQuery() override { return MayClose; }
+    bool IsWaitingForInput() const override { return Waiting; }
+
+    bool MayLeave = true;
+    bool MayClose = true;
+    bool Waiting = true;
+};
+
+class Screen : public testing::TestWithParam<Layout>
+{
+protected:
+    TScreenStage stage{GetParam()};
+    TPlainScreen& screen = stage.Open<TPlainScreen>();
+};
+
+INSTANTIATE_TEST_SUITE_P(BothLayouts, Screen, testing::Values(Layout::FaceLift, Layout::Classic));
+
+} // namespace
+
+TEST_P(Screen, ClosesOnceWithTheLastCodeAndNeverInsideANestedLoop)
+{
+    screen.CloseWithResult(ResultCode::Next);
+    QEventLoop main;
+    QTimer::singleShot(0, &main, [&] { main.quit(); });
+    screen.CloseWithResult(ResultCode::None);
+    main.exec();
+    ASSERT_TRUE(stage.Screen);
+
+    QTimer::singleShot(0, &main, [&] {
+        screen.CloseWithResult(ResultCode::Next);
+        screen.CloseWithResult(ResultCode::Up);
+        QEventLoop messageBox;
+        QTimer::singleShot(100, &messageBox, &QEventLoop::quit);
+        messageBox.exec();
+        EXPECT_TRUE(stage.Screen);
+        main.quit();
+    });
+    main.exec();
+    EXPECT_EQ(stage.Result(), ResultCode::Up);
+    ProcessMessages();
+    EXPECT_EQ(stage.Frame.ClosedCount, 1);
+}
+
+TEST_P(Screen, CanStillBeLeftAfterRefusingToClose)
+{
+    screen.MayLeave = false;
+    screen.close();
+    EXPECT_EQ(screen.ModalResult(), ResultCode::None);
+
+    screen.MayLeave = true;
+    screen.MayClose = false;
+    screen.close();
+    EXPECT_EQ(screen.ModalResult(), ResultCode::Close);
+    ASSERT_TRUE(WaitFor([&] { return screen.ModalResult() == ResultCode::None; }));
+
+    screen.MayClose = true;
+    screen.close();
+    EXPECT_EQ(stage.Result(), ResultCode::Close);
+}
+
+TEST_P(Screen, OffersAWayOutAfterAFailedSetUp)
+{
+    screen.RunSetup([] { throw Exception("Damaged exercise"); });
+    EXPECT_THAT(stage.Course.Boxes.Texts, testing::Contains("Damaged exercise"));
+    stage.ClickNavItem(Command::Next);
+    EXPECT_EQ(stage.Result(), ResultCode::Next);
+}
+
+TEST_P(Screen, DropsTheCallbackOfACommentThatOutlivesIt)
+{
+    TSoundServer server;
+    LearnerOptions().TutorMode = tmAudio;
+    stage.Course.Patch(TContainerWriter().Add("HELLO.WAV", WavFile(Tone(500, 1500))));
+    int calls = 0;
+    VideoInterface().PlayFile("HELLO.WAV", 0, 0, 0, &screen.GetVideoDisplay(),
+                              screen.WhileOpen([&](MediaEnd) { ++calls; }));
+    ASSERT_TRUE(GetAudioPlayer().IsPlaying());
+
+    screen.CloseWithResult(ResultCode::Next);
+    stage.Result();
+    EXPECT_TRUE(WaitFor([] { return !GetAudioPlayer().IsPlaying(); }));
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_P(Screen, KeepsItsNoteInThePlan)
+{
+    TNodeProxy3& node = stage.Plan().FindNode(1, 200)->Proxy;
+    node.SetBookmarkVisible(true);
+    node.BookmarkText = "one\\ntwo";
+    screen.InitializeForm();
+    auto* memo = screen.findChild<QPlainTextEdit*>();
+    ASSERT_TRUE(memo);
+    EXPECT_EQ(memo->toPlainText(), "one\ntwo");
+    QTest::keyClicks(memo, "zero");
+    QTest::keyClick(memo, Qt::Key_Return);
+    const int right = screen.width() - 2;
+
+    screen.CloseWithResult(ResultCode::Next);
+    stage.Result();
+    EXPECT_EQ(node.BookmarkText, "zero\\none\\ntwo");
+    EXPECT_EQ(node.BookmarkLeft + node.BookmarkWidth, right);
+    EXPECT_THAT(SavedForm(stage.Plan()), testing::HasSubstr("zero"));
+}
+
+TEST(ScreenLinks, GoWhereTheirSchemeSays)
+{
+    TScreenStage stage(Layout::Classic);
+    TVekForm& screen = stage.Open<TPlainScreen>();
+    RunOptions().CourseExecutable = "/course/Start.exe";
+    for (const char* link : {"HTTP://a/b", "help://a//b", "file://.\\docs\\a.HTM", "file://b.pdf", "file:///c.pdf",
+                             "menu://calibrate", "menu://Exit", "https://a"})
+        SendMessage(&screen, AppMessage::LinkCommand, {}, QString(link));
+
+    EXPECT_EQ(stage.Calls, QStringList({"url HTTP://a/b?user", "help a//b", "url /course/docs/a.HTM",
+                                        "document /course/b.pdf", "document /c.pdf", "calibration"}));
+    EXPECT_EQ(stage.Course.Boxes.Texts,
+              QStringList({"Unknown menu command (Exit)!", "Cannot execute command (https://a)!"}));
+}
+
+TEST(ScreenTime, LeavesOutIdleTime)
+{
+    TManualClock clock;
+    TScreenStage stage(Layout::Classic);
+    auto& screen = stage.Open<TPlainScreen>();
+    screen.IdleTimerTick();
+    EXPECT_EQ(screen.GetElapsedSeconds(), 0);
+    clock.Advance(TVekForm::IdleIntervalMs + 7'900);
+    screen.Waiting = false;
+    screen.IdleTimerTick();
+    EXPECT_EQ(screen.GetElapsedSeconds(), 7);
+}
+
+TEST(ScreenKeys, SwitchRecognitionWithControl)
+{
+    TScreenStage stage(Layout::Classic);
+    TVekForm& screen = stage.Open<TPlainScreen>();
+    QTest::keyClick(&screen, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(&screen, Qt::Key_Plus);
+    EXPECT_FALSE(stage.Speech.Active);
+    QTest::mouseDClick(&screen.GetVocaroPanel(), Qt::LeftButton);
+    EXPECT_TRUE(stage.Speech.Active);
+}

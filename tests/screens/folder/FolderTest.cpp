@@ -1,0 +1,144 @@
+#include "screens/folder/Folder.h"
+
+#include "base/graphics/PictureFiles.h"
+#include "base/program/CourseSettings.h"
+#include "base/program/Messages.h"
+#include "screens/folder/FolderItem.h"
+#include "support/common/WaitFor.h"
+#include "support/screens/ScreenStage.h"
+#include "widgets/InstructionPanel.h"
+
+#include <QTest>
+
+using testing::ElementsAre;
+
+namespace {
+
+// Folder 200 has an instruction and three children, of which the second is disabled.
+std::string Unit()
+{
+    return Folder(200, R"(Instruction="1")",
+                  Folder(201, R"(CaptionID="1")") + Folder(202, R"(Name="Locked" Disabled="True")") +
+                      Folder(203, R"(Name="Silent" VocaroCommand="*" Pict="own")")) +
+           Folder(300);
+}
+
+std::string Picture(TColor color)
+{
+    TBitmap picture(20, 15);
+    picture.Fill(color);
+    return BitmapToBmp(picture);
+}
+
+QPoint SlotCenter(int entryCount, int index)
+{
+    return ToQPoint(GetFolderGrid(entryCount).Slot(index).Center());
+}
+
+std::vector<int> EntryIDs(const TPlanNode& folder, bool wordFolderMode)
+{
+    std::vector<int> ids;
+    for (const TFolderEntry& entry : ListFolderEntries(folder, wordFolderMode))
+        ids.push_back(entry.Proxy.ID);
+    return ids;
+}
+
+class FolderScreen : public testing::TestWithParam<Layout>
+{
+protected:
+    TFolderForm& Show(int parentID, int id)
+    {
+        auto& folder = stage.Open<TFolderForm>();
+        folder.Setup(parentID, id, false);
+        return folder;
+    }
+
+    TScreenStage stage{GetParam(), Unit()};
+};
+
+INSTANTIATE_TEST_SUITE_P(BothLayouts, FolderScreen, testing::Values(Layout::FaceLift, Layout::Classic));
+
+} // namespace
+
+TEST_P(FolderScreen, IsLeftByPictureVoiceAndBar)
+{
+    TFolderForm& folder = Show(1, 200);
+    QTest::mouseClick(folder.childAt(SlotCenter(3, 1)), Qt::LeftButton);
+    EXPECT_EQ(folder.ModalResult(), ResultCode::None);
+    QTest::mouseClick(folder.childAt(SlotCenter(3, 2)), Qt::LeftButton);
+    EXPECT_EQ(stage.Result(), ResultCode(203));
+
+    Show(1, 200);
+    EXPECT_THAT(stage.Speech.Phrases, ElementsAre(testing::Key("Topic"), testing::Key("back"), testing::Key("help")));
+    stage.Speech.Say("Topic");
+    EXPECT_EQ(stage.Result(), ResultCode(201));
+
+    Show(1, 200).Rebuild();
+    Settings().HelpContextOverview = "overview";
+    stage.ClickNavItem(Command::Help);
+    EXPECT_THAT(stage.Calls, ElementsAre("help overview"));
+    stage.ClickNavItem(Command::Next);
+    EXPECT_EQ(stage.Result(), ResultCode::Next);
+    EXPECT_THAT(stage.Course.Boxes.Texts, testing::IsEmpty());
+}
+
+TEST_P(FolderScreen, SwitchesLanguageAndBack)
+{
+    TFolderForm& folder = Show(200, 201);
+    for (const auto& [translated, text, help] : {std::tuple{true, "Sujet", "Aide"}, {false, "Topic", "Help"}}) {
+        BroadcastMessage(AppMessage::SwitchLanguage, translated);
+        EXPECT_EQ(folder.InstructionPanel->ShownText(), text);
+        EXPECT_EQ(folder.GetNavBar().FindItemByID(Command::Help)->Caption, help);
+    }
+}
+
+TEST_P(FolderScreen, ShowsOwnAndNumberedPicturesAndGraysDisabledOnes)
+{
+    Settings().DefaultPictTemplate = "P%d";
+    stage.Course.Patch(TContainerWriter()
+                           .Add("P1.JPG", Picture(clBlue))
+                           .Add("P2.JPG", Picture(clRed))
+                           .Add("P3.JPG", Picture(clRed))
+                           .Add("OWN.JPG", Picture(clLime)));
+    const QImage shot = Show(1, 200).grab().toImage();
+    EXPECT_EQ(shot.pixelColor(SlotCenter(3, 0)), Qt::blue);
+    EXPECT_EQ(shot.pixelColor(SlotCenter(3, 1)).saturation(), 0);
+    EXPECT_EQ(shot.pixelColor(SlotCenter(3, 2)), Qt::green);
+
+    Settings().DefaultPictTemplate = "%s%n";
+    Show(1, 200);
+    EXPECT_THAT(stage.Course.Boxes.Texts, testing::IsEmpty());
+}
+
+TEST(FolderEntries, StandForWordListsAndExams)
+{
+    TScreenStage stage(Layout::FaceLift,
+                       Folder(200, R"(ExamExercises="True")", Exercises(GrammarExercise, 2)) + Folder(300));
+    TSagiPlan& plan = stage.Plan();
+    EXPECT_THAT(EntryIDs(*plan.FindNode(1, 200), false), ElementsAre(GrammarExercise));
+
+    TPlanNode& box = *plan.FindNode(1, 300);
+    box.Proxy.DictionaryIndexCardBox = true;
+    for (int index = 0; index < CompartmentCount; ++index) {
+        TPlanNode& compartment = plan.AddChild(box, TNodeProxy3(inWordFolder, 310 + index));
+        compartment.Proxy.DictionaryCompartment = index > 0;
+        plan.AddChild(compartment, TNodeProxy3(inWord, FirstWord));
+        plan.AddChild(compartment, TNodeProxy3(inWord, FirstWord + 1));
+    }
+    const int memorize = int(Command::WordMemorize), translate = int(Command::WordTranslation);
+    EXPECT_THAT(EntryIDs(*box.Child(0), true), ElementsAre(FirstWord, memorize, translate));
+    EXPECT_THAT(EntryIDs(*box.Child(1), true), ElementsAre(memorize, translate));
+    EXPECT_THAT(EntryIDs(*box.Child(4), true), testing::IsEmpty());
+}
+
+TEST(FolderScreenLimits, ShowsAtMostThirtyChildrenInsideTheScreen)
+{
+    std::string children;
+    for (int id = 201; id <= 231; ++id)
+        children += Folder(id);
+    TScreenStage stage(Layout::FaceLift, Folder(200, {}, children));
+    auto& folder = stage.Open<TFolderForm>();
+    folder.Setup(1, 200, false);
+    QTest::mouseClick(folder.childAt(SlotCenter(30, 29)), Qt::LeftButton);
+    EXPECT_EQ(stage.Result(), ResultCode(230));
+}

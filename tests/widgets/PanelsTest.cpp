@@ -1,0 +1,87 @@
+#include "base/program/CourseSettings.h"
+#include "base/program/LearnerOptions.h"
+#include "platform/gui/Application.h"
+#include "support/common/WaitFor.h"
+#include "support/screens/ScreenStage.h"
+#include "widgets/HintWindows.h"
+#include "widgets/InstructionPanel.h"
+#include "widgets/ListLabel.h"
+#include "widgets/RadioButtonEx.h"
+
+#include <QTest>
+
+TEST(VocaroPanel, MarksConfidenceHoldsTheLevelAndClearsItself)
+{
+    TScreenStage stage(Layout::Classic);
+    TManualClock clock;
+    TVocaroPanel panel;
+    panel.show();
+    panel.SetLevel(40);
+    clock.Advance(50);
+    panel.SetLevel(70);
+    EXPECT_EQ(panel.Level(), 40);
+    panel.SetLevel(0);
+    EXPECT_EQ(panel.Level(), 0);
+
+    using enum TVocaroPanel::Mark;
+    for (const auto& [percent, mark] : {std::pair{50, Right}, {49, Unsure}, {30, Unsure}, {29, Wrong}}) {
+        panel.ShowConfidence(percent);
+        EXPECT_EQ(panel.ShownMark(), mark) << percent;
+    }
+    panel.ShowText("help");
+    EXPECT_EQ(panel.CommandText().trimmed(), "help");
+    EXPECT_TRUE(WaitFor([&] { return panel.CommandText().isEmpty() && panel.ShownMark() == None; }));
+}
+
+TEST(InstructionPanel, ShowsATranscriptionInPlaceOfTheInstruction)
+{
+    TScreenStage stage(Layout::FaceLift);
+    LearnerOptions().VideoTranscription = true;
+    TInstructionPanel panel(&stage.Frame);
+    const QStringList instruction{"Choose."}, spoken{"Hello"}, nothing{""};
+    panel.SetTranscription(&spoken);
+    panel.SetInstruction(&instruction);
+    EXPECT_EQ(panel.ShownText(), "Hello");
+    panel.SetTranscription(&nothing);
+    EXPECT_EQ(panel.ShownText(), "Choose.");
+
+    const QStringList neverFits(20, "line");
+    panel.SetInstruction(&neverFits);
+    EXPECT_EQ(panel.RequiredWidth(), Settings().ContentClientWidth);
+}
+
+TEST(ListLabel, KeepsBarsOnlyWithoutABoldFirstItem)
+{
+    TListLabel label;
+    label.SetCaption("a|b|c");
+    EXPECT_EQ(label.DisplayText(), "a,b,c");
+    label.KeepBar = true;
+    EXPECT_EQ(label.DisplayText(), "a|b|c");
+    label.BoldFirstItem = true;
+    EXPECT_EQ(label.DisplayText(), "a,b,c");
+}
+
+TEST(RadioButton, UnchecksOnlyItsOwnGroup)
+{
+    QWidget form;
+    TRadioButtonEx first(&form), second(&form), loner(&form);
+    first.Group = second.Group = 1;
+    for (TRadioButtonEx* button : {&first, &loner, &second, &second})
+        QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(first.Checked());
+    EXPECT_TRUE(second.Checked());
+    EXPECT_TRUE(loner.Checked());
+
+    loner.AllowUnchecking = true;
+    QTest::mouseClick(&loner, Qt::LeftButton);
+    EXPECT_FALSE(loner.Checked());
+}
+
+TEST(HintWindow, StaysOnTheScreenAndFadesAway)
+{
+    TSmoothHintWindow hint;
+    hint.ShowHint(ScreenSize().Width - 5, 10, "The word was added.", 10);
+    EXPECT_TRUE(hint.isVisible());
+    EXPECT_EQ(hint.BoundsRect().Right, ScreenSize().Width);
+    EXPECT_TRUE(WaitFor([&] { return !hint.isVisible(); }));
+}

@@ -1,0 +1,162 @@
+#include "base/program/CourseSettings.h"
+#include "base/program/LearnerOptions.h"
+#include "support/common/WaitFor.h"
+#include "support/screens/ScreenStage.h"
+#include "support/sound/SoundServer.h"
+#include "widgets/DictionaryViewer.h"
+#include "widgets/EntryText.h"
+#include "widgets/ErrorViewer.h"
+#include "widgets/GlyphBand.h"
+#include "widgets/MicroPlayer.h"
+#include "widgets/NoteWindow.h"
+
+#include <QTest>
+
+namespace {
+
+template <class Widget>
+Widget& ChildOf(QWidget& parent)
+{
+    for (QObject* child : parent.children()) {
+        if (auto* widget = dynamic_cast<Widget*>(child))
+            return *widget;
+    }
+    throw std::logic_error("no such child");
+}
+
+void Drag(QWidget& widget, QPoint from, QPoint distance)
+{
+    QTest::mousePress(&widget, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&widget, from + distance);
+    QTest::mouseRelease(&widget, Qt::LeftButton, {}, from);
+}
+
+void ClickGlyph(TDictionaryViewer& viewer, Glyph glyph)
+{
+    auto& band = ChildOf<TGlyphBand>(viewer);
+    QTest::mouseClick(&band, Qt::LeftButton, {}, ToQPoint(band.GlyphRect(glyph).Center()));
+}
+
+// The common audio item has a low tone and then a high one: the male and the female voice of "cat".
+void UseSpokenDictionary(TPlanCourse& course)
+{
+    TSamples sound = Tone(400, 300);
+    std::ranges::copy(Tone(900, 300), std::back_inserter(sound));
+    course.Dictionary.Close();
+    course.Patch(TContainerWriter()
+                     .Add("DICT.WAV", WavFile(sound))
+                     .Add(MakeTable("_DCT", "ID LANGUAGE WORD$ MEDIA_M$ MEDIA_F$ PRIMARYTRANSLATION_FRENCH$")
+                              .Row({1, LANG_ENGLISH, "cat", "dict:0,300", "dict:300,600", "chat"})
+                              .Row({2, LANG_ENGLISH, "kitten", "", "", "petit {cat}"})));
+    course.Dictionary.Open(false);
+    course.Dictionary.BuildIndex();
+}
+
+double HeardPitch(TSoundServer& server)
+{
+    EXPECT_TRUE(WaitFor([] { return !IsWavePlaying(); }));
+    const double pitch = Pitch(WithoutSilence(server.Heard()));
+    server.Forget();
+    return pitch;
+}
+
+} // namespace
+
+TEST(NoteWindow, CollapsesSnapsAndResizesByMouse)
+{
+    TScreenStage stage(Layout::Classic);
+    TNoteWindow note(&stage.Frame);
+    note.SetBounds(TRect::Bounds(100, 100, 200, 120));
+    note.show();
+
+    for (const int height : {20, 120}) {
+        QTest::mouseClick(&note, Qt::LeftButton, {}, {190, 10});
+        EXPECT_EQ(note.height(), height);
+    }
+    Drag(note, {60, 10}, {-85, 50});
+    EXPECT_EQ(note.pos(), QPoint(0, 150));
+    Drag(note, {197, 117}, {-100, 30});
+    EXPECT_EQ(note.size(), QSize(170, 150));
+}
+
+TEST(ErrorViewer, StaysClearOfTheHeaderAndTheRightEdge)
+{
+    TScreenStage stage(Layout::FaceLift);
+    TErrorViewer viewer(&stage.Frame);
+    viewer.Texts.AddStrings({"Short"}, LANG_ENGLISH);
+    const int oneLine = viewer.GetRequiredHeight();
+    viewer.Texts.AddStrings({QString("long ").repeated(30)}, LANG_FRENCH);
+    EXPECT_GT(viewer.GetRequiredHeight(), oneLine);
+
+    viewer.ShowAt(TRect::Bounds(800, 130, 40, 20), false);
+    EXPECT_EQ(viewer.y(), 156);
+    EXPECT_EQ(viewer.BoundsRect().Right, stage.Frame.width() - 4);
+}
+
+TEST(DictionaryViewer, ShowsEntriesAndFollowsTheirLinks)
+{
+    TScreenStage stage(Layout::FaceLift);
+    UseSpokenDictionary(stage.Course);
+    Settings().ResolveDictionaryLinks = true;
+    TDictionaryViewer viewer(&stage.Frame);
+    auto& text = ChildOf<TEntryText>(viewer);
+    int added = 0;
+    viewer.OnAddToMyWords = [&](int id, int) { added = id; };
+
+    viewer.ShowWord("dog", {});
+    EXPECT_FALSE(viewer.isVisible());
+    viewer.ShowWord("kitten", TRect::Bounds(300, 400, 40, 20));
+    EXPECT_EQ(text.toPlainText(), "petit cat\ncat  chat");
+    EXPECT_EQ(viewer.BoundsRect().Bottom, 396);
+
+    QTextCursor link(text.document());
+    link.setPosition(7);
+    QTest::mouseClick(text.viewport(), Qt::LeftButton, {}, text.cursorRect(link).center());
+    EXPECT_TRUE(WaitFor([&] { return text.toPlainText() == "chat"; }, 5000));
+    ClickGlyph(viewer, Glyph::MyWords);
+    EXPECT_EQ(added, 1);
+
+    EXPECT_EQ(text.SetMarkedText("{b²} } {a} {b²} {"), QStringList({"b²", "a"}));
+    EXPECT_EQ(text.toPlainText(), "b } a b {");
+}
+
+TEST(DictionaryViewer, SpeaksInTheChosenVoice)
+{
+    TSoundServer server;
+    TScreenStage stage(Layout::Classic);
+    UseSpokenDictionary(stage.Course);
+    TDictionaryViewer viewer(&stage.Frame);
+    viewer.ShowWord("cat", {});
+    EXPECT_NEAR(HeardPitch(server), 400, 40);
+    ClickGlyph(viewer, Glyph::FemaleVoice);
+    EXPECT_NEAR(HeardPitch(server), 900, 90);
+
+    // The accent counts for more than the voice.
+    EXPECT_EQ(ChooseWordRecording({"am", "af", "bm", ""}, true, false), "bm");
+    EXPECT_EQ(ChooseWordRecording({"am", "af", "", ""}, true, false), "af");
+}
+
+TEST(MicroPlayer, PausesSeeksAndHidesAtTheEnd)
+{
+    TSoundServer server;
+    TScreenStage stage(Layout::FaceLift);
+    stage.Course.Patch(TContainerWriter().Add("LONG.WAV", WavFile(Tone(500, 20'000))));
+    TMicroPlayer player(&stage.Frame);
+    TMediaPosition& bar = player.PositionBar();
+    const TRect place = TRect::Bounds(10, 200, 160, 20);
+
+    player.ShowPlayer(place, "LONG.WAV", 1000, 19'000, true, false);
+    EXPECT_EQ(bar.Max(), 18'000);
+    ASSERT_TRUE(WaitFor([&] { return bar.Position() > 0; }));
+    QTest::mouseClick(&player, Qt::LeftButton, {}, {14, 10});
+    EXPECT_FALSE(GetAudioPlayer().IsPlaying());
+
+    bar.SetPosition(0);
+    Drag(bar, {3, bar.height() / 2}, {500, 0});
+    EXPECT_EQ(bar.Position(), bar.Max());
+    player.TogglePlay();
+    EXPECT_TRUE(WaitFor([&] { return player.isHidden() && player.ShowPlay(); }, 10'000));
+
+    player.ShowPlayer(place, "MISSING.WAV", 0, 0, true, false);
+    EXPECT_TRUE(player.isHidden() && player.ShowPlay());
+}
