@@ -1,8 +1,10 @@
 #include "screens/base/NavItems.h"
 
+#include "base/graphics/Colors.h"
 #include "base/graphics/TextOutput.h"
 #include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
+#include "base/style/ColorSchemes.h"
 #include "base/style/FontDefs.h"
 #include "base/style/LayoutMetrics.h"
 #include "coursedata/course/AppIF.h"
@@ -145,9 +147,11 @@ void AddUnlessReduced(TNavBar& bar, Command id)
     bar.AddItem(std::move(item));
 }
 
+// White, unless the scheme's bar is too pale to carry it.
 TColor ClassicLabelColor()
 {
-    return IsDarkStyle() ? clNone : clWhite;
+    constexpr double PalestGround = 0.65;
+    return IsDarkStyle() || ColorLightness(GetSchemeColor(SchemeColor::NavBar)) > PalestGround ? clNone : clWhite;
 }
 
 } // namespace

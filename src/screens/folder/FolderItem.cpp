@@ -74,9 +74,10 @@ TFolderItem::TFolderItem(QWidget* screen, TFolderEntry entry, int position, cons
 
 TColor TFolderItem::TextColor(bool grayed, TColor normal) const
 {
-    if (Entry.Disabled)
+    // The face-lift layout's captions are paler than the scheme's disabled text as it is.
+    if (Entry.Disabled && !Settings().FaceLiftStyle)
         return GetSchemeColor(SchemeColor::DisabledText);
-    return grayed ? clSilver : normal;
+    return Entry.Disabled || grayed ? clSilver : normal;
 }
 
 void TFolderItem::SetUpCaption(bool grayed)

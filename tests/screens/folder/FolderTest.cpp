@@ -2,12 +2,14 @@
 
 #include "base/graphics/PictureFiles.h"
 #include "base/program/CourseSettings.h"
+#include "base/program/LearnerOptions.h"
 #include "base/program/Messages.h"
 #include "screens/folder/FolderItem.h"
 #include "support/common/WaitFor.h"
 #include "support/screens/ScreenStage.h"
 #include "widgets/InstructionPanel.h"
 
+#include <QEnterEvent>
 #include <QTest>
 
 using testing::ElementsAre;
@@ -108,6 +110,40 @@ TEST_P(FolderScreen, ShowsOwnAndNumberedPicturesAndGraysDisabledOnes)
     Settings().DefaultPictTemplate = "%s%n";
     Show(1, 200);
     EXPECT_THAT(stage.Course.Boxes.Texts, testing::IsEmpty());
+}
+
+TEST(FolderSounds, IntroducesTheCourseOnceAndCommentsOnABox)
+{
+    TScreenStage stage(Layout::FaceLift, Folder(200, R"(Intro="Unit")"));
+    LearnerOptions().TutorMode = tmAudio;
+    stage.Plan().GetFirstPlanNode()->Proxy.Intro = "Welcome";
+    Settings().VideoWhereToGo = "WhereTo";
+    CommentList().SetComments("MediumComments", "NotBad");
+    const auto introIs = [&](const QString& intro, int parentID, int id) {
+        stage.Open<TFolderForm>().Setup(parentID, id, true);
+        return WaitFor([&] { return VideoManager().LastChain() == intro; }, 10'000);
+    };
+    EXPECT_TRUE(introIs("Welcome", 0, 1));
+    EXPECT_TRUE(introIs("Unit", 1, 200));
+    EXPECT_TRUE(introIs("WhereTo", 0, 1));
+
+    TNodeProxy3& box = stage.Plan().FindNode(1, 200)->Proxy;
+    box.DictionaryIndexCardBox = true;
+    box.AnsweredCount = 3;
+    box.RightCount = 1;
+    EXPECT_TRUE(introIs("NotBad", 1, 200));
+    EXPECT_EQ(box.AnsweredCount, 0);
+}
+
+TEST(FolderSounds, PointingAtAnItemReportsItsMissingSoundToAuthors)
+{
+    TScreenStage stage(Layout::Classic, Folder(200, R"(Audio="unit")"));
+    auto& folder = stage.Open<TFolderForm>();
+    folder.Setup(0, 1, false);
+    QEnterEvent enter({}, {}, {});
+    QCoreApplication::sendEvent(folder.childAt(SlotCenter(1, 0)), &enter);
+    ASSERT_TRUE(WaitFor([&] { return !stage.Course.Boxes.Texts.isEmpty(); }));
+    EXPECT_EQ(stage.Course.Boxes.Texts.first(), "unit.wav is missing!");
 }
 
 TEST(FolderEntries, StandForWordListsAndExams)
