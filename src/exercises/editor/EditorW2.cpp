@@ -1,0 +1,1 @@
+#include "exercises/editor/EditorW2.h"
