@@ -35,10 +35,18 @@ void FireActiveChanged()
     Fire(ApplicationIsActive() ? ApplicationEvents().OnActivate : ApplicationEvents().OnDeactivate);
 }
 
+// Qt warns at every start that OpenGL is off, which is as we want it.
+void WriteToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (!text.startsWith("QXcbIntegration: Cannot create platform OpenGL context"))
+        std::cerr << qFormatLogMessage(type, context, text).toStdString() << '\n';
+}
+
 // The browser module can only be loaded late if these are set before the application object exists.
 int& PrepareToolkit(int& argc)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qInstallMessageHandler(WriteToolkitMessage);
     qputenv("QT_XCB_GL_INTEGRATION", "none");
     qputenv("QT_QUICK_BACKEND", "software");
     // Our windows choose their own places, which Wayland does not allow.

@@ -72,10 +72,18 @@ std::string WordFolders()
                       Folder(53, R"(A1="True")") + Folder(54, R"(DictionaryGlobal="True")"));
 }
 
+std::vector<TTableWriter> PlanCourseTables(int exercisesPerCategory, int words)
+{
+    return {Texts(),
+            ExerciseTable(exercisesPerCategory),
+            DictionaryTable(words),
+            Features("_IF"),
+            Features("_GF").Row({0, 0, 90001, 1}).Row({1, 0, 90002, 1}),
+            Features("_CF").Row({0, 0, 91001, 1}).Row({1, 1, 91002, 1})};
+}
+
 TPlanCourse::TPlanCourse(int exercisesPerCategory, int words)
-    : TSmallCourse({Texts(), ExerciseTable(exercisesPerCategory), DictionaryTable(words), Features("_IF"),
-                    Features("_GF").Row({0, 0, 90001, 1}).Row({1, 0, 90002, 1}),
-                    Features("_CF").Row({0, 0, 91001, 1}).Row({1, 1, 91002, 1})})
+    : TSmallCourse(PlanCourseTables(exercisesPerCategory, words))
 {
     ReadCourseProperties(*ProjectInterface().GetOptions(), {});
     ResetUserIDs();

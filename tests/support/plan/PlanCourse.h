@@ -21,6 +21,9 @@ std::string Folder(int id, const std::string& attributes = {}, const std::string
 // The word folder 50, with the learner's words 51, the boxes 52, level A1 53 and the global dictionary 54.
 std::string WordFolders();
 
+// All tables but the project's.
+std::vector<TTableWriter> PlanCourseTables(int exercisesPerCategory, int words);
+
 class TPlanCourse : public TSmallCourse
 {
 public:

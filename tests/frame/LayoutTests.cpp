@@ -1,0 +1,69 @@
+#include "base/program/CourseSettings.h"
+#include "base/program/FrameState.h"
+#include "base/program/LearnerOptions.h"
+#include "coursedata/settings/CourseProperties.h"
+#include "coursedata/settings/PropDefs.h"
+#include "coursedata/settings/PropertyTrustees.h"
+#include "frame/layout/FrameLayout.h"
+#include "frame/layout/WindowPlacement.h"
+#include "support/common/Printers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const TDesktopGeometry OneMonitor{{1600, 1000}, {{0, 0, 1600, 960}}};
+
+void UseLayout(bool faceLift)
+{
+    ReadCourseProperties(*CreateCourseTrustee(), {.Release = faceLift ? 14 : 0, .ProjectKey = {}});
+}
+
+TRect Placed(int left, int top, int width = TLearnerOptions::None, int height = TLearnerOptions::None)
+{
+    TLearnerOptions options;
+    std::tie(options.WindowX, options.WindowY, options.WindowW, options.WindowH) = std::tie(left, top, width, height);
+    DefaultWindowPlacement(options, OneMonitor);
+    ValidateWindowPlacement(options, OneMonitor);
+    return TRect::Bounds(options.WindowX, options.WindowY, options.WindowW, options.WindowH);
+}
+
+} // namespace
+
+TEST(WindowPlacement, KeepsWindowsWithinReach)
+{
+    UseLayout(true);
+    EXPECT_EQ(Placed(-1, -1), TRect::Bounds(160, 100, 1280, 800));
+    EXPECT_EQ(Placed(10, 20, 1900, 700), TRect::Bounds(10, 20, 1600, 700));
+    EXPECT_EQ(Placed(INT_MAX, 20, INT_MAX, 700), TRect::Bounds(160, 100, 1280, 800));
+
+    UseLayout(false);
+    EXPECT_EQ(Placed(-1, -1).TopLeft(), (TPoint{474, 0}));
+    EXPECT_EQ(Placed(300, 200).TopLeft(), (TPoint{300, 200}));
+    EXPECT_EQ(Placed(2000, 200).TopLeft(), (TPoint{794, 0}));
+}
+
+TEST(FrameLayout, NarrowsPlanAndMarginsWithTheWindow)
+{
+    UseLayout(true);
+    const TFrameLayout full = ComputeFrameLayout({1272, 769}, 20);
+    EXPECT_EQ(full.Plan, (TRect{20, 153, 372, 731}));
+    EXPECT_EQ(full.Screen, TRect::Bounds(392, 45, 860, 686));
+    EXPECT_EQ(full.VideoDisplay, TRect::Bounds(408, 10, 144, 144));
+    EXPECT_EQ(full.VocaroPanel, TRect::Bounds(393, 149, 168, 16));
+
+    Settings().FilterPaneEnabled = false;
+    const TFrameLayout narrow = ComputeFrameLayout(MinFrameClientSize(), 20);
+    EXPECT_EQ(narrow.Plan.TopLeft(), (TPoint{5, 135}));
+    EXPECT_EQ(narrow.Screen.Left, 1016 - 864);
+}
+
+TEST(FrameLayout, ThumbnailTakesTheScreensPlace)
+{
+    UseLayout(true);
+    FrameState().ThumbnailMode = true;
+    const TFrameLayout layout = ComputeFrameLayout({1272, 769}, 20);
+    EXPECT_TRUE(layout.Screen.IsEmpty());
+    EXPECT_EQ(layout.Thumbnail, TRect::Bounds(layout.Plan.Right + 100, 154, 382, 256));
+    EXPECT_EQ(layout.VideoDisplay, TRect::Bounds(layout.Thumbnail.Left + 7, 82, 72, 72));
+}

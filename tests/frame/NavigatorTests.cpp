@@ -1,0 +1,97 @@
+#include "base/program/FrameState.h"
+#include "base/program/LearnerOptions.h"
+#include "frame/navigation/Navigator.h"
+#include "plan/model/SagiPlan.h"
+#include "support/plan/PlanCourse.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Navigator : testing::Test
+{
+    void StandOn(int id, TApplicationState state)
+    {
+        TPlanNode* node = Plan.FindNodeByID(id);
+        Plan.SelectNode(node->Key().ParentID, id);
+        FrameState().CurrentParentID = node->Key().ParentID;
+        FrameState().CurrentNodeID = id;
+        FrameState().ApplicationState = state;
+    }
+
+    static std::pair<int, TApplicationState> Place()
+    {
+        return {FrameState().CurrentNodeID, FrameState().ApplicationState};
+    }
+
+    TPlanCourse Course;
+    TMemoryPlanHost Host;
+    TSagiPlan Plan{Host};
+    TNavigator Subject{Plan};
+};
+
+} // namespace
+
+TEST_F(Navigator, FollowsResultCodes)
+{
+    constexpr int first = GrammarExercise, last = GrammarExercise + 2;
+    TPlanCourse::Build(Plan, Folder(210, "", Exercises(first, 1)) + Folder(220, "", Exercises(first + 1, 1)) +
+                                 Folder(230, R"(AutoDescend="True")", Exercises(last, 1)));
+    Plan.SetSubtreeExpanded(*Plan.GetFirstPlanNode(), true);
+    Plan.SetDisabled(*Plan.FindNodeByID(220), true);
+    const struct
+    {
+        int From;
+        ResultCode Result;
+        int To;
+        TApplicationState State;
+    } cases[] = {
+        {1, ResultCode(210), 210, asFolder},          {210, ResultCode(first), first, asExercise},
+        {210, ResultCode(999), 1, asFolder},          {first, ResultCode::Up, 210, asFolder},
+        {first, ResultCode::Next, last, asExercise},  {last, ResultCode::Next, last, asExercise},
+        {first, ResultCode::Previous, 210, asFolder}, {1, ResultCode::Previous, 1, asFolder},
+        {last, ResultCode::FirstNode, 1, asFolder},   {210, ResultCode::BuildFromQuery, 210, asFolder},
+        {first, ResultCode::Close, first, asClose},   {210, ResultCode(42), 210, asClose},
+    };
+    for (const auto& [from, result, to, state] : cases) {
+        Plan.SetSubtreeExpanded(*Plan.GetFirstPlanNode(), true);
+        StandOn(from, from >= first ? asExercise : asFolder);
+        Subject.FollowResult(result);
+        EXPECT_EQ(Place(), std::pair(to, state)) << from << " with " << int(result);
+    }
+}
+
+TEST_F(Navigator, StartsAtTheStoredNodeOrTheFirstOne)
+{
+    TPlanCourse::Build(Plan, Folder(210, R"(AutoDescend="True")", Exercises(GrammarExercise, 1)));
+    Plan.SetSubtreeExpanded(*Plan.GetFirstPlanNode(), true);
+    LearnerOptions().SavedParentID = 1;
+    LearnerOptions().SavedNodeID = 210;
+    Subject.ChooseFirstNode();
+    EXPECT_EQ(Place(), std::pair(GrammarExercise, asExercise));
+
+    LearnerOptions().SavedNodeID = 777;
+    Subject.ChooseFirstNode();
+    EXPECT_EQ(Place(), std::pair(1, asFolder));
+}
+
+TEST_F(Navigator, LeadsThroughTheCardsOfACompartment)
+{
+    TPlanCourse::Build(Plan, Folder(210));
+    TPlanNode& box = Plan.AddChild(*Plan.GetFirstPlanNode(), TNodeProxy3(inWordFolder, 300));
+    TPlanNode& compartment = Plan.AddChild(box, TNodeProxy3(inWordFolder, 301));
+    compartment.Proxy.DictionaryCompartment = true;
+    for (const int word : {FirstWord, FirstWord + 1})
+        Plan.AddChild(compartment, TNodeProxy3(inWord, word));
+    const auto card = [&](int index) { return compartment.Child(index)->ID(); };
+
+    StandOn(301, asWordFolder);
+    Subject.FollowResult(ResultCode::WordTranslation);
+    EXPECT_EQ(Place(), std::pair(card(0), asWordTranslation));
+    Subject.FollowResult(ResultCode::Next);
+    EXPECT_EQ(Place(), std::pair(card(1), asWordTranslation));
+    Subject.RememberPlace();
+    EXPECT_EQ(LearnerOptions().SavedNodeID, 301);
+    Subject.FollowResult(ResultCode::Next);
+    EXPECT_EQ(Place(), std::pair(300, asWordFolder));
+}

@@ -1,0 +1,216 @@
+#include "base/program/CourseSettings.h"
+#include "base/program/LearnerOptions.h"
+#include "base/program/RunOptions.h"
+#include "base/stores/ChunkStore.h"
+#include "coursedata/course/PrjIF.h"
+#include "coursedata/settings/PropertyTrustees.h"
+#include "frame/profile/FolderStore.h"
+#include "frame/profile/PortalPassword.h"
+#include "frame/profile/StoredOptions.h"
+#include "frame/profile/ZippedProfile.h"
+#include "plan/model/SagiPlan.h"
+#include "platform/core/Files.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Registry.h"
+#include "support/common/Printers.h"
+#include "support/plan/PlanCourse.h"
+
+#include <QFileInfo>
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+
+namespace {
+
+enum class Store
+{
+    Folder,
+    Portable,
+    Registry
+};
+
+struct Profile : testing::Test
+{
+    std::unique_ptr<TProfileStore> Open(Store kind)
+    {
+        RunOptions().FolderProfile = RunOptions().PlanDeltaFiles = kind == Store::Folder;
+        Settings().Transportable = kind == Store::Portable;
+        Settings().ProfileFolder = Settings().PortableFolder = Files.Path() + u'/';
+        return CreateProfileStore();
+    }
+
+    TPlanSnapshot PlanWithScore(int score)
+    {
+        TPlanCourse::Build(Plan, Folder(10, "", Exercises(GrammarExercise, 2)));
+        Plan.StoreContentResult(10, GrammarExercise, score);
+        TPlanSnapshot snapshot{TUnitList(), "columns"};
+        Plan.BuildPlanDocument(snapshot.Document);
+        return snapshot;
+    }
+
+    void Save(TProfileStore& store, int score)
+    {
+        TPlanSnapshot snapshot = PlanWithScore(score);
+        store.Save(snapshot);
+    }
+
+    // -1 when no plan was restored.
+    int RestoredScore(TProfileStore& store)
+    {
+        if (!store.RestorePlan([&](const TUnitList& plan) { return Plan.LoadPlan(plan) == LoadResult::Loaded; }))
+            return -1;
+        return Plan.FindNode(10, GrammarExercise)->Proxy.GetContentAverage();
+    }
+
+    // Leaves a change file for the score, as a run does that is killed.
+    void ScoreWithoutSaving(int score)
+    {
+        Host.Deltas.clear();
+        Plan.StoreContentResult(10, GrammarExercise, score);
+        Plan.SelectNode(10, GrammarExercise);
+        for (const std::string& delta : Host.Deltas)
+            ChangeFiles.Write(Files.Path(), delta);
+    }
+
+    void SetUp() override { Host.Plan = &Plan; }
+
+    TPlanCourse Course;
+    TTempFolder Files;
+    TMemoryPlanHost Host;
+    TSagiPlan Plan{Host};
+    TChangeFileWriter ChangeFiles;
+};
+
+} // namespace
+
+TEST_F(Profile, EveryStoreBringsBackPlanAndOptions)
+{
+    for (const Store kind : {Store::Registry, Store::Portable, Store::Folder}) {
+        SCOPED_TRACE(int(kind));
+        const auto store = Open(kind);
+        EXPECT_EQ(RestoredScore(*store), -1);
+        LearnerOptions() = {};
+        LearnerOptions().SavedNodeID = 10;
+        LearnerOptions().SavedState = asExercise;
+        LearnerOptions().WindowX = 33;
+        LearnerOptions().Translated = LearnerOptions().PortalPasswordStored = true;
+        LearnerOptions().PortalPassword = "sécret";
+        Save(*store, 70);
+
+        LearnerOptions() = {};
+        store->LoadOptions(true);
+        EXPECT_FALSE(store->IsFirstRun());
+        EXPECT_EQ(RestoredScore(*store), 70);
+        EXPECT_EQ(store->LoadLayout(), kind == Store::Folder ? "" : "columns");
+        EXPECT_EQ(LearnerOptions().SavedNodeID, 10);
+        EXPECT_EQ(LearnerOptions().SavedState, asExercise);
+        EXPECT_EQ(LearnerOptions().WindowX, 33);
+        EXPECT_EQ(LearnerOptions().Translated, kind == Store::Registry);
+        EXPECT_EQ(LearnerOptions().PortalPassword, kind == Store::Folder ? "" : "sécret");
+    }
+    EXPECT_TRUE(Course.Boxes.Texts.isEmpty());
+}
+
+TEST_F(Profile, RegistryIsLeftAloneWithoutPersistentState)
+{
+    const auto store = Open(Store::Registry);
+    Save(*store, 70);
+    const std::string before = ReadFileBytes(Registry::FileName());
+    Settings().PersistentState = false;
+    EXPECT_EQ(RestoredScore(*store), -1);
+    Save(*store, 10);
+    EXPECT_EQ(ReadFileBytes(Registry::FileName()), before);
+}
+
+TEST_F(Profile, RegistryKeepsAnUnreadablePlanUnderAnotherKey)
+{
+    const QString key = BuildCourseRegistryKey(ProjectKey());
+    for (const std::string cut : {"<?xml?>\n<course ID=\"1\">\n", "<?xml?>\n<course ID=\"2\">\n"}) {
+        WriteChunkedValue(key, "SagiPlan", cut);
+        EXPECT_EQ(RestoredScore(*Open(Store::Registry)), -1);
+    }
+    EXPECT_EQ(Course.Boxes.Texts.size(), 2);
+    EXPECT_THAT(ReadChunkedValue(key + ".aside1", "SagiPlan"), testing::HasSubstr("\"1\""));
+    EXPECT_THAT(ReadChunkedValue(key + ".aside2", "SagiPlan"), testing::HasSubstr("\"2\""));
+}
+
+TEST_F(Profile, PortableStoreFallsBackOnItsBackup)
+{
+    const auto store = Open(Store::Portable);
+    Save(*store, 40);
+    Save(*store, 90);
+    const std::string cut = ReadFileBytes(Files.Path("SagiPlan.zip")).substr(0, 60);
+    Files.Write("SagiPlan.zip", cut);
+
+    EXPECT_EQ(RestoredScore(*store), 40);
+    EXPECT_EQ(Course.Boxes.Texts.size(), 1);
+    EXPECT_EQ(ReadFileBytes(Files.Path("SagiPlan.zip.unread")), cut);
+}
+
+TEST_F(Profile, FolderStoreMergesChangeFilesAndPassesADamagedOne)
+{
+    const auto store = Open(Store::Folder);
+    store->Checkpoint(PlanWithScore(10).Document);
+    ChangeFiles.Write(Files.Path(), "<?xml?>\r\n<delta>\r\n");
+    ScoreWithoutSaving(80);
+
+    for (int start = 0; start < 2; ++start) {
+        LearnerOptions() = {};
+        EXPECT_EQ(RestoredScore(*store), 80);
+        EXPECT_EQ(LearnerOptions().SavedNodeID, GrammarExercise);
+        EXPECT_THAT(Files.Names(), ElementsAre("Delta000000.xml.unread", "SagiPlan.xml"));
+        EXPECT_EQ(Course.Boxes.Texts.size(), 1);
+    }
+}
+
+TEST_F(Profile, FolderStoreDoesNotReplayWhatAnInterruptedSaveAlreadyHolds)
+{
+    const auto store = Open(Store::Folder);
+    Save(*store, 10);
+    ScoreWithoutSaving(50);
+    Files.Write("SagiPlan.merged", PlanWithScore(95).Document.SaveToBytes());
+
+    EXPECT_EQ(RestoredScore(*store), 95);
+    EXPECT_THAT(Files.Names(), ElementsAre("Registry.ini", "SagiPlan.xml"));
+}
+
+TEST_F(Profile, ZippedTemplateBecomesAProfileWithALogin)
+{
+    const std::string settings = "ChildExecutable = \"evil.exe\"\r\nTestMode = \"True\"\r\n";
+    TZipArchive archive;
+    archive.Put("SagiPlan.xml", "<?xml?>\n<course ID=\"1\" NAME=\"Basics\">\n</course>\n");
+    archive.Put("Options.ini", settings);
+    TZippedProfile blank(Files.Write("Basics.zip", archive.Write()));
+    EXPECT_EQ(RestoredScore(blank), -1);
+    blank.OverrideCourseSettings();
+    EXPECT_TRUE(ProjectInterface().GetOptions()->GetValue("TestMode").AsBoolean());
+    EXPECT_EQ(ProjectInterface().GetOptions()->GetValue("ChildExecutable").AsString(), "");
+
+    blank.SetLogin({" ../Юля ", " open "});
+    EXPECT_FALSE(blank.ProposedFileName().contains(u'/'));
+    EXPECT_FALSE(blank.CanSaveAs(Files.Path("./Basics.zip")));
+    TPlanSnapshot plan = PlanWithScore(60);
+    blank.SaveAs(Files.Path("Mine.zip"), plan);
+
+    TZippedProfile mine(Files.Path("Mine.zip"));
+    EXPECT_TRUE(mine.Accepts({"../юля", "open"}));
+    EXPECT_FALSE(mine.Accepts({"../юля", "Open"}));
+    EXPECT_FALSE(mine.Accepts({"Anna", "open"}));
+    EXPECT_EQ(RestoredScore(mine), 60);
+    EXPECT_EQ(*TZipArchive::Read(ReadFileBytes(mine.Path())).Find("Options.ini"), settings);
+    EXPECT_THROW(mine.RestorePlan([](const TUnitList&) { return false; }), EAbort);
+}
+
+TEST(PortalPassword, OpensOnlyUnchangedAndWithTheUsersKey)
+{
+    const QString sealed = EncryptPortalPassword("pässword");
+    EXPECT_NE(EncryptPortalPassword("pässword"), sealed);
+    EXPECT_EQ(DecryptPortalPassword(sealed), "pässword");
+    EXPECT_EQ(DecryptPortalPassword(sealed.chopped(1) + (sealed.back() == u'0' ? u'1' : u'0')), "");
+
+    QFile key(ExtractFilePath(Registry::FileName()) + "Portal.key");
+    EXPECT_FALSE(key.permissions() & (QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(key.remove());
+    EXPECT_EQ(DecryptPortalPassword(sealed), "");
+}

@@ -1,0 +1,89 @@
+#include "support/player/PlayerRun.h"
+
+#include "base/program/Commands.h"
+#include "platform/core/Format.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Text.h"
+#include "support/common/Folders.h"
+#include "support/common/WaitFor.h"
+#include "support/plan/PlanCourse.h"
+
+namespace {
+
+using namespace TinyCourse;
+
+constexpr int TopicText = 1;
+
+TTableWriter ExerciseTable()
+{
+    TTableWriter table = MakeTable(
+        "_EX",
+        "ID EXTYPE EXCATEGORY EXERCISELANGUAGE INSTRUCTION HEADLINE$ MEX$ MDATA$ EXX EXY EXW EXH EXDOMAIN EXLEVEL "
+        "EXTESTOPTIONS OPTIONFLAGS GRAMMARFEATURES$ CONTENTFEATURES$ INTENTIONFEATURES$ GRAMMARDESCRIPTION$ "
+        "CONTENTDESCRIPTION$ INTROID$ FEATUREINTROID$ CATEGORYINTROID$ TRACKS$ GRAMMAR GRX GRY GRW GRH IMAGE$ "
+        "IMGX IMGY IMGW IMGH TABS$");
+    for (const int id : {FirstExercise, SecondExercise})
+        table.Row({id, TExerciseType::FillGap, int(ToSkillBit(TSkillCategory::Grammar)), LANG_ENGLISH, TopicText,
+                   "To be", "MEXTEXT", "MDATATEXT", 40, 180, 600, 300});
+    return table;
+}
+
+TTableWriter CommandTable()
+{
+    TTableWriter table = MakeTable("_APC", "COMMANDITEMID TEXTPOOLID VOCARO$");
+    for (int id = int(Command::RepeatCommentTranslated); id <= int(Command::ExamClock); ++id)
+        table.Row({id, TopicText, ""});
+    return table;
+}
+
+QStringList PlayerCommand(const QStringList& parameters, const QStringList& prefix)
+{
+    Registry::Write("\\Software\\Brightfold\\Debug", "GenericCheckPoint", 1);
+    return prefix + QStringList(BuildPath("bin/Player")) + parameters;
+}
+
+} // namespace
+
+std::string TinyCourse::Structure(const std::string& header)
+{
+    return "<?xml" + header + "?>\n<course ID=\"" + std::to_string(Root) + "\" NAME=\"" + Title + "\">\n" +
+           Folder(FirstUnit, R"(NAME="Greetings")", Exercises(FirstExercise, 1)) +
+           Folder(SecondUnit, R"(NAME="Travel")", Exercises(SecondExercise, 1)) + "</course>\n";
+}
+
+TContainerWriter TinyCourse::Items(const QString& settings, int projectID)
+{
+    TContainerWriter items;
+    for (const TTableWriter& table : PlanCourseTables(0, 3))
+        items.Add(table);
+    const QString options = "DisableRecognizer = \"True\"\nFilterPaneEnabled = \"False\"\n" + settings;
+    return items.Add(ExerciseTable())
+        .Add(CommandTable())
+        .Add(ProjectTable({{"ID", projectID}, {"TITLE", Title}, {"COURSE", Structure()}, {"OPTIONS", options}}));
+}
+
+TPlayerRun::TPlayerRun(const QStringList& parameters, const QStringList& prefix)
+    : TChildProcess(PlayerCommand(parameters, prefix))
+{}
+
+std::vector<int> TPlayerRun::ShownNodes() const
+{
+    std::vector<int> nodes;
+    for (const QString& rest : Utf8Decode(Errors()).split("Shown: ").mid(1))
+        if (rest.contains(u'\n'))
+            nodes.push_back(rest.section(u'\n', 0, 0).toInt());
+    return nodes;
+}
+
+int TPlayerRun::NextNode()
+{
+    const auto hasCome = [this] { return ShownNodes().size() > seenCount_; };
+    if (!WaitFor([&] { return hasCome() || !IsRunning(); }) || !hasCome())
+        throw Exception("The Player shows no further node:\n" + Utf8Decode(Errors()));
+    return ShownNodes()[seenCount_++];
+}
+
+bool TPlayerRun::WaitForMessage(std::string_view text)
+{
+    return WaitFor([&] { return Errors().find(text) != std::string::npos; });
+}

@@ -1,0 +1,36 @@
+// The real Player on a small course, as a child process. It is followed by its check points.
+#pragma once
+
+#include "support/common/Process.h"
+#include "support/containers/ContainerWriter.h"
+
+// The course holds two units with a gap exercise each.
+namespace TinyCourse {
+inline constexpr char Title[] = "Tiny English";
+inline constexpr int Root = 1000;
+inline constexpr int FirstUnit = 1100;
+inline constexpr int SecondUnit = 1200;
+inline constexpr int FirstExercise = 2001;
+inline constexpr int SecondExercise = 2002;
+inline constexpr char RightAnswer[] = "are";
+
+// The settings are lines of the form Name = "value". Another project ID makes it another course.
+TContainerWriter Items(const QString& settings = {}, int projectID = 17);
+std::string Structure(const std::string& header = {});
+} // namespace TinyCourse
+
+class TPlayerRun : public TChildProcess
+{
+public:
+    // The prefix is a command that starts the program.
+    explicit TPlayerRun(const QStringList& parameters, const QStringList& prefix = {});
+
+    // The IDs of the nodes that were shown so far.
+    std::vector<int> ShownNodes() const;
+    // Waits for the next node to be shown. Throws with the program's messages when none comes.
+    int NextNode();
+    [[nodiscard]] bool WaitForMessage(std::string_view text);
+
+private:
+    std::size_t seenCount_ = 0;
+};

@@ -1,0 +1,50 @@
+#include "base/program/CourseSettings.h"
+#include "base/program/RunOptions.h"
+#include "platform/core/Paths.h"
+#include "platform/core/System.h"
+#include "support/common/Printers.h"
+#include "support/common/WaitFor.h"
+#include "support/smallcourse/SmallCourse.h"
+#include "widgets/services/Documents.h"
+#include "widgets/services/Help.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+TEST(OpenDocument, StartsOnlyProgramsOfTheCourse)
+{
+    const TMessageBoxLog boxes;
+    const TTempFolder disk;
+    RunOptions().CourseExecutable = disk.Write("course/Course.exe", "");
+    for (const char* name : {"course/Tools/game.exe", "other.exe", "course/notes.pdf"})
+        QFile::setPermissions(disk.Write(name, "#!/bin/sh\ntouch \"$0.ran\"\n"), QFile::ReadOwner | QFile::ExeOwner);
+
+    const QStringList refused = {"..\\other.exe", disk.Path("other.exe"), "notes.pdf", "missing.pdf"};
+    for (const QString& name : refused)
+        OpenDocument(name);
+    OpenDocument("TOOLS\\GAME.EXE");
+    EXPECT_TRUE(WaitFor([&] { return FileExists(disk.Path("course/Tools/game.exe.ran")); }));
+    EXPECT_EQ(boxes.Texts.size(), refused.size());
+    EXPECT_FALSE(FileExists(disk.Path("other.exe.ran")));
+
+    EXPECT_TRUE(IsProgramOrLauncher(disk.Write("guide.txt", "[Desktop Entry]\nExec=rm")));
+    EXPECT_FALSE(IsProgramOrLauncher(disk.Write("guide.pdf", "%PDF-1.4")));
+}
+
+TEST(ShowURL, EscapesTheAddressInItsLinkPage)
+{
+    EXPECT_EQ(BuildLinkPage("a\"<b"), "<html><body><a href=\"a&quot;&lt;b\">a&quot;&lt;b</a></body></html>");
+}
+
+TEST(HelpPath, PrefersTheTranslationLanguage)
+{
+    const TSmallCourse course;
+    const TTempFolder disk;
+    Settings().HelpFilePattern = disk.Path("100%/Guide_%s.chm");
+    EXPECT_EQ(GetLocalizedHelpPath(), disk.Path("100%/Help.chm"));
+    for (const char* name : {"100%/Guide.chm", "100%/Guide_F.chm"}) {
+        disk.Write(name, "");
+        EXPECT_EQ(GetLocalizedHelpPath(), disk.Path(name));
+    }
+}
