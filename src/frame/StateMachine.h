@@ -50,7 +50,7 @@ public:
     QString ExpandPortalUrl(const QString& url) override { return url; }
     void ShowURL(const QString& url) override;
     void ShowCalibration() override;
-    void ShowPlanWindow(bool visible) override;
+    void ShowPlanWindow(bool visible);
     bool ConfirmClose() override;
     void HandleOnClose(TVekForm& screen) override;
     void HandleOnDestroy(TVekForm& screen) override;

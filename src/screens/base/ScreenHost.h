@@ -53,8 +53,6 @@ public:
     virtual void OpenDocument(const QString& fileName) = 0;
     virtual void OpenHelp(const QString& topic) = 0;
     virtual void ShowCalibration() = 0;
-    // A screen that is a window of its own takes the plan's window along when it is minimized and restored.
-    virtual void ShowPlanWindow(bool visible) = 0;
 
     // Asked before a screen ends the program.
     virtual bool ConfirmClose() { return true; }

@@ -193,19 +193,6 @@ void TVekForm::mousePressEvent(QMouseEvent*)
     RestartIdleTimer();
 }
 
-void TVekForm::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::WindowStateChange && isWindow() && Settings().SagiPlan) {
-        const bool wasMinimized =
-            static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowMinimized);
-        if (wasMinimized != isMinimized())
-            host_.ShowPlanWindow(!isMinimized());
-        if (wasMinimized && !isMinimized())
-            activateWindow();
-    }
-    TForm::changeEvent(event);
-}
-
 void TVekForm::ShowHelp()
 {
     if (!Settings().Help)

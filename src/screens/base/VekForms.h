@@ -27,7 +27,7 @@ class TVekForm : public TForm, public ICourseScreen
 public:
     static constexpr int IdleIntervalMs = 120'000;
 
-    // It has the size of the layout. Without a parent it is a window of its own.
+    // It has the size of the layout.
     explicit TVekForm(IScreenHost& host, QWidget* parent = nullptr);
     ~TVekForm() override;
 
@@ -148,7 +148,6 @@ protected:
     bool PreviewKey(QKeyEvent& event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
     // The close box asks CanLeave, and ends the screen with ResultCode::Close.
     void closeEvent(QCloseEvent* event) override;
 

@@ -68,7 +68,6 @@ public:
     void OpenDocument(const QString& fileName) override { Calls << "document " + fileName; }
     void OpenHelp(const QString& topic) override { Calls << "help " + topic; }
     void ShowCalibration() override { Calls << "calibration"; }
-    void ShowPlanWindow(bool) override {}
     void HandleOnClose(TVekForm& screen) override { screen.FormClose(); }
     void HandleOnDestroy(TVekForm& screen) override;
 
