@@ -50,6 +50,8 @@ public:
     QString ExpandPortalUrl(const QString& url) override { return url; }
     void ShowURL(const QString& url) override;
     void ShowCalibration() override;
+    void UpdateHelpTree() override;
+    void PrintCurrentNode() override;
     void ShowPlanWindow(bool visible);
     bool ConfirmClose() override;
     void HandleOnClose(TVekForm& screen) override;

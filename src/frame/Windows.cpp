@@ -123,6 +123,16 @@ void TStateMachineForm::ShowWindows()
     splash_.reset();
 }
 
+void TStateMachineForm::UpdateHelpTree()
+{
+    plan_->UpdateHelpTree();
+}
+
+void TStateMachineForm::PrintCurrentNode()
+{
+    plan_->Menus().Item(PlanCommand::Print).trigger();
+}
+
 void TStateMachineForm::ShowPlanWindow(bool visible)
 {
     if (plan_ && HasPlanWindow())

@@ -34,6 +34,16 @@ public:
     virtual void SetCommandEvent(std::function<void(Command)> handler) = 0;
 };
 
+// The window for a course's further reading.
+class IWebMagazine
+{
+public:
+    virtual ~IWebMagazine() = default;
+
+    // The document's name is followed by "#" and the number of a language.
+    virtual void ShowDocument(const QString& caption, const QString& document) = 0;
+};
+
 class IScreenHost
 {
 public:
@@ -46,6 +56,8 @@ public:
     virtual QMenu* OptionsMenu() = 0;
     // Null without speech recognition.
     virtual IScreenRecognizer* Recognizer() = 0;
+    // Null without such a window.
+    virtual IWebMagazine* WebMagazine() { return nullptr; }
 
     // Adds the portal's query parameters.
     virtual QString ExpandPortalUrl(const QString& url) = 0;
@@ -53,6 +65,9 @@ public:
     virtual void OpenDocument(const QString& fileName) = 0;
     virtual void OpenHelp(const QString& topic) = 0;
     virtual void ShowCalibration() = 0;
+    // The screen's help topic has changed.
+    virtual void UpdateHelpTree() = 0;
+    virtual void PrintCurrentNode() = 0;
 
     // Asked before a screen ends the program.
     virtual bool ConfirmClose() { return true; }

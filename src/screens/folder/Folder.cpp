@@ -18,6 +18,7 @@
 #include "platform/core/Numbers.h"
 #include "platform/core/Text.h"
 #include "screens/base/NavItems.h"
+#include "screens/base/UnitPictures.h"
 #include "screens/base/VideoDisplay.h"
 #include "screens/folder/FolderItem.h"
 #include "widgets/InstructionPanel.h"
@@ -193,7 +194,7 @@ void TFolderForm::BuildNavBar()
     if (!Settings().FaceLiftStyle)
         BuildClassicNavBar();
     AddVoiceCommands();
-    GetVideoDisplay().LoadStillPicture(StillPictureName());
+    GetVideoDisplay().LoadStillPicture(StillPictureName(Node()));
     VideoManager().SetPlaybackEnabled(!grayed_ && !FrameState().PlanFolderPrinting);
 }
 
@@ -228,19 +229,6 @@ void TFolderForm::AddVoiceCommands()
         if (const QString phrase = item->VoiceCommand(); !phrase.isEmpty())
             AddVoiceCommand(Command(item->Entry.Proxy.ID), {phrase});
     }
-}
-
-QString TFolderForm::StillPictureName() const
-{
-    if (!Settings().StartStyleGroup)
-        return AnsiToWide(ProjectInterface().GetVideoStill());
-    TPlanNode* unit = Node();
-    if (unit && unit->Kind() != inCourse)
-        unit = TSagiPlan::GetSecondLevelAncestor(unit);
-    if (!unit || Settings().NoUnitPict)
-        return {};
-    return unit->Proxy.Pict.isEmpty() ? NumberedPictureName(Settings().DefaultUnitPictTemplate, unit->Index() + 1)
-                                      : unit->Proxy.Pict;
 }
 
 void TFolderForm::UpdateTexts(TLanguage language)

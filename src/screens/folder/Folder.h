@@ -38,7 +38,6 @@ private:
     void ConnectItem(TFolderItem& item);
     void BuildClassicNavBar();
     void AddVoiceCommands();
-    QString StillPictureName() const;
     QString ChooseIntro(TPlanNode& folder);
     void SelectItem(int id);
     void PlayHoverSound();

@@ -17,6 +17,7 @@
 #include "coursedata/course/TextIF.h"
 #include "plan/model/SagiPlan.h"
 #include "platform/core/Format.h"
+#include "screens/base/UnitPictures.h"
 
 namespace {
 
@@ -153,15 +154,6 @@ void TFolderItem::DrawSuggestionMark(TCanvas& canvas) const
     const int top = captionRect_.Top + (IsDarkStyle() ? (CaptionHeight - marks.Height()) / 2 : 0);
     marks.Draw(canvas, captionRect_.Left - indent + GetLayoutMetric(LayoutMetric::FolderSuggestionX),
                top + GetLayoutMetric(LayoutMetric::FolderSuggestionY), StateImage::Suggestion);
-}
-
-QString NumberedPictureName(const QString& pictureTemplate, int number)
-{
-    try {
-        return Format(pictureTemplate, number);
-    } catch (const EConvertError&) {
-        return {};
-    }
 }
 
 TBitmap TFolderPictures::Load(const TFolderEntry& entry, TSize size)

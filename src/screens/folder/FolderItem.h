@@ -47,6 +47,3 @@ private:
 
     int counter_ = 1;
 };
-
-// Empty for a template that does not take a number.
-QString NumberedPictureName(const QString& pictureTemplate, int number);

@@ -68,6 +68,8 @@ public:
     void OpenDocument(const QString& fileName) override { Calls << "document " + fileName; }
     void OpenHelp(const QString& topic) override { Calls << "help " + topic; }
     void ShowCalibration() override { Calls << "calibration"; }
+    void UpdateHelpTree() override {}
+    void PrintCurrentNode() override { Calls << "print"; }
     void HandleOnClose(TVekForm& screen) override { screen.FormClose(); }
     void HandleOnDestroy(TVekForm& screen) override;
 

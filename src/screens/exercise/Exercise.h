@@ -1,0 +1,167 @@
+// The screen on which a learner works one exercise: it holds the control for the exercise's type, the picture and the
+// grammar, has the answers checked and stores the score. The sources beside it are named for these concerns.
+#pragma once
+
+#include "base/VekClasses.h"
+#include "exercises/control/BaseExCtrl.h"
+#include "screens/base/VekForms.h"
+#include "screens/exercise/ExercisePicture.h"
+
+class TDictionaryViewer;
+class TErrorViewer;
+class TGrammarPanels;
+class TVekControl;
+struct TExercise;
+
+// How the plan wants an exercise to be shown.
+struct TExerciseRole
+{
+    bool IsTest = false;
+    bool IsExamExercise = false;
+    // The learner repeats the sentences of the solved exercise.
+    bool IsSentenceExercise = false;
+    bool ShowSolved = false;
+    bool HideGrammar = false;
+
+    // The node may be null.
+    static TExerciseRole Of(const TPlanNode* node);
+};
+
+class TExerciseForm : public TVekForm
+{
+public:
+    explicit TExerciseForm(IScreenHost& host, QWidget* parent = nullptr);
+    ~TExerciseForm() override;
+
+    void Setup(int parentID, int exerciseID, const TExerciseRole& role);
+    // Makes the control anew, without an intro.
+    void PrintExercise() { CreateExerciseControl(false); }
+    void ShowSolution(bool immediate);
+    // Null when the exercise could not be loaded.
+    TBaseExerciseControl* ExerciseControl() const { return control_.get(); }
+
+    void HandleCommand(Command command) override;
+    void FormClose() override;
+    void BuildNavBar() override;
+    void PrepareShow() override;
+    void UpdateTexts(TLanguage language) override;
+    QString GetHelpContext() override;
+    QString GetHelpKeyword() override;
+    int GetElapsedSeconds() override;
+    void StopActivity() override;
+    void CancelInteraction() override;
+    void ApplicationActiveChanged() override;
+
+protected:
+    int GetContentID() const override;
+    void PlayIntro() override;
+    void PlayIdleComment() override;
+    bool IsWaitingForInput() const override;
+    bool FormCloseQuery() override;
+
+    TRect GetNavBarRect() const override;
+    TColor GetBackgroundColor() const override;
+    void PaintScreen() override;
+    void DrawBackgroundContent(TBitmap& bitmap) override;
+
+    void BeforeDestruction() override;
+    void HandleMessage(TMessage& message) override;
+    bool PreviewKey(QKeyEvent& event) override;
+
+private:
+    // A check is silent when the learner did not ask for it: on leaving, and when the time is over.
+    enum class CheckMode
+    {
+        Asked,
+        Silent
+    };
+
+    // Exercise.cpp
+    static TExercise& Exercise();
+    TVekControl* TextControl() const;
+    bool HasState(TExerciseControlState bits) const;
+    void CreateExerciseControl(bool full);
+    void FreeExerciseControl();
+    void ReadNodeState();
+    void ConnectControl();
+    void SetInitialState();
+    void ChooseCommands();
+    void ArrangePictureAndGrammar();
+    void ShowFirstInstruction();
+    void SetInstruction(int textID);
+    void SetInstructionSoon(int textID);
+    void PlayOpeningComments();
+    bool HasSpokenGaps() const;
+
+    // ExerciseNavBar.cpp
+    void BuildClassicNavBar();
+    void BuildFaceLiftNavBar();
+    void AddVoiceCommands();
+    void AddCheckVoiceCommands();
+    bool OffersCheck() const;
+    bool OffersRestart() const;
+
+    // ExerciseInput.cpp
+    bool HandleOwnCommand(Command command);
+    void LeaveTo(Command command);
+    void StepMicro(bool backwards);
+    void WatchInput(QObject& receiver, const QEvent& event);
+    TRect FromDesktop(const TRect& rect) const;
+    void LookUpWordAt(const TDictLookUp& request);
+    void HideDictionary();
+    void ShowErrorBubble(const TErrorBubble& bubble);
+    void ResumeBlinking();
+    void PlayTrack(char16_t letter, TPoint position);
+    void OpenGrammarDocument(const QString& name);
+
+    // ExerciseChecking.cpp
+    void CheckExercise(CheckMode mode);
+    bool NeedsCheckOnLeaving() const;
+    void CheckBeforeLeaving();
+    void LockTestExercise();
+    bool WarnOnceIfUnfinished();
+    void RespondToResult(const TExerciseResult& result, CheckMode mode);
+    void SignalResult(const TExerciseResult& result);
+    void StoreResult(const TExerciseResult& result);
+    void OfferReplay(bool mayHint, bool withComments);
+    void AfterSolved(bool withComments);
+    void InviteToSpeak(bool withIntro);
+    void EnableListening(bool withIntro);
+    void EndPreview();
+
+    // ExerciseExamClock.cpp
+    void ShowExamClock();
+    void UpdateExamClock();
+    void ExamTimerTick();
+    void TimeIsOver();
+    bool CheckExamEnd();
+    void EndExam(int percent);
+
+    TExerciseRole role_;
+    bool dictionaryDisabled_ = false;
+    bool grammarDisabled_ = false;
+    bool dontPlayHints_ = false;
+    // The exercise can only be looked at.
+    bool examContent_ = false;
+    // No more time is counted.
+    bool finished_ = false;
+    int examSecondsLeft_ = 0;
+
+    Command grammarCommand_ = Command::Grammar;
+    bool grammarCommandAvailable_ = false;
+    bool checkAvailable_ = false;
+    bool introPending_ = false;
+    bool solutionShown_ = false;
+    bool afterSolvedShown_ = false;
+    bool grammarDocumentOpened_ = false;
+
+    std::unique_ptr<TBaseExerciseControl> control_;
+    TExercisePicture picture_;
+    std::unique_ptr<TGrammarPanels> grammar_;
+    TDictionaryViewer* dictionaryViewer_;
+    TErrorViewer* errorViewer_;
+    TMultiLangText instruction_;
+    QTimer examTimer_;
+    QTimer instructionTimer_;
+    TMessageHook inputHook_;
+};
