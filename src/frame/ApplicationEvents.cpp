@@ -1,5 +1,6 @@
 #include "frame/StateMachine.h"
 
+#include "base/DebugIF.h"
 #include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
 #include "base/program/LearnerOptions.h"
@@ -48,8 +49,11 @@ void TStateMachineForm::FocusMouseWindow()
     }
 }
 
-bool TStateMachineForm::ApplicationMessageHook(QObject&, QEvent& event)
+bool TStateMachineForm::ApplicationMessageHook(QEvent& event)
 {
+    if (const TMessage* message = TMessage::From(event); message && message->Is(AppMessage::ScreenPainted))
+        TracePoint("Shown: " + std::to_string(FrameState().CurrentNodeID));
+
     const bool isPress = event.type() == QEvent::KeyPress;
     if (!navigator_ || (!isPress && event.type() != QEvent::KeyRelease))
         return false;

@@ -29,6 +29,8 @@
 
 namespace {
 
+constexpr int InsistIntervalMs = 50;
+
 // The last page of a test, after which leaving it loses nothing.
 bool IsExamExerciseNode(const TPlanNode* node)
 {
@@ -93,9 +95,17 @@ void TStateMachineForm::ForceClose()
     if (FrameState().ApplicationState == asClose && !closeDone_ && closeConfirmed_)
         return;
     closeForced_ = true;
-    DismissDialogs();
     if (navigator_)
         EndScreen(ResultCode::Close);
+    insistTimer_.start(InsistIntervalMs);
+}
+
+// One dialog may lead to the next, and a screen may refuse to close.
+void TStateMachineForm::InsistOnClose()
+{
+    DismissDialogs();
+    if (screen_ && screen_->ModalResult() == ResultCode::None)
+        screen_->WhenNotBusy([this] { HandleOnDestroy(*screen_); });
 }
 
 bool TStateMachineForm::ConfirmClose()
@@ -110,6 +120,7 @@ bool TStateMachineForm::ConfirmClose()
 
 void TStateMachineForm::CloseStep()
 {
+    insistTimer_.stop();
     if (FrameState().ApplicationState == asClose && !(ConfirmClose() && SaveLearnerData())) {
         closeConfirmed_ = closeForced_ = false;
         navigator_->ReturnToRememberedPlace();

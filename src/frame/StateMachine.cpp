@@ -26,7 +26,7 @@ TStateMachineForm::TStateMachineForm(TCourseData& courseData)
               SaveBeforeSuddenEnd();
           ForceClose();
       }),
-      hook_([this](QObject& receiver, QEvent& event) { return ApplicationMessageHook(receiver, event); })
+      hook_([this](QObject&, QEvent& event) { return ApplicationMessageHook(event); })
 {
     constexpr int smallScreenWidth = 800;
     FrameState().SmallScreen = ScreenSize().Width <= smallScreenWidth;
@@ -39,6 +39,7 @@ TStateMachineForm::TStateMachineForm(TCourseData& courseData)
     layout->setContentsMargins({});
     layout->addWidget(&scroller_);
 
+    insistTimer_.callOnTimeout([this] { InsistOnClose(); });
     SetMainForm(this);
     ApplicationEvents().OnException = [this](const std::exception& error) { ApplicationException(error); };
 }
@@ -113,7 +114,6 @@ void TStateMachineForm::ShowCurrentNode()
     FocusScreen();
     plan_->SelectNode(frame.CurrentParentID, frame.CurrentNodeID);
     surface_->UpdateThumbnail();
-    TracePoint("Shown: " + std::to_string(frame.CurrentNodeID));
 }
 
 // Also for a state without a screen, which nothing else would lead out of.
@@ -131,8 +131,13 @@ void TStateMachineForm::HandleOnClose(TVekForm& screen)
 {
     plan_->AddElapsedTime();
     screen.FormClose();
-    if (Settings().VT)
-        DictionaryInterface().Save();
+    // The plan's change files may name new words. A failure must not keep the learner on this screen.
+    try {
+        if (Settings().VT)
+            DictionaryInterface().Save();
+    } catch (const Exception& error) {
+        HandleException(error);
+    }
 }
 
 void TStateMachineForm::HandleOnDestroy(TVekForm& screen)

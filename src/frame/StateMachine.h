@@ -11,6 +11,7 @@
 #include "screens/base/ScreenHost.h"
 
 #include <QScrollArea>
+#include <QTimer>
 
 class TCourseData;
 class TExchangeServer;
@@ -81,6 +82,7 @@ private:
     void ImportExchangeWords();
 
     // Closing.cpp
+    void InsistOnClose();
     void CloseStep();
     bool SaveLearnerData();
     void SaveBeforeSuddenEnd();
@@ -101,7 +103,7 @@ private:
     void InstallApplicationEvents();
     void AppActiveChanged();
     void FocusMouseWindow();
-    bool ApplicationMessageHook(QObject& receiver, QEvent& event);
+    bool ApplicationMessageHook(QEvent& event);
     void ShowContextHelp();
 
     TCourseData& courseData_;
@@ -126,6 +128,7 @@ private:
     bool closeDone_ = false;
     bool failed_ = false;
 
+    QTimer insistTimer_;
     TEndRequestWatcher endRequests_;
     TMessageHook hook_;
 };

@@ -72,6 +72,8 @@ void TStateMachineForm::SetUpWindows()
         const int room = ScreenSize().Height - 2 * Decoration::FixedFrame - Decoration::Caption;
         const int barWidth = content.height() > room ? scroller_.verticalScrollBar()->sizeHint().width() : 0;
         setFixedSize(content.width() + barWidth, std::min(content.height(), room));
+        if (barWidth > 0 && x() < ScreenSize().Width)
+            move(std::min(x(), ScreenSize().Width - width() - 2 * Decoration::FixedFrame), y());
     }
 
     plan_->Menus().Handle(PlanCommand::Quit, [this] { RequestClose(); });

@@ -23,6 +23,9 @@ constexpr int HeaderHeight = 21;
 constexpr int NarrowestColumn = 4;
 constexpr int WidestColumn = 1000;
 constexpr int HeaderCorner = 6;
+// Dark enough for the white captions.
+constexpr TColor FaceLiftHeaderTop = 0x84817D;
+constexpr TColor FaceLiftHeaderBottom = 0x6F6C68;
 
 // In the order in which they are shown.
 constexpr struct
@@ -161,7 +164,7 @@ void TPlanHeader::paintSection(QPainter* painter, const QRect& rect, int section
     const TRect cell = FromQRect(rect);
     const TColor face = GetSchemeColor(SchemeColor::PlanBackground);
     if (Settings().FaceLiftStyle) {
-        canvas.FillRect(cell, GetSchemeColor(SchemeColor::HelpTreeBackground));
+        canvas.GradientFill(cell, FaceLiftHeaderTop, FaceLiftHeaderBottom);
         canvas.FillRect({cell.Right - 1, cell.Top, cell.Right, cell.Bottom}, clWhite);
     } else {
         canvas.FillRect(cell, face);

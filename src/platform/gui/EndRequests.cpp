@@ -43,6 +43,8 @@ TEndRequestWatcher::TEndRequestWatcher(std::function<void(bool)> handler)
     });
     QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, &notifier_, [handler] { handler(true); });
     HandleSignals(NoteSignal);
+    // A save beyond the limit for file sizes must fail like one on a full disk, and not end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 TEndRequestWatcher::~TEndRequestWatcher()

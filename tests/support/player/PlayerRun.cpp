@@ -24,7 +24,7 @@ TTableWriter ExerciseTable()
         "IMGX IMGY IMGW IMGH TABS$");
     for (const int id : {FirstExercise, SecondExercise})
         table.Row({id, TExerciseType::FillGap, int(ToSkillBit(TSkillCategory::Grammar)), LANG_ENGLISH, TopicText,
-                   "To be", "MEXTEXT", "MDATATEXT", 40, 180, 600, 300});
+                   "To be", "You {are} here.", R"({ /EXTYPE=2 { { /ID=#01 { {"are"} } } } })", 40, 180, 600, 300});
     return table;
 }
 
@@ -36,17 +36,17 @@ TTableWriter CommandTable()
     return table;
 }
 
-QStringList PlayerCommand(const QStringList& parameters, const QStringList& prefix)
+QStringList PlayerCommand(const QStringList& parameters)
 {
-    Registry::Write("\\Software\\Brightfold\\Debug", "GenericCheckPoint", 1);
-    return prefix + QStringList(BuildPath("bin/Player")) + parameters;
+    TurnOnCheckPoints();
+    return QStringList(BuildPath("bin/Player")) + parameters;
 }
 
 } // namespace
 
 std::string TinyCourse::Structure(const std::string& header)
 {
-    return "<?xml" + header + "?>\n<course ID=\"" + std::to_string(Root) + "\" NAME=\"" + Title + "\">\n" +
+    return "<?xml?>\n" + header + "<course ID=\"" + std::to_string(Root) + "\" NAME=\"" + Title + "\">\n" +
            Folder(FirstUnit, R"(NAME="Greetings")", Exercises(FirstExercise, 1)) +
            Folder(SecondUnit, R"(NAME="Travel")", Exercises(SecondExercise, 1)) + "</course>\n";
 }
@@ -62,9 +62,12 @@ TContainerWriter TinyCourse::Items(const QString& settings, int projectID)
         .Add(ProjectTable({{"ID", projectID}, {"TITLE", Title}, {"COURSE", Structure()}, {"OPTIONS", options}}));
 }
 
-TPlayerRun::TPlayerRun(const QStringList& parameters, const QStringList& prefix)
-    : TChildProcess(PlayerCommand(parameters, prefix))
-{}
+void TurnOnCheckPoints()
+{
+    Registry::Write("\\Software\\Brightfold\\Debug", "GenericCheckPoint", 1);
+}
+
+TPlayerRun::TPlayerRun(const QStringList& parameters) : TChildProcess(PlayerCommand(parameters)) {}
 
 std::vector<int> TPlayerRun::ShownNodes() const
 {

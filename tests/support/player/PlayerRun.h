@@ -19,11 +19,13 @@ TContainerWriter Items(const QString& settings = {}, int projectID = 17);
 std::string Structure(const std::string& header = {});
 } // namespace TinyCourse
 
+// For every Player that is started in this home folder.
+void TurnOnCheckPoints();
+
 class TPlayerRun : public TChildProcess
 {
 public:
-    // The prefix is a command that starts the program.
-    explicit TPlayerRun(const QStringList& parameters, const QStringList& prefix = {});
+    explicit TPlayerRun(const QStringList& parameters);
 
     // The IDs of the nodes that were shown so far.
     std::vector<int> ShownNodes() const;
