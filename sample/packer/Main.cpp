@@ -1,0 +1,176 @@
+// pack_sample SAMPLE_FOLDER OUTPUT_FOLDER FLITE: packs the sample course, once for each layout.
+#include "Exercises.h"
+#include "base/VekTypes.h"
+#include "base/program/AppTexts.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
+
+#include <QCoreApplication>
+
+#include <iostream>
+
+namespace {
+
+constexpr int FirstWordID = 50001;
+constexpr int BeginnersWordLevel = 2;
+
+void AddInterfaceTexts(const QString& path, TPool& pool)
+{
+    const std::vector<QStringList> rows = ReadRows(path, 3);
+    for (const TAppTextEntry& entry : AppTextEntries()) {
+        const QString name = QString::fromStdString(std::string(entry.Identifier));
+        const auto row = std::ranges::find(rows, name, [](const QStringList& cells) { return cells.front(); });
+        if (row == rows.end())
+            throw Exception(Format("%s lacks %s", path, name));
+        pool.Text(row->at(1), row->at(2), entry.ID);
+    }
+}
+
+TTableWriter CommandTable(const QString& path, TPool& pool)
+{
+    TTableWriter table("_APC",
+                       {Column::Integer("COMMANDITEMID").Key(), Column::Integer("TEXTPOOLID"), Column::Memo("VOCARO")});
+    for (const QStringList& row : ReadRows(path, 3))
+        table.Row({row[0].toInt(), pool.Text(row[1], row[2]), row[1]});
+    return table;
+}
+
+TTableWriter ErrorTable(const QString& path, TPool& pool)
+{
+    TTableWriter table("_ERR", {Column::String("ID").Key(), Column::Integer("TEXT")});
+    for (const QStringList& row : ReadRows(path, 3))
+        table.Row({row[0], pool.Text(row[1], row[2])});
+    return table;
+}
+
+TTableWriter FeatureTable(const QString& path, const QString& name, TPool& pool)
+{
+    TTableWriter table(name, {Column::Integer("ID").Key(), Column::Integer("TEXTID"), Column::Integer("FEATURELEVEL")});
+    for (const QStringList& row : ReadRows(path, 4)) {
+        if (row[0] == name)
+            table.Row({row[1].toInt(), pool.Text(row[2], row[3])});
+    }
+    return table;
+}
+
+TTableWriter DictionaryTable(const QString& path, TPool& pool)
+{
+    TTableWriter table("_DCT", {Column::Integer("ID").Key(), Column::SmallInt("LANGUAGE"), Column::String("WORD", 80),
+                                Column::SmallInt("WORDLEVEL"), Column::String("CONTENTFEATURES"),
+                                Column::Memo("PRIMARYTRANSLATION_GERMAN"), Column::Memo("PRIMARYTRANSLATION_ENGLISH"),
+                                Column::Memo("SENTENCE"), Column::Memo("TRANSLATIONSENTENCE_GERMAN"),
+                                Column::String("MEDIA_M"), Column::String("MEDIA_F")});
+    int id = FirstWordID;
+    for (const QStringList& row : ReadRows(path, 6)) {
+        table.Row({id++, LANG_ENGLISH, row[0], BeginnersWordLevel, row[1], row[2], row[3], row[4], row[5],
+                   pool.Speech(row[0], Voice::Male), pool.Speech(row[0], Voice::Female)});
+    }
+    return table;
+}
+
+QString SettingValue(const QStringList& row, TPool& pool)
+{
+    if (row[0] == "text")
+        return QString::number(pool.Text(row[2], row.back()));
+    if (row[0] == "picture")
+        return pool.Picture(row[2]);
+    if (row[0] != "comments")
+        return row[2];
+    QStringList names;
+    for (const QString& words : row.mid(2))
+        names << pool.Comment(words);
+    return names.join("\r\n");
+}
+
+QString SettingsText(const QString& path, TPool& pool)
+{
+    QString text;
+    for (const QStringList& row : ReadRows(path, 3))
+        text += Format("%s = \"%s\"\r\n", row[1], SettingValue(row, pool));
+    return text;
+}
+
+QString Element(const TRecord& record, const std::vector<TRecord>& records, TPool& pool)
+{
+    QString element = Format("<%s ID=\"%d\" Pict=\"%s\"", record.Kind, record.ID, pool.Picture(record["picture"]));
+    if (record.Kind == "exercise")
+        return element + "/>\r\n";
+
+    element += Format(" CaptionID=\"%d\"", pool.Text(record["title"]));
+    if (record.Has("instruction"))
+        element += Format(" Instruction=\"%d\"", pool.Text(record["instruction"]));
+    if (record.Has("intro"))
+        element += Format(" Intro=\"%s\"", pool.Comment(record["intro"]));
+    for (const QString& key : record.Values.keys()) {
+        if (key.front().isUpper())
+            element += Format(" %s=\"%s\"", key, record[key]);
+    }
+    element += ">\r\n";
+    for (const TRecord& child : records) {
+        if (child.ParentID == record.ID)
+            element += Element(child, records, pool);
+    }
+    return element + Format("</%s>\r\n", record.Kind);
+}
+
+struct TProject
+{
+    QString Title;
+    QString Still;
+    QString Structure;
+    QString Settings;
+};
+
+TTableWriter ProjectTable(const TProject& project, int id, const QString& moreSettings)
+{
+    TTableWriter table("_PRJ", {Column::Integer("ID").Key(), Column::String("PRODUCTCODE"), Column::Integer("RELEASE"),
+                                Column::Memo("TITLE"), Column::Memo("SERIES"), Column::Integer("COURSELANGUAGE"),
+                                Column::String("TRANSLATIONLANGUAGES"), Column::String("VIDEOSTILL"),
+                                Column::Blob("COURSE"), Column::Memo("OPTIONS")});
+    return table.Row({id, "SAMPLE", 1, project.Title, "English for beginners", LANG_ENGLISH,
+                      Format("%d,%d", int(LANG_ENGLISH), int(LANG_GERMAN)), project.Still,
+                      project.Structure.toStdString(), project.Settings + moreSettings});
+}
+
+void Pack(const QString& sample, const QString& output, const QString& flite)
+{
+    const QString source = sample + "/source/";
+    const std::vector<TRecord> records = ReadRecords(source + "course.txt");
+    const TRecord& course = records.at(0);
+
+    TPool pool(sample + "/sprites");
+    const TProject project{SplitCells(course["title"]).front(), pool.Picture(course["picture"], {160, 160}),
+                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + Element(course, records, pool),
+                           SettingsText(source + "settings.txt", pool)};
+    AddInterfaceTexts(source + "interface.txt", pool);
+
+    TContainerWriter container;
+    container.Add(CommandTable(source + "commands.txt", pool))
+        .Add(ErrorTable(source + "errors.txt", pool))
+        .Add(DictionaryTable(source + "words.txt", pool))
+        .Add(ExerciseTable(records, pool));
+    for (const char* name : {"_GF", "_CF", "_IF"})
+        container.Add(FeatureTable(source + "features.txt", name, pool));
+    pool.AddTo(container, flite);
+
+    container.Add(ProjectTable(project, 1, "FaceLiftStyle = \"True\"\r\n")).Save(output + "/COURSE.BAG");
+    container.Add(ProjectTable(project, 2, {})).Save(output + "/CLASSIC.BAG");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    if (arguments.size() != 4) {
+        std::cerr << "usage: pack_sample SAMPLE_FOLDER OUTPUT_FOLDER FLITE\n";
+        return 2;
+    }
+    try {
+        Pack(arguments[1], arguments[2], arguments[3]);
+    } catch (const std::exception& error) {
+        std::cerr << "pack_sample: " << error.what() << '\n';
+        return 1;
+    }
+}

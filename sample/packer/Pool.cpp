@@ -1,0 +1,85 @@
+#include "Pool.h"
+
+#include "Scenes.h"
+#include "Source.h"
+#include "base/VekTypes.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <future>
+
+namespace {
+
+constexpr std::size_t ParallelVoices = 8;
+
+std::string Synthesise(const QString& flite, const QString& words, Voice voice)
+{
+    const QTemporaryDir folder;
+    QFile file(folder.filePath("speech.wav"));
+    const QStringList arguments{"-voice", voice == Voice::Female ? "slt" : "rms", "-t", words, "-o", file.fileName()};
+    if (QProcess::execute(flite, arguments) != 0 || !file.open(QIODevice::ReadOnly))
+        throw Exception(Format("Cannot synthesise \"%s\"", words));
+    return file.readAll().toStdString();
+}
+
+} // namespace
+
+TPool::TPool(QString spriteFolder)
+    : spriteFolder_(std::move(spriteFolder)),
+      texts_("_TXT", {Column::Integer("ID").Key(), Column::Word("LANGUAGE").Key(), Column::Memo("TEXT")}),
+      comments_("_VM", {Column::String("NAME").Key(), Column::String("FILECOURSE"), Column::String("FILETRANSLATION")})
+{}
+
+int TPool::Text(const TCell& english, const TCell& german, int id)
+{
+    if (id == 0)
+        id = ++lastTextID_;
+    texts_.Row({id, LANG_ENGLISH, english}).Row({id, LANG_GERMAN, german});
+    return id;
+}
+
+int TPool::Text(const QString& both)
+{
+    const QStringList texts = SplitCells(both);
+    return Text(texts.front(), texts.back());
+}
+
+QString TPool::Picture(const QString& scene, QSize size)
+{
+    const QString name = Format("P%d.JPG", int(pictures_.size()) + 1);
+    pictures_[name] = RenderScene(scene, size, spriteFolder_);
+    return name;
+}
+
+QString TPool::Speech(const QString& words, Voice voice)
+{
+    const QString name = Format("S%d.WAV", int(speech_.size()) + 1);
+    speech_[name] = {words, voice};
+    return name;
+}
+
+QString TPool::Comment(const QString& words)
+{
+    const QString name = Format("C%d", ++commentCount_);
+    const QString file = Speech(words);
+    comments_.Row({name, file, file});
+    return name;
+}
+
+void TPool::AddTo(TContainerWriter& container, const QString& flite) const
+{
+    container.Add(texts_).Add(comments_);
+    for (const auto& [name, bytes] : pictures_)
+        container.Add(name, bytes);
+    for (auto next = speech_.begin(); next != speech_.end();) {
+        std::map<QString, std::future<std::string>> batch;
+        for (; next != speech_.end() && batch.size() < ParallelVoices; ++next)
+            batch[next->first] = std::async(Synthesise, flite, next->second.first, next->second.second);
+        for (auto& [name, sound] : batch)
+            container.Add(name, sound.get());
+    }
+}

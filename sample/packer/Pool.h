@@ -1,0 +1,43 @@
+// What the tables of the sample course refer to: texts, pictures, sounds and tutor comments.
+// Each function adds one and returns the ID or name under which the course knows it.
+#pragma once
+
+#include "support/containers/ContainerWriter.h"
+
+#include <QSize>
+
+#include <map>
+
+enum class Voice
+{
+    Female,
+    Male
+};
+
+inline constexpr QSize FolderPictureSize{520, 388};
+
+class TPool
+{
+public:
+    explicit TPool(QString spriteFolder);
+
+    // An ID of 0 asks for a new one.
+    int Text(const TCell& english, const TCell& german, int id = 0);
+    // "English | German"
+    int Text(const QString& both);
+    QString Picture(const QString& scene, QSize size = FolderPictureSize);
+    QString Speech(const QString& words, Voice voice = Voice::Female);
+    QString Comment(const QString& words);
+
+    // Synthesises the speech, with that program.
+    void AddTo(TContainerWriter& container, const QString& flite) const;
+
+private:
+    QString spriteFolder_;
+    TTableWriter texts_;
+    TTableWriter comments_;
+    int lastTextID_ = 100000;
+    int commentCount_ = 0;
+    std::map<QString, std::string> pictures_;
+    std::map<QString, std::pair<QString, Voice>> speech_;
+};

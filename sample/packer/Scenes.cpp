@@ -1,0 +1,80 @@
+#include "Scenes.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QMap>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <array>
+
+namespace {
+
+constexpr int JpegQuality = 92;
+
+// The centre in fractions of the picture, and the side in fractions of its shorter side.
+struct TPlace
+{
+    double X, Y, Side;
+};
+using TPlaces = std::array<TPlace, 3>;
+constexpr TPlaces Alone = {{{0.5, 0.5, 0.72}}};
+constexpr TPlaces Landscape = {{{0.5, 0.48, 0.62}, {0.16, 0.72, 0.32}, {0.84, 0.72, 0.32}}};
+constexpr TPlaces Portrait = {{{0.52, 0.5, 0.7}, {0.42, 0.2, 0.42}, {0.62, 0.8, 0.42}}};
+
+QColor BackdropColor(const QString& name)
+{
+    static const QMap<QString, QColor> colors = {
+        {"sky", 0xA9D6F5}, {"mint", 0xA8E2CB}, {"sand", 0xF9DCA4}, {"rose", 0xF8C3C0}, {"lilac", 0xCFC5F2}};
+    if (!colors.contains(name))
+        throw Exception(Format("There is no backdrop \"%s\"", name));
+    return colors[name];
+}
+
+void PaintBackdrop(QPainter& painter, const QRectF& area, const QColor& color)
+{
+    QLinearGradient gradient(area.topLeft(), area.bottomLeft());
+    gradient.setColorAt(0, color.lighter(112));
+    gradient.setColorAt(1, color);
+    painter.fillRect(area, gradient);
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color.darker(108));
+    painter.drawEllipse(QPointF(area.center().x(), area.height() * 1.12), area.width() * 0.9, area.height() * 0.32);
+    const double halo = std::min(area.width(), area.height()) * 0.43;
+    painter.setBrush(QColor(255, 255, 255, 110));
+    painter.drawEllipse(area.center(), halo, halo);
+}
+
+void PaintSprite(QPainter& painter, const QRectF& area, const QString& path, const TPlace& place)
+{
+    QSvgRenderer sprite(path);
+    if (!sprite.isValid())
+        throw Exception(Format("Cannot read %s", path));
+    const double side = std::min(area.width(), area.height()) * place.Side;
+    sprite.render(&painter, {area.width() * place.X - side / 2, area.height() * place.Y - side / 2, side, side});
+}
+
+} // namespace
+
+std::string RenderScene(const QString& scene, QSize size, const QString& spriteFolder)
+{
+    QStringList sprites = scene.split(u' ');
+    const QColor backdrop = BackdropColor(sprites.takeFirst());
+    const TPlaces& places = sprites.size() == 1 ? Alone : size.width() > size.height() ? Landscape : Portrait;
+
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    PaintBackdrop(painter, image.rect(), backdrop);
+    for (int i = 0; i < sprites.size(); ++i)
+        PaintSprite(painter, image.rect(), spriteFolder + u'/' + sprites[i] + ".svg", places.at(i));
+    painter.end();
+
+    QBuffer file;
+    image.save(&file, "JPEG", JpegQuality);
+    return file.data().toStdString();
+}

@@ -1,0 +1,10 @@
+// Pictures of the sample course: a backdrop with a few sprites on it.
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+#include <string>
+
+// The scene is "backdrop sprite...", with the main sprite first. Returns a JPEG file.
+std::string RenderScene(const QString& scene, QSize size, const QString& spriteFolder);
