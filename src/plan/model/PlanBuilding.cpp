@@ -112,12 +112,13 @@ void TSagiPlan::ApplyNodeDisplayState(TPlanNode& node, bool initial)
         proxy.SagiNodeType = inWordFolder;
     if (node.Kind() == inFolder && (proxy.ResultsFolder || proxy.HideEmptyFolder))
         SetVisible(node, !proxy.ResultsFolder && node.ChildCount() > 0);
+    // This comes first, so that no locked folder starts out open.
+    if (proxy.Excluded || proxy.Disabled)
+        SetDisabled(node, true);
     if (initial) {
         SetExpanded(node, proxy.InitExpanded && !proxy.InitCollapsed);
         proxy.SetTestable(proxy.IsVocabulary() || !ExerciseInterface().IsTest(proxy.ID));
     }
-    if (proxy.Excluded || proxy.Disabled)
-        SetDisabled(node, true);
     if (proxy.Hidden)
         SetVisible(node, false);
     if (proxy.GetExpanded())

@@ -7,11 +7,30 @@
 #include "base/program/RunOptions.h"
 #include "coursedata/course/UnitList.h"
 
+#include <algorithm>
+
 namespace {
 
 bool CarriesChildren(TChangeOperation operation)
 {
     return operation != TChangeOperation::Delete && operation != TChangeOperation::Select;
+}
+
+// Replaying takes the first unit that matches, and passes over excluded ones. It finds a node to change by its ID and
+// its parent's, but the parent of a node that comes or goes by the ID alone.
+bool CanBeReplayed(const TPlanTree& plan, const TPlanNode& node, TChangeOperation operation)
+{
+    TPlanNode* parent = node.Parent();
+    if (operation == TChangeOperation::Select || parent->IsRoot())
+        return true;
+    if (parent->ID() == 0 || plan.FindNode(node.Key()) != &node ||
+        plan.FindFlaggedAncestor(parent, &TNodeProxy3::Excluded))
+        return false;
+    if (operation != TChangeOperation::Insert && operation != TChangeOperation::Delete)
+        return true;
+    const auto hasSameKey = [&](const TPlanNode* other) { return other->Key() == node.Key(); };
+    return plan.FindNodeByID(parent->ID()) == parent &&
+           std::ranges::count_if(plan.FindNodesByID(node.ID()), hasSameKey) == 1;
 }
 
 } // namespace
@@ -49,16 +68,6 @@ void TSagiPlan::FlushChanges()
     lastWriteFailed_ = false;
 }
 
-// Replaying finds a node by its ID and its parent's, takes the first match, and passes over excluded units.
-bool TSagiPlan::IsAddressable(const TPlanNode& node) const
-{
-    TPlanNode* parent = node.Parent();
-    if (parent->IsRoot())
-        return true;
-    return parent->ID() != 0 && FindNodeByID(parent->ID()) == parent && FindNode(node.Key()) == &node &&
-           !FindChildWithID(parent, &node, node.ID()) && !FindFlaggedAncestor(parent, &TNodeProxy3::Excluded);
-}
-
 std::string TSagiPlan::RecordText(TPlanNode& node, TChangeOperation operation, bool withChildren, bool compact)
 {
     TUnitList record("parent");
@@ -80,7 +89,7 @@ void TSagiPlan::AppendRecord(TPlanNode& node, TChangeOperation operation, bool w
     if (!IsRecording() || saveRequested_ || recordedRevision_ != Revision())
         return;
     const TUpdate update(*this);
-    if (operation != TChangeOperation::Select && !IsAddressable(node))
+    if (!CanBeReplayed(*this, node, operation))
         return RecordWholePlan();
     records_.push_back(RecordText(node, operation, withChildren, compact));
     LogMessage(AnsiToWide(records_.back() + '\r'), 0, LogKind::Information, LogCategory::PlanChanges);

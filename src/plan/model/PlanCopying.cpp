@@ -3,10 +3,27 @@
 
 #include "base/program/CourseSettings.h"
 #include "base/program/UserIDs.h"
+#include "coursedata/course/UnitList.h"
 
 namespace {
 
 using P = TNodeProxy3;
+
+// A plan file is read only to a certain depth. This leaves room for what the plan builds below the learner's folders.
+constexpr int DeepestOwnLevel = TUnitList::MaxDepth / 4;
+
+int Height(const TPlanNode& node)
+{
+    int below = 0;
+    for (const TPlanNode* child : node.Children())
+        below = std::max(below, Height(*child));
+    return below + 1;
+}
+
+bool FitsBelow(const TPlanNode* node, const TPlanNode& target)
+{
+    return target.Depth() + (node ? Height(*node) : 1) <= DeepestOwnLevel;
+}
 
 bool IsFilledByThePlan(const TPlanNode& node)
 {
@@ -30,7 +47,7 @@ bool TSagiPlan::IsLockedNode(const TPlanNode& node)
 
 bool TSagiPlan::CanDropOn(const TPlanNode* node, const TPlanNode* target, bool isCopy) const
 {
-    if (!target || (!target->Proxy.IsFolder() && target->Kind() != inWordFolder))
+    if (!target || (!target->Proxy.IsFolder() && target->Kind() != inWordFolder) || !FitsBelow(node, *target))
         return false;
     if (node && (node->Kind() == inCourse || FindChildWithID(target, isCopy ? nullptr : node, node->ID())))
         return false;
@@ -52,7 +69,7 @@ bool TSagiPlan::CanCopyOrMove(const TPlanNode& node, bool isCopy, const TPlanNod
         target->HasAnyFlag({&P::DictionaryGlobal, &P::DictionaryMyIndexCardBoxes, &P::DictionaryCompartment}))
         return false;
     if (node.Kind() == inWordFolder) {
-        return &node != DictionaryFolder() && !target->Proxy.DictionaryIndexCardBox &&
+        return &node != DictionaryFolder() && !target->Proxy.DictionaryIndexCardBox && FitsBelow(&node, *target) &&
                !node.HasAnyFlag({&P::DictionaryCompartment, &P::DictionaryIndexCardBox, &P::DictionaryMyIndexCardBoxes,
                                  &P::DictionaryMyWords, &P::DictionaryGlobal});
     }

@@ -115,7 +115,7 @@ void TPlanEditor::NewFolder()
 
 TPlanNode* TPlanEditor::AddFolder(TPlanNode& parent, bool isTest, const QString& name)
 {
-    if (Settings().ReadOnlySP || !plan_.CanDropOn(nullptr, &parent))
+    if (Settings().ReadOnlySP || !parent.Proxy.IsFolder() || !plan_.CanDropOn(nullptr, &parent))
         return nullptr;
     const TUpdate update(plan_);
     TNodeProxy3 proxy = MakeNamedNode(inFolder, isTest ? AppCaptionNewTest : AppCaptionNew);
@@ -355,6 +355,7 @@ void TPlanEditor::FixExamContent(TPlanNode& node)
         if (member->Kind() == inExercise)
             member->Proxy.SetDone(true);
     }
+    plan_.RecordWholePlan();
 }
 
 void TPlanEditor::SelectSameKind()
@@ -365,7 +366,7 @@ void TPlanEditor::SelectSameKind()
     const TUpdate update(plan_);
     plan_.ClearSelection();
     for (TPlanNode* sibling : first->Parent()->Children())
-        plan_.SetSelected(*sibling, sibling->Kind() == first->Kind() && sibling->IsVisible());
+        plan_.SetSelected(*sibling, sibling->Kind() == first->Kind() && sibling->IsVisible() && !sibling->IsDisabled());
 }
 
 void TPlanEditor::SelectWordFrom(const QString& text)

@@ -243,7 +243,6 @@ private:
     void FlushChanges();
     bool IsRecording() const;
     void KeepingRecords(const std::function<void()>& change);
-    bool IsAddressable(const TPlanNode& node) const;
     void AppendRecord(TPlanNode& node, TChangeOperation operation, bool withChildren, bool compact);
     std::string RecordText(TPlanNode& node, TChangeOperation operation, bool withChildren, bool compact);
 

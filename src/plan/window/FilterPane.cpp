@@ -19,6 +19,14 @@ constexpr TColor RowColor = 0xDCDEDF;
 constexpr TColor SelectedRowColor = 0xBEC1C5;
 constexpr int BarCorner = 8;
 
+// A branch that is locked again keeps its row, so that the others stay in their places.
+bool DeservesRow(const TPlanNode& branch, bool hasRow)
+{
+    const TNodeProxy3& proxy = branch.Proxy;
+    return (hasRow || !branch.IsDisabled()) && !proxy.Hidden && !proxy.ResultsFolder &&
+           !(proxy.HideEmptyFolder && branch.ChildCount() == 0);
+}
+
 // The exercises of a branch, and the words of the global dictionary if that lies in it.
 TCategoryResult ProgressOf(const TSagiPlan& plan, const TPlanNode& branch)
 {
@@ -73,15 +81,27 @@ TFilterPane::TFilterPane(TSagiPlan& plan, QWidget* parent) : TCustomControl(pare
 void TFilterPane::Build()
 {
     rows_.clear();
-    selected_ = -1;
-    for (const TPlanNode* branch : plan_.GetFirstPlanNode()->Children()) {
-        const TNodeProxy3& proxy = branch->Proxy;
-        if (!branch->IsDisabled() && !proxy.ResultsFolder && !(proxy.HideEmptyFolder && branch->ChildCount() == 0))
-            rows_.push_back({proxy.ID, branch->Key(), LoadRowPicture(proxy.Pict)});
-    }
-    setFixedHeight(int(rows_.size()) * RowHeight);
+    UpdateRows();
     if (!rows_.empty())
         ShowBranch(0);
+}
+
+void TFilterPane::UpdateRows()
+{
+    const TPlanNode* selected = SelectedBranch();
+    std::vector<TRow> old = std::exchange(rows_, {});
+    selected_ = -1;
+    for (const TPlanNode* branch : plan_.GetFirstPlanNode()->Children()) {
+        const auto known = std::ranges::find(old, branch->ID(), &TRow::ID);
+        if (!DeservesRow(*branch, known != old.end()))
+            continue;
+        if (branch == selected)
+            selected_ = int(rows_.size());
+        rows_.push_back(known != old.end() ? *known
+                                           : TRow{branch->ID(), branch->Key(), LoadRowPicture(branch->Proxy.Pict)});
+    }
+    setFixedHeight(int(rows_.size()) * RowHeight);
+    Invalidate();
 }
 
 TPlanNode* TFilterPane::BranchOf(int row) const
@@ -100,7 +120,8 @@ void TFilterPane::ShowBranch(int row)
     Invalidate();
     const TPlanTree::TUpdate update(plan_);
     for (TPlanNode* branch : plan_.GetFirstPlanNode()->Children()) {
-        if ((branch->IsDisabled() || branch->Proxy.ResultsFolder) && branch != plan_.DictionaryFolder())
+        // What has no row is shown and hidden by the plan.
+        if (std::ranges::find(rows_, branch->ID(), &TRow::ID) == rows_.end() && branch != plan_.DictionaryFolder())
             continue;
         const bool shown = branch->ID() == rows_[row].ID;
         plan_.SetVisible(*branch, shown);
@@ -113,13 +134,8 @@ void TFilterPane::ShowBranch(int row)
 
 void TFilterPane::SyncFilterToNode(TPlanNode& node)
 {
-    const auto isListed = [&] {
-        return std::ranges::find(rows_, plan_.GetSecondLevelAncestor(&node)->ID(), &TRow::ID);
-    };
-    // A branch that a test has unlocked, or that the plan has made, gets its row now.
-    if (node.Depth() > 0 && isListed() == rows_.end() && !plan_.GetSecondLevelAncestor(&node)->Proxy.ResultsFolder)
-        Build();
-    const auto row = isListed();
+    UpdateRows();
+    const auto row = std::ranges::find(rows_, plan_.GetSecondLevelAncestor(&node)->ID(), &TRow::ID);
     if (row == rows_.end())
         return;
     row->LastSelected = node.Key();

@@ -10,6 +10,8 @@ public:
     TFilterPane(TSagiPlan& plan, QWidget* parent);
 
     void Build();
+    // Adds the branches that a test has unlocked or the plan has made, and drops the deleted ones.
+    void UpdateRows();
     // Selects the row of the node's branch, which then remembers the node.
     void SyncFilterToNode(TPlanNode& node);
     void ForgetSelection(int branchID);

@@ -15,6 +15,21 @@
 #include <QScrollBar>
 #include <QTimer>
 
+namespace {
+
+// The node itself, or the collapsed folder that hides it. Scrolling to the node would have Qt expand that folder.
+const TPlanNode* RowOnShow(const TPlanNode* node)
+{
+    const TPlanNode* row = node;
+    for (; node && !node->IsRoot(); node = node->Parent()) {
+        if (!node->IsVisible() || !node->Parent()->IsExpanded())
+            row = node->Parent();
+    }
+    return row;
+}
+
+} // namespace
+
 TPlanTreeView::TPlanTreeView(TSagiPlan& plan, QWidget* parent)
     : QTreeView(parent), plan_(plan), model_(new TPlanItemModel(plan, this)), header_(new TPlanHeader(this))
 {
@@ -79,7 +94,7 @@ void TPlanTreeView::Follow(TPlanChanges changes)
     if (rowsChanged || changes.Has(PlanChange::Selection))
         ShowSelection();
     if (const TPlanNode* target = std::exchange(scrollTarget_, {}).Get()) {
-        scrollTo(model_->IndexOf(target), scrollToTop_ ? PositionAtTop : EnsureVisible);
+        scrollTo(model_->IndexOf(RowOnShow(target)), scrollToTop_ ? PositionAtTop : EnsureVisible);
         plan_.SetTopNode(model_->NodeAt(indexAt({0, 0})));
     }
     horizontalScrollBar()->setValue(left);
@@ -90,10 +105,7 @@ void TPlanTreeView::ShowRows()
     model_->Reset(true);
     ShowExpansion(plan_.Root());
     executeDelayedItemsLayout();
-    const TPlanNode* top = plan_.TopNode();
-    while (top && !(model_->IndexOf(top).isValid() && top->Parent()->IsExpanded()))
-        top = top->Parent();
-    scrollTo(model_->IndexOf(top), PositionAtTop);
+    scrollTo(model_->IndexOf(RowOnShow(plan_.TopNode())), PositionAtTop);
 }
 
 void TPlanTreeView::ShowExpansion(const TPlanNode& node)

@@ -274,6 +274,8 @@ void TSagiPlanForm::TreeChanged(TPlanChanges changes)
 {
     if (!tree_)
         return;
+    if (filter_->SelectedBranch() && changes.HasAny({PlanChange::Structure, PlanChange::Visibility}))
+        filter_->UpdateRows();
     tree_->Follow(changes);
     filter_->Invalidate();
 }

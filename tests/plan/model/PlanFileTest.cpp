@@ -3,6 +3,7 @@
 #include "base/program/AppTexts.h"
 #include "base/program/RunOptions.h"
 #include "plan/model/NodeFactory.h"
+#include "plan/model/PlanEditor.h"
 #include "platform/core/Streams.h"
 
 #include <QRegularExpression>
@@ -20,25 +21,70 @@ std::string RichCourse()
                   Folder(10, {}, Exercises(G, 4) + Exercises(V, 4)) +
                       Folder(11, R"(QuickCheck="True" EnableThreshold="90")") + Folder(12, R"(Review="True")")) +
            Folder(13, R"(Test="True")", Exercises(G + 10, 2)) + Folder(14, R"(Disabled="True")", Exercises(V + 10, 2)) +
-           Folder(15, R"(CourseMyExercises="True")") + Folder(16, R"(MyExamTrainer="True")") + WordFolders();
+           Folder(15, R"(CourseMyExercises="True")") + Folder(16, R"(MyExamTrainer="True")") +
+           Folder(17, R"(MyExams="True")") + Folder(18, R"(MyCurriculums="True")") + WordFolders();
 }
 
-// What a fresh Player makes of the document, without the state of the view.
-QString AfterLoading(const TUnitList& document)
+// Without the state of the view, the test marks that loading hands down, and the durations of an exam's pool.
+std::string LastingForm(TSagiPlan& plan)
+{
+    static const QRegularExpression derived(R"( Test="True"| ExamDuration="\d+"(?=.*npsGrayed))");
+    plan.SetSubtreeExpanded(plan.Root(), false);
+    return QString::fromStdString(SavedForm(plan)).remove(derived).toStdString();
+}
+
+std::string AfterLoading(const TUnitList& document)
 {
     TMemoryPlanHost host;
     TSagiPlan plan(host);
     EXPECT_EQ(plan.LoadPlan(document), LoadResult::Loaded);
-    plan.SetSubtreeExpanded(plan.Root(), false);
-    return QString::fromStdString(SavedForm(plan));
+    return LastingForm(plan);
 }
 
-void ActAtRandom(TSagiPlan& plan)
+TPlanNode& Pick(TSagiPlan& plan, const TNodeTest& test)
 {
-    const auto pick = [&](TSagiNodeType kind) -> TPlanNode& {
-        const TNodeList nodes = plan.Root().Collect(IsOfKind(kind));
-        return *nodes[Random(int(nodes.size()))];
+    const TNodeList nodes = plan.Root().Collect(test);
+    return nodes.empty() ? *plan.GetFirstPlanNode() : *nodes[Random(int(nodes.size()))];
+}
+
+// A command of the learner's, which may well be refused.
+void EditAtRandom(TSagiPlan& plan)
+{
+    const auto pickOwn = [&]() -> TPlanNode& {
+        return Pick(plan, [](const TPlanNode& node) {
+            return !node.Proxy.GetReadOnly() ||
+                   node.HasAnyFlag({&TNodeProxy3::CourseMyExercises, &TNodeProxy3::DictionaryMyWords,
+                                    &TNodeProxy3::DictionaryMyIndexCardBoxes, &TNodeProxy3::MyExams,
+                                    &TNodeProxy3::ExamContent});
+        });
     };
+    const auto select = [&](TPlanNode& node) { plan.SelectNode(node.Key().ParentID, node.ID()); };
+    TPlanEditor editor(plan);
+    select(Random(2) ? pickOwn() : Pick(plan, IsOfKind(Random(2) ? inExercise : inWord)));
+    const std::function<void()> commands[] = {
+        [&] { editor.NewFolder(); },
+        [&] { editor.AddFolder(pickOwn(), true); },
+        [&] { editor.Rename(pickOwn(), "Ça <va> \"&#x41;\" Ж/"); },
+        [&] { editor.DeleteSelected(); },
+        [&] { editor.SetBookmarks(Random(2)); },
+        [&] { editor.DropSelection(pickOwn(), DropPlace(Random(3)), Random(2)); },
+        [&] {
+            const std::string copied = editor.SaveSelection();
+            select(pickOwn());
+            editor.PasteIntoNode(copied);
+        },
+        [&] { plan.ReviewSelectedWords(); },
+        [&] {
+            plan.CloseCardCompartment(nullptr), plan.OpenCardCompartment(&Pick(plan, IsOfKind(inWordFolder)), true);
+        },
+        [&] { plan.MarkNodeDone(plan.FocusedNode()->Key().ParentID, plan.FocusedNode()->ID()); },
+        [&] { Random(4) == 0 && plan.CreateExamFromFeatures(Pick(plan, IsOfKind(inQuery)), 9, Random(2) * 15); }};
+    commands[Random(std::ssize(commands))]();
+}
+
+void LearnAtRandom(TSagiPlan& plan)
+{
+    const auto pick = [&](TSagiNodeType kind) -> TPlanNode& { return Pick(plan, IsOfKind(kind)); };
     const TPlanTree::TUpdate update(plan);
     const TPlanNodeKey exercise = pick(inExercise).Key();
     const TPlanNodeKey word = pick(inWord).Key();
@@ -71,20 +117,37 @@ TEST_F(Plan, ChangeRecordsAndSavingGiveThePlanAsItWas)
     host.SaveWholePlan();
     std::size_t mostDeltas = 0;
     for (int step = 0; step < 400; ++step) {
-        ActAtRandom(plan);
+        course.Boxes.Answers = {MessageButton::Yes};
+        Random(3) == 0 ? EditAtRandom(plan) : LearnAtRandom(plan);
         mostDeltas = std::max(mostDeltas, host.Deltas.size());
-        TUnitList saved;
-        saved.LoadFromBytes(SavedForm(plan));
-        ASSERT_EQ(AfterLoading(host.Replayed()).toStdString(), AfterLoading(saved).toStdString()) << "step " << step;
+        plan.PropagateResults();
+        ASSERT_EQ(AfterLoading(host.Replayed()), LastingForm(plan)) << "step " << step;
     }
     EXPECT_GT(mostDeltas, 5u);
 
-    plan.PropagateResults();
-    const QString before = QString::fromStdString(SavedForm(plan));
+    const std::string before = LastingForm(plan);
     SaveAndLoad();
-    const QRegularExpression derived(R"( Test="True")");
-    EXPECT_EQ(QString::fromStdString(SavedForm(plan)).remove(derived).toStdString(),
-              QString(before).remove(derived).toStdString());
+    EXPECT_EQ(LastingForm(plan), before);
+}
+
+TEST_F(Plan, AnswersBelowFoldersThatShareAnIDNeedNoWholeSave)
+{
+    RunOptions().PlanDeltaFiles = true;
+    Build(Folder(10, {}, Exercises(G, 1)) + Folder(10, {}, Exercises(V, 1)));
+    host.SaveWholePlan();
+    Score(Node(V), 71);
+    EXPECT_EQ(host.Deltas.size(), 1u);
+    EXPECT_EQ(host.Replayed().Children[1]->Children[0]->Properties.ReadValue("ContentResultSum"), "71");
+}
+
+TEST_F(Plan, FoldersCannotBeNestedDeeperThanAPlanFileIsRead)
+{
+    Build(Folder(15, R"(CourseMyExercises="True")"));
+    TPlanNode& top = plan.InsertRecorded(Node(15), MakeNamedNode(inFolder, AppCaptionNew));
+    for (int doubling = 0; doubling < 9; ++doubling)
+        plan.CopyNode(top, *top.Collect().back(), AttachMode::AddChildLast);
+    EXPECT_GT(top.Collect().back()->Depth(), 16);
+    SaveAndLoad();
 }
 
 TEST_F(Plan, AfterAFailedWriteTheNextChangeSavesEverything)

@@ -100,9 +100,10 @@ TEST_F(Plan, UnansweredExercisesAverageAsZeroAndResetKeepsThemCounted)
 TEST_F(Plan, OnlyMoreThanTheThresholdOpensTheNextFolderAndThatForGood)
 {
     Build(Folder(10, R"(Test="True" EnableThreshold="60")", Exercises(G, 2)) +
-          Folder(11, R"(Disabled="True")", Exercises(V, 1)));
+          Folder(11, R"(Disabled="True" InitExpanded="True")", Exercises(V, 1)));
     ScoreAll(Node(10), 60);
     EXPECT_TRUE(Node(11).IsDisabled());
+    EXPECT_FALSE(Node(11).IsExpanded());
     Score(Node(G), 62);
     SaveAndLoad();
     EXPECT_FALSE(Node(11).IsDisabled());

@@ -191,6 +191,29 @@ TEST_F(PlanWindow, TheFilterShowsOneBranchAndHelpFollowsTheNode)
     EXPECT_THAT(THelpTopics().TopicsFor(Node(G), "TFillText", false), ElementsAre("TExerciseHowTo", "TFillText"));
 }
 
+TEST_F(PlanWindow, AnUnlockedBranchGetsItsFilterRowAtOnce)
+{
+    Settings().FilterPaneEnabled = true;
+    Open();
+    form->SelectNode(10, G + 1);
+    form->SetDisabled(Node(12), false);
+
+    auto* filter = form->findChild<QWidget*>("FilterTree");
+    QTest::mouseClick(filter, Qt::LeftButton, {}, {50, 60});
+    EXPECT_TRUE(WaitFor([&] { return frame.Shown.ID == 12; }));
+    QTest::mouseClick(filter, Qt::LeftButton, {}, {50, 10});
+    EXPECT_TRUE(WaitFor([&] { return frame.Shown.ID == G + 1; }));
+}
+
+TEST_F(PlanWindow, TheCardsBeingLearntStayOutOfSight)
+{
+    Open();
+    const TPlanNode& card = *form->OpenCardCompartment(&Node(53), false);
+    form->SelectNode(53, card.ID());
+    EXPECT_TRUE(Tree().isExpanded(Tree().Model().IndexOf(&Node(50))));
+    EXPECT_FALSE(Tree().isExpanded(Tree().Model().IndexOf(&Node(53))));
+}
+
 TEST_F(PlanWindow, CellsShowAveragesAndRemovingBookmarksAsksOnce)
 {
     Open();
