@@ -81,6 +81,7 @@ public:
     bool Solve(bool immediate);
     // Ends a drag in progress.
     virtual void ReleaseMouse() {}
+    // The learner does not want to watch the solution being filled in.
     virtual void ResetAnswers() {}
 
     // Fires once, at the first press of a mouse button.

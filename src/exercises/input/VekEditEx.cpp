@@ -6,6 +6,13 @@
 
 #include <QKeyEvent>
 
+bool IsSteppingKey(const QKeyEvent& press)
+{
+    const int key = press.key();
+    return (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+           !press.modifiers().testFlag(Qt::AltModifier);
+}
+
 TVekEdit::TVekEdit(QWidget* parent) : QLineEdit(parent), strip_(new TIntlKeyMap(*this, [this] { return isReadOnly(); }))
 {}
 
@@ -20,9 +27,7 @@ bool TVekEdit::event(QEvent* event)
         return QLineEdit::event(event);
     SendMessage(FindParentForm(this), AppMessage::UserInput);
     const auto& press = static_cast<QKeyEvent&>(*event);
-    const int key = press.key();
-    const bool steps = key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (!steps || isReadOnly() || press.modifiers().testFlag(Qt::AltModifier))
+    if (!IsSteppingKey(press) || isReadOnly())
         return QLineEdit::event(event);
     SendMessage(parent(), AppMessage::StepGap, press.modifiers().testFlag(Qt::ShiftModifier) ? StepBackwards : 0);
     return true;

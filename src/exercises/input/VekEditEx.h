@@ -7,6 +7,9 @@
 
 class TIntlKeyMap;
 
+// Tab or Return, with which the learner moves on, or back while Shift is held.
+bool IsSteppingKey(const QKeyEvent& press);
+
 class TVekEdit : public QLineEdit
 {
 public:

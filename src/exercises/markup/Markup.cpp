@@ -13,7 +13,6 @@ constexpr TCharSet Digits = "0123456789";
 constexpr TCharSet TrackLetters = "#*abcdefghijklmnopqrstuvwxyz";
 constexpr QStringView PicturePrefix = u"{\\PICT:";
 constexpr TSize StandardPictureSizes[] = {{110, 83}, {106, 80}, {187, 140}, {210, 158}, {300, 225}};
-constexpr int LargestPictureSide = 2048;
 
 bool At(QStringView rest, const TCharSet& set)
 {
@@ -70,8 +69,9 @@ TMarkupToken ReadSpeaker(QStringView& rest)
     // The words that the track says, which are not shown, and its letter again.
     if (At(rest, "("))
         ReadThrough(rest, u")");
-    if (Accept(rest, "~"))
-        Accept(rest, TrackLetters);
+    Accept(rest, ")");
+    Accept(rest, "~");
+    Accept(rest, TrackLetters);
     return {TokenKind::Speaker, name};
 }
 

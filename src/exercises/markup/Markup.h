@@ -44,6 +44,7 @@ struct TMarkupToken
 };
 
 inline constexpr int MaxMarkupLength = 16383;
+inline constexpr int LargestPictureSide = 2048;
 
 // Reads one token off the front. An unknown escape ends the text.
 TMarkupToken NextToken(QStringView& rest);

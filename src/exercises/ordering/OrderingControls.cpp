@@ -100,7 +100,7 @@ void TOrderingControl::AddTextLine(QString line, int top)
             pen.X = bullets_.back().Right;
         } else if (token.Kind == TokenKind::Speaker) {
             pen.X += AddSpeaker(token.Text.isEmpty() ? NoKey : token.Text.back().unicode(), pen);
-        } else if (token.Kind == TokenKind::Text) {
+        } else if (token.Kind == TokenKind::Text || token.Kind == TokenKind::Group) {
             TFont wordFont = font;
             if (emphasised)
                 wordFont.Color = GetSchemeColor(SchemeColor::AnswerText);
@@ -221,8 +221,10 @@ void TOrderingControl::mousePressEvent(QMouseEvent* event)
         return;
     if (const TSpeaker* speaker = SpeakerAt(point))
         return PlayTrack(speaker->Key, true, speaker->Rect.TopLeft());
-    if (event->button() != Qt::LeftButton)
+    if (event->button() == Qt::RightButton)
         return LookUpAt(point);
+    if (event->button() != Qt::LeftButton)
+        return;
     if (OwnCursor() == ProgramCursor::Speaker || OwnCursor() == ProgramCursor::Microphone)
         return PlayLineAt(point.Y);
 

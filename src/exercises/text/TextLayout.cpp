@@ -20,7 +20,6 @@ namespace {
 using enum TVekControlMode;
 
 constexpr TSize PlaceholderSize{64, 64};
-constexpr int LargestPictureSide = 4096;
 constexpr int BlankSlotAdvance = 55;
 constexpr int CellPadding = 4;
 constexpr int RaisedPoints = 8;
@@ -140,8 +139,7 @@ private:
         case TickedBox:
             return PlaceCheckBox(token);
         case Microphone:
-            layout_.Micros.push_back({Advance(CenteredOnLine(SharedBitmap(SharedImage::Mike18).Size()))});
-            return;
+            return PlaceMicrophone();
         case ItemIcon:
             return PlaceItemIcon();
         case Speaker:
@@ -316,6 +314,14 @@ private:
         pen_.X += MarkSpacing(font_);
     }
 
+    // With speech input, the gaps are the only positions.
+    void PlaceMicrophone()
+    {
+        const TRect icon = Advance(CenteredOnLine(SharedBitmap(SharedImage::Mike18).Size()));
+        if (!request_.SpeechInput)
+            layout_.Micros.push_back({icon});
+    }
+
     // With sound items the icon stands behind its item, where the track letter is.
     void PlaceItemIcon()
     {
@@ -353,14 +359,15 @@ private:
             return PlacePhrase(ReadGap(group));
         if (IsTypedMode(request_.Mode) || request_.Mode == DragDrop)
             return PlaceGap(group);
-        layout_.BlankSlots.push_back(TRect::Bounds({pen_.X, pen_.Y - 1}, layout_.CellSize));
+        const TSize size{std::min(layout_.CellSize.Width, BlankSlotAdvance), layout_.CellSize.Height};
+        layout_.BlankSlots.push_back(TRect::Bounds({pen_.X, pen_.Y - 1}, size));
         pen_.X += BlankSlotAdvance;
     }
 
     void PlacePicture(const QString& group)
     {
         const int height = PlaceImage(LoadPicture(ParsePictureGroup(group), true), false).Height();
-        ownLineHeight_ = std::max(height, ownLineHeight_.value_or(0));
+        ownLineHeight_ = std::max(height, ownLineHeight_.value_or(lineHeight_));
     }
 
     void PlacePictureSlot(const QString& group)

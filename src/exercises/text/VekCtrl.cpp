@@ -83,6 +83,7 @@ void TVekControl::PreviewChanged()
 void TVekControl::RequestLayout()
 {
     CloseEditor();
+    HideErrorExplanation();
     layoutNeeded_ = true;
     QTimer::singleShot(0, this, &TVekControl::EnsureLayout);
     Invalidate();
@@ -120,7 +121,9 @@ void TVekControl::EnsureLayout()
     activeMicro_ = selectedItem_ = NoItem;
     lastGap_ = 0;
     errors_.clear();
+    StopErrorBlink();
     tiles_.clear();
+    glidesEnd_ = 0;
     const bool spoken = SpeechInput && (Mode == TVekControlMode::FillIn || Mode == TVekControlMode::DragDrop);
     layout_ = LayOutText({WorkingText(), Mode, Font(), tabStops_, ExerciseData.get(), ExtraTiles(), CycleChoices,
                           spoken, SoundItems, ItemCodes && IsTileMode(Mode)});
@@ -146,7 +149,9 @@ void TVekControl::BuildTiles()
     for (const QString& text : ExtraTiles())
         tiles_.push_back({text});
 
-    const TSize pitch{layout_.CellSize.Width + 1 + TileScatter, layout_.CellSize.Height + 1 + TileScatter};
+    // Hidden tiles take no room, so that they do not fly in from outside the control.
+    const int tileWidth = State().Has(ControlState::FreeTilesHidden) ? 0 : layout_.CellSize.Width + 1;
+    const TSize pitch{tileWidth + TileScatter, layout_.CellSize.Height + 1 + TileScatter};
     const int columns = std::clamp(width() / pitch.Width, 1, MostTileColumns);
     std::vector<int> freeCells((tiles_.size() + columns - 1) / columns * columns);
     std::iota(freeCells.begin(), freeCells.end(), 0);
@@ -185,7 +190,12 @@ void TVekControl::InputModeChanged()
 
 void TVekControl::ResetAnswers()
 {
-    answersReset_ |= State().Has(ControlState::Solving);
+    for (TTile& tile : tiles_) {
+        if (&tile != draggedTile_)
+            tile.Flight.EndDrag();
+    }
+    glidesEnd_ = 0;
+    Invalidate();
 }
 
 // One editor moves from gap to gap, so that it is never destroyed inside its own key handler.
@@ -207,8 +217,7 @@ void TVekControl::OpenEditor(int gap)
     editor_->setPalette(colors);
     editor_->setFont(ToQFont(Font()));
     editor_->SetKeyboardLanguage(Language());
-    editor_->setMaxLength(std::max(place.Length == 1 ? 2 : std::max(place.Length, 3), int(place.Entry.size())));
-    editor_->setText(place.Entry);
+    SetEditorText(place.Entry);
 
     using enum LayoutMetric;
     const TRect frame = place.Rect.Offset(0, 1);
@@ -216,8 +225,18 @@ void TVekControl::OpenEditor(int gap)
         ToQRect({frame.Left + GetLayoutMetric(GapEditLeft), frame.Top + GetLayoutMetric(GapEditTop),
                  frame.Right - GetLayoutMetric(GapEditRight), frame.Bottom - GetLayoutMetric(GapEditBottom)}));
     editor_->show();
+    // A click on an icon or a word must not take the keyboard from the editor.
+    setFocusProxy(editor_);
     editor_->setFocus();
     Invalidate();
+}
+
+// The limit is for typing: a solution or a spoken alternative may be longer.
+void TVekControl::SetEditorText(const QString& text)
+{
+    const int length = layout_.Gaps[currentGap_].Length;
+    editor_->setMaxLength(std::max(length == 1 ? 2 : std::max(length, 3), int(text.size())));
+    editor_->setText(text);
 }
 
 void TVekControl::StoreEditorText()
@@ -235,6 +254,7 @@ void TVekControl::CloseEditor()
         return;
     StoreEditorText();
     currentGap_ = NoItem;
+    setFocusProxy(nullptr);
     if (editor_->hasFocus())
         setFocus();
     editor_->hide();
@@ -281,7 +301,7 @@ bool TVekControl::event(QEvent* event)
     if (event->type() != QEvent::KeyPress || layout_.Micros.empty() || State().Has(ControlState::Disabled))
         return TBaseExerciseControl::event(event);
     const auto& press = static_cast<QKeyEvent&>(*event);
-    if (press.key() != Qt::Key_Tab && press.key() != Qt::Key_Backtab && press.key() != Qt::Key_Return)
+    if (!IsSteppingKey(press))
         return TBaseExerciseControl::event(event);
     SendToForm(AppMessage::UserInput);
     StepMicro(press.modifiers().testFlag(Qt::ShiftModifier));

@@ -59,6 +59,7 @@ public:
     TExerciseResult Evaluate() override;
     TResultState GetResultState() override;
     void ReleaseMouse() override;
+    // Lets all gliding tiles arrive at once.
     void ResetAnswers() override;
 
     void OpenEditor(int gap);
@@ -118,6 +119,7 @@ private:
     };
 
     void RequestLayout();
+    void SetEditorText(const QString& text);
     void StoreEditorText();
     QString EditorText() const;
     TPoint EntryOrigin(const TGapPos& gap) const;
@@ -158,7 +160,7 @@ private:
     void DragOver(TPoint point);
     void PutTile(TTile& tile, int gap);
     void GlideTile(TTile& tile, int gap);
-    void Glide(TTile& tile, TPoint from);
+    int Glide(TTile& tile, int delayMs);
     TRect PlaceOf(const TTile& tile) const;
     TBitmap TileBitmap(const TTile& tile) const;
     bool IsCorrectTile(const TGapPos& gap, const QString& text) const;
@@ -194,7 +196,6 @@ private:
     TPoint grabOffset_;
     // The tick at which the last gliding tile arrives.
     std::int64_t glidesEnd_ = 0;
-    bool answersReset_ = false;
 
     // The last check of each typed gap that was wrong.
     std::map<int, TSentenceErrorInfo> errors_;

@@ -83,6 +83,8 @@ TExerciseResult TVekControl::Evaluate()
 {
     EnsureLayout();
     ReleaseMouse();
+    HideErrorExplanation();
+    StopErrorBlink();
     const TExerciseResult result = IsTileMode(Mode)         ? EvaluateTiles()
                                    : IsTypedMode(Mode)      ? EvaluateTyped()
                                    : Mode == MultipleChoice ? EvaluateCheckBoxes()
@@ -159,7 +161,6 @@ std::optional<TSentenceErrorInfo> TVekControl::CheckGap(const TGapPos& gap, cons
 TExerciseResult TVekControl::EvaluateTyped()
 {
     CloseEditor();
-    HideErrorExplanation();
     errors_.clear();
     TExerciseResult result{.Total = int(layout_.Gaps.size()), .Answered = Count(layout_.Gaps, HasEntry)};
     int points = 0;
@@ -250,7 +251,6 @@ void TVekControl::HideErrorExplanation()
 
 bool TVekControl::ShowSolution(bool immediate)
 {
-    const TScopeExit done([this] { answersReset_ = false; });
     EnsureLayout();
     HideErrorExplanation();
     StopErrorBlink();
@@ -260,7 +260,7 @@ bool TVekControl::ShowSolution(bool immediate)
         return false;
 
     if (IsTileMode(Mode))
-        SolveTiles(!immediate && !answersReset_);
+        SolveTiles(!immediate);
     for (TCheckBox& box : layout_.CheckBoxes) {
         box.Checked = box.IsCorrect;
         box.GroupAnswered = true;
@@ -290,8 +290,11 @@ bool TVekControl::SolveTyped(bool immediate)
     }
     if (solved && IsSolved())
         IncludeState(ControlState::AllRight);
-    if (!immediate && !layout_.Gaps.empty())
-        OpenEditor((lastGap_ + 1) % int(layout_.Gaps.size()));
+    if (immediate || layout_.Gaps.empty())
+        return solved;
+    lastGap_ = (lastGap_ + 1) % int(layout_.Gaps.size());
+    if (!State().HasAny({ControlState::InputClosed, ControlState::Disabled}))
+        OpenEditor(lastGap_);
     return solved;
 }
 

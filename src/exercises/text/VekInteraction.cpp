@@ -5,6 +5,7 @@
 #include "base/graphics/TextOutput.h"
 #include "coursedata/course/TextMarkup.h"
 #include "platform/core/Clock.h"
+#include "platform/gui/Application.h"
 
 #include <QMouseEvent>
 
@@ -113,6 +114,9 @@ char16_t TVekControl::TrackOfPlacedTile(char16_t letter) const
 void TVekControl::PressToLookUp(TPoint point)
 {
     HideErrorExplanation();
+    // The screen lets the blinking go on when it hides the dictionary.
+    if (errorTimer_.isActive())
+        IncludeState(ControlState::BlinkPaused);
     if (const int word = IndexAt(layout_.IndexedWords, point); word != NoItem)
         return LookUp(layout_.IndexedWords[word].Text, layout_.IndexedWords[word].Rect);
     if (const TTile* tile = Mode == DragDrop ? TileAt(point) : nullptr) {
@@ -181,7 +185,7 @@ void TVekControl::mouseMoveEvent(QMouseEvent* event)
     if (draggedTile_)
         return DragOver(point);
     UpdateCursor(point);
-    if (!errors_.empty() && SendToForm(AppMessage::IsDictionaryVisible) == 0)
+    if (!errors_.empty() && ApplicationIsActive() && SendToForm(AppMessage::IsDictionaryVisible) == 0)
         HoverErrors(point);
 }
 
@@ -268,7 +272,7 @@ void TVekControl::ReleaseMouse()
     if (!tile)
         return;
     if (tile->Gap == NoItem)
-        Glide(*tile, {});
+        Glide(*tile, 0);
     else
         tile->Flight.EndDrag();
     Invalidate();
@@ -292,23 +296,21 @@ void TVekControl::PutTile(TTile& tile, int gap)
         StepMicro(false);
 }
 
-// The tile counts as lying at its new place at once; only its picture takes its time.
+// The tile counts as lying at its new place at once; only its picture takes its time, after those before it.
 void TVekControl::GlideTile(TTile& tile, int gap)
 {
-    const TPoint from = PlaceOf(tile).TopLeft();
+    if (isVisible() && !tile.Flight)
+        tile.Flight.BeginDrag(*this, TileBitmap(tile), PlaceOf(tile).TopLeft());
     PutTile(tile, gap);
-    if (isVisible())
-        Glide(tile, from);
+    const std::int64_t now = GetTickCount();
+    if (tile.Flight)
+        glidesEnd_ = now + Glide(tile, int(std::max<std::int64_t>(0, glidesEnd_ - now)));
 }
 
-// One tile arrives before the next sets out.
-void TVekControl::Glide(TTile& tile, TPoint from)
+// Returns the time until it arrives.
+int TVekControl::Glide(TTile& tile, int delayMs)
 {
-    if (!tile.Flight)
-        tile.Flight.BeginDrag(*this, TileBitmap(tile), from);
-    const std::int64_t now = GetTickCount();
-    const int delay = int(std::max<std::int64_t>(0, glidesEnd_ - now));
-    glidesEnd_ = now + tile.Flight->SlideDragTo(PlaceOf(tile).TopLeft(), delay, [this, &tile] {
+    return tile.Flight->SlideDragTo(PlaceOf(tile).TopLeft(), delayMs, [this, &tile] {
         tile.Flight.EndDrag();
         Invalidate();
     });

@@ -163,7 +163,7 @@ void TVekControl::PaintSpeechIcons(TCanvas& canvas) const
 {
     if (activeMicro_ != NoItem && !SpeechInput)
         DrawIcon(canvas, layout_.Micros[activeMicro_].Rect.TopLeft(), SharedImage::Mike18);
-    else if (activeMicro_ != NoItem && IsMicroOpen(activeMicro_))
+    else if (activeMicro_ != NoItem && IsTileMode(Mode) && IsMicroOpen(activeMicro_))
         DrawIcon(canvas, layout_.Micros[activeMicro_].Rect.TopLeft() + TPoint{3, 2}, SharedImage::Mike16);
     if (selectedItem_ != NoItem && itemState_ != TItemState::None && itemTicks_ % 2 == 0)
         DrawIcon(canvas, layout_.Items[selectedItem_].TopLeft(),

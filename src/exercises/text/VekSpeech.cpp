@@ -2,7 +2,6 @@
 #include "exercises/text/VekCtrl.h"
 
 #include "coursedata/dictionary/DictIF2.h"
-#include "exercises/input/VekEditEx.h"
 #include "platform/core/StringList.h"
 
 namespace {
@@ -136,7 +135,7 @@ void TVekControl::SetGapText(const QString& text)
     const QStringList heard = Sounds(text);
     for (const QString& alternative : layout_.Gaps[currentGap_].Alternatives) {
         if (Sounds(alternative) == heard) {
-            editor_->setText(ShownText(alternative));
+            SetEditorText(ShownText(alternative));
             return StepGap(false);
         }
     }

@@ -1,0 +1,72 @@
+// A window for one exercise control, which notes down what the control asks of its screen, and a learner's hands.
+// All input goes through the window, so that focus and mouse grabs are the real ones.
+#pragma once
+
+#include "base/images/ImageMod.h"
+#include "exercises/text/VekCtrl.h"
+#include "platform/gui/Form.h"
+#include "support/common/WaitFor.h"
+#include "support/plan/PlanCourse.h"
+
+void PrintTo(const TExerciseResult& result, std::ostream* out);
+
+class TExerciseStage : public testing::Test
+{
+protected:
+    // The course has the pictures RED.PNG, GREEN.PNG and BLUE.PNG, an explanation of accent errors, and the words
+    // "two" and "too", which sound alike.
+    TExerciseStage();
+    ~TExerciseStage() override;
+
+    template <class Control>
+    Control& Add()
+    {
+        delete control_;
+        auto* control = new Control(&form_);
+        Place(*control);
+        return *control;
+    }
+    // The text is laid out when first needed, so switches may still be set. A gap's answers are quoted wordings.
+    TVekControl& AddText(TVekControlMode mode, const QString& text, const QStringList& answersOfGaps = {});
+
+    void Press(TPoint point);
+    void Move(TPoint point);
+    void Release(TPoint point);
+    void Click(TPoint point, Qt::MouseButton button = Qt::LeftButton);
+    void Drag(TPoint from, TPoint to);
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+    void Type(const QString& text);
+
+    // What the window shows in that part of the control.
+    QImage Shot(const TRect& rect);
+    QImage Shot() { return Shot(control_->ClientRect()); }
+    // Waits for the picture to change, and returns where it did.
+    TRect NextChange();
+    int FloatingTiles() const;
+    // Since the last call, as "track a", "look up word" and so on.
+    QStringList Requests() { return std::exchange(form_.Requests, {}); }
+
+    TPlanCourse Course{1, 1};
+
+private:
+    class TRecordingForm : public TForm
+    {
+    public:
+        QStringList Requests;
+
+    protected:
+        void HandleMessage(TMessage& message) override;
+    };
+
+    void Place(TBaseExerciseControl& control);
+    QPoint InWindow(TPoint point) const;
+
+    TImageModule images_;
+    TRecordingForm form_;
+    TBaseExerciseControl* control_ = nullptr;
+};
+
+QStringList Entries(TVekControl& control);
+TPoint GapAt(TVekControl& control, int gap);
+// The first of that word.
+TRect WordRect(TVekControl& control, const QString& word);

@@ -1,0 +1,108 @@
+#include "exercises/controls/ExerciseStage.h"
+#include "exercises/ordering/OrderingControls.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+QStringList Order(const TScrambledWords& words)
+{
+    QStringList order;
+    for (int index = 0; index < words.Count(); ++index)
+        order << words.Word(index);
+    return order;
+}
+
+class Ordering : public TExerciseStage
+{
+protected:
+    Ordering() { SeedRandom(1); }
+
+    void Arrange(const TScrambledWords& words, const QStringList& order)
+    {
+        for (int place = 0; place < order.size(); ++place) {
+            const TRect target = words.TileRect(place);
+            Drag(words.TileRect(int(Order(words).indexOf(order[place]))).Center(),
+                 {target.Left + 1, target.Center().Y});
+        }
+        EXPECT_EQ(Order(words), order);
+    }
+};
+
+TEST_F(Ordering, SentencesArePutInOrder)
+{
+    auto& control = Add<TScrambledArray>();
+    control.LoadData({"\\F Order", "\\S", "Well, is_it; you?~a", "", "go home", "\\S", "no tiles"});
+    const auto& rows = control.Scrambled();
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_THAT(Order(rows[1]), ElementsAre("home", "go"));
+    Click(rows[1].TileRect(0).Center());
+    EXPECT_EQ(control.GetResultState(), TResultState::None);
+
+    Arrange(rows[0], {"Well,", "you", "is it", "?"});
+    EXPECT_EQ(control.GetResultState(), TResultState::Partly);
+    EXPECT_EQ(control.Evaluate(), (TExerciseResult{6, 2}));
+
+    // A tile that was found right can no longer be picked up.
+    Drag(rows[0].TileRect(0).Center(), rows[0].TileRect(3).Center());
+    EXPECT_EQ(rows[0].Word(0), "Well,");
+    Arrange(rows[0], {"Well,", "is it", "you", "?"});
+    Drag(rows[1].TileRect(0).Center(), rows[1].TileRect(1).Center() + TPoint{100, 0});
+    EXPECT_TRUE(control.IsSolved());
+    EXPECT_EQ(control.Evaluate(), (TExerciseResult{6, 6}));
+    EXPECT_TRUE(control.State().Has(ControlState::AllRight));
+    EXPECT_EQ(FloatingTiles(), 0);
+}
+
+TEST_F(Ordering, EqualWordsAreRightInEachOthersPlace)
+{
+    auto& control = Add<TScrambledArray>();
+    control.LoadData({"\\S", "The cat the", "alone"});
+    Arrange(control.Scrambled()[0], {"the", "cat", "The"});
+    EXPECT_EQ(control.Evaluate(), (TExerciseResult{4, 4}));
+}
+
+TEST_F(Ordering, TableCellsChangePlaces)
+{
+    auto& control = Add<TScrambledTable>();
+    control.SetLines({0, 120});
+    control.LoadData({"\\S", "one; un", "two;deux", "three;\ttrois", "\\S"});
+    ASSERT_EQ(control.Scrambled().size(), 1U);
+    const TScrambledWords& column = control.Scrambled().front();
+    EXPECT_EQ(column.Bounds().Left, 122);
+
+    Arrange(column, {"trois", "deux", "un"});
+    EXPECT_EQ(control.Evaluate(), (TExerciseResult{3, 1}));
+    Drag(column.TileRect(0).Center(), column.TileRect(2).Center());
+    EXPECT_EQ(control.Evaluate(), (TExerciseResult{3, 3}));
+}
+
+TEST_F(Ordering, AFinishedTableIsLockedButCanBeSolved)
+{
+    auto& control = Add<TScrambledTable>();
+    control.LoadData({"\\SF", "a;fixed;x", "b;fixed;y", "\\S"});
+    const auto& columns = control.Scrambled();
+    ASSERT_EQ(columns.size(), 2U);
+    control.IncludeState(ControlState::Finished);
+    Drag(columns[0].TileRect(0).Center(), columns[0].TileRect(1).Center());
+    EXPECT_THAT(Order(columns[0]), ElementsAre("b", "a"));
+
+    EXPECT_TRUE(control.Solve(false));
+    EXPECT_THAT(Order(columns[0]) + Order(columns[1]), ElementsAre("a", "b", "x", "y"));
+}
+
+TEST_F(Ordering, RowsAreHeardAndWordsLookedUp)
+{
+    auto& control = Add<TScrambledArray>();
+    control.LoadData({"Listen~c", "\\S", "\\~a good_morning~b", "\\S"});
+    const TRect tile = control.Scrambled().front().TileRect(0);
+    Click({5, tile.Center().Y});
+    Click({tile.Right - 5, tile.Center().Y}, Qt::RightButton);
+    Click({5, 5}, Qt::RightButton);
+    control.SetInputMode(TInputMode::Listen);
+    Click(tile.Center());
+    Click({5, 5});
+    EXPECT_THAT(Requests(), ElementsAre("play a", "look up morning", "look up Listen", "play b", "play c"));
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+// What all modes of the text control share: layout, look-ups, sounds, the preview and printing.
+#include "base/style/LayoutMetrics.h"
+#include "exercises/controls/ExerciseStage.h"
+
+namespace {
+
+using enum TVekControlMode;
+using testing::ElementsAre;
+using ExerciseText = TExerciseStage;
+
+TEST_F(ExerciseText, StacksLinesAndPictures)
+{
+    TVekControl& control = AddText(Intro, "a\n\nb\n\nc\td\n{\\PICT:RED.PNG@0,80}e\nf");
+    const int spacing = GetLayoutMetric(LayoutMetric::LineSpacing);
+    const int line = control.Font().LineHeight() + spacing;
+    const int thirdLine = 3 * line + control.Font().LineHeight() / 2 + spacing;
+    EXPECT_EQ(WordRect(control, "b").TopLeft(), (TPoint{0, 2 * line}));
+    EXPECT_EQ(WordRect(control, "d").TopLeft(), (TPoint{40, thirdLine}));
+    EXPECT_EQ(WordRect(control, "e").TopLeft(), (TPoint{120, thirdLine + line}));
+    EXPECT_EQ(WordRect(control, "f").TopLeft(), (TPoint{0, thirdLine + line + 80 + spacing}));
+
+    EXPECT_EQ(control.Evaluate(), TExerciseResult());
+    EXPECT_TRUE(control.State().Has(ControlState::AllRight));
+}
+
+TEST_F(ExerciseText, IsLaidOutForACheckWhileHidden)
+{
+    TVekControl& control = AddText(DragDrop, "{a} {b}");
+    control.hide();
+    EXPECT_EQ(control.Evaluate(), (TExerciseResult{2, 0, 0}));
+    EXPECT_FALSE(control.State().Has(ControlState::AllRight));
+}
+
+TEST_F(ExerciseText, LinksIconsAndWordsReachTheScreen)
+{
+    TVekControl& control = AddText(DragDrop, "\\@more|101\\@ \\~c \\~{bell} \\W(top) go{es} lead² \\(aside\\)");
+    Click(WordRect(control, "more").Center());
+    for (const TTextPlace& icon : control.Layout().Icons)
+        Click(icon.Rect.Center());
+    for (const char* word : {"go", "lead", "aside"})
+        Click(WordRect(control, word).Center(), Qt::RightButton);
+    EXPECT_THAT(Requests(),
+                ElementsAre("link 101", "play c", "sound bell", "magazine top", "look up goes", "look up lead²"));
+}
+
+TEST_F(ExerciseText, AfterSolvingAClickPlaysItsSentence)
+{
+    TVekControl& control = AddText(Intro, "One two.~a Three~b bell~# silent");
+    control.SoundItems = true;
+    Click(WordRect(control, "One").Center());
+    control.SetInputMode(TInputMode::Listen);
+    for (const char* word : {"Three", "One", "bell", "silent"})
+        Click(WordRect(control, word).Center());
+    EXPECT_THAT(Requests(), ElementsAre("play b", "play a", "sound bell"));
+}
+
+TEST_F(ExerciseText, ThePreviewShowsSolutionsUntilItIsClicked)
+{
+    TVekControl& control = AddText(DragDrop, "I {am|is} here");
+    control.ClickInPreview = true;
+    control.OnClick = [&] { control.SetPreview(false); };
+    control.SetPreview(true);
+    EXPECT_TRUE(control.Layout().Gaps.empty());
+    Click(WordRect(control, "am").Center());
+    EXPECT_THAT(Entries(control), ElementsAre(""));
+}
+
+TEST_F(ExerciseText, AFinishedOneIsGrayButPrintsInColour)
+{
+    TVekControl& control = AddText(FillIn, "Je {suis}", {R"("suis")"});
+    const auto print = [&] {
+        TBitmap paper(200, 50);
+        TCanvas canvas(paper);
+        control.PaintTo(canvas);
+        return paper.ToImage();
+    };
+    const QImage unsolved = print();
+    control.Solve(true);
+    const QImage onPaper = print();
+    const QImage onScreen = Shot();
+    EXPECT_NE(onPaper, unsolved);
+    control.IncludeState(ControlState::Finished);
+    EXPECT_EQ(print(), onPaper);
+    EXPECT_NE(Shot(), onScreen);
+}
+
+TEST_F(ExerciseText, ASelectedItemIconBlinks)
+{
+    TVekControl& control = AddText(Intro, "\\& one\n\\& two");
+    const QImage unselected = Shot();
+    control.SelectItem(1, TItemState::Confirmed);
+    EXPECT_NE(Shot(), unselected);
+    const TRect icon = control.Layout().Items[1];
+    EXPECT_EQ(icon.United(NextChange()), icon);
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+#include "exercises/controls/ExerciseStage.h"
+
+#include <QLineEdit>
+
+namespace {
+
+using enum TVekControlMode;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class TypedGaps : public TExerciseStage
+{
+protected:
+    TVekControl& AddThreeGaps()
+    {
+        return AddText(FillIn, "Je {suis} au {grand café}.\nTu {es} ici.",
+                       {R"("suis" "vais")", R"("grand café")", R"("es")"});
+    }
+};
+
+TEST_F(TypedGaps, AreTypedCheckedAndCorrected)
+{
+    TVekControl& control = AddThreeGaps();
+    int changes = 0;
+    control.OnChange = [&] { ++changes; };
+    EXPECT_EQ(control.GetResultState(), TResultState::None);
+
+    Click({400, 200});
+    Type("vais\tgrand cafe");
+    EXPECT_EQ(control.GetResultState(), TResultState::Partly);
+    // The accent weighs 4, in an answer of 10 characters 52; the empty gap costs 100.
+    EXPECT_EQ(control.Evaluate(), (TExerciseResult{3, 1, 2, 49}));
+    EXPECT_FALSE(control.State().Has(ControlState::AllRight));
+
+    Click(GapAt(control, 1));
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_F1, Qt::ControlModifier);
+    Type("e");
+    Key(Qt::Key_Return);
+    Type("es");
+    EXPECT_EQ(control.Evaluate(), (TExerciseResult{3, 3, 3, 100}));
+    EXPECT_THAT(Entries(control), ElementsAre("vais", "grand café", "es"));
+    EXPECT_TRUE(control.State().Has(ControlState::AllRight));
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(TypedGaps, TabWrapsBothWaysAndGapsLimitTheirLength)
+{
+    TVekControl& control = AddThreeGaps();
+    Click(GapAt(control, 0));
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    Type("abcdef" + QString(301, '\t') + "abcdef");
+    control.IncludeState(ControlState::InputClosed);
+    Click(GapAt(control, 1));
+    Type("locked");
+    control.Evaluate();
+    EXPECT_THAT(Entries(control), ElementsAre("abcd", "", "abc"));
+}
+
+TEST_F(TypedGaps, TypingGoesOnAfterALookUp)
+{
+    TVekControl& control = AddThreeGaps();
+    Click(GapAt(control, 0));
+    Type("su");
+    Click(WordRect(control, "Tu").Center(), Qt::RightButton);
+    Type("is");
+    EXPECT_EQ(control.Evaluate().Correct, 1);
+    EXPECT_THAT(Requests(), ElementsAre("look up Tu"));
+}
+
+TEST_F(TypedGaps, OnlyTheWrongWordBlinksAndHoveringExplainsIt)
+{
+    TVekControl& control = AddThreeGaps();
+    Click(GapAt(control, 0));
+    Type("suis\tgrand cafe");
+    control.Evaluate();
+
+    const TRect gap = control.Layout().Gaps[1].Rect;
+    const TRect blinking = NextChange();
+    EXPECT_EQ(gap.United(blinking), gap);
+    EXPECT_GE(blinking.Left, gap.Left + control.Font().TextWidth("grand "));
+
+    Move({gap.Left + 5, gap.Center().Y});
+    EXPECT_THAT(Requests(), IsEmpty());
+    Move(blinking.Center());
+    Move(blinking.Center() + TPoint{1, 0});
+    EXPECT_THAT(Requests(), ElementsAre("explain Mind the accent"));
+    Move({400, 200});
+    EXPECT_THAT(Requests(), ElementsAre("hide"));
+    EXPECT_EQ(NextChange(), blinking);
+
+    Click(WordRect(control, "Tu").Center(), Qt::RightButton);
+    EXPECT_TRUE(control.State().Has(ControlState::BlinkPaused));
+}
+
+TEST_F(TypedGaps, ASilentCheckExplainsNothing)
+{
+    TVekControl& control = AddText(FillIn, "{café}", {R"("café")"});
+    control.IncludeState(ControlState::SilentCheck);
+    Click(GapAt(control, 0));
+    Type("cafe");
+    EXPECT_EQ(control.Evaluate().Correct, 0);
+    Move(GapAt(control, 0) - TPoint{10, 0});
+    EXPECT_THAT(Requests(), IsEmpty());
+}
+
+TEST_F(TypedGaps, AreSolvedOneAtATime)
+{
+    TVekControl& control = AddThreeGaps();
+    Click(GapAt(control, 0));
+    Type("x\tgrand cafe");
+    EXPECT_FALSE(control.Solve(false));
+    EXPECT_THAT(Entries(control), ElementsAre("x", "grand café", ""));
+    EXPECT_FALSE(control.Solve(false));
+    EXPECT_THAT(Entries(control), ElementsAre("x", "grand café", "es"));
+    EXPECT_TRUE(control.Solve(false));
+    EXPECT_EQ(control.State(), (TExerciseControlState{ControlState::SolutionShown, ControlState::AllRight}));
+    EXPECT_EQ(control.Evaluate().Score, 100);
+}
+
+TEST_F(TypedGaps, SolvingALockedExerciseOpensNoEditor)
+{
+    TVekControl& control = AddThreeGaps();
+    control.IncludeState(ControlState::InputClosed);
+    control.Solve(false);
+    control.Solve(false);
+    EXPECT_THAT(Entries(control), ElementsAre("suis", "grand café", ""));
+    EXPECT_FALSE(control.findChild<QLineEdit*>()->isVisible());
+}
+
+TEST_F(TypedGaps, AnswersFollowTheirKeysAndAMissingSentenceIsWrong)
+{
+    TVekControl& control = AddText(Answer, "{#09 x}\n{#02 non}\n{#01 oui}", {R"("oui")", R"("non")"});
+    Click(GapAt(control, 0));
+    Type("x\tnon\toui");
+    EXPECT_EQ(control.Evaluate(), (TExerciseResult{3, 2, 3, 67}));
+    EXPECT_THAT(Course.Boxes.Texts, ElementsAre("Sentence #09 not found."));
+
+    TVekControl& unanswered = AddText(Answer, "{#09 x}\n{#02 non}\n{#01 oui}", {R"("oui")", R"("non")"});
+    unanswered.hide();
+    unanswered.Solve(true);
+    EXPECT_THAT(Entries(unanswered), ElementsAre("", "non", "oui"));
+}
+
+TEST_F(TypedGaps, ChoicesAreClickedThrough)
+{
+    TVekControl& control = AddText(FillIn, "Je {suis|es:xx01|est²} et tu {es|suis}", {R"("suis")", R"("es")"});
+    control.CycleChoices = true;
+    QStringList shown;
+    for (int click = 0; click < 5; ++click) {
+        Click(GapAt(control, 0));
+        shown << Entries(control).front();
+    }
+    EXPECT_THAT(shown.first(3), testing::UnorderedElementsAre("suis", "es", "est"));
+    EXPECT_THAT(shown.last(2), ElementsAre("", shown.front()));
+
+    for (int click = 0; click < shown.indexOf("suis"); ++click)
+        Click(GapAt(control, 0));
+    EXPECT_EQ(control.Evaluate(), (TExerciseResult{2, 1, 1, 50}));
+    EXPECT_TRUE(control.Solve(false));
+    EXPECT_EQ(control.Evaluate().Score, 100);
+}
+
+} // namespace
