@@ -1,11 +1,13 @@
-// pack_sample SAMPLE_FOLDER OUTPUT_FOLDER FLITE: packs the sample course, once for each layout.
+// pack_sample SAMPLE_FOLDER OUTPUT_FOLDER: packs the sample course, once for each layout.
 #include "Exercises.h"
+#include "Scenes.h"
 #include "base/VekTypes.h"
 #include "base/program/AppTexts.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <iostream>
 
@@ -116,7 +118,6 @@ QString Element(const TRecord& record, const std::vector<TRecord>& records, TPoo
 struct TProject
 {
     QString Title;
-    QString Still;
     QString Structure;
     QString Settings;
 };
@@ -128,18 +129,18 @@ TTableWriter ProjectTable(const TProject& project, int id, const QString& moreSe
                                 Column::String("TRANSLATIONLANGUAGES"), Column::String("VIDEOSTILL"),
                                 Column::Blob("COURSE"), Column::Memo("OPTIONS")});
     return table.Row({id, "SAMPLE", 1, project.Title, "English for beginners", LANG_ENGLISH,
-                      Format("%d,%d", int(LANG_ENGLISH), int(LANG_GERMAN)), project.Still,
+                      Format("%d,%d", int(LANG_ENGLISH), int(LANG_GERMAN)), "TUTOR.PNG",
                       project.Structure.toStdString(), project.Settings + moreSettings});
 }
 
-void Pack(const QString& sample, const QString& output, const QString& flite)
+void Pack(const QString& sample, const QString& output)
 {
     const QString source = sample + "/source/";
     const std::vector<TRecord> records = ReadRecords(source + "course.txt");
     const TRecord& course = records.at(0);
 
-    TPool pool(sample + "/sprites");
-    const TProject project{SplitCells(course["title"]).front(), pool.Picture(course["picture"], {160, 160}),
+    TPool pool(sample + "/artwork/sprites");
+    const TProject project{SplitCells(course["title"]).front(),
                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + Element(course, records, pool),
                            SettingsText(source + "settings.txt", pool)};
     AddInterfaceTexts(source + "interface.txt", pool);
@@ -151,7 +152,9 @@ void Pack(const QString& sample, const QString& output, const QString& flite)
         .Add(ExerciseTable(records, pool));
     for (const char* name : {"_GF", "_CF", "_IF"})
         container.Add(FeatureTable(source + "features.txt", name, pool));
-    pool.AddTo(container, flite);
+    for (const QFileInfo& drawing : QDir(sample + "/artwork").entryInfoList({"*.svg"}))
+        container.Add(drawing.completeBaseName(), RenderDrawing(drawing.filePath()));
+    pool.AddTo(container);
 
     container.Add(ProjectTable(project, 1, "FaceLiftStyle = \"True\"\r\n")).Save(output + "/COURSE.BAG");
     container.Add(ProjectTable(project, 2, {})).Save(output + "/CLASSIC.BAG");
@@ -163,12 +166,12 @@ int main(int argc, char** argv)
 {
     const QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    if (arguments.size() != 4) {
-        std::cerr << "usage: pack_sample SAMPLE_FOLDER OUTPUT_FOLDER FLITE\n";
+    if (arguments.size() != 3) {
+        std::cerr << "usage: pack_sample SAMPLE_FOLDER OUTPUT_FOLDER\n";
         return 2;
     }
     try {
-        Pack(arguments[1], arguments[2], arguments[3]);
+        Pack(arguments[1], arguments[2]);
     } catch (const std::exception& error) {
         std::cerr << "pack_sample: " << error.what() << '\n';
         return 1;

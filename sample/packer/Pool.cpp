@@ -16,12 +16,12 @@ namespace {
 
 constexpr std::size_t ParallelVoices = 8;
 
-std::string Synthesise(const QString& flite, const QString& words, Voice voice)
+std::string Synthesise(const QString& words, Voice voice)
 {
     const QTemporaryDir folder;
     QFile file(folder.filePath("speech.wav"));
     const QStringList arguments{"-voice", voice == Voice::Female ? "slt" : "rms", "-t", words, "-o", file.fileName()};
-    if (QProcess::execute(flite, arguments) != 0 || !file.open(QIODevice::ReadOnly))
+    if (QProcess::execute("flite", arguments) != 0 || !file.open(QIODevice::ReadOnly))
         throw Exception(Format("Cannot synthesise \"%s\"", words));
     return file.readAll().toStdString();
 }
@@ -70,7 +70,7 @@ QString TPool::Comment(const QString& words)
     return name;
 }
 
-void TPool::AddTo(TContainerWriter& container, const QString& flite) const
+void TPool::AddTo(TContainerWriter& container) const
 {
     container.Add(texts_).Add(comments_);
     for (const auto& [name, bytes] : pictures_)
@@ -78,7 +78,7 @@ void TPool::AddTo(TContainerWriter& container, const QString& flite) const
     for (auto next = speech_.begin(); next != speech_.end();) {
         std::map<QString, std::future<std::string>> batch;
         for (; next != speech_.end() && batch.size() < ParallelVoices; ++next)
-            batch[next->first] = std::async(Synthesise, flite, next->second.first, next->second.second);
+            batch[next->first] = std::async(Synthesise, next->second.first, next->second.second);
         for (auto& [name, sound] : batch)
             container.Add(name, sound.get());
     }

@@ -29,8 +29,8 @@ public:
     QString Speech(const QString& words, Voice voice = Voice::Female);
     QString Comment(const QString& words);
 
-    // Synthesises the speech, with that program.
-    void AddTo(TContainerWriter& container, const QString& flite) const;
+    // Synthesises the speech.
+    void AddTo(TContainerWriter& container) const;
 
 private:
     QString spriteFolder_;

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMap>
 #include <QPainter>
+#include <QProcess>
 #include <QSvgRenderer>
 
 #include <array>
@@ -58,6 +59,13 @@ void PaintSprite(QPainter& painter, const QRectF& area, const QString& path, con
     sprite.render(&painter, {area.width() * place.X - side / 2, area.height() * place.Y - side / 2, side, side});
 }
 
+std::string Encode(const QImage& image, const QString& extension)
+{
+    QBuffer file;
+    image.save(&file, qPrintable(extension), extension == "JPG" ? JpegQuality : -1);
+    return file.data().toStdString();
+}
+
 } // namespace
 
 std::string RenderScene(const QString& scene, QSize size, const QString& spriteFolder)
@@ -74,7 +82,16 @@ std::string RenderScene(const QString& scene, QSize size, const QString& spriteF
         PaintSprite(painter, image.rect(), spriteFolder + u'/' + sprites[i] + ".svg", places.at(i));
     painter.end();
 
-    QBuffer file;
-    image.save(&file, "JPEG", JpegQuality);
-    return file.data().toStdString();
+    return Encode(image, "JPG");
+}
+
+std::string RenderDrawing(const QString& path)
+{
+    QProcess renderer;
+    renderer.start("rsvg-convert", {path});
+    renderer.waitForFinished(-1);
+    const QImage image = QImage::fromData(renderer.readAllStandardOutput());
+    if (image.isNull())
+        throw Exception(Format("Cannot render %s", path));
+    return Encode(image, path.section(u'.', -2, -2));
 }

@@ -8,3 +8,5 @@
 
 // The scene is "backdrop sprite...", with the main sprite first. Returns a JPEG file.
 std::string RenderScene(const QString& scene, QSize size, const QString& spriteFolder);
+// Renders "NAME.EXT.svg" in the format of that extension.
+std::string RenderDrawing(const QString& path);
