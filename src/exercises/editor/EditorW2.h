@@ -3,7 +3,7 @@
 #pragma once
 
 #include "exercises/editor/EditorOptions.h"
-#include "exercises/editor/document/EditorDocument.h"
+#include "exercises/editor/document/Words.h"
 #include "platform/gui/Control.h"
 
 #include <QTimer>
@@ -179,7 +179,6 @@ protected:
 
     void Paint() override;
     void FontChanged() override;
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -209,20 +208,22 @@ private:
 
     bool CanSelect() const { return !readOnly_ || Options.Has(eoCanCopyFrom); }
     void DeleteSelection();
+    void DeleteAtCaret(TTextRange range);
+    bool HasRoomFor(qsizetype length) const;
     void FinishInsertion(TTextRange inserted, bool noRelayout);
     void ChangeFormat(TTextRange range, const std::function<void(TCharAttributes&)>& change);
     void AttributesChanged(TTextRange range);
-    void PasteDocument(std::string bytes);
+    void PasteDocument(TEditorDocument pasted);
     void PasteMarkupNumber();
 
     void UpdateDefaultFormat();
-    TLayoutSettings LayoutSettings(int width) const;
+    TLayoutSettings LayoutSettings() const;
     void RequestLayout();
     // `changed` is what the text holds now in place of what was there; delta is the change of its length.
     void RelayoutFrom(TTextRange changed, int delta);
     void RepaintBand(int top, int bottom);
     void PaintWindow(const TRect& area);
-    void PaintArea(TCanvas& canvas, const TRect& area, bool printing);
+    void PaintArea(TCanvas& canvas, const TRect& area, TDisplayOptions options);
     void PaintPreedit(QPainter& painter) const;
 
     TRect FramedArea() const;
@@ -233,12 +234,17 @@ private:
     void MeasureCaret();
     TRect CaretRect() const;
     void ShowCaret();
-    void ReportAttributesAt(int pos);
+    void ReportAttributes(int formatPos, int tagPos);
+    void StoreSelection(int anchor, int caret);
+    void Select(TTextRange range);
 
-    bool WantsKey(const QKeyEvent& event) const;
+    bool HandleKey(const QKeyEvent& event);
+    bool HandleCharacters(const QKeyEvent& event);
     bool HandleEditingKey(int key, bool shift, bool control);
     bool HandleShortcut(int key);
     bool HandleReturn(bool shift, bool control);
+    void HandleBackspace();
+    bool HandleSpace(bool shift, bool control);
     void HandleDelete(bool shift, bool control);
     bool HandleMovementKey(int key, bool shift, bool control);
     TTextHit MovementTarget(int key, bool shift, bool control);
@@ -246,8 +252,8 @@ private:
     void MoveToField(bool forward);
     TTextHit HitAt(const QMouseEvent& event, THitTest flags = {});
     void StartSelecting(const QMouseEvent& event);
-    bool FollowLink(const QMouseEvent& event);
-    void LookUpWord(const QMouseEvent& event);
+    bool FollowLink(int pos);
+    void LookUpWord(int pos);
     void UpdateCursor(const QMouseEvent& event);
 
     // With a caret, the token that ends there counts as still being typed.
@@ -270,12 +276,14 @@ private:
     int selStart_ = 0;
     int selEnd_ = 0;
     bool selecting_ = false; // the left button is down
+    bool mouseInside_ = false;
+    bool entered_ = false;
     int nextMarkup_ = 0;
     QTimer blinkTimer_;
     bool caretLit_ = false;
     QString preedit_;
     TTextRange typedWord_;
-    std::array<int, 3> anchorState_{Unset, Unset, Unset};
+    TAnchorState anchorState_;
 
     TPoint offset_;
     int wheelRest_ = 0;

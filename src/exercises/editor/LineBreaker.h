@@ -1,0 +1,34 @@
+// Fills one line at a time. A line depends only on where it starts, which is what lets an edit keep the other lines.
+#pragma once
+
+#include "exercises/editor/DisplayList.h"
+
+class TLineBreaker
+{
+public:
+    TLineBreaker(const TEditorDocument& document, const TLayoutSettings& settings);
+
+    // All but the line's top.
+    TDisplayLine LayoutLine(int start);
+
+private:
+    struct TFit
+    {
+        int End;   // of the line's text, without a hard break
+        int Reach; // of the word that no longer fitted
+    };
+
+    TFit FitLine(int start);
+    int EndBeforeWord(int start, TTextRange word);
+    int FitCharacters(TTextRange word);
+    int NextWordEnd(int pos);
+    bool MayBreakBefore(int pos);
+    void AnalyseBreaks(int pos);
+    double AddTextItems(TDisplayLine& line, TTextRange text);
+
+    const TEditorDocument& document_;
+    const TLayoutSettings& settings_;
+    TTextMeasurer measurer_;
+    TTextRange analysed_;
+    std::vector<bool> softBreaks_;
+};
