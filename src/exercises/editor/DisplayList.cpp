@@ -29,7 +29,7 @@ void TDisplayList::LayoutAll(const TLayoutSettings& settings)
     ArrangeLines(0);
 }
 
-TRect TDisplayList::LayoutEdit(TTextRange changed, int delta)
+TRect TDisplayList::LayoutEdit(TCharRange changed, int delta)
 {
     const int oldBottom = lines_.back().Bottom();
     const int first = FirstLineAffectedAt(UnspacedStart(document_, changed.Start));
@@ -158,14 +158,14 @@ TTextHit TDisplayList::CharAt(TPoint point, THitTest flags) const
     return CharAtX(point.X, LineAtY(point.Y), flags);
 }
 
-std::vector<TRect> TDisplayList::RangeBands(TTextRange range, int top, int bottom) const
+std::vector<TRect> TDisplayList::RangeBands(TCharRange range, int top, int bottom) const
 {
     std::vector<TRect> bands;
     for (const TDisplayLine& line : VisibleLines(top, bottom))
         if (!range.IsEmpty() && range.Overlaps({line.Start, line.End()}))
-            bands.push_back({range.Start > line.Start ? CharGeometry(range.Start).X : 0, line.Top,
-                             range.End < line.End() || line.EndsIn(ItemKind::End) ? CharGeometry(range.End).X
-                                                                                  : line.Right(),
-                             line.Bottom()});
+            bands.push_back(
+                {range.Start > line.Start ? CharGeometry(range.Start).X : 0, line.Top,
+                 range.End < line.End() || line.EndsIn(ItemKind::End) ? CharGeometry(range.End).X : line.Right(),
+                 line.Bottom()});
     return bands;
 }

@@ -54,7 +54,7 @@ public:
 
     void LayoutAll(const TLayoutSettings& settings);
     // After an edit that left `changed` in the text and made it longer by delta. Returns the band that looks different.
-    TRect LayoutEdit(TTextRange changed, int delta);
+    TRect LayoutEdit(TCharRange changed, int delta);
 
     const TEditorDocument& Document() const { return document_; }
     const TLayoutSettings& Settings() const { return settings_; }
@@ -73,7 +73,7 @@ public:
     TTextHit CharAtX(int x, int lineIndex, THitTest flags) const;
     TTextHit CharAt(TPoint point, THitTest flags) const;
     // One rectangle for each line of the range that lies between top and bottom.
-    std::vector<TRect> RangeBands(TTextRange range, int top, int bottom) const;
+    std::vector<TRect> RangeBands(TCharRange range, int top, int bottom) const;
 
 private:
     int FirstLineAffectedAt(int pos) const;

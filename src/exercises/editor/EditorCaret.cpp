@@ -115,7 +115,7 @@ void TWideEditorControl::ResetSelection()
     StoreSelection(0, 0);
 }
 
-void TWideEditorControl::Select(TTextRange range)
+void TWideEditorControl::Select(TCharRange range)
 {
     SetSelection(range.Start, range.End);
     SetCaretPos(range.End, {CaretOption::KeepSelection, CaretOption::SetPreferredX, CaretOption::CheckSpell});
@@ -138,7 +138,7 @@ void TWideEditorControl::SelectNextMarkup()
 
 bool TWideEditorControl::IsSelectionUniform() const
 {
-    const TTextRange selection = Selection();
+    const TCharRange selection = Selection();
     const TCharAttributes first = GetCharFormat(selection.Start);
     for (int pos = selection.Start; pos < selection.End; pos = document_.NextFormatBoundary(pos))
         if (GetCharFormat(pos) != first)

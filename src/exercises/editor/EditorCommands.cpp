@@ -45,7 +45,7 @@ TCharAttributes TWideEditorControl::GetCharFormat(int pos) const
     return document_.GetCharFormat(pos, fontOptions_.Has(foUseDefaultMarkupColor));
 }
 
-TTextRange TWideEditorControl::WordRangeAt(int pos) const
+TCharRange TWideEditorControl::WordRangeAt(int pos) const
 {
     return ::WordRangeAt(document_, pos, Options.Has(eoAllowTypographicalQuote));
 }
@@ -66,7 +66,7 @@ bool TWideEditorControl::HasRoomFor(qsizetype length) const
     return TextLength() - Selection().Length() + length <= TEditorDocument::Capacity;
 }
 
-TTextRange TWideEditorControl::InsertText(const QString& text, int pos, bool noRelayout)
+TCharRange TWideEditorControl::InsertText(const QString& text, int pos, bool noRelayout)
 {
     if (!HasRoomFor(text.size()))
         return {pos, pos};
@@ -75,12 +75,12 @@ TTextRange TWideEditorControl::InsertText(const QString& text, int pos, bool noR
         pos = Selection().Start;
         DeleteSelection();
     }
-    const TTextRange inserted = document_.InsertText(text, pos);
+    const TCharRange inserted = document_.InsertText(text, pos);
     FinishInsertion(inserted, noRelayout);
     return inserted;
 }
 
-void TWideEditorControl::FinishInsertion(TTextRange inserted, bool noRelayout)
+void TWideEditorControl::FinishInsertion(TCharRange inserted, bool noRelayout)
 {
     if (noRelayout) {
         layoutDue_ = true;
@@ -130,20 +130,20 @@ void TWideEditorControl::DeleteSelection()
         DeleteAtCaret(Selection());
 }
 
-void TWideEditorControl::DeleteAtCaret(TTextRange range)
+void TWideEditorControl::DeleteAtCaret(TCharRange range)
 {
     DeleteText(range.Length(), range.Start);
     SetCaretPos(range.Start, CaretOption::SetPreferredX);
 }
 
-void TWideEditorControl::AttributesChanged(TTextRange range)
+void TWideEditorControl::AttributesChanged(TCharRange range)
 {
     RelayoutFrom(document_.Clipped(range), 0);
     SetModified(true);
     ReportAttributes(Selection().Start, selStart_);
 }
 
-void TWideEditorControl::ChangeFormat(TTextRange range, const std::function<void(TCharAttributes&)>& change)
+void TWideEditorControl::ChangeFormat(TCharRange range, const std::function<void(TCharAttributes&)>& change)
 {
     document_.ChangeFormat(range, change);
     AttributesChanged(range);
@@ -151,12 +151,12 @@ void TWideEditorControl::ChangeFormat(TTextRange range, const std::function<void
 
 void TWideEditorControl::SetRangeStyle(int start, int end, FontStyle style, bool include)
 {
-    ChangeFormat(TTextRange::Between(start, end), [&](TCharAttributes& format) { format.Style.Set(style, include); });
+    ChangeFormat(TCharRange::Between(start, end), [&](TCharAttributes& format) { format.Style.Set(style, include); });
 }
 
 void TWideEditorControl::SetRangeColor(int start, int end, TColor color)
 {
-    ChangeFormat(TTextRange::Between(start, end), [&](TCharAttributes& format) { format.Color = color; });
+    ChangeFormat(TCharRange::Between(start, end), [&](TCharAttributes& format) { format.Color = color; });
 }
 
 void TWideEditorControl::SetSelFontSize(int size)
@@ -215,8 +215,8 @@ void TWideEditorControl::LoadFromStream(TStream* stream, bool readTabs)
 
 void TWideEditorControl::SaveToStream(TStream& stream, int from, int to) const
 {
-    stream.WriteBytes(
-        EncodeEditorStream(document_, {from, to}, {Options.Has(eoUseAnsi), DefaultCodepage, {caret_, selStart_, selEnd_}}));
+    stream.WriteBytes(EncodeEditorStream(document_, {from, to},
+                                         {Options.Has(eoUseAnsi), DefaultCodepage, {caret_, selStart_, selEnd_}}));
 }
 
 void TWideEditorControl::CopyToClipboard()
@@ -260,7 +260,7 @@ void TWideEditorControl::PasteDocument(TEditorDocument pasted)
         return;
     SetModified(true);
     DeleteSelection();
-    const TTextRange inserted = document_.InsertDocument(pasted, caret_);
+    const TCharRange inserted = document_.InsertDocument(pasted, caret_);
     FinishInsertion(inserted, false);
     SetCaretPos(inserted.End);
 }

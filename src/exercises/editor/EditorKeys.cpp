@@ -168,12 +168,12 @@ void TWideEditorControl::HandleBackspace()
 
 void TWideEditorControl::HandleDelete(bool shift, bool control)
 {
-    const TTextRange selection = Selection();
+    const TCharRange selection = Selection();
     if (selection.IsEmpty()) {
         if (caret_ < TextLength())
             DeleteAtCaret({caret_, CharBoundary(document_, caret_, true)});
     } else if (control) {
-        if (document_.Markups.DeleteIf([&](TTextRange link) { return link == selection; }))
+        if (document_.Markups.DeleteIf([&](TCharRange link) { return link == selection; }))
             AttributesChanged(selection);
     } else if (shift) {
         CutToClipboard();
@@ -215,7 +215,7 @@ TTextHit TWideEditorControl::MovementTarget(int key, bool shift, bool control)
         const bool forward = key == Qt::Key_Right;
         if (control)
             return {WordBoundary(document_, caret_, forward)};
-        const TTextRange from = shift || Selection().IsEmpty() ? TTextRange{caret_, caret_} : Selection();
+        const TCharRange from = shift || Selection().IsEmpty() ? TCharRange{caret_, caret_} : Selection();
         return {CharBoundary(document_, forward ? from.End : from.Start, forward)};
     }
     case Qt::Key_Up:

@@ -94,7 +94,7 @@ void TWideEditorControl::mouseReleaseEvent(QMouseEvent*)
 void TWideEditorControl::UpdateCursor(const QMouseEvent& event)
 {
     const int pos = HitAt(event).Pos;
-    const TTextRange selection = Selection();
+    const TCharRange selection = Selection();
     if (!selection.IsEmpty() && pos >= selection.Start && pos <= selection.End)
         setCursor(Qt::ArrowCursor);
     else

@@ -3,14 +3,14 @@
 
 #include "base/CharClasses.h"
 
-void TWideEditorControl::CheckSpelling(TTextRange range, std::optional<int> caret)
+void TWideEditorControl::CheckSpelling(TCharRange range, std::optional<int> caret)
 {
     typedWord_ = {};
     if (!displayOptions_.Has(doShowSpell))
         return;
     bool changed = document_.SpellMarks.DeleteIf([&](const TSpellCheckEntry& mark) { return mark.Overlaps(range); });
     for (int pos = range.Start; OnSpellCheckWord && pos < range.End;) {
-        const TTextRange token = NextSpellToken(document_, pos, Options.Has(eoAllowTypographicalQuote));
+        const TCharRange token = NextSpellToken(document_, pos, Options.Has(eoAllowTypographicalQuote));
         if (token.IsEmpty() || token.Start >= range.End)
             break;
         pos = token.End;
@@ -34,7 +34,7 @@ void TWideEditorControl::CheckSpellingAll()
     CheckSpelling({0, TextLength()});
 }
 
-void TWideEditorControl::RecheckSpellingAround(TTextRange edited, int caret)
+void TWideEditorControl::RecheckSpellingAround(TCharRange edited, int caret)
 {
     CheckSpelling({WordBoundary(document_, edited.Start, false), UnspacedEnd(document_, edited.End)}, caret);
 }
@@ -51,22 +51,22 @@ void TWideEditorControl::UpdateAnchorState(bool force)
     const TAnchorState state = FindAnchorPair(anchors, caret_);
     const bool changed = std::exchange(anchorState_, state) != state;
     if (changed && displayOptions_.Has(doHighlightAnchor))
-        HighlightAnchorRange(state.IsInField()
-                                 ? TTextRange{anchors.GetItem(state.Opening).Start, anchors.GetItem(state.Closing).Start}
-                                 : TTextRange{});
+        HighlightAnchorRange(
+            state.IsInField() ? TCharRange{anchors.GetItem(state.Opening).Start, anchors.GetItem(state.Closing).Start}
+                              : TCharRange{});
     if (changed || force)
         Notify(OnAnchorChange, state.Opening, state.Closing, state.AtCaret);
 }
 
-void TWideEditorControl::HighlightAnchorRange(TTextRange range)
+void TWideEditorControl::HighlightAnchorRange(TCharRange range)
 {
     if (!Selection().IsEmpty())
         return;
-    const TTextRange before = document_.Overlay.Bounds();
+    const TCharRange before = document_.Overlay.Bounds();
     document_.Overlay.Clear();
     document_.Overlay.AddSorted(range, clBlack);
-    const TTextRange first = before.IsEmpty() ? range : before;
-    const TTextRange second = range.IsEmpty() ? before : range;
+    const TCharRange first = before.IsEmpty() ? range : before;
+    const TCharRange second = range.IsEmpty() ? before : range;
     if (!first.IsEmpty())
         RelayoutFrom({std::min(first.Start, second.Start), std::max(first.End, second.End)}, 0);
 }

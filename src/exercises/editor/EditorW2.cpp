@@ -163,7 +163,7 @@ void TWideEditorControl::RelayoutAll()
     Invalidate();
 }
 
-void TWideEditorControl::RelayoutFrom(TTextRange changed, int delta)
+void TWideEditorControl::RelayoutFrom(TCharRange changed, int delta)
 {
     if (layoutDue_ || updateCount_ > 0 || !isVisible() || displayList_->Settings() != LayoutSettings())
         return RequestLayout();
@@ -207,7 +207,7 @@ void TWideEditorControl::PaintWindow(const TRect& area)
 
     // The neighbouring lines are drawn too, since accents and descenders may reach out of them.
     const TRect lines = area.Offset(-origin.X, -origin.Y).Inflated(0, std::abs(internalLeading_) + 1);
-    const auto selected = displayList_->RangeBands(CanSelect() ? Selection() : TTextRange{}, lines.Top, lines.Bottom);
+    const auto selected = displayList_->RangeBands(CanSelect() ? Selection() : TCharRange{}, lines.Top, lines.Bottom);
     if (Color() == clNone) // only an opaque ground can be inverted
         for (const TRect& band : selected)
             canvas.FillRect(band, clWhite);

@@ -55,7 +55,7 @@ public:
     void SetText(const QString& text);
     void Clear() { LoadFromStream(nullptr); }
     // Replaces the selection if there is one, and leaves the caret. Text beyond the capacity is refused whole.
-    TTextRange InsertText(const QString& text, int pos, bool noRelayout = false);
+    TCharRange InsertText(const QString& text, int pos, bool noRelayout = false);
     void InsertChar(char32_t c);
     void DeleteText(int count, int pos);
     TCharAttributes GetCharFormat(int pos) const;
@@ -73,7 +73,7 @@ public:
     int CaretPos() const { return caret_; }
     int SelStart() const { return selStart_; }
     int SelEnd() const { return selEnd_; }
-    TTextRange Selection() const { return TTextRange::Between(selStart_, selEnd_); }
+    TCharRange Selection() const { return TCharRange::Between(selStart_, selEnd_); }
     QString GetSelText() const { return document_.TextOf(Selection()); }
     bool IsSelectionUniform() const;
     void SetCaretPos(int pos, TCaretOptions options = {CaretOption::SetPreferredX, CaretOption::CheckSpell});
@@ -100,7 +100,7 @@ public:
     int DocumentHeight();
     TCharInfo GetCharInfo(int pos);
     TTextHit CharIndexAt(int x, int y, THitTest flags = {});
-    TTextRange WordRangeAt(int pos) const;
+    TCharRange WordRangeAt(int pos) const;
     int GetLineWidth() const;
     // Where the text is shown: inside the border, the margin and the scroll bars.
     TRect TextArea() const;
@@ -208,11 +208,11 @@ private:
 
     bool CanSelect() const { return !readOnly_ || Options.Has(eoCanCopyFrom); }
     void DeleteSelection();
-    void DeleteAtCaret(TTextRange range);
+    void DeleteAtCaret(TCharRange range);
     bool HasRoomFor(qsizetype length) const;
-    void FinishInsertion(TTextRange inserted, bool noRelayout);
-    void ChangeFormat(TTextRange range, const std::function<void(TCharAttributes&)>& change);
-    void AttributesChanged(TTextRange range);
+    void FinishInsertion(TCharRange inserted, bool noRelayout);
+    void ChangeFormat(TCharRange range, const std::function<void(TCharAttributes&)>& change);
+    void AttributesChanged(TCharRange range);
     void PasteDocument(TEditorDocument pasted);
     void PasteMarkupNumber();
 
@@ -220,7 +220,7 @@ private:
     TLayoutSettings LayoutSettings() const;
     void RequestLayout();
     // `changed` is what the text holds now in place of what was there; delta is the change of its length.
-    void RelayoutFrom(TTextRange changed, int delta);
+    void RelayoutFrom(TCharRange changed, int delta);
     void RepaintBand(int top, int bottom);
     void PaintWindow(const TRect& area);
     void PaintArea(TCanvas& canvas, const TRect& area, TDisplayOptions options);
@@ -236,7 +236,7 @@ private:
     void ShowCaret();
     void ReportAttributes(int formatPos, int tagPos);
     void StoreSelection(int anchor, int caret);
-    void Select(TTextRange range);
+    void Select(TCharRange range);
 
     bool HandleKey(const QKeyEvent& event);
     bool HandleCharacters(const QKeyEvent& event);
@@ -257,10 +257,10 @@ private:
     void UpdateCursor(const QMouseEvent& event);
 
     // With a caret, the token that ends there counts as still being typed.
-    void CheckSpelling(TTextRange range, std::optional<int> caret = {});
-    void RecheckSpellingAround(TTextRange edited, int caret);
+    void CheckSpelling(TCharRange range, std::optional<int> caret = {});
+    void RecheckSpellingAround(TCharRange edited, int caret);
     void FinishTypedWord();
-    void HighlightAnchorRange(TTextRange range);
+    void HighlightAnchorRange(TCharRange range);
 
     TEditorDocument document_;
     std::unique_ptr<TDisplayList> displayList_;
@@ -282,7 +282,7 @@ private:
     QTimer blinkTimer_;
     bool caretLit_ = false;
     QString preedit_;
-    TTextRange typedWord_;
+    TCharRange typedWord_;
     TAnchorState anchorState_;
 
     TPoint offset_;

@@ -55,7 +55,7 @@ TLineBreaker::TFit TLineBreaker::FitLine(int start)
     double x = 0;
     int pos = start;
     while (pos < document_.Length() && !IsLineBreakChar(document_.At(pos))) {
-        const TTextRange word{pos, NextWordEnd(pos)};
+        const TCharRange word{pos, NextWordEnd(pos)};
         x = measurer_.MeasureRun(word, x);
         const double hyphen = measurer_.IsHiddenHyphen(word.End - 1) ? measurer_.HyphenWidth(word.End - 1) : 0;
         if (x + hyphen > settings_.LineWidth && !IsAnchorChar(document_.At(pos)))
@@ -65,7 +65,7 @@ TLineBreaker::TFit TLineBreaker::FitLine(int start)
     return {pos, pos};
 }
 
-int TLineBreaker::EndBeforeWord(int start, TTextRange word)
+int TLineBreaker::EndBeforeWord(int start, TCharRange word)
 {
     for (int pos = word.Start - 1; pos >= start; --pos)
         if (document_.At(pos) == ManualBreakChar)
@@ -76,7 +76,7 @@ int TLineBreaker::EndBeforeWord(int start, TTextRange word)
     return end;
 }
 
-int TLineBreaker::FitCharacters(TTextRange word)
+int TLineBreaker::FitCharacters(TCharRange word)
 {
     double x = 0;
     for (int pos = word.Start; pos < word.End; ++pos) {
@@ -120,7 +120,7 @@ void TLineBreaker::AnalyseBreaks(int pos)
         softBreaks_[at] = true;
 }
 
-double TLineBreaker::AddTextItems(TDisplayLine& line, TTextRange text)
+double TLineBreaker::AddTextItems(TDisplayLine& line, TCharRange text)
 {
     double x = 0;
     for (int pos = text.Start; pos < text.End; ++pos) {

@@ -19,16 +19,16 @@ private:
     };
 
     TFit FitLine(int start);
-    int EndBeforeWord(int start, TTextRange word);
-    int FitCharacters(TTextRange word);
+    int EndBeforeWord(int start, TCharRange word);
+    int FitCharacters(TCharRange word);
     int NextWordEnd(int pos);
     bool MayBreakBefore(int pos);
     void AnalyseBreaks(int pos);
-    double AddTextItems(TDisplayLine& line, TTextRange text);
+    double AddTextItems(TDisplayLine& line, TCharRange text);
 
     const TEditorDocument& document_;
     const TLayoutSettings& settings_;
     TTextMeasurer measurer_;
-    TTextRange analysed_;
+    TCharRange analysed_;
     std::vector<bool> softBreaks_;
 };

@@ -65,7 +65,7 @@ double TTextMeasurer::Advance(int pos, double x)
     return FontAt(pos).Advance(c.unicode());
 }
 
-double TTextMeasurer::MeasureRun(TTextRange range, double x)
+double TTextMeasurer::MeasureRun(TCharRange range, double x)
 {
     for (int pos = range.Start; pos < range.End; ++pos)
         x += Advance(pos, x);

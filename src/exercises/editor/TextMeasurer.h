@@ -28,7 +28,7 @@ public:
     // Of the character at the position when it stands at x.
     double Advance(int pos, double x);
     // Where the range ends when it starts at x.
-    double MeasureRun(TTextRange range, double x);
+    double MeasureRun(TCharRange range, double x);
     bool IsHiddenHyphen(int pos) const;
     double HyphenWidth(int pos) { return FontAt(pos).Advance('-'); }
     double TabWidthAt(double x) const;
@@ -39,6 +39,6 @@ private:
     const TEditorDocument& document_;
     const TLayoutSettings& settings_;
     const TEditorFont& defaultFont_;
-    TTextRange run_;
+    TCharRange run_;
     const TEditorFont* runFont_ = nullptr;
 };

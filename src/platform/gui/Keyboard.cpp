@@ -39,3 +39,13 @@ void TrackKeyState(const QEvent& event)
     else if (event.type() == QEvent::ApplicationDeactivate) // another program will get the releases
         HeldKeys().clear();
 }
+
+int DigitOfKey(const QKeyEvent& event)
+{
+    constexpr quint32 ScanCodeOfOne = 10;
+    constexpr quint32 Digits = 10;
+    if (event.key() >= Qt::Key_0 && event.key() <= Qt::Key_9)
+        return event.key() - Qt::Key_0;
+    const quint32 place = event.nativeScanCode() - ScanCodeOfOne;
+    return place < Digits ? int((place + 1) % Digits) : -1;
+}

@@ -11,7 +11,7 @@ constexpr int PhoneticSize = 10;
 
 } // namespace
 
-QString TEditorDocument::TextOf(TTextRange range) const
+QString TEditorDocument::TextOf(TCharRange range) const
 {
     range = Clipped(range);
     return text_.mid(range.Start, std::max(0, range.Length()));
@@ -25,22 +25,22 @@ void TEditorDocument::Clear()
     *this = std::move(empty);
 }
 
-TTextRange TEditorDocument::InsertText(QStringView text, int pos)
+TCharRange TEditorDocument::InsertText(QStringView text, int pos)
 {
     pos = std::clamp(pos, 0, Length());
     if (const qsizetype terminator = text.indexOf(QChar()); terminator >= 0)
         text.truncate(terminator);
     if (text.size() > Capacity - Length())
         return {pos, pos};
-    const TTextRange inserted{pos, pos + int(text.size())};
+    const TCharRange inserted{pos, pos + int(text.size())};
     text_.insert(pos, text);
     AdjustLists(inserted, EditMode::InsertExtending, EditMode::InsertOutside);
     return inserted;
 }
 
-TTextRange TEditorDocument::InsertDocument(const TEditorDocument& other, int pos)
+TCharRange TEditorDocument::InsertDocument(const TEditorDocument& other, int pos)
 {
-    const TTextRange inserted = InsertText(other.text_, pos);
+    const TCharRange inserted = InsertText(other.text_, pos);
     if (inserted.IsEmpty())
         return inserted;
     Formats.Reset(inserted);
@@ -51,16 +51,16 @@ TTextRange TEditorDocument::InsertDocument(const TEditorDocument& other, int pos
     return inserted;
 }
 
-TTextRange TEditorDocument::Append(QStringView text, const TCharAttributes& format, const std::string& tag)
+TCharRange TEditorDocument::Append(QStringView text, const TCharAttributes& format, const std::string& tag)
 {
-    const TTextRange inserted = InsertText(text, Length());
+    const TCharRange inserted = InsertText(text, Length());
     ChangeFormat(inserted, [&](TCharAttributes& value) { value = format; });
     if (!tag.empty())
         Markups.AddSorted(inserted, tag);
     return inserted;
 }
 
-void TEditorDocument::DeleteText(TTextRange range)
+void TEditorDocument::DeleteText(TCharRange range)
 {
     range = Clipped(range);
     if (range.IsEmpty())
@@ -76,14 +76,14 @@ void TEditorDocument::RemoveLineBreaks()
             DeleteText({pos, pos + 1});
 }
 
-void TEditorDocument::UpperCase(TTextRange range)
+void TEditorDocument::UpperCase(TCharRange range)
 {
     range = Clipped(range);
     for (int pos = range.Start; pos < range.End; ++pos)
         text_[pos] = WideUpperCase(At(pos));
 }
 
-void TEditorDocument::ChangeFormat(TTextRange range, const std::function<void(TCharAttributes&)>& change)
+void TEditorDocument::ChangeFormat(TCharRange range, const std::function<void(TCharAttributes&)>& change)
 {
     Formats.ApplyAttribute(Clipped(range), change);
     Formats.Normalize();
@@ -91,7 +91,7 @@ void TEditorDocument::ChangeFormat(TTextRange range, const std::function<void(TC
         [&](const TFormatEntry& entry) { return entry.Value == DefaultFormat || entry.Value == TCharAttributes{}; });
 }
 
-void TEditorDocument::ResetAttributes(TTextRange range)
+void TEditorDocument::ResetAttributes(TCharRange range)
 {
     Formats.Reset(range);
     Markups.Reset(range);
@@ -154,7 +154,7 @@ MarkupPart TEditorDocument::RangePart(int pos) const
     return pos == entry->End - 1 ? MarkupPart::Last : MarkupPart::Middle;
 }
 
-void TEditorDocument::AdjustLists(TTextRange range, EditMode growing, EditMode others)
+void TEditorDocument::AdjustLists(TCharRange range, EditMode growing, EditMode others)
 {
     Formats.AdjustForEdit(range.Length(), range.Start, growing);
     Overlay.AdjustForEdit(range.Length(), range.Start, growing);

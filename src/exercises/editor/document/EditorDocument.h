@@ -26,23 +26,23 @@ public:
     int Length() const { return int(text_.size()); }
     // The null character outside the text.
     QChar At(int pos) const { return pos >= 0 && pos < Length() ? text_[pos] : QChar(); }
-    QString TextOf(TTextRange range) const;
-    TTextRange Clipped(TTextRange range) const { return range.ClippedTo({0, Length()}); }
+    QString TextOf(TCharRange range) const;
+    TCharRange Clipped(TCharRange range) const { return range.ClippedTo({0, Length()}); }
 
     // Empties the text and all lists.
     void Clear();
     // The text ends at its first null character. Returns what was inserted: nothing when it would exceed the capacity.
-    TTextRange InsertText(QStringView text, int pos);
+    TCharRange InsertText(QStringView text, int pos);
     // Inserts the text of the other document with its own formats, links and anchors.
-    TTextRange InsertDocument(const TEditorDocument& other, int pos);
-    TTextRange Append(QStringView text, const TCharAttributes& format = {}, const std::string& tag = {});
-    void DeleteText(TTextRange range);
+    TCharRange InsertDocument(const TEditorDocument& other, int pos);
+    TCharRange Append(QStringView text, const TCharAttributes& format = {}, const std::string& tag = {});
+    void DeleteText(TCharRange range);
     void RemoveLineBreaks();
-    void UpperCase(TTextRange range);
+    void UpperCase(TCharRange range);
 
-    void ChangeFormat(TTextRange range, const std::function<void(TCharAttributes&)>& change);
+    void ChangeFormat(TCharRange range, const std::function<void(TCharAttributes&)>& change);
     // Removes formats and links.
-    void ResetAttributes(TTextRange range);
+    void ResetAttributes(TCharRange range);
     // Drops the entries that do not stand on their anchor character.
     void DropStrayAnchors();
 
@@ -66,7 +66,7 @@ public:
     TColor MarkupColor = clBlue;
 
 private:
-    void AdjustLists(TTextRange range, EditMode growing, EditMode others);
+    void AdjustLists(TCharRange range, EditMode growing, EditMode others);
 
     QString text_;
 };

@@ -121,7 +121,7 @@ void ReadList(TStream& stream, int textLength, TRangeList<Payload>& list)
         entry.End = stream.ReadValue<TWord>();
         ReadPayload(stream, entry.Value);
     }
-    std::ranges::stable_sort(entries, {}, &TTextRange::Start);
+    std::ranges::stable_sort(entries, {}, &TCharRange::Start);
     for (const auto& entry : entries)
         list.AddSorted(entry.ClippedTo({0, textLength}), entry.Value);
 }
@@ -187,9 +187,9 @@ QString ReadEditorStreamText(TStream& stream)
     return stream.Size() == 0 ? QString() : ReadText(stream, ReadHeader(stream), WesternCodepage);
 }
 
-std::string EncodeEditorStream(const TEditorDocument& document, TTextRange range, const TEditorStreamOptions& options)
+std::string EncodeEditorStream(const TEditorDocument& document, TCharRange range, const TEditorStreamOptions& options)
 {
-    range = document.Clipped(TTextRange::Between(range.Start, range.End));
+    range = document.Clipped(TCharRange::Between(range.Start, range.End));
     if (range.Length() > MaxWord)
         throw ERangeError("The text is too long to be stored with its formats");
 

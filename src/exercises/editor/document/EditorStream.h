@@ -34,7 +34,7 @@ TStoredDocument ReadEditorStream(TStream& stream, bool readTabs = false, int cod
 QString ReadEditorStreamText(TStream& stream);
 
 // These throw ERangeError when the text is too long for the format.
-std::string EncodeEditorStream(const TEditorDocument& document, TTextRange range,
+std::string EncodeEditorStream(const TEditorDocument& document, TCharRange range,
                                const TEditorStreamOptions& options = {});
 // The whole document, with its tab stops, as a course stores it.
 std::string EncodeEditorStream(const TEditorDocument& document);

@@ -5,26 +5,26 @@
 #include <span>
 #include <vector>
 
-struct TTextRange
+struct TCharRange
 {
     int Start = 0;
     int End = 0;
 
-    static constexpr TTextRange Between(int a, int b) { return {std::min(a, b), std::max(a, b)}; }
+    static constexpr TCharRange Between(int a, int b) { return {std::min(a, b), std::max(a, b)}; }
 
     constexpr int Length() const { return End - Start; }
     constexpr bool IsEmpty() const { return End <= Start; }
     constexpr bool Contains(int pos) const { return Start <= pos && pos < End; }
-    constexpr bool Overlaps(TTextRange other) const { return Start < other.End && other.Start < End; }
-    constexpr TTextRange ClippedTo(TTextRange limits) const
+    constexpr bool Overlaps(TCharRange other) const { return Start < other.End && other.Start < End; }
+    constexpr TCharRange ClippedTo(TCharRange limits) const
     {
         return {std::clamp(Start, limits.Start, limits.End), std::clamp(End, limits.Start, limits.End)};
     }
-    constexpr bool operator==(const TTextRange&) const = default;
+    constexpr bool operator==(const TCharRange&) const = default;
 };
 
 template <class Payload>
-struct TRangeEntry : TTextRange
+struct TRangeEntry : TCharRange
 {
     Payload Value{};
 
@@ -67,14 +67,14 @@ public:
     }
 
     // From the first start to the last end.
-    TTextRange Bounds() const { return entries_.empty() ? TTextRange{} : TTextRange{entries_[0].Start, reach_.back()}; }
+    TCharRange Bounds() const { return entries_.empty() ? TCharRange{} : TCharRange{entries_[0].Start, reach_.back()}; }
 
     // The parts of the entries inside the range, counted from its start.
-    TRangeList CopyRange(TTextRange range) const
+    TRangeList CopyRange(TCharRange range) const
     {
         TRangeList copy;
         for (const Entry& entry : entries_) {
-            const TTextRange part = entry.ClippedTo(range);
+            const TCharRange part = entry.ClippedTo(range);
             copy.AddSorted({part.Start - range.Start, part.End - range.Start}, entry.Value);
         }
         return copy;
@@ -83,7 +83,7 @@ public:
     void Clear() { *this = {}; }
 
     // Equal starts keep the order of adding. An empty range adds nothing.
-    void AddSorted(TTextRange range, Payload value)
+    void AddSorted(TCharRange range, Payload value)
     {
         if (range.IsEmpty())
             return;
@@ -131,7 +131,7 @@ public:
     }
 
     // Keeps only what lies outside the range.
-    void Reset(TTextRange range)
+    void Reset(TCharRange range)
     {
         if (range.IsEmpty())
             return;
@@ -144,7 +144,7 @@ public:
 
     // Calls change(Payload&) for every stretch of the range. A stretch without an entry gets a default one first.
     template <class Change>
-    void ApplyAttribute(TTextRange range, Change change)
+    void ApplyAttribute(TCharRange range, Change change)
     {
         const TRangeList before = CopyRange(range);
         Reset(range);
@@ -172,7 +172,7 @@ public:
     }
 
 private:
-    TRangeList ExtractRange(TTextRange range)
+    TRangeList ExtractRange(TCharRange range)
     {
         TRangeList extracted;
         for (const Entry& entry : entries_)

@@ -11,7 +11,7 @@ bool IsPartOfWord(QChar c, bool quotes)
     return !c.isNull() && (IsWordChar(c) || (quotes && IsTypographicQuote(c)));
 }
 
-TTextRange BackslashToken(const TEditorDocument& document, int pos)
+TCharRange BackslashToken(const TEditorDocument& document, int pos)
 {
     if (document.At(pos - 1) == u'{' && QStringView(document.Text()).mid(pos).startsWith(PictureCode)) {
         const int brace = int(document.Text().indexOf(u'}', pos));
@@ -20,7 +20,7 @@ TTextRange BackslashToken(const TEditorDocument& document, int pos)
     return document.Clipped({pos, pos + (document.At(pos + 1) == u'~' ? 3 : 2)});
 }
 
-TTextRange TildeToken(const TEditorDocument& document, int pos)
+TCharRange TildeToken(const TEditorDocument& document, int pos)
 {
     const char16_t next = document.At(pos + 1).unicode();
     return {pos, pos + (next == u'#' || next == u'*' || (next >= u'a' && next <= u'z') ? 2 : 1)};
@@ -63,9 +63,9 @@ int CharBoundary(const TEditorDocument& document, int pos, bool forward)
     return std::clamp(pos, 0, document.Length());
 }
 
-TTextRange WordRangeAt(const TEditorDocument& document, int pos, bool quotes)
+TCharRange WordRangeAt(const TEditorDocument& document, int pos, bool quotes)
 {
-    TTextRange word{pos, pos};
+    TCharRange word{pos, pos};
     while (IsPartOfWord(document.At(word.End), quotes))
         ++word.End;
     while (!word.IsEmpty() && IsPartOfWord(document.At(word.Start - 1), quotes))
@@ -73,7 +73,7 @@ TTextRange WordRangeAt(const TEditorDocument& document, int pos, bool quotes)
     return word;
 }
 
-TTextRange NextSpellToken(const TEditorDocument& document, int pos, bool quotes)
+TCharRange NextSpellToken(const TEditorDocument& document, int pos, bool quotes)
 {
     for (; pos < document.Length(); ++pos) {
         const QChar c = document.At(pos);

@@ -12,9 +12,9 @@ int WordBoundary(const TEditorDocument& document, int pos, bool forward);
 // One character on, where a surrogate pair is one character.
 int CharBoundary(const TEditorDocument& document, int pos, bool forward);
 // Empty when no word character stands at the position. `quotes` lets typographical single quotes count as such.
-TTextRange WordRangeAt(const TEditorDocument& document, int pos, bool quotes);
+TCharRange WordRangeAt(const TEditorDocument& document, int pos, bool quotes);
 // The next word or markup code from the position on; empty at the end of the text.
-TTextRange NextSpellToken(const TEditorDocument& document, int pos, bool quotes);
+TCharRange NextSpellToken(const TEditorDocument& document, int pos, bool quotes);
 
 // Indexes into the anchor list, -1 for none.
 struct TAnchorState
