@@ -80,7 +80,8 @@ TEST(DebugLog, GoesToThePortalOnlyWhenForcedAndIgnoresFailure)
     LogToPortal("quiet");
     LogToPortal("loud", true, true);
     EXPECT_THAT(posts, testing::ElementsAre(testing::MatchesRegex(
-                           R"(/lmsutils/lmslog dir=debug&data=\[\] \[.+\|.*\] \[.*\|\$[0-9A-F]+\])" "\nloud")));
+                           R"(/lmsutils/lmslog dir=debug&data=\[\] \[.+\|.*\] \[.*\|\$[0-9A-F]+\])"
+                           "\nloud")));
 }
 
 TEST(HexDump, ShowsDigitsCharactersAndTheCount)

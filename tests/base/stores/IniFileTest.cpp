@@ -16,7 +16,8 @@ TEST(IniFile, Utf16FileInACyrillicFolderKeepsItsOrder)
     const QString source = folder.Write("source", "\xEF\xBB\xBF"
                                                   "stray=1\r\n[Zeta]\r\n; note\r\n b = Жук \r\nplain words\r\na=1\r\n"
                                                   "[ Alpha ]\nя=2");
-    const QString path = folder.Write("Профиль/Registry.ini", RunTool({"iconv", "-f", "UTF-8", "-t", "UTF-16LE", source}));
+    const QString path =
+        folder.Write("Профиль/Registry.ini", RunTool({"iconv", "-f", "UTF-8", "-t", "UTF-16LE", source}));
 
     TWideMemIniFile ini(path);
     EXPECT_EQ(ini.ReadString("ZETA", "B"), "Жук");

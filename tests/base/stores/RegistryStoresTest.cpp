@@ -84,7 +84,8 @@ TEST_F(Stores, RegistryCursorChecksTypesAndReportsFailedWrites)
     EXPECT_EQ(registry.ReadString("none"), "");
 
     BlockWrites();
-    EXPECT_THAT([&] { registry.WriteBool("b", true); }, ThrowsMessage<Exception>(HasSubstr("Failed to set data for 'b'")));
+    EXPECT_THAT([&] { registry.WriteBool("b", true); },
+                ThrowsMessage<Exception>(HasSubstr("Failed to set data for 'b'")));
     EXPECT_FALSE(registry.OpenKey("New", true));
     EXPECT_FALSE(registry.DeleteValue("four"));
 }
