@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     TFixedMemIniFile again;
     again.LoadFromBytes(ini.SaveToBytes());
-    if (again.GetStrings().size() != ini.GetStrings().size() || again.ReadSections().size() != ini.ReadSections().size())
+    if (again.GetStrings().size() != ini.GetStrings().size() ||
+        again.ReadSections().size() != ini.ReadSections().size())
         std::abort();
     return 0;
 }

@@ -60,7 +60,8 @@ TEST(Paths, OutsideNamesStayInsideTheirFolder)
 
     EXPECT_EQ(ConfinePath(folder.Path("course"), "x\\..\\media\\A.MP3"), inside);
     EXPECT_EQ(ConfinePath(folder.Path("new"), "a/b"), folder.Path("new/a/b"));
-    for (const char* name : {"", ".", "..", "../course2/secret", "a\\..\\..\\b", "/etc/passwd", "C:\\x", "link/secret", "dangling"})
+    for (const char* name :
+         {"", ".", "..", "../course2/secret", "a\\..\\..\\b", "/etc/passwd", "C:\\x", "link/secret", "dangling"})
         EXPECT_EQ(ConfinePath(folder.Path("course"), name), std::nullopt) << name;
     EXPECT_EQ(ToPathComponent("../a:b"), ".._a_b");
     EXPECT_EQ(ToPathComponent(".."), "_..");
@@ -188,7 +189,9 @@ TEST(Executable, CarriesTheTrailerThatTheBuildStamped)
 
 TEST(Executable, LoadsEachEmbeddedModuleOnce)
 {
-    const auto count = [](const char* name) { return TEmbeddedModule(name, SampleModuleImage()).Bind<int()>("CountCalls")(); };
+    const auto count = [](const char* name) {
+        return TEmbeddedModule(name, SampleModuleImage()).Bind<int()>("CountCalls")();
+    };
     EXPECT_EQ(count("first"), 1);
     EXPECT_EQ(count("second"), 1);
     EXPECT_EQ(count("first"), 2);

@@ -64,9 +64,12 @@ TEST(Numbers, RoundAndMulDivTreatHalvesDifferently)
 
 TEST(Numbers, IntegersParseWholeOrNotAtAll)
 {
-    const struct { const char* text; std::optional<int> value; } cases[] = {
-        {" -12", -12}, {"+3", 3}, {"$fF", 255}, {"0x10", 16}, {"$FFFFFFFF", -1}, {"-2147483648", INT_MIN},
-        {"2147483648", {}}, {"", {}}, {"1 ", {}}, {"1.0", {}}, {"$", {}}, {"--1", {}}};
+    const struct
+    {
+        const char* text;
+        std::optional<int> value;
+    } cases[] = {{" -12", -12},      {"+3", 3}, {"$fF", 255}, {"0x10", 16}, {"$FFFFFFFF", -1}, {"-2147483648", INT_MIN},
+                 {"2147483648", {}}, {"", {}},  {"1 ", {}},   {"1.0", {}},  {"$", {}},         {"--1", {}}};
     for (const auto& [text, value] : cases)
         EXPECT_EQ(TryStrToInt(text), value) << text;
     EXPECT_THROW(StrToInt("x"), EConvertError);
