@@ -4,6 +4,7 @@
 #include "plan/model/SagiPlan.h"
 #include "platform/gui/Application.h"
 #include "screens/base/ScreenHost.h"
+#include "screens/exercise/Exercise.h"
 #include "screens/folder/Folder.h"
 
 namespace {
@@ -40,6 +41,8 @@ struct TScreenRow
 
 const TScreenRow ScreenRows[] = {
     {asFolder, Initialize::Yes, [](const TScreenRequest& r) { return r.Make<TFolderForm>(false); }},
+    {asExercise, Initialize::Yes,
+     [](const TScreenRequest& r) { return r.Make<TExerciseForm>(TExerciseRole::Of(r.Host.Plan().FindNode(r.Key))); }},
     {asWordFolder, Initialize::Yes, [](const TScreenRequest& r) { return r.Make<TFolderForm>(true); }},
 };
 
