@@ -22,6 +22,9 @@ void TStateMachineForm::InstallApplicationEvents()
 
 void TStateMachineForm::AppActiveChanged()
 {
+    // After Alt+Tab, another program sees the key go up.
+    if (std::exchange(altHeld_, false))
+        BroadcastLanguageMode(false);
     if (!screen_)
         return;
     screen_->ApplicationActiveChanged();
@@ -62,7 +65,7 @@ bool TStateMachineForm::ApplicationMessageHook(QEvent& event)
     const TCourseSettings& settings = Settings();
 
     if (key.key() == Qt::Key_Alt && !withCtrl) {
-        if (!key.isAutoRepeat())
+        if (std::exchange(altHeld_, isPress) != isPress)
             BroadcastLanguageMode(isPress);
         return true;
     }

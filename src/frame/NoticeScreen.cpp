@@ -2,7 +2,11 @@
 
 #include "base/graphics/TextOutput.h"
 #include "base/program/CourseSettings.h"
+#include "base/style/ColorSchemes.h"
+#include "coursedata/course/PrjIF.h"
 #include "plan/model/SagiPlan.h"
+#include "platform/core/Text.h"
+#include "screens/base/VideoDisplay.h"
 
 void TNoticeScreen::Setup(int parentID, int id)
 {
@@ -10,12 +14,14 @@ void TNoticeScreen::Setup(int parentID, int id)
     ID = id;
     if (Settings().FaceLiftStyle)
         CreateBackground();
+    GetVideoDisplay().LoadStillPicture(AnsiToWide(ProjectInterface().GetVideoStill()));
     BuildNavBar();
 }
 
 void TNoticeScreen::PaintScreen()
 {
-    DrawClassicGround(Canvas(), clWhite);
+    DrawClassicGround(Canvas(), GetSchemeColor(SchemeColor::Background));
+    DrawClassicHeader(Canvas());
 }
 
 void TNoticeScreen::Paint()

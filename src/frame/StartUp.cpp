@@ -14,6 +14,7 @@
 #include "frame/navigation/Navigator.h"
 #include "frame/profile/ZippedProfile.h"
 #include "plan/window/SagiPlanForm.h"
+#include "platform/core/Format.h"
 #include "platform/core/Streams.h"
 #include "platform/gui/Application.h"
 #include "widgets/services/Documents.h"
@@ -99,9 +100,18 @@ void TStateMachineForm::Initialize()
 
     store_ = external ? std::move(external) : CreateProfileStore();
     ReadMachinePreferences();
+    OpenDummyWaveOut();
     OpenCourseContent(courseData_, store_->IsFirstRun());
     InstallApplicationEvents();
     SelectBranch();
+}
+
+// For a sound card that clips the start of a sound when it wakes up. An open output costs power, so it has to be
+// asked for.
+void TStateMachineForm::OpenDummyWaveOut()
+{
+    if (RunOptions().DummyWaveOutOpen == 1)
+        dummyWaveOut_.Open({.SamplesPerSec = 22050});
 }
 
 void TStateMachineForm::LoadUserProfile()
@@ -132,8 +142,8 @@ void TStateMachineForm::SetUpPlan()
 
     exchange_ = std::make_unique<TExchangeServer>([this] { ImportExchangeWords(); });
     ImportExchangeWords();
-    if (!Settings().ChildExecutable.isEmpty())
-        StartCourseProgram(Settings().ChildExecutable);
+    if (const QString& child = Settings().ChildExecutable; !child.isEmpty() && !StartCourseProgram(child))
+        ShowError(Format("%s cannot be started!", child));
 }
 
 void TStateMachineForm::RestoreOrBuildPlan()
@@ -142,6 +152,7 @@ void TStateMachineForm::RestoreOrBuildPlan()
     TMemoryStream layout;
     if (!Settings().PersistentSagiPlan) {
         LearnerOptions().SagiPlanPaneHeight = TLearnerOptions::None;
+        store_->DiscardPlan();
     } else if (shiftCtrlStart_) {
         store_->SetPlanAside();
     } else {

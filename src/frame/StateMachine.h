@@ -6,6 +6,7 @@
 #include "base/program/ApplicationState.h"
 #include "frame/profile/FolderStore.h"
 #include "plan/window/PlanWindowHost.h"
+#include "platform/audio/WaveOut.h"
 #include "platform/gui/EndRequests.h"
 #include "platform/gui/Form.h"
 #include "screens/base/ScreenHost.h"
@@ -75,6 +76,7 @@ private:
     // StartUp.cpp
     void RunStartUpStep(TApplicationState state);
     void Initialize();
+    void OpenDummyWaveOut();
     void LoadUserProfile();
     void SetupRecognizer();
     void SetUpPlan();
@@ -109,6 +111,7 @@ private:
     TCourseData& courseData_;
     std::unique_ptr<TProfileStore> store_;
     TChangeFileWriter changeFiles_;
+    TWaveOut dummyWaveOut_;
     std::unique_ptr<TSplashWindow> splash_;
     QScrollArea scroller_{this};
     TFrameSurface* surface_ = nullptr;
@@ -123,6 +126,7 @@ private:
     // A step, or the message that leads to one, is on its way.
     bool inTransit_ = false;
     bool shiftCtrlStart_ = false;
+    bool altHeld_ = false;
     bool closeConfirmed_ = false;
     bool closeForced_ = false;
     bool closeDone_ = false;

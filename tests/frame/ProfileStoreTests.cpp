@@ -175,6 +175,20 @@ TEST_F(Profile, FolderStoreDoesNotReplayWhatAnInterruptedSaveAlreadyHolds)
     EXPECT_THAT(Files.Names(), ElementsAre("Registry.ini", "SagiPlan.xml"));
 }
 
+TEST_F(Profile, FolderStoreDiscardsOnlyTheCoursesOwnPlan)
+{
+    const auto store = Open(Store::Folder);
+    TPlanSnapshot plan = PlanWithScore(10);
+    store->Checkpoint(plan.Document);
+    store->DiscardPlan();
+    EXPECT_THAT(Files.Names(), ElementsAre("SagiPlan.xml"));
+
+    plan.Document.Params.WriteValue("Registry", "OTHER_1_1");
+    store->Checkpoint(plan.Document);
+    store->DiscardPlan();
+    EXPECT_THAT(Files.Names(), ElementsAre("SagiPlan.xml.unread"));
+}
+
 TEST_F(Profile, ZippedTemplateBecomesAProfileWithALogin)
 {
     const std::string settings = "ChildExecutable = \"evil.exe\"\r\nTestMode = \"True\"\r\n";

@@ -3,7 +3,7 @@
 #include "platform/gui/Canvas.h"
 
 #include <QIcon>
-#include <QPixmap>
+#include <QPixmapCache>
 
 void TImageList::AddMasked(const QImage& picture, TColor key)
 {
@@ -23,7 +23,14 @@ QImage TImageList::Image(int index, bool enabled) const
 
 QIcon TImageList::Icon(int index) const
 {
-    QIcon icon(QPixmap::fromImage(Image(index)));
+    // Qt's cache keeps what it has drawn of each icon, so a new one for every call would pile up there.
+    const QString key = QString("TImageList %1").arg(Image(index).cacheKey());
+    QPixmap normal;
+    if (!QPixmapCache::find(key, &normal)) {
+        normal = QPixmap::fromImage(Image(index));
+        QPixmapCache::insert(key, normal);
+    }
+    QIcon icon(normal);
     icon.addPixmap(QPixmap::fromImage(Image(index, false)), QIcon::Disabled);
     return icon;
 }

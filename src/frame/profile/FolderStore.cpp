@@ -2,11 +2,13 @@
 
 #include "base/SystemHelpers.h"
 #include "base/program/LearnerOptions.h"
+#include "coursedata/course/PrjIF.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Files.h"
 #include "platform/core/Format.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Paths.h"
+#include "platform/core/ScopeExit.h"
 
 #include <QFile>
 
@@ -70,6 +72,14 @@ void TFolderStore::SetPlanAside()
     for (const QString& file : QStringList{PathOf(PlanFileName)} + ChangeFiles())
         if (FileExists(file))
             SetFileAside(file);
+}
+
+void TFolderStore::DiscardPlan()
+{
+    const TScopedValue keptOptions(LearnerOptions(), LearnerOptions());
+    RestorePlan([](const TUnitList& document) {
+        return document.Params.ReadValue("Registry") == ProjectInterface().GetProjectKey();
+    });
 }
 
 void TFolderStore::Save(TPlanSnapshot& plan)

@@ -14,6 +14,8 @@ public:
     std::string LoadLayout() const override { return {}; }
     bool RestorePlan(const TPlanLoader& load) override;
     void SetPlanAside() override;
+    // The folder serves all courses, so the plan in it may be another one's, which is set aside.
+    void DiscardPlan() override;
     void Save(TPlanSnapshot& plan) override;
     void Checkpoint(const TUnitList& document) override;
 

@@ -36,6 +36,8 @@ public:
     // False when no stored plan was taken, so that one has to be built.
     virtual bool RestorePlan(const TPlanLoader& load) = 0;
     virtual void SetPlanAside() = 0;
+    // For a course that starts afresh every time, and will save over its plan.
+    virtual void DiscardPlan() {}
     // What a new plan is built from.
     virtual const TUnitList* CourseStructure() const;
 
