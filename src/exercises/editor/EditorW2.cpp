@@ -22,6 +22,12 @@ QScrollBar* CreateScrollBar(Qt::Orientation orientation, QWidget* parent)
     return bar;
 }
 
+// How far stacked accents and the letters of a fallback font may reach out of their line.
+int Overhang(const TFont& font)
+{
+    return font.LineHeight() / 2;
+}
+
 } // namespace
 
 double GetFontWidthScale(const TFont& font)
@@ -172,7 +178,7 @@ void TWideEditorControl::RelayoutFrom(TCharRange changed, int delta)
         return RelayoutAll();
     MeasureCaret();
     UpdateScrollBars();
-    RepaintBand(band.Top, band.Bottom);
+    RepaintBand(band.Top - Overhang(Font()), band.Bottom + Overhang(Font()));
 }
 
 void TWideEditorControl::RepaintBand(int top, int bottom)
@@ -205,8 +211,7 @@ void TWideEditorControl::PaintWindow(const TRect& area)
     canvas.IntersectClip(area);
     canvas.Origin = canvas.Origin + origin;
 
-    // The neighbouring lines are drawn too, since accents and descenders may reach out of them.
-    const TRect lines = area.Offset(-origin.X, -origin.Y).Inflated(0, std::abs(internalLeading_) + 1);
+    const TRect lines = area.Offset(-origin.X, -origin.Y).Inflated(0, Overhang(Font()));
     const auto selected = displayList_->RangeBands(CanSelect() ? Selection() : TCharRange{}, lines.Top, lines.Bottom);
     if (Color() == clNone) // only an opaque ground can be inverted
         for (const TRect& band : selected)

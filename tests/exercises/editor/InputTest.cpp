@@ -1,0 +1,151 @@
+#include "EditorFixture.h"
+
+#include "platform/core/Exceptions.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace {
+
+constexpr Qt::KeyboardModifiers Ctrl = Qt::ControlModifier;
+constexpr Qt::KeyboardModifiers Shift = Qt::ShiftModifier;
+
+TEST_F(Editor, TypesSelectsFormatsCopiesAndPastes)
+{
+    QTest::keyClicks(&editor, "one twoo");
+    Press(Qt::Key_Backspace);
+    Press(Qt::Key_Left, Ctrl | Shift);
+    Press(Qt::Key_F, Ctrl);
+    Press(Qt::Key_End);
+    Press(Qt::Key_Return);
+    Press(Qt::Key_A, Ctrl);
+    Press(Qt::Key_C, Ctrl);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "one two\r\n");
+
+    Press(Qt::Key_End, Ctrl);
+    Press(Qt::Key_V, Ctrl);
+    EXPECT_EQ(editor.Text(), "one two\r\none two\r\n");
+    EXPECT_FALSE(editor.GetCharFormat(8).Style.Has(FontStyle::Bold));
+    EXPECT_TRUE(editor.GetCharFormat(12).Style.Has(FontStyle::Bold));
+
+    editor.Clear();
+    editor.Options = eoSingleLine;
+    Press(Qt::Key_Insert, Shift);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(editor.Text(), "one two");
+}
+
+TEST_F(Editor, TypesSpecialCharacters)
+{
+    Press(Qt::Key_Minus, Ctrl);
+    Press(Qt::Key_8, Ctrl | Shift);
+    Press(Qt::Key_8, Ctrl | Qt::KeypadModifier);
+    Press(Qt::Key_Space, Shift);
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Return, Shift);
+    editor.InsertChar(U'😀');
+    EXPECT_EQ(editor.Document().Text(), u"¬«ˈ\u00A0\t\v😀");
+    Press(Qt::Key_Backspace);
+    EXPECT_EQ(editor.TextLength(), 6);
+}
+
+TEST_F(Editor, InsertsComposedAndAccentedLettersOnce)
+{
+    QInputMethodEvent deadKey("´", {});
+    QCoreApplication::sendEvent(&editor, &deadKey);
+    EXPECT_EQ(editor.Text(), "");
+    QInputMethodEvent commit;
+    commit.setCommitString("é");
+    QCoreApplication::sendEvent(&editor, &commit);
+
+    editor.SetKeyboardLanguage(LANG_GERMAN);
+    Press(Qt::Key_A, Ctrl);
+    Press(Qt::Key_F2, Ctrl);
+    Press(Qt::Key_E);
+    EXPECT_EQ(editor.Text(), "éäè");
+}
+
+TEST_F(Editor, ReadOnlyTextIsCopiedButNeverChanged)
+{
+    editor.SetText("one two three");
+    editor.SetReadOnly(true);
+    editor.Options = eoCanCopyFrom;
+    QTest::mousePress(&editor, Qt::LeftButton, {}, PointOf(4));
+    QMouseEvent drag(QEvent::MouseMove, PointOf(7), PointOf(7), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&editor, &drag);
+    QTest::mouseRelease(&editor, Qt::LeftButton, {}, PointOf(7));
+    for (const Qt::Key key : {Qt::Key_C, Qt::Key_X, Qt::Key_V, Qt::Key_G})
+        Press(key, Ctrl);
+    for (const Qt::Key key : {Qt::Key_Q, Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Return})
+        Press(key);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "two");
+    EXPECT_EQ(editor.Text(), "one two three");
+    QTest::mouseDClick(&editor, Qt::LeftButton, {}, PointOf(10));
+    EXPECT_EQ(editor.GetSelText(), "three");
+}
+
+TEST_F(Editor, CutKeepsATextThatTheClipboardCannotHold)
+{
+    editor.SetText(QString("word ").repeated(14'000));
+    editor.SelectAll();
+    EXPECT_THROW(editor.CutToClipboard(), ERangeError);
+    EXPECT_EQ(editor.TextLength(), 70'000);
+}
+
+TEST_F(Editor, FollowsLinksAndOffersWords)
+{
+    TEditorDocument document;
+    document.Append(u"one", {}, "12");
+    document.Append(u"two", {}, "G12");
+    document.Append(u" well-kn¬own");
+    Load(document);
+    QStringList seen;
+    editor.OnTargetSelect = [&](unsigned id) { seen << QString("#%1").arg(id); };
+    editor.OnStringTargetSelect = editor.OnLookupWordEvent = [&](const QString& text) { seen << text; };
+    for (const int pos : {1, 4, 9})
+        QTest::mouseClick(&editor, Qt::LeftButton, {}, PointOf(pos));
+    QTest::mouseClick(&editor, Qt::RightButton, {}, PointOf(9));
+    editor.Options = eoTargetDblClk;
+    QTest::mouseClick(&editor, Qt::LeftButton, {}, PointOf(1));
+    EXPECT_EQ(seen.join(' '), "#12 G12 well-known");
+
+    Press(Qt::Key_H, Ctrl);
+    Press(Qt::Key_Delete, Ctrl);
+    EXPECT_EQ(editor.Markups().GetCount(), 1);
+    EXPECT_EQ(editor.GetSelText(), "one");
+}
+
+TEST_F(Editor, MarksAWordOnceItIsFinished)
+{
+    editor.SetDisplayOptions(doShowSpell);
+    editor.OnSpellCheckWord = [](TSpellCheckWord& word) { return !word.UnderConstruction && word.Text != "good"; };
+    const TSpellCheckList& marks = editor.Document().SpellMarks;
+    QTest::keyClicks(&editor, "bda good wrod");
+    EXPECT_EQ(marks.Bounds(), (TCharRange{0, 3}));
+    Press(Qt::Key_Home);
+    ASSERT_EQ(marks.GetCount(), 2);
+    EXPECT_EQ(TCharRange(marks.GetItem(1)), (TCharRange{9, 13}));
+}
+
+TEST_F(Editor, MovesBetweenFieldsAndHighlightsTheCurrentOne)
+{
+    TEditorDocument document;
+    for (int field = 0; field < 2; ++field) {
+        const TCharRange range = document.Append(u"\uE000ab\uE001 ", {.Color = clRed});
+        document.Anchors.AddSorted({range.Start, range.Start + 1}, {.Kind = AnchorKind::Opening});
+        document.Anchors.AddSorted({range.Start + 3, range.Start + 4}, {.Kind = AnchorKind::Closing});
+    }
+    editor.SetDisplayOptions(doHighlightAnchor);
+    Load(document);
+    std::vector<std::array<int, 3>> states;
+    editor.OnAnchorChange = [&](int opening, int closing, int at) { states.push_back({opening, closing, at}); };
+    Press(Qt::Key_Tab, Ctrl);
+    Press(Qt::Key_Tab, Ctrl);
+    EXPECT_EQ(editor.CaretPos(), 8);
+    EXPECT_EQ(editor.GetCharFormat(1).Color, clRed);
+    EXPECT_EQ(editor.GetCharFormat(6).Color, clBlack);
+    Press(Qt::Key_Right);
+    EXPECT_EQ(states, (decltype(states){{2, 3, 3}, {-1, -1, -1}}));
+}
+
+} // namespace
