@@ -122,10 +122,9 @@ TCells ExerciseRow(const TRecord& record, TPool& pool)
     TCells cells = {
         {"ID", record.ID},
         {"EXTYPE", kind.Type},
-        {"OPTIONFLAGS", kind.Option},
+        {"OPTIONFLAGS", int(kind.Option) | (record.Has("test") ? int(ExerciseOption::TestPool) : 0)},
         {"EXERCISELANGUAGE", LANG_ENGLISH},
         {"EXCATEGORY", record.Has("skill") ? int(ToSkillBit(Choose(Skills, record, "skill"))) : 0},
-        {"EXTESTOPTIONS", int(record.Has("test"))},
         {"INSTRUCTION", pool.Text(record["instruction"])},
         {"HEADLINE", record["title"]},
         {"GRAMMARFEATURES", Features(record, "90")},

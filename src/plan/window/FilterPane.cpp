@@ -47,12 +47,13 @@ void PaintProgress(TCanvas& canvas, TRect bar, const TCategoryResult& progress)
     canvas.FillRoundRect(bar, BarCorner, clWhite);
     if (progress.AvailableCount < 1)
         return;
+    const int length = std::max(1, MulDiv(bar.Width(), progress.AvailableCount, progress.ResultCount));
     const auto saved = canvas.Save();
-    canvas.IntersectClip(bar, BarCorner);
-    bar.Right = bar.Left + std::max(1, MulDiv(bar.Width(), progress.AvailableCount, progress.ResultCount));
+    canvas.IntersectClip(TRect::Bounds(bar.Left, bar.Top, length, bar.Height()));
     using enum SchemeColor;
-    canvas.FillRect(
-        bar, GetSchemeColor(ByScore(progress.ResultSum / progress.AvailableCount, ScorePoor, ScoreFair, ScoreGood)));
+    canvas.FillRoundRect(
+        bar, BarCorner,
+        GetSchemeColor(ByScore(progress.ResultSum / progress.AvailableCount, ScorePoor, ScoreFair, ScoreGood)));
 }
 
 TBitmap LoadRowPicture(const QString& name)

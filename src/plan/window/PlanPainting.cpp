@@ -9,6 +9,11 @@
 #include "plan/window/PlanItemModel.h"
 #include "platform/gui/QtConvert.h"
 
+#include <QAbstractScrollArea>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
+
 namespace {
 
 constexpr int CellMargin = 2;
@@ -18,6 +23,13 @@ constexpr int MarkSize = 4;
 constexpr int DeepestBand = 3;
 // A text that would get less room than this beside its picture is left out.
 constexpr int NarrowestText = 12;
+constexpr double LockedOpacity = 0.55;
+
+TColor GridColor()
+{
+    const TColor color = GetSchemeColor(SchemeColor::PlanGridLine);
+    return color != clNone ? color : GetLevelColor(0);
+}
 
 TColor BandColor(const TPlanNode& node)
 {
@@ -48,11 +60,11 @@ void PaintWordFolderMarks(TCanvas& canvas, const TRect& cell, const TRect& capti
     }
 }
 
-void PaintImage(TCanvas& canvas, TRect& room, const TImageList& list, int image, bool enabled)
+void PaintImage(TCanvas& canvas, TRect& room, const TImageList& list, int image)
 {
     if (image == NoImage)
         return;
-    list.Draw(canvas, room.Left, room.Center().Y - list.Height() / 2, image, enabled);
+    list.Draw(canvas, room.Left, room.Center().Y - list.Height() / 2, image);
     room.Left += list.Width() + CellMargin;
 }
 
@@ -71,6 +83,35 @@ QPalette PaneColors(TColor background)
     palette.setColor(QPalette::Highlight, ToQColor(GetSchemeColor(SchemeColor::Selection)));
     palette.setColor(QPalette::HighlightedText, ToQColor(SelectedTextColor()));
     return palette;
+}
+
+void StyleScrollBars(QAbstractScrollArea& pane)
+{
+    if (!Settings().FaceLiftStyle)
+        return;
+    const QString slim = "QScrollBar { background: palette(base); border: none; }"
+                         "QScrollBar:vertical { width: 15px; }"
+                         "QScrollBar:horizontal { height: 10px; }"
+                         "QScrollBar::handle { background: #c5c1be; border-radius: 3px; margin: 2px; }"
+                         "QScrollBar::handle:vertical { min-height: 24px; margin: 2px 4px 2px 5px; }"
+                         "QScrollBar::handle:horizontal { min-width: 24px; }"
+                         "QScrollBar::handle:hover { background: #8e8b88; }"
+                         "QScrollBar::handle:disabled { background: none; }"
+                         "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+                         "QScrollBar::add-page, QScrollBar::sub-page { background: none; }";
+    // The upright bar always takes its room, so that the first four columns just fill the docked plan.
+    QScrollBar* upright = pane.verticalScrollBar();
+    pane.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    upright->setEnabled(false);
+    QObject::connect(upright, &QScrollBar::rangeChanged,
+                     [upright](int min, int max) { upright->setEnabled(max > min); });
+    upright->setStyleSheet(slim);
+    pane.horizontalScrollBar()->setStyleSheet(slim);
+    // Instead of the framed square in which the two bars meet.
+    auto* corner = new QWidget;
+    corner->setBackgroundRole(QPalette::Base);
+    corner->setAutoFillBackground(true);
+    pane.setCornerWidget(corner);
 }
 
 TColor SelectedTextColor()
@@ -105,7 +146,7 @@ void PaintRowBackground(TCanvas& canvas, const TRect& row, const TPlanNode& node
             canvas.FillRect(
                 TRect::Bounds(treeLeft + ancestor->Depth() * PlanIndent(), row.Top, PlanIndent(), row.Height()),
                 BandColor(*ancestor));
-        canvas.FillRect(line, GetSchemeColor(SchemeColor::PlanGridLine));
+        canvas.FillRect(line, GridColor());
     } else if (Settings().FaceLiftStyle) {
         canvas.FillRect(line, clWhite);
     }
@@ -129,13 +170,17 @@ void TPlanCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     TCanvas canvas(*painter);
     canvas.IntersectClip(cell);
     if (IsDefaultPlanStyle()) {
-        canvas.FillRect({cell.Right - 1, cell.Top, cell.Right, cell.Bottom}, GetSchemeColor(SchemeColor::PlanGridLine));
+        canvas.FillRect({cell.Right - 1, cell.Top, cell.Right, cell.Bottom}, GridColor());
         PaintStopMark(canvas, cell, CellStopMark(node, column));
     }
 
+    const TScopeExit restoreOpacity([painter, opacity = painter->opacity()] { painter->setOpacity(opacity); });
+    if (node.IsDisabled())
+        painter->setOpacity(LockedOpacity);
     TRect room = cell.Inflated(-CellMargin, 0);
-    PaintImage(canvas, room, ImageModule().StateImageList, CellStateImage(node, column), true);
-    PaintImage(canvas, room, ImageModule().ExerciseImageList, CellImage(node, column), !node.IsDisabled());
+    room.Right -= column == PlanColumn::Time ? CellMargin : 0;
+    PaintImage(canvas, room, ImageModule().StateImageList, CellStateImage(node, column));
+    PaintImage(canvas, room, ImageModule().ExerciseImageList, CellImage(node, column));
     canvas.Font = CellFont(node, column);
     if (node.IsSelected())
         canvas.Font.Color = SelectedTextColor();
@@ -155,4 +200,14 @@ QSize TPlanCellDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex
     const int image = CellImage(node, column) == NoImage ? 0 : ImageSize + CellMargin;
     return {image + font.TextWidth(index.data().toString()) + 3 * CellMargin,
             std::max(ImageSize, font.LineHeight()) + 2 * CellMargin};
+}
+
+// A hint only tells what the cell is too narrow to show.
+bool TPlanCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index)
+{
+    if (index.isValid() && sizeHint(option, index).width() > option.rect.width())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    QToolTip::hideText();
+    return true;
 }

@@ -7,9 +7,13 @@
 #include <QPalette>
 #include <QStyledItemDelegate>
 
+class QAbstractScrollArea;
+
 int PlanIndent();
 // For a pane with that background.
 QPalette PaneColors(TColor background);
+// Slim ones, in the face-lift layout.
+void StyleScrollBars(QAbstractScrollArea& pane);
 // Of text on a selected row.
 TColor SelectedTextColor();
 // On one line, in the middle of the rectangle's height, shortened where it does not fit.
@@ -27,4 +31,6 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 };

@@ -40,6 +40,7 @@ TPlanTreeView::TPlanTreeView(TSagiPlan& plan, QWidget* parent)
     setItemDelegate(new TPlanCellDelegate(this));
     setFont(ToQFont(GetFont(FontId::PlanTree)));
     setPalette(PaneColors(GetSchemeColor(SchemeColor::PlanBackground)));
+    StyleScrollBars(*this);
     setFrameShape(QFrame::NoFrame);
     setIndentation(PlanIndent());
     setUniformRowHeights(true);
@@ -144,6 +145,13 @@ void TPlanTreeView::selectionChanged(const QItemSelection& selected, const QItem
         OpenFocusedNode();
 }
 
+// A click beside the rows, or on a locked one, leaves the node on show selected.
+QItemSelectionModel::SelectionFlags TPlanTreeView::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    const bool isSelectable = index.flags().testFlag(Qt::ItemIsSelectable);
+    return isSelectable ? QTreeView::selectionCommand(index, event) : QItemSelectionModel::NoUpdate;
+}
+
 void TPlanTreeView::TakeSelection()
 {
     const TScopedValue syncing(syncing_, true);
@@ -194,7 +202,7 @@ void TPlanTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& optio
 
 void TPlanTreeView::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const
 {
-    if (!model_->hasChildren(index))
+    if (!model_->hasChildren(index) || model_->NodeAt(index)->IsDisabled())
         return;
     TCanvas canvas(*painter);
     TRect button = FromQRect(rect);

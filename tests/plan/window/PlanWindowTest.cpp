@@ -102,6 +102,8 @@ TEST_F(PlanWindow, AClickOpensANodeOnceUnlessItIsLockedOrTheScreenRefuses)
     Click(Node(G));
     Click(Node(G));
     Click(Node(12));
+    QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {}, {50, Tree().viewport()->height() - 5});
+    EXPECT_THAT(form->SelectedNodes(), ElementsAre(&Node(G)));
     EXPECT_THAT(frame.Results, ElementsAre(ResultCode::GoToTarget));
     EXPECT_EQ(FrameState().TargetState, asExercise);
 
