@@ -1,6 +1,7 @@
 // A visible editor that has the focus.
 #pragma once
 
+#include "base/images/ImageMod.h"
 #include "exercises/editor/DisplayList.h"
 #include "exercises/editor/VekWideEditor.h"
 #include "exercises/editor/document/EditorStream.h"
@@ -36,5 +37,6 @@ protected:
         return {info.X + 1, info.Top + info.LineHeight / 2 - editor.OffsetY()};
     }
 
+    TImageModule images; // for the accent strip
     TVekWideEditorControl editor;
 };
