@@ -1,0 +1,349 @@
+#include "screens/exercise/Exercise.h"
+
+#include "base/program/CourseSettings.h"
+#include "base/program/LearnerOptions.h"
+#include "coursedata/course/ExIF.h"
+#include "coursedata/course/TextIF.h"
+#include "exercises/editor/EditorW2.h"
+#include "exercises/editor/document/EditorStream.h"
+#include "exercises/ordering/OrderingControls.h"
+#include "exercises/text/VekCtrl.h"
+#include "screens/exercise/GrammarViewer.h"
+#include "support/common/WaitFor.h"
+#include "support/screens/ScreenStage.h"
+#include "widgets/DictionaryViewer.h"
+#include "widgets/InstructionPanel.h"
+
+#include <QTest>
+
+namespace {
+
+using Type = TExerciseType;
+
+constexpr int Unit = 200;
+constexpr int First = GrammarExercise;
+constexpr int Second = GrammarExercise + 1;
+constexpr int InstructionText = 10, GrammarText = 11, LinkedText = 12;
+
+struct TSource
+{
+    Type Kind;
+    QString Text;
+    std::string Answers{};
+    TExerciseOptions Options{};
+    int Grammar = 0;
+};
+
+const TSource Gaps{Type::FillGap, "word1 {is} here, and they {are} there.",
+                   R"({ /EXTYPE=2 { { /ID=#01 { {"is"} } } { /ID=#02 { {"are"} } } } })"};
+
+TSource With(TSource source, TExerciseOptions options, int grammar = 0)
+{
+    source.Options = options;
+    source.Grammar = grammar;
+    return source;
+}
+
+std::string Formatted(const QString& text, int linkedText = 0)
+{
+    TEditorDocument document;
+    document.Append(text);
+    if (linkedText != 0)
+        document.Append(u"more", {}, std::to_string(linkedText));
+    return EncodeEditorStream(document);
+}
+
+TContainerWriter Tables(const TSource& source)
+{
+    TTableWriter exercises = MakeTable(
+        "_EX", "ID EXTYPE MEX$ MDATA$ OPTIONFLAGS GRAMMAR EXERCISELANGUAGE INSTRUCTION EXX EXY EXW EXH GRX GRY GRW GRH "
+               "IMGX IMGY IMGW IMGH IMAGE$ TABS$ TRACKS$ INTROID$ FEATUREINTROID$ CATEGORYINTROID$ EXCATEGORY "
+               "GRAMMARFEATURES$ CONTENTFEATURES$ HEADLINE$ EXDOMAIN EXLEVEL EXTESTOPTIONS GRAMMARDESCRIPTION$ "
+               "CONTENTDESCRIPTION$ INTENTIONFEATURES$");
+    for (const int id : {First, Second}) {
+        exercises.Row({id, source.Kind, source.Text, source.Answers, int(source.Options.Bits()), source.Grammar,
+                       LANG_ENGLISH, InstructionText, 20, 110, 380, 300, 410, 110, 190, 150});
+    }
+    return TContainerWriter().Add(exercises).Add(
+        TextTable()
+            .Row({InstructionText, LANG_ENGLISH, "Fill in."})
+            .Row({InstructionText, LANG_FRENCH, "Remplissez."})
+            .Row({GrammarText, LANG_FRENCH, Formatted("To be\r\r", LinkedText)})
+            .Row({LinkedText, LANG_FRENCH, Formatted("No heading here.")}));
+}
+
+class ExerciseScreen : public testing::TestWithParam<Layout>
+{
+protected:
+    void Load(const TSource& source)
+    {
+        stage.Course.Patch(Tables(source));
+        TextpoolInterface().Close();
+        TextpoolInterface().Open(false);
+        ExerciseInterface().Open(false);
+    }
+    void Open(int id = First)
+    {
+        stage.Plan().MakeFullyVisible(*stage.Plan().FindNode(Unit, id));
+        form = &stage.Open<TExerciseForm>();
+        form->Setup(Unit, id, TExerciseRole::Of(stage.Plan().FindNode(Unit, id)));
+    }
+    void Open(const TSource& source)
+    {
+        Load(source);
+        Open();
+    }
+    void MakeUnitATest(int seconds)
+    {
+        TPlanNode& unit = *stage.Plan().FindNodeByID(Unit);
+        for (TPlanNode* node : unit.Collect())
+            node->Proxy.Test = true;
+        unit.Proxy.ExamDuration = seconds;
+    }
+
+    TVekControl& Text() { return dynamic_cast<TVekControl&>(*form->ExerciseControl()); }
+    void Click(const TRect& rect, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(form->ExerciseControl(), button, {}, ToQPoint(rect.Center()));
+    }
+    void Drag(const TRect& from, const TRect& to)
+    {
+        QWidget* control = form->ExerciseControl();
+        QTest::mousePress(control, Qt::LeftButton, {}, ToQPoint(from.Center()));
+        QTest::mouseMove(control, ToQPoint(to.Center()));
+        QTest::mouseRelease(control, Qt::LeftButton, {}, ToQPoint(to.Center()));
+    }
+    void Fill(int gap, const QString& answer)
+    {
+        Click(Text().Layout().Gaps.at(gap).Rect);
+        QTest::keyClicks(form->focusWidget(), answer);
+    }
+
+    template <class Widget>
+    std::vector<Widget*> Shown(QWidget* parent = nullptr)
+    {
+        std::vector<Widget*> shown;
+        for (QWidget* child : (parent ? parent : form)->findChildren<QWidget*>()) {
+            if (auto* widget = dynamic_cast<Widget*>(child); widget && widget->isVisible())
+                shown.push_back(widget);
+        }
+        return shown;
+    }
+    bool Offers(Command command) { return IsNavItemVisible(form->GetNavBar(), command); }
+    int Score(int id = First) { return stage.Plan().FindNode(Unit, id)->Proxy.GetContentPercent(false); }
+
+    TScreenStage stage{GetParam(), Folder(Unit, {}, Exercises(First, 2))};
+    TExerciseForm* form = nullptr;
+};
+
+constexpr int NoScore = -1;
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(, ExerciseScreen, testing::Values(Layout::FaceLift, Layout::Classic),
+                         [](const auto& layout) { return layout.param == Layout::FaceLift ? "FaceLift" : "Classic"; });
+
+TEST_P(ExerciseScreen, ScoresTypedAnswersUntilAllAreRight)
+{
+    Open(Gaps);
+    Fill(0, "is");
+    stage.ClickNavItem(Command::Check);
+    EXPECT_EQ(Score(), 50);
+    EXPECT_TRUE(Offers(Command::Solution));
+
+    Fill(1, "are");
+    stage.ClickNavItem(Command::Check);
+    EXPECT_EQ(Score(), 100);
+    EXPECT_FALSE(Offers(Command::Check));
+    EXPECT_FALSE(Offers(Command::Solution));
+    EXPECT_EQ(form->GetHelpKeyword(), "TListening");
+}
+
+TEST_P(ExerciseScreen, ScoresTilesBoxesAndMarks)
+{
+    Open({Type::DragDrop, "{one} {two}", R"({ /EXTYPE=1 { "three" } })"});
+    Drag(Text().TileRect("one"), Text().Layout().Gaps.at(0).Rect);
+    Drag(Text().TileRect("three"), Text().Layout().Gaps.at(1).Rect);
+    stage.ClickNavItem(Command::Check);
+    EXPECT_EQ(Score(), 50);
+
+    Open({Type::MultipleChoice, "\\o no\r\n\\x yes"});
+    Click(Text().Layout().CheckBoxes.at(1).Rect);
+    stage.ClickNavItem(Command::Check);
+    EXPECT_EQ(Score(), 100);
+
+    Open({Type::MarkText, "not {this}"});
+    Click(Text().Layout().MarkWords.at(0).Rect);
+    stage.ClickNavItem(Command::Check);
+    EXPECT_EQ(Score(), 0);
+}
+
+TEST_P(ExerciseScreen, LeavingStoresWhatWasAnsweredAndNothingElse)
+{
+    Open(Gaps);
+    QTest::keyClick(form, Qt::Key_PageDown);
+    EXPECT_EQ(stage.Result(), ResultCode::Next);
+    EXPECT_EQ(Score(), NoScore);
+
+    Open();
+    Fill(0, "is");
+    form->HandleCommand(Command(205));
+    EXPECT_EQ(stage.Result(), ResultCode::Up);
+    EXPECT_EQ(Score(), 50);
+}
+
+TEST_P(ExerciseScreen, AShownSolutionEarnsNoScore)
+{
+    Open({Type::ScrambledSentence, "\\S\r\none two three\r\n\\S"});
+    stage.ClickNavItem(Command::Solution);
+    EXPECT_TRUE(WaitFor([&] { return !Offers(Command::Check); }));
+    stage.ClickNavItem(Command::Next);
+    EXPECT_EQ(stage.Result(), ResultCode::Next);
+    EXPECT_EQ(Score(), NoScore);
+}
+
+TEST_P(ExerciseScreen, TheTutorPutsOffTheFirstCheckOfAnUnfinishedExercise)
+{
+    LearnerOptions().TutorMode = tmAudio;
+    Open(Gaps);
+    Fill(0, "is");
+    stage.ClickNavItem(Command::Check);
+    EXPECT_EQ(Score(), NoScore);
+    stage.ClickNavItem(Command::Check);
+    EXPECT_EQ(Score(), 50);
+}
+
+TEST_P(ExerciseScreen, OffersACheckOnlyWhereThereAreAnswers)
+{
+    for (const Type type : {Type::SentenceTraining, Type::SpeechRecognition, Type::Intro, Type::ItemRecognition,
+                            Type::Extro, Type::VoiceCommands}) {
+        Open({type, "Hello"});
+        EXPECT_FALSE(Offers(Command::Check)) << int(type);
+        EXPECT_EQ(Offers(Command::RestartTraining), type == Type::SentenceTraining) << int(type);
+    }
+    Open({Type(15), "Hello"});
+    EXPECT_TRUE(dynamic_cast<TNoneControl*>(form->ExerciseControl()));
+    EXPECT_THAT(stage.Course.Boxes.Texts, testing::IsEmpty());
+}
+
+TEST_P(ExerciseScreen, APreviewTurnsIntoTheExerciseOnAClick)
+{
+    Open(With(Gaps, ExerciseOption::StaticBefore));
+    EXPECT_FALSE(Offers(Command::Check));
+    EXPECT_EQ(form->GetHelpKeyword(), "TStaticBefore");
+
+    Click(Text().ClientRect());
+    EXPECT_TRUE(Offers(Command::Check));
+    EXPECT_EQ(Text().Layout().Gaps.size(), 2u);
+    EXPECT_EQ(form->InstructionPanel->ShownText(), "Fill in.");
+    SendMessage(form, AppMessage::SwitchLanguage, true);
+    EXPECT_EQ(form->InstructionPanel->ShownText(), "Remplissez.");
+}
+
+TEST_P(ExerciseScreen, ATimedTestCountsDownStoresAndLocks)
+{
+    TManualClock clock;
+    MakeUnitATest(3);
+    Open(Gaps);
+    const auto shownTime = [&] { return form->GetNavBar().FindItemByID(Command::ExamClock)->Caption; };
+    EXPECT_EQ(shownTime(), "0:03");
+    EXPECT_FALSE(Offers(Command::Solution));
+    Fill(0, "is");
+    clock.Advance(2000);
+    EXPECT_TRUE(WaitFor([&] { return shownTime() == "0:01"; }));
+
+    clock.Advance(2000);
+    ASSERT_TRUE(WaitFor([&] { return !Offers(Command::Check); }));
+    EXPECT_EQ(Score(), 50);
+    EXPECT_TRUE(Text().State().Has(ControlState::Disabled));
+    EXPECT_TRUE(stage.Plan().FindNodeByID(Unit)->Proxy.GetDone());
+
+    Open(Second);
+    EXPECT_FALSE(Offers(Command::Check));
+    EXPECT_FALSE(Offers(Command::ExamClock));
+}
+
+TEST_P(ExerciseScreen, TheLastExerciseOfATestStaysForTheVerdict)
+{
+    Settings().TestExtroMode = false;
+    MakeUnitATest(0);
+    Open(Gaps);
+    stage.ClickNavItem(Command::Next);
+    EXPECT_EQ(stage.Result(), ResultCode::Next);
+    EXPECT_EQ(Score(), 0);
+
+    Open(Second);
+    Fill(0, "is");
+    stage.ClickNavItem(Command::Next);
+    EXPECT_EQ(form->ModalResult(), ResultCode::None);
+    EXPECT_EQ(Score(Second), 50);
+    stage.ClickNavItem(Command::Next);
+    EXPECT_EQ(stage.Result(), ResultCode::Next);
+}
+
+TEST_P(ExerciseScreen, ResettingTheResultStartsAfresh)
+{
+    Open(Gaps);
+    Fill(0, "is");
+    Fill(1, "are");
+    stage.ClickNavItem(Command::Check);
+    ExerciseInterface().SelectExercise(First);
+    EXPECT_TRUE(Offers(Command::Check));
+    EXPECT_FALSE(Text().HasCorrectAnswers());
+}
+
+TEST_P(ExerciseScreen, AWordLooksItselfUpUnlessThatIsForbidden)
+{
+    Open(Gaps);
+    Click(Text().Layout().Texts.at(0).Rect, Qt::RightButton);
+    EXPECT_EQ(Shown<TDictionaryViewer>().size(), 1u);
+    QTest::keyClick(form, Qt::Key_A);
+    EXPECT_EQ(Shown<TDictionaryViewer>().size(), 0u);
+
+    Open(With(Gaps, ExerciseOption::NoDictionary));
+    Click(Text().Layout().Texts.at(0).Rect, Qt::RightButton);
+    EXPECT_EQ(Shown<TDictionaryViewer>().size(), 0u);
+}
+
+TEST_P(ExerciseScreen, GrammarPopsUpFollowsLinksAndGoesAway)
+{
+    Open(With(Gaps, ExerciseOption::NoStaticGrammar, GrammarText));
+    EXPECT_EQ(Shown<TGrammarViewer>().size(), 0u);
+    stage.ClickNavItem(Command::Grammar);
+    ASSERT_EQ(Shown<TGrammarViewer>().size(), 1u);
+    EXPECT_EQ(Shown<TGrammarViewer>().front()->Headline(), "To be");
+    EXPECT_FALSE(Text().isEnabled());
+
+    TWideEditorControl* body = Shown<TWideEditorControl>(Shown<TGrammarViewer>().front()).back();
+    EXPECT_EQ(body->Text(), "more");
+    QTest::mouseClick(body, Qt::LeftButton, {}, {8, 6});
+    ASSERT_TRUE(WaitFor([&] { return Shown<TGrammarViewer>().size() == 2; }));
+    EXPECT_EQ(Shown<TGrammarViewer>().back()->Headline(), "?");
+
+    Click(Text().ClientRect());
+    EXPECT_EQ(Shown<TGrammarViewer>().size(), 0u);
+    EXPECT_TRUE(Text().isEnabled());
+}
+
+TEST_P(ExerciseScreen, StaticGrammarStaysButNotInATest)
+{
+    Open(With(Gaps, {}, GrammarText));
+    QTest::keyClick(form, Qt::Key_Escape);
+    EXPECT_EQ(Shown<TGrammarViewer>().size(), 1u);
+    EXPECT_FALSE(Offers(Command::Grammar));
+
+    MakeUnitATest(0);
+    Open();
+    EXPECT_EQ(Shown<TGrammarViewer>().size(), 0u);
+}
+
+TEST_P(ExerciseScreen, ABrokenExerciseIsReportedAndCanBeLeft)
+{
+    Open({Type::FillGap, "{is}", "{ /EXTYPE=2 { {"});
+    EXPECT_EQ(stage.Course.Boxes.Texts.size(), 1);
+    form->PrepareShow();
+    form->HandleCommand(Command::Check);
+    stage.ClickNavItem(Command::Next);
+    EXPECT_EQ(stage.Result(), ResultCode::Next);
+    EXPECT_EQ(Score(), NoScore);
+}
