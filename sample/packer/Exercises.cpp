@@ -13,10 +13,10 @@ namespace {
 using TCells = std::vector<std::pair<QString, TCell>>;
 
 // In the classic layout. The face-lift layout takes them as hints.
-constexpr QRect ExerciseArea{90, 100, 480, 300};
-constexpr QRect TallExerciseArea{90, 100, 480, 430};
-constexpr QRect GrammarArea{90, 420, 400, 100};
-constexpr QRect PictureArea{580, 0, 200, 540};
+constexpr QRect ExerciseArea{90, 100, 500, 330};
+constexpr QRect TallExerciseArea{90, 100, 500, 480};
+constexpr QRect GrammarArea{90, 470, 400, 100};
+constexpr QRect PictureArea{600, 0, 200, 600};
 constexpr QSize TileSize{110, 83};
 constexpr int GrammarTabStop = 170;
 
