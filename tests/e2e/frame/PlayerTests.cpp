@@ -1,0 +1,385 @@
+// A learner at the real Player, with mouse and keyboard. The results are read from what the Player has stored.
+
+#include "base/stores/ChunkStore.h"
+#include "coursedata/course/UnitList.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Files.h"
+#include "platform/core/Format.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Zip.h"
+#include "support/common/Desktop.h"
+#include "support/common/Folders.h"
+#include "support/common/Printers.h"
+#include "support/common/WaitFor.h"
+#include "support/player/PlayerRun.h"
+
+#include <QThread>
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+
+using namespace TinyCourse;
+using testing::HasSubstr;
+
+namespace {
+
+enum class Store
+{
+    Registry,
+    Folder,
+    Portable,
+    Zipped
+};
+
+enum class Layout
+{
+    Classic,
+    FaceLift
+};
+
+void PrintTo(Store store, std::ostream* out)
+{
+    *out << std::array{"Registry", "Folder", "Portable", "Zipped"}[int(store)];
+}
+
+void PrintTo(Layout layout, std::ostream* out)
+{
+    *out << (layout == Layout::Classic ? "Classic" : "FaceLift");
+}
+
+struct TSpot
+{
+    TPoint Classic;
+    TPoint FaceLift;
+};
+
+constexpr TSpot FirstItem{{170, 290}, {540, 360}};
+constexpr TSpot Gap{{94, 207}, {538, 207}};
+constexpr TSpot CheckButton{{420, 9}, {783, 22}};
+
+constexpr char ProjectKey[] = "ABC_0_17";
+constexpr int FullScore = 100;
+
+class Player : public testing::Test
+{
+protected:
+    void Install(Store store, Layout layout = Layout::Classic, QString settings = {}, int projectID = 17)
+    {
+        store_ = store;
+        layout_ = layout;
+        settings += Format("\nTransportable = \"%s\"\nFaceLiftStyle = \"%s\"",
+                           store == Store::Portable ? "True" : "False", layout == Layout::FaceLift ? "True" : "False");
+        Disk.Write("Course.exe", Items(settings, projectID).Bytes({}, ExecutableStub()));
+        if (store == Store::Zipped) {
+            Disk.Write("Config.ini", "[System]\r\nProfileDir=.\\Profiles\r\n");
+            Disk.Write("Profiles/SagiPlan.xml", Structure("<?params Baggage=\"Course.exe\"?>\n"));
+            RunTool({"7z", "a", "-tzip", "-sdel", "Blank.zip", "SagiPlan.xml"}, Disk.Path("Profiles"));
+        }
+    }
+
+    void Launch()
+    {
+        QStringList parameters{"/EXE=" + Disk.Path("Course.exe"), "/tagged"};
+        if (store_ == Store::Folder)
+            parameters << "/FILE";
+        if (store_ == Store::Zipped)
+            parameters << "/EXTERNALPROFILE";
+        Run.emplace(parameters);
+    }
+
+    // Returns the first node.
+    int Start()
+    {
+        Launch();
+        if (store_ == Store::Zipped) {
+            ChooseFirstProfile();
+            if (FileExists(PlanPath()))
+                LogIn("secret");
+        }
+        return Run->NextNode();
+    }
+
+    void Activate(const QString& title)
+    {
+        Desktop.Xdotool({"windowactivate", "--sync", Desktop.WaitForWindow('^' + title + '$')});
+    }
+
+    void LogIn(const QString& keys)
+    {
+        Activate("AppCaptionLogin");
+        Desktop.Type(keys);
+        Desktop.Key("Return");
+    }
+
+    void ChooseFirstProfile()
+    {
+        Activate("AppOpenButton");
+        Desktop.Key("Home");
+        Desktop.Key("Return");
+    }
+
+    // The only window that is as wide as a screen.
+    QString Frame()
+    {
+        QString frame;
+        const auto find = [&] {
+            TChildProcess list({"wmctrl", "-lG"});
+            list.WaitForExit();
+            for (const QString& line : QString::fromStdString(list.Output()).split(u'\n'))
+                if (const QStringList fields = line.simplified().split(u' '); fields.value(4).toInt() >= 800)
+                    frame = fields.first();
+            return !frame.isEmpty();
+        };
+        EXPECT_TRUE(WaitFor(find));
+        return frame;
+    }
+
+    void Click(const TSpot& spot) { Desktop.Click(Frame(), layout_ == Layout::Classic ? spot.Classic : spot.FaceLift); }
+
+    void OpenFirstItem(int expected)
+    {
+        Click(FirstItem);
+        ASSERT_EQ(Run->NextNode(), expected);
+    }
+
+    void SolveFirstExercise()
+    {
+        OpenFirstItem(FirstUnit);
+        OpenFirstItem(FirstExercise);
+        Click(Gap);
+        Desktop.Type(RightAnswer);
+        Click(CheckButton);
+    }
+
+    void Close()
+    {
+        const bool isTemplate = store_ == Store::Zipped && !FileExists(PlanPath());
+        Desktop.PressCloseBox(Frame());
+        if (isTemplate) {
+            LogIn("Ann\tsecret\tsecret");
+            // The plan's window has the same title as the file dialog.
+            ASSERT_TRUE(WaitFor([&] { return IsDialogActive("SagiPlan"); }));
+            Desktop.Key("Return");
+        }
+        ASSERT_EQ(Run->WaitForExit(), 0) << Run->Errors();
+    }
+
+    void End(int signal)
+    {
+        Run->Signal(signal);
+        ASSERT_EQ(Run->WaitForExit(), signal == SIGKILL ? -1 : 0) << Run->Errors();
+    }
+
+    void DismissBox(const QString& title)
+    {
+        Activate(title);
+        Desktop.Key("Escape");
+    }
+
+    static bool IsDialogActive(const std::string& title)
+    {
+        TChildProcess query({"sh", "-c", "xprop -id $(xdotool getactivewindow) _NET_WM_NAME _NET_WM_STATE"});
+        query.WaitForExit();
+        const std::string properties = query.Output();
+        return properties.find(title) != std::string::npos && properties.find("MODAL") != std::string::npos;
+    }
+
+    QString PlanPath() const
+    {
+        switch (store_) {
+        case Store::Folder:
+            return GetShellFolder(ShellFolder::Desktop) + "/SagiPlanFolder/SagiPlan.xml";
+        case Store::Portable:
+            return Disk.Path(Format("SagiPlan/%s/SagiPlan.zip", ProjectKey));
+        case Store::Zipped:
+            return Disk.Path("Profiles/Ann@Blank.zip");
+        default:
+            return Registry::FileName();
+        }
+    }
+
+    std::string StoredPlan() const
+    {
+        if (store_ == Store::Registry)
+            return ReadChunkedValue(QString("\\Software\\Brightfold\\") + ProjectKey, "SagiPlan");
+        const std::string bytes = ReadFileBytes(PlanPath());
+        return store_ == Store::Folder ? bytes : *TZipArchive::Read(bytes).Find("SagiPlan.xml");
+    }
+
+    int StoredScore() const
+    {
+        TUnitList plan;
+        plan.LoadFromBytes(StoredPlan());
+        const TUnitList* exercise =
+            plan.ForEachUnit([](TUnitList&, TUnitList& unit) { return unit.GetID() == FirstExercise; });
+        return exercise ? std::atoi(exercise->Properties.ReadValue("ContentResultSum").c_str()) : -1;
+    }
+
+    TDesktop Desktop;
+    TTempFolder Disk;
+    std::optional<TPlayerRun> Run;
+
+private:
+    Store store_{};
+    Layout layout_{};
+};
+
+class EveryStoreAndLayout : public Player, public testing::WithParamInterface<std::tuple<Store, Layout>>
+{
+};
+
+class EveryStore : public Player, public testing::WithParamInterface<Store>
+{
+};
+
+const auto AllStores = testing::Values(Store::Registry, Store::Folder, Store::Portable, Store::Zipped);
+
+} // namespace
+
+TEST_P(EveryStoreAndLayout, KeepsPlaceAndScoreAndWindow)
+{
+    Install(std::get<Store>(GetParam()), std::get<Layout>(GetParam()));
+    ASSERT_EQ(Start(), Root);
+    ASSERT_NO_FATAL_FAILURE(SolveFirstExercise());
+    const TRect window = Desktop.WindowBounds(Frame());
+    ASSERT_NO_FATAL_FAILURE(Close());
+    EXPECT_EQ(StoredScore(), FullScore);
+
+    EXPECT_EQ(Start(), FirstExercise);
+    EXPECT_EQ(Desktop.WindowBounds(Frame()), window);
+    Close();
+    EXPECT_EQ(StoredScore(), FullScore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, EveryStoreAndLayout,
+                         testing::Combine(AllStores, testing::Values(Layout::Classic, Layout::FaceLift)));
+
+// tools/kill-player sets PLAYER_KILLS for a long run.
+TEST_P(EveryStore, SurvivesKillsAtRandomMoments)
+{
+    Install(GetParam());
+    const std::int64_t launched = GetTickCount();
+    Start();
+    const int startUpMs = int(GetTickCount() - launched);
+    ASSERT_NO_FATAL_FAILURE(SolveFirstExercise());
+    ASSERT_NO_FATAL_FAILURE(Close());
+    for (int kills = std::max(qEnvironmentVariableIntValue("PLAYER_KILLS"), 4); kills > 0; --kills) {
+        // Every other kill falls into start-up, and the rest into the save at the end.
+        if (kills % 2 == 0) {
+            Launch();
+            QThread::msleep(Random(startUpMs));
+        } else {
+            ASSERT_EQ(Start(), FirstExercise);
+            Run->Signal(SIGTERM);
+            ASSERT_TRUE(Run->WaitForMessage("TVekForm.WMModalResult #1"));
+            QThread::usleep(Random(20'000));
+        }
+        Run->Signal(SIGKILL);
+        ASSERT_TRUE(Run->WaitForExit());
+        ASSERT_EQ(StoredScore(), FullScore);
+        if (GetParam() == Store::Zipped) {
+            ASSERT_TRUE(WaitFor([&] { return Desktop.FindWindow("AppOpenButton").isEmpty(); }));
+        }
+    }
+    EXPECT_EQ(Start(), FirstExercise);
+}
+
+TEST_P(EveryStore, ReportsAFullDiskAndKeepsTheOldProfile)
+{
+    Install(GetParam());
+    Start();
+    ASSERT_NO_FATAL_FAILURE(Close());
+    const std::string before = ReadFileBytes(PlanPath());
+
+    Start();
+    // Its own output file is beyond the limit too, so the message is seen on the desktop.
+    RunTool({"prlimit", "--pid", QString::number(Run->Id()), "--fsize=100"});
+    Desktop.PressCloseBox(Frame());
+    DismissBox("App.*Error.*");
+    if (GetParam() == Store::Zipped)
+        Desktop.WaitForWindow("AppCaptionLogin"); // to save it under another name
+    else
+        EXPECT_EQ(Run->WaitForExit(), EXIT_FAILURE);
+    EXPECT_EQ(ReadFileBytes(PlanPath()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, EveryStore, AllStores);
+
+TEST_F(Player, FolderStoreKeepsAScoreThroughKillsFromTheFirstRunOn)
+{
+    Install(Store::Folder);
+    Start();
+    ASSERT_NO_FATAL_FAILURE(SolveFirstExercise());
+    ASSERT_TRUE(WaitFor([&] {
+        return TChildProcess({"grep", "-rqi", "--include=*.xml", "ContentResultSum=\"100", ExtractFilePath(PlanPath())})
+                   .WaitForExit() == 0;
+    }));
+    for (int kills = 0; kills < 2; ++kills) {
+        End(SIGKILL);
+        EXPECT_EQ(Start(), FirstExercise);
+        EXPECT_EQ(StoredScore(), FullScore);
+    }
+}
+
+TEST_F(Player, SetsACutPlanAndAnotherCoursesPlanAside)
+{
+    Install(Store::Folder);
+    Start();
+    End(SIGTERM);
+    const std::string cut = StoredPlan().substr(0, StoredPlan().size() / 2);
+    SafeSave(PlanPath(), cut);
+    Launch();
+    DismissBox(Title);
+    EXPECT_EQ(Run->NextNode(), Root);
+    End(SIGTERM);
+    EXPECT_EQ(ReadFileBytes(PlanPath() + ".unread"), cut);
+
+    const std::string firstCoursesPlan = StoredPlan();
+    Install(Store::Folder, Layout::Classic, {}, 18);
+    Launch();
+    DismissBox("App.*");
+    EXPECT_EQ(Run->NextNode(), Root);
+    EXPECT_THAT(Run->Errors(), HasSubstr("AppMsgIncompatibleSagiPlan"));
+    EXPECT_EQ(ReadFileBytes(PlanPath() + ".unread2"), firstCoursesPlan);
+}
+
+TEST_F(Player, ZippedProfileRefusesAWrongPassword)
+{
+    Install(Store::Zipped);
+    Start();
+    ASSERT_NO_FATAL_FAILURE(Close());
+    const std::string saved = ReadFileBytes(PlanPath());
+
+    Launch();
+    ChooseFirstProfile();
+    LogIn("guess");
+    EXPECT_TRUE(Run->WaitForMessage("AppMsgWrongCredentials"));
+    End(SIGTERM);
+    EXPECT_TRUE(Run->ShownNodes().empty());
+    EXPECT_EQ(ReadFileBytes(PlanPath()), saved);
+}
+
+TEST_F(Player, TestModeAsksBeforeClosingButNotAtSigterm)
+{
+    Install(Store::Registry, Layout::FaceLift, "TestMode = \"True\"\nExitPage = \"BYE.HTM\"");
+    Start();
+    OpenFirstItem(FirstUnit);
+    Desktop.PressCloseBox(Frame());
+    ASSERT_TRUE(Run->WaitForMessage("AppMsgWarnOnClose"));
+    DismissBox("App.*");
+    OpenFirstItem(FirstExercise);
+    Desktop.PressCloseBox(Frame());
+    Desktop.WaitForWindow("^App");
+    End(SIGTERM);
+    EXPECT_EQ(Start(), FirstExercise);
+}
+
+TEST_F(Player, SaysSoWhenItHasNoCourse)
+{
+    TPlayerRun run({});
+    DismissBox("Baggage");
+    EXPECT_EQ(run.WaitForExit(), EXIT_FAILURE);
+    EXPECT_THAT(run.Errors(), HasSubstr("Baggage object list empty!"));
+}
