@@ -16,7 +16,7 @@ struct THttpTimeouts;
 
 // Whether the file has a container appended, or is marked as having one.
 bool FileHasBaggage(const QString& fileName);
-// With checkSibling, an executable that points to the ".bag" beside it counts only when that holds a container.
+// With checkSibling, an executable that points to the ".bag" beside it counts only when that file exists.
 bool ExecutableHasBaggage(const QString& fileName, bool checkSibling);
 // The location in a "/BAG=" switch, without its quotes.
 QString ParseBagSwitch(const QString& bagSwitch);

@@ -19,7 +19,9 @@ constexpr QStringView BagSwitch = u"/BAG=";
 
 std::int32_t ProbeFile(const QString& fileName, bool keepMarkOnly)
 {
-    return GetBaggageLocation(*TBaggage().CreateStream(fileName, smExternal), keepMarkOnly);
+    TBaggageStream file({.Name = fileName, .Location = fileName}, smExternal,
+                        std::make_shared<TBaggageSession>(THttpTimeouts()));
+    return GetBaggageLocation(file, keepMarkOnly);
 }
 
 bool IsContainerLocation(std::int32_t location)
@@ -104,10 +106,9 @@ bool FileHasBaggage(const QString& fileName)
 bool ExecutableHasBaggage(const QString& fileName, bool checkSibling)
 {
     const std::int32_t location = ProbeFile(fileName, false);
-    if (location == BagLocation::Sibling && checkSibling) {
-        const QString sibling = SiblingLocation(fileName);
-        return FileExists(sibling) && ProbeFile(sibling, false) != BagLocation::Unknown;
-    }
+    // A damaged sibling counts too, so that opening it tells what is wrong with it.
+    if (location == BagLocation::Sibling && checkSibling)
+        return FileExists(SiblingLocation(fileName));
     return IsContainerLocation(location);
 }
 

@@ -15,7 +15,7 @@ struct TGlobalBaggage::Registration : IItemSource
     explicit Registration(TBaggage& baggage) : Global(globalBaggage, &baggage) {}
 
     bool HasItem(const QString& name) const override { return Baggage().FileExists(name); }
-    std::string ReadItem(const QString& name) const override { return Baggage().ReadItem(name, smCacheAfterRead); }
+    std::string ReadItem(const QString& name) const override { return Baggage().ReadItem(name); }
 
     TScopedValue<TBaggage*> Global;
     TScopedValue<const IItemSource*> Items{ItemSource(), this};

@@ -171,6 +171,14 @@ TEST_F(Container, ProbesExecutables)
     EXPECT_EQ(baggage.ReadItem("a.txt"), "x");
 }
 
+TEST_F(Container, ADamagedSiblingIsReportedAndNotPassedOver)
+{
+    const QString player = folder.Write("player.exe", ExecutableStub(-128));
+    folder.Write("player.bag", "<html>The download has expired.</html>");
+    EXPECT_TRUE(ExecutableHasBaggage(player, true));
+    EXPECT_THAT([&] { baggage.Open(player); }, ThrowsMessage<EBaggage>(HasSubstr("The download has expired.")));
+}
+
 TEST_F(Container, ReadsInPiecesAndNothingOutsideTheItem)
 {
     TMemoryStream source(SmallCourse().Bytes({.Scrambled = true}));
