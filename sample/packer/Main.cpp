@@ -59,8 +59,8 @@ TTableWriter DictionaryTable(const QString& path, TPool& pool)
 {
     TTableWriter table("_DCT", {Column::Integer("ID").Key(), Column::SmallInt("LANGUAGE"), Column::String("WORD", 80),
                                 Column::SmallInt("WORDLEVEL"), Column::String("CONTENTFEATURES"),
-                                Column::Memo("PRIMARYTRANSLATION_GERMAN"), Column::Memo("PRIMARYTRANSLATION_ENGLISH"),
-                                Column::Memo("SENTENCE"), Column::Memo("TRANSLATIONSENTENCE_GERMAN"),
+                                Column::Blob("PRIMARYTRANSLATION_GERMAN"), Column::Blob("PRIMARYTRANSLATION_ENGLISH"),
+                                Column::Blob("SENTENCE"), Column::Blob("TRANSLATIONSENTENCE_GERMAN"),
                                 Column::String("MEDIA_M"), Column::String("MEDIA_F")});
     int id = FirstWordID;
     for (const QStringList& row : ReadRows(path, 6)) {

@@ -6,6 +6,7 @@
 #include "screens/base/ScreenHost.h"
 #include "screens/exercise/Exercise.h"
 #include "screens/folder/Folder.h"
+#include "screens/word/WordForm.h"
 
 namespace {
 
@@ -39,11 +40,20 @@ struct TScreenRow
     TFormPtr<TVekForm> (*Make)(const TScreenRequest&);
 };
 
+TFormPtr<TVekForm> MakeWordCard(const TScreenRequest& request)
+{
+    return request.Make<TWordForm>(request.State);
+}
+
 const TScreenRow ScreenRows[] = {
     {asFolder, Initialize::Yes, [](const TScreenRequest& r) { return r.Make<TFolderForm>(false); }},
     {asExercise, Initialize::Yes,
      [](const TScreenRequest& r) { return r.Make<TExerciseForm>(TExerciseRole::Of(r.Host.Plan().FindNode(r.Key))); }},
     {asWordFolder, Initialize::Yes, [](const TScreenRequest& r) { return r.Make<TFolderForm>(true); }},
+    {asWordBrowse, Initialize::No, MakeWordCard},
+    {asWordTranslation, Initialize::No, MakeWordCard},
+    {asWordDictation, Initialize::No, MakeWordCard},
+    {asWordMemorize, Initialize::No, MakeWordCard},
 };
 
 } // namespace

@@ -1,0 +1,228 @@
+#include "screens/word/WordForm.h"
+
+#include "base/program/CourseSettings.h"
+#include "base/program/FrameState.h"
+#include "base/program/Messages.h"
+#include "platform/core/Files.h"
+#include "support/common/Folders.h"
+#include "support/common/WaitFor.h"
+#include "support/screens/ScreenStage.h"
+
+#include <QTest>
+
+using testing::ElementsAre;
+
+namespace {
+
+constexpr int MyWords = 51;
+constexpr int House = FirstWord;
+constexpr int Home = FirstWord + 1;
+
+TTableWriter Dictionary()
+{
+    return TTableWriter("_DCT", {Column::Integer("ID").Key(), Column::SmallInt("LANGUAGE"), Column::String("WORD"),
+                                 Column::SmallInt("WORDLEVEL"), Column::String("CONTENTFEATURES"),
+                                 Column::SmallInt("GENDER"), Column::String("REFERENCE"), Column::Blob("SENTENCE"),
+                                 Column::Blob("PRIMARYTRANSLATION_FRENCH"), Column::Blob("SECONDARYTRANSLATION_FRENCH"),
+                                 Column::Blob("TRANSLATIONSENTENCE_FRENCH")})
+        .Row({House, LANG_ENGLISH, "house", 2, "91002", 2, "see {home}", "A big house.\r\n\r\nOur house.", "maison",
+              "domicile\r\n{home} ou {house}", "Une grande maison."})
+        .Row({Home, LANG_ENGLISH, "home", 2, "91002", 0, "", "", "", "foyer", ""});
+}
+
+class WordScreen : public testing::TestWithParam<Layout>
+{
+protected:
+    WordScreen()
+    {
+        Settings().VT = true;
+        stage.Course.Patch(TContainerWriter().Add(Dictionary()));
+        dictionary.DictionaryFolder = folder.Path();
+        dictionary.UseClientData();
+        ReopenDictionary();
+        TPlanCourse::Build(plan, WordFolders());
+        plan.AddToMyWords(House);
+        plan.AddToMyWords(Home);
+        stage.Frame.activateWindow();
+    }
+
+    void ReopenDictionary()
+    {
+        dictionary.Close();
+        dictionary.Open(false);
+        dictionary.BuildIndex();
+    }
+
+    TWordForm& Open(int id, TApplicationState mode = asWordBrowse)
+    {
+        auto& screen = stage.Open<TWordForm>();
+        screen.Setup(MyWords, id, mode);
+        QCoreApplication::processEvents();
+        return screen;
+    }
+
+    TWordForm& OpenNewCard()
+    {
+        TPlanNode& myWords = *plan.FindNodeByID(MyWords);
+        plan.SelectNode(myWords.Key().ParentID, MyWords);
+        plan.AddNewWord();
+        return Open(myWords.Find([](const TPlanNode& node) { return IsUserRangeID(node.ID()); })->ID());
+    }
+
+    static void Type(TCardBox& box, const QString& text)
+    {
+        box.setFocus();
+        box.SelectAll();
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_A, QString(c), {});
+    }
+
+    const TNodeProxy3& Results(int id) { return plan.FindChildByID(plan.GlobalDictionary(), id)->Proxy; }
+    WordGrade ContentGrade(int id)
+    {
+        return GradeResult(Results(id).ContentResultSum, Results(id).ContentAvailableCount);
+    }
+    WordGrade DictationGrade(int id)
+    {
+        return GradeResult(Results(id).DictationResultSum, Results(id).DictationAvailableCount);
+    }
+
+    TTempFolder folder;
+    TScreenStage stage{GetParam()};
+    TSagiPlan& plan = stage.Plan();
+    TDictionaryInterface& dictionary = stage.Course.Dictionary;
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, WordScreen, testing::Values(Layout::FaceLift, Layout::Classic));
+
+} // namespace
+
+TEST_P(WordScreen, ShowsTheEntryAndFollowsItsLinks)
+{
+    Settings().VT = false;
+    TWordForm& screen = Open(House);
+    EXPECT_EQ(screen.WordBox.Text(), "house");
+    EXPECT_EQ(screen.TranslationBox.Text(), "maison, see home");
+    EXPECT_EQ(screen.GenderLabel.Caption(), "f ");
+    EXPECT_EQ(screen.SentenceBox.SentenceLines().size(), 2u);
+    EXPECT_TRUE(screen.TranslationBox.ReadOnly());
+
+    const TCharInfo link = screen.TranslationBox.GetCharInfo(13);
+    QTest::mouseClick(&screen.TranslationBox, Qt::LeftButton, {}, {link.X + 1, link.Top + 5});
+    EXPECT_TRUE(screen.PopupViewer.isVisible());
+    QTest::mouseClick(&screen, Qt::LeftButton, {}, {5, 150});
+    EXPECT_FALSE(screen.PopupViewer.isVisible());
+
+    EXPECT_EQ(Open(Home).TranslationBox.Text(), "foyer");
+}
+
+TEST_P(WordScreen, ChecksATypedWordOnceAndThenMovesOn)
+{
+    TWordForm& screen = Open(House, asWordTranslation);
+    EXPECT_EQ(screen.WordBox.Text(), "");
+    EXPECT_FALSE(screen.SentenceBox.isVisible() || screen.CardViewer.isVisible());
+    Type(screen.WordBox, " house ");
+    QTest::keyClick(&screen.WordBox, Qt::Key_Return);
+    EXPECT_EQ(ContentGrade(House), WordGrade::Right);
+    EXPECT_TRUE(screen.SentenceBox.isVisible() && screen.CardViewer.isVisible() && screen.WordBox.ReadOnly());
+    EXPECT_FALSE(screen.CorrectionLabel.isVisible() || IsNavItemVisible(screen.GetNavBar(), Command::Check));
+    EXPECT_EQ(screen.ModalResult(), ResultCode::None);
+
+    QTest::keyClick(&screen, Qt::Key_Return);
+    EXPECT_EQ(stage.Result(), ResultCode::Next);
+    EXPECT_EQ(ContentGrade(House), WordGrade::Right);
+}
+
+TEST_P(WordScreen, CorrectsAWrongDictationAndFailsASkippedOne)
+{
+    TWordForm& screen = Open(House, asWordDictation);
+    Type(screen.WordBox, "hause");
+    screen.HandleCommand(Command::Check);
+    EXPECT_EQ(screen.CorrectionLabel.Caption(), "house");
+    EXPECT_TRUE(screen.WordBox.GetCharFormat(0).Style.Has(FontStyle::StrikeOut));
+    EXPECT_EQ(DictationGrade(House), WordGrade::Wrong);
+    EXPECT_EQ(ContentGrade(House), WordGrade::None);
+
+    Open(Home, asWordDictation);
+    EXPECT_EQ(dictionary.GetWord(House), "house");
+    stage.ClickNavItem(Command::Next);
+    EXPECT_EQ(stage.Result(), ResultCode::Next);
+    EXPECT_EQ(DictationGrade(Home), WordGrade::Wrong);
+}
+
+TEST_P(WordScreen, MemorizingKeepsTheChosenSideAndTakesTheLearnersGrade)
+{
+    TWordForm& first = Open(House, asWordMemorize);
+    EXPECT_TRUE(first.TranslationBox.isVisible() && !first.WordBox.isVisible());
+    SendMessage(&first, AppMessage::SwitchLanguage, true);
+    EXPECT_TRUE(first.WordBox.isVisible() && first.SentenceBox.isVisible());
+    QTest::mouseClick(&first.WordEye, Qt::LeftButton);
+    stage.ClickNavItem(Command::WordKnown);
+    EXPECT_EQ(stage.Result(), ResultCode::Next);
+    EXPECT_EQ(ContentGrade(House), WordGrade::Right);
+
+    TWordForm& second = Open(Home, asWordMemorize);
+    EXPECT_TRUE(second.WordBox.isVisible() && !second.TranslationBox.isVisible());
+    QTest::mouseClick(&second.TranslationEye, Qt::LeftButton);
+    stage.ClickNavItem(Command::WordNotKnown);
+    EXPECT_EQ(ContentGrade(Home), WordGrade::Wrong);
+}
+
+TEST_P(WordScreen, ClosingTheWindowSavesANewCard)
+{
+    TWordForm& screen = OpenNewCard();
+    EXPECT_EQ(screen.focusWidget(), &screen.WordBox);
+    Type(screen.WordBox, "garden");
+    QTest::keyClick(&screen.WordBox, Qt::Key_Tab);
+    EXPECT_EQ(screen.focusWidget(), &screen.TranslationBox);
+    Type(screen.TranslationBox, "сад");
+    screen.close();
+    EXPECT_EQ(stage.Result(), ResultCode::Close);
+
+    TDictionaryInterface::CheckFile(ReadFileBytes(folder.Path() + "/Data.cds"));
+    ReopenDictionary();
+    ASSERT_TRUE(dictionary.FindWord("garden"));
+    const int id = dictionary.FindWord("garden")->ID;
+    EXPECT_TRUE(plan.FindNode(MyWords, id));
+    EXPECT_EQ(Open(id).TranslationBox.Text(), "сад");
+}
+
+TEST_P(WordScreen, KeepsTheTextsOfACardWithoutAWordWhenThePlanEndsTheScreen)
+{
+    TWordForm& screen = OpenNewCard();
+    Type(screen.TranslationBox, "jardin");
+    screen.CloseWithResult(ResultCode::GoToTarget);
+    stage.Result();
+    EXPECT_EQ(dictionary.GetTranslations(FrameState().CurrentNodeID).value().Primary, "jardin");
+}
+
+TEST_P(WordScreen, ANewCardTakesOverAKnownEntryButAnOwnCardMayNot)
+{
+    TWordForm& twin = OpenNewCard();
+    Type(twin.WordBox, "house");
+    Type(twin.TranslationBox, "demeure");
+    ASSERT_TRUE(twin.CanLeave());
+    EXPECT_EQ(twin.ID, House);
+    EXPECT_EQ(dictionary.GetTranslations(House)->Primary, "maison\r\ndemeure");
+    EXPECT_EQ(plan.FindNodeByID(MyWords)->ChildCount(), 2);
+
+    TWordForm& own = OpenNewCard();
+    Type(own.WordBox, "garden");
+    QTest::keyClick(&own.WordBox, Qt::Key_Return);
+    Type(own.WordBox, "home");
+    own.HandleCommand(Command::Up);
+    EXPECT_EQ(own.ModalResult(), ResultCode::None);
+    EXPECT_EQ(own.WordBox.Text(), "garden");
+    EXPECT_THAT(stage.Course.Boxes.Texts, ElementsAre("AppEntryAlreadyExists"));
+}
+
+TEST_P(WordScreen, EditingASentenceLeavesTheLinksAndTheReferenceAsTheyWere)
+{
+    const TTranslations before = dictionary.GetTranslations(House).value();
+    TWordForm& screen = Open(House);
+    EXPECT_TRUE(screen.WordBox.ReadOnly());
+    Type(screen.SentenceBox, "My house.");
+    ASSERT_TRUE(screen.CanLeave());
+    EXPECT_EQ(dictionary.GetSentence(House), "My house.");
+    EXPECT_EQ(dictionary.GetTranslations(House), before);
+}
