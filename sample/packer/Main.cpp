@@ -103,6 +103,8 @@ QString Element(const TRecord& record, const std::vector<TRecord>& records, TPoo
         element += Format(" Instruction=\"%d\"", pool.Text(record["instruction"]));
     if (record.Has("intro"))
         element += Format(" Intro=\"%s\"", pool.Comment(record["intro"]));
+    if (record.Has("own course"))
+        element += Format(" PersonalizedCourseName=\"%d\"", pool.Text(record["own course"]));
     for (const QString& key : record.Values.keys()) {
         if (key.front().isUpper())
             element += Format(" %s=\"%s\"", key, record[key]);
