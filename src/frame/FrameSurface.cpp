@@ -69,7 +69,7 @@ TBitmap SnapshotOfContent(TVekForm& screen)
     TBitmap snapshot(screen.grab(ToQRect({0, contentTop, screen.width(), screen.height()})).toImage());
     screen.ShowOverlays();
     screen.Invalidate();
-    if (screen.HasVideoDisplay()) {
+    if (screen.HasVideoDisplay() && screen.GetVocaroPanel().isVisible()) {
         TCanvas canvas(snapshot);
         canvas.Brush.Color = stripFill;
         canvas.Pen.Color = stripOutline;

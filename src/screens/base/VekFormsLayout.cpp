@@ -22,6 +22,11 @@ void DrawRule(TCanvas& canvas, int left, int y, SchemeColor color)
     canvas.FillRect({left, y, Settings().ContentClientWidth, y + 1}, GetSchemeColor(color));
 }
 
+bool HasVocaroPanel(IScreenHost& host)
+{
+    return host.Recognizer() && (!IsDarkStyle() || Settings().Vocaro);
+}
+
 } // namespace
 
 TScreenParts& TVekForm::Parts() const
@@ -64,7 +69,7 @@ void TVekForm::AttachParts()
         bar.show();
         panel.SetBounds(GetVocaroPanelRect());
     }
-    panel.setVisible(ownParts_ && (!IsDarkStyle() || Settings().Vocaro));
+    panel.setVisible(ownParts_ && HasVocaroPanel(host_));
     display.SetScreen(this);
     display.show();
     display.raise();
@@ -78,7 +83,7 @@ void TVekForm::ShowNavOptionsMenu(const TRect& itemRect)
 
 void TVekForm::ShowVocaroPanel()
 {
-    GetVocaroPanel().setVisible(!IsDarkStyle() || Settings().Vocaro);
+    GetVocaroPanel().setVisible(HasVocaroPanel(host_));
 }
 
 TRect TVekForm::GetNavBarRect() const

@@ -34,7 +34,6 @@ TWideEditorControl* CreateEditor(QWidget* parent, TColor textColor)
     editor->SetFont(font);
     editor->SetReadOnly(true);
     editor->SetBorderStyle(bsNone);
-    editor->SetTransparent(true);
     editor->SetFontOptions({foUseDefaultFontName, foUseDefaultFontSize, foUseDefaultMarkupColor});
     editor->TextCursor = Qt::ArrowCursor;
     editor->setFocusPolicy(Qt::NoFocus);
@@ -56,6 +55,9 @@ TGrammarViewer::TGrammarViewer(QWidget* parent)
       bodyEditor_(CreateEditor(this, clNone))
 {
     hide();
+    headEditor_->SetColor(GetSchemeColor(SchemeColor::GrammarHeader));
+    headEditor_->SetTransparent(Settings().FaceLiftStyle);
+    bodyEditor_->SetColor(GetSchemeColor(SchemeColor::GrammarFill));
     bodyEditor_->SetHyperlinkColor(GetSchemeColor(SchemeColor::Hyperlink));
     if (FrameState().ThaiTranslation)
         bodyEditor_->SetFontWidthScale(GetFontWidthScale(bodyEditor_->Font()));

@@ -159,8 +159,13 @@ TEST_P(ExerciseScreen, ScoresTypedAnswersUntilAllAreRight)
     EXPECT_EQ(form->GetHelpKeyword(), "TListening");
 }
 
-TEST_P(ExerciseScreen, ScoresTilesBoxesAndMarks)
+TEST_P(ExerciseScreen, ScoresSentencesTilesBoxesAndMarks)
 {
+    Open({Type::Answer, "Who are you? {#01 I am Anna.}", R"({ /EXTYPE=4 { { /ID=#01 { {"I am Anna."} } } } })"});
+    Fill(0, "I am Anna.");
+    stage.ClickNavItem(Command::Check);
+    EXPECT_EQ(Score(), 100);
+
     Open({Type::DragDrop, "{one} {two}", R"({ /EXTYPE=1 { "three" } })"});
     Drag(Text().TileRect("one"), Text().Layout().Gaps.at(0).Rect);
     Drag(Text().TileRect("three"), Text().Layout().Gaps.at(1).Rect);
