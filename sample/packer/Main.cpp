@@ -1,4 +1,5 @@
 // pack_sample SAMPLE_FOLDER OUTPUT_FOLDER: packs the sample course, once for each layout.
+#include "Dialogues.h"
 #include "Exercises.h"
 #include "Scenes.h"
 #include "base/VekTypes.h"
@@ -152,6 +153,7 @@ void Pack(const QString& sample, const QString& output)
         .Add(ErrorTable(source + "errors.txt", pool))
         .Add(DictionaryTable(source + "words.txt", pool))
         .Add(ExerciseTable(records, pool));
+    AddDialogues(records, pool, container);
     for (const char* name : {"_GF", "_CF", "_IF"})
         container.Add(FeatureTable(source + "features.txt", name, pool));
     for (const QFileInfo& drawing : QDir(sample + "/artwork").entryInfoList({"*.svg"}))

@@ -25,6 +25,7 @@ using TPlaces = std::array<TPlace, 3>;
 constexpr TPlaces Alone = {{{0.5, 0.5, 0.72}}};
 constexpr TPlaces Landscape = {{{0.5, 0.48, 0.62}, {0.16, 0.72, 0.32}, {0.84, 0.72, 0.32}}};
 constexpr TPlaces Portrait = {{{0.52, 0.5, 0.7}, {0.42, 0.2, 0.42}, {0.62, 0.8, 0.42}}};
+constexpr TPlaces TwoSpeakers = {{{0.22, 0.76, 0.52}, {0.78, 0.76, 0.52}, {0.5, 0.8, 0.26}}};
 
 QColor BackdropColor(const QString& name)
 {
@@ -72,7 +73,11 @@ std::string RenderScene(const QString& scene, QSize size, const QString& spriteF
 {
     QStringList sprites = scene.split(u' ');
     const QColor backdrop = BackdropColor(sprites.takeFirst());
-    const TPlaces& places = sprites.size() == 1 ? Alone : size.width() > size.height() ? Landscape : Portrait;
+    const bool isDialogue = sprites.removeOne("+");
+    const TPlaces& places = isDialogue                     ? TwoSpeakers
+                            : sprites.size() == 1          ? Alone
+                            : size.width() > size.height() ? Landscape
+                                                           : Portrait;
 
     QImage image(size, QImage::Format_RGB32);
     QPainter painter(&image);

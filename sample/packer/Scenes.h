@@ -6,7 +6,8 @@
 
 #include <string>
 
-// The scene is "backdrop sprite...", with the main sprite first. Returns a JPEG file.
+// The scene is "backdrop sprite...", with the main sprite first, or "backdrop speaker + speaker sprite". Returns a JPEG
+// file.
 std::string RenderScene(const QString& scene, QSize size, const QString& spriteFolder);
 // Renders "NAME.EXT.svg" in the format of that extension.
 std::string RenderDrawing(const QString& path);

@@ -4,6 +4,7 @@
 #include "plan/model/SagiPlan.h"
 #include "platform/gui/Application.h"
 #include "screens/base/ScreenHost.h"
+#include "screens/dialogue/Dialog.h"
 #include "screens/exercise/Exercise.h"
 #include "screens/folder/Folder.h"
 #include "screens/word/WordForm.h"
@@ -47,6 +48,11 @@ TFormPtr<TVekForm> MakeWordCard(const TScreenRequest& request)
 
 const TScreenRow ScreenRows[] = {
     {asFolder, Initialize::Yes, [](const TScreenRequest& r) { return r.Make<TFolderForm>(false); }},
+    {asDialog, Initialize::Yes,
+     [](const TScreenRequest& r) {
+         const TPlanNode* node = r.Host.Plan().FindNode(r.Key);
+         return r.Make<TDialogForm>(node && node->Proxy.Interactive);
+     }},
     {asExercise, Initialize::Yes,
      [](const TScreenRequest& r) { return r.Make<TExerciseForm>(TExerciseRole::Of(r.Host.Plan().FindNode(r.Key))); }},
     {asWordFolder, Initialize::Yes, [](const TScreenRequest& r) { return r.Make<TFolderForm>(true); }},

@@ -1,0 +1,112 @@
+// The screen for a dialogue: a picture story whose lines are shown in speech bubbles and spoken one after the other.
+// An interactive one stops at each line that has wrong alternatives, and lets the learner choose.
+#pragma once
+
+#include "coursedata/course/DlgIF2.h"
+#include "screens/base/VekForms.h"
+#include "screens/dialogue/Bubble.h"
+
+class TErrorViewer;
+class TSmartPitch;
+class TWideEditorControl;
+
+class TDialogForm : public TVekForm
+{
+public:
+    static constexpr int NoChoice = -1;
+
+    struct TChoice
+    {
+        TMultiLangText Text;
+        bool IsRight = false;
+        std::string ErrorKey{};
+        QString Comment{};
+    };
+
+    using TVekForm::TVekForm;
+
+    void Setup(int parentID, int id, bool interactive);
+
+    int CurrentTrack() const { return currentTrack_; }
+    bool Playing() const { return playing_; }
+    const std::optional<TBubble>& Bubble() const { return bubble_; }
+    // The current line, shuffled among its wrong alternatives.
+    const std::vector<TChoice>& Choices() const { return choices_; }
+
+    void HandleCommand(Command command) override;
+    void ShowHelp() override;
+    QString GetHelpContext() override;
+    void PrepareShow() override;
+    void BuildNavBar() override;
+    void UpdateTexts(TLanguage language) override;
+    void StopMedia(bool cancelQueued, bool stopAll) override;
+    void ApplicationActiveChanged() override;
+    void FormClose() override;
+
+protected:
+    void AfterConstruction() override;
+    void PlayIntro() override;
+    TRect GetNavBarRect() const override;
+    TRect GetVocaroPanelRect() const override;
+    void Paint() override;
+    void PaintScreen() override;
+    void HandleMessage(TMessage& message) override;
+    bool PreviewKey(QKeyEvent& event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void LoadDialog();
+    void AddVoiceCommands();
+    void BuildClassicNavBar();
+    void BuildFaceLiftNavBar();
+    int LastTrack() const { return int(tracks_.size()) - 1; }
+
+    void ShowTrack(int index);
+    void LoadTrackPicture(const TTrack& track);
+    void BuildChoices(const TTrack& track);
+    void SetTextVisible(bool visible);
+    void PaintBubbles(TCanvas& canvas);
+    void DrawBubbleText(TCanvas& canvas, const TMultiLangText& text, const TRect& rect);
+    bool OffersChoices() const { return bubble_ && choices_.size() > 1; }
+    int ChoiceAt(TPoint point) const;
+    bool IsOnEye(TPoint point) const;
+    bool RepeatsAt(TPoint point) const;
+    void SelectChoice(int index);
+    void ExplainChoice(const TChoice& choice);
+
+    void Play();
+    void PlayTrack(int index, bool withAudio);
+    void StartAudio(const TTrack& track);
+    void TrackAudioDone();
+    void AdvanceTimerTick();
+    void PauseDialog(bool withComment = false);
+    void StepTo(int index);
+    void RestartDialog();
+    void RepeatTrack();
+    void UpdateMediaButtons(bool sounding);
+
+    TSmartPitch* speedSlider_ = nullptr;
+    TWideEditorControl* textRenderer_ = nullptr;
+    TErrorViewer* errorViewer_ = nullptr;
+    QTimer advanceTimer_;
+
+    TTrackList tracks_;
+    int defaultDelay_ = 0;
+    bool interactive_ = false;
+    TLanguage textLanguage_ = LANG_NONE;
+    bool textVisible_ = true;
+
+    int currentTrack_ = 0;
+    // The dialogue goes on by itself.
+    bool playing_ = false;
+    // It does, or one line is being repeated.
+    bool sounding_ = false;
+
+    TRect pictureRect_;
+    std::string pictureName_;
+    TBitmap picture_;
+    std::optional<TBubble> bubble_;
+    std::vector<TChoice> choices_;
+    int selectedChoice_ = NoChoice;
+};

@@ -1,0 +1,219 @@
+// What the dialogue screen shows for a line: its picture, its bubble and the choices, and the mouse on them.
+#include "screens/dialogue/Dialog.h"
+
+#include "base/graphics/PictureFiles.h"
+#include "base/images/Cursors.h"
+#include "base/program/CourseSettings.h"
+#include "base/program/Messages.h"
+#include "base/style/ColorSchemes.h"
+#include "base/style/LayoutMetrics.h"
+#include "coursedata/course/ErrorIF.h"
+#include "coursedata/course/MediaNames.h"
+#include "exercises/editor/EditorW2.h"
+#include "media/tutor/VidMgr.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Numbers.h"
+#include "platform/core/StringList.h"
+#include "platform/core/Text.h"
+#include "platform/gui/Mouse.h"
+#include "screens/base/NavItems.h"
+#include "screens/dialogue/SmartPitch.h"
+#include "widgets/ErrorViewer.h"
+#include "widgets/SharedPictures.h"
+#include "widgets/VocaroPanel.h"
+
+namespace {
+
+constexpr int ShuffleExchanges = 10;
+
+// For those who make screenshots of a course: the scene is left red, to be filled in later. It lasts for the run.
+bool pictureMode = false;
+
+} // namespace
+
+void TDialogForm::ShowTrack(int index)
+{
+    const TTrack& track = tracks_.at(index);
+    currentTrack_ = index;
+    LoadTrackPicture(track);
+    BuildChoices(track);
+    bubble_.reset();
+    if (const TBubbleShape* shape = FindBubbleShape(track.BubbleType))
+        bubble_.emplace(*shape, track.BubblePosition, TBubbleStage{pictureRect_, Settings().ContentClientWidth});
+    if (!Settings().FaceLiftStyle)
+        GetVocaroPanel().SetBounds(GetVocaroPanelRect());
+    UpdateMediaButtons(sounding_);
+    Invalidate();
+}
+
+void TDialogForm::LoadTrackPicture(const TTrack& track)
+{
+    if (!track.Image.empty() && track.Image == pictureName_)
+        return;
+    pictureName_ = track.Image;
+    picture_ = LoadPictureOrPlaceholder(BuildMediaFileName(AnsiToWide(track.Image), ".TIF"),
+                                        {.Size = pictureRect_.Size(), .Stretch = Settings().FaceLiftStyle})
+                   .Bitmap;
+}
+
+void TDialogForm::BuildChoices(const TTrack& track)
+{
+    selectedChoice_ = NoChoice;
+    choices_.clear();
+    const bool isPlaceholder = track.Text.GetText(DialogInterface().Current().Language).contains(u'«');
+    if (isPlaceholder)
+        return;
+    choices_.push_back({track.Text, true});
+    if (!interactive_)
+        return;
+    for (const QString& line : SplitLines(AnsiToWide(track.WrongAlternatives))) {
+        const QStringList fields = line.split(u'|');
+        TChoice wrong{{}, false, WideToAnsi(fields.value(1)), fields.value(2)};
+        wrong.Text.LoadText(StrToIntDef(fields.front(), 0));
+        choices_.push_back(std::move(wrong));
+    }
+    const int count = int(choices_.size());
+    for (int exchange = 0; exchange < ShuffleExchanges; ++exchange)
+        std::swap(choices_[Random(count)], choices_[Random(count)]);
+}
+
+void TDialogForm::SetTextVisible(bool visible)
+{
+    textVisible_ = visible;
+    GetNavBar().ChangeItem(visible ? Command::ShowText : Command::HideText, [&](TNavBarItem& item) {
+        item.ID = visible ? Command::HideText : Command::ShowText;
+        UpdateNavItemHint(item);
+    });
+    Invalidate();
+}
+
+void TDialogForm::Paint()
+{
+    TVekForm::Paint();
+    TCanvas& canvas = Canvas();
+    if (pictureMode && !playing_)
+        return canvas.FillRect(pictureRect_, clRed);
+    canvas.Draw(pictureRect_.Left, pictureRect_.Top, picture_);
+    if (bubble_ && !pictureMode)
+        PaintBubbles(canvas);
+}
+
+void TDialogForm::PaintScreen()
+{
+    TCanvas& canvas = Canvas();
+    DrawClassicGround(canvas, GetSchemeColor(SchemeColor::Background));
+    DrawClassicHeader(canvas);
+    if (Settings().KellithStyle)
+        return;
+    canvas.Pen.Color = GetSchemeColor(SchemeColor::Rule);
+    const int right = Settings().ContentClientWidth;
+    canvas.Line({0, pictureRect_.Top - 1}, {right, pictureRect_.Top - 1});
+    for (const int y : {pictureRect_.Bottom, speedSlider_->BoundsRect().Bottom})
+        canvas.Line({pictureRect_.Left, y}, {right, y});
+}
+
+// The text of the selected choice moves into the speaker's bubble.
+void TDialogForm::PaintBubbles(TCanvas& canvas)
+{
+    bubble_->DrawShape(canvas);
+    if (const TRect eye = bubble_->EyeRect(); !interactive_ && !eye.IsEmpty())
+        DrawSharedImage(canvas, eye.TopLeft(),
+                        textVisible_ ? SharedImage::SagiGlyphHideText : SharedImage::SagiGlyphShowText);
+    const TRect textRect = bubble_->TextRect(bubble_->Bounds().TopLeft());
+    if (!OffersChoices())
+        return DrawBubbleText(canvas, tracks_[currentTrack_].Text, textRect);
+
+    for (int index = 0; index < std::ssize(choices_); ++index) {
+        bubble_->DrawChoiceShape(canvas, index);
+        DrawBubbleText(canvas, choices_[index].Text,
+                       index == selectedChoice_ ? textRect : bubble_->TextRect(bubble_->ChoiceRect(index).TopLeft()));
+    }
+}
+
+// A red frame shows an author that the text is too long.
+void TDialogForm::DrawBubbleText(TCanvas& canvas, const TMultiLangText& text, const TRect& rect)
+{
+    const QStringList* lines = text.GetStrings(textLanguage_);
+    textRenderer_->SetText(!textVisible_ ? "..." : lines ? lines->join("\r\n") : QString());
+    if (textRenderer_->PaintTo(canvas, rect) > rect.Height())
+        canvas.FrameRect(rect, clRed);
+}
+
+void TDialogForm::HandleMessage(TMessage& message)
+{
+    if (message.Id<AppMessage>() == AppMessage::TogglePictureMode) {
+        pictureMode = true;
+        Invalidate();
+    }
+    TVekForm::HandleMessage(message);
+}
+
+int TDialogForm::ChoiceAt(TPoint point) const
+{
+    for (int index = 0; OffersChoices() && index < std::ssize(choices_); ++index) {
+        if (bubble_->ChoiceContains(index, point))
+            return index;
+    }
+    return NoChoice;
+}
+
+bool TDialogForm::IsOnEye(TPoint point) const
+{
+    return bubble_ && !interactive_ && bubble_->EyeRect().Contains(point);
+}
+
+// A line that is still to be chosen must not be given away.
+bool TDialogForm::RepeatsAt(TPoint point) const
+{
+    const bool known = choices_.size() == 1 || (selectedChoice_ != NoChoice && choices_[selectedChoice_].IsRight);
+    return known && bubble_ && bubble_->Contains(point) && !IsOnEye(point);
+}
+
+void TDialogForm::mousePressEvent(QMouseEvent* event)
+{
+    TVekForm::mousePressEvent(event);
+    errorViewer_->hide();
+    const TPoint point = MousePoint(*event);
+    if (RepeatsAt(point))
+        RepeatTrack();
+    else if (IsOnEye(point))
+        SetTextVisible(!textVisible_);
+    SelectChoice(ChoiceAt(point));
+}
+
+void TDialogForm::mouseMoveEvent(QMouseEvent* event)
+{
+    const TPoint point = MousePoint(*event);
+    if (ChoiceAt(point) != NoChoice)
+        setCursor(GetProgramCursor(ProgramCursor::Toggle));
+    else if (RepeatsAt(point))
+        setCursor(GetProgramCursor(ProgramCursor::Speaker));
+    else
+        unsetCursor();
+}
+
+void TDialogForm::SelectChoice(int index)
+{
+    if (index == NoChoice)
+        return;
+    selectedChoice_ = index;
+    Invalidate();
+    if (!choices_[index].IsRight)
+        ExplainChoice(choices_[index]);
+    else if (currentTrack_ < LastTrack())
+        Play();
+    else
+        RestartDialog();
+}
+
+void TDialogForm::ExplainChoice(const TChoice& choice)
+{
+    errorViewer_->Texts = ErrorInterface().GetErrorText(choice.ErrorKey).value_or(TMultiLangText());
+    const int margin = GetLayoutMetric(LayoutMetric::BubbleMargin);
+    const int height = errorViewer_->GetRequiredHeight();
+    errorViewer_->SetBounds(
+        TRect::Bounds(margin, pictureRect_.Bottom - margin - height, errorViewer_->width(), height));
+    errorViewer_->ShowAt(errorViewer_->BoundsRect(), true);
+    if (!choice.Comment.isEmpty())
+        VideoManager().PlaySequence(choice.Comment);
+}
