@@ -11,6 +11,8 @@
 #include "frame/dialogs/MsgLog.h"
 #include "media/players/Players.h"
 #include "media/tutor/VidMgr.h"
+#include "media/video/OggPlay2.h"
+#include "media/video/VideoPlay.h"
 #include "platform/gui/Application.h"
 #include "platform/net/dialog/CredentialsDialog.h"
 
@@ -24,7 +26,10 @@ int RunCourse()
     TCourseData courseData;
     TDictionaryInterface dictionary;
     TSoundPlayers players;
+    TVideoPlayer aviPlayer;
+    TOggPlayer oggPlayer;
     TVideoManager videoManager;
+    videoManager.Interface().SetVideoPlayers(&aviPlayer, &oggPlayer);
     TMessageLog messageLog;
     const auto frame = CreateForm<TStateMachineForm>(courseData);
     frame->Start();

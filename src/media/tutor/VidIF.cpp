@@ -157,6 +157,7 @@ void TVideoInterface::PlayAudio(const QString& path, int start, int end)
 void TVideoInterface::PlayVideo(IVideoPlayer& player, const QString& path, IVideoDisplay* display)
 {
     TVideoItem item{path, display ? display->VideoWindow() : nullptr};
+    item.Background = display ? display->VideoBackground() : nullptr;
     if (!Settings().OggVideos) {
         item.StreamModes = smReadAhead;
         if (Settings().OldStyleVideos)

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QWidget;
+class TBitmap;
 
 class IVideoDisplay
 {
@@ -20,6 +21,8 @@ public:
     virtual ~IVideoDisplay() = default;
 
     virtual QWidget* VideoWindow() = 0;
+    // What shows through the transparent parts of a video.
+    virtual const TBitmap* VideoBackground() const { return nullptr; }
     // Shows a text of the text pool in place of the screen's instruction, if the learner wants transcriptions.
     virtual void ShowTranscription(int textID) = 0;
     virtual void HideTranscription() = 0;
@@ -48,6 +51,7 @@ struct TVideoItem
     QWidget* VideoWindow = nullptr; // may be null
     TStreamModes StreamModes;
     std::optional<TVideoKeying> Keying;
+    const TBitmap* Background = nullptr; // for a video with an alpha mask; valid during PlayItem
 };
 
 class IVideoPlayer

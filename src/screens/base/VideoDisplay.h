@@ -23,6 +23,7 @@ public:
     const TBitmap& BackgroundBitmap() const { return background_; }
 
     QWidget* VideoWindow() override { return this; }
+    const TBitmap* VideoBackground() const override { return &background_; }
     void ShowTranscription(int textID) override;
     void HideTranscription() override;
     void UpdateTranscription(TLanguage language);

@@ -3,6 +3,7 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
@@ -14,6 +15,7 @@ struct TAVDeleter
     void operator()(AVPacket* packet) const { av_packet_free(&packet); }
     void operator()(AVFrame* frame) const { av_frame_free(&frame); }
     void operator()(SwsContext* converter) const { sws_freeContext(converter); }
+    void operator()(SwrContext* converter) const { swr_free(&converter); }
 };
 
 template <class Object>

@@ -1,0 +1,111 @@
+#include "media/video/AviPlayback.h"
+
+#include <QtDebug>
+
+#include <algorithm>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr std::size_t FramesToStart = 4;
+constexpr std::size_t QueueIsFullAbove = 30;
+constexpr std::size_t QueueHasRoomBelow = 15;
+
+} // namespace
+
+TAviPlayback::TAviPlayback(std::unique_ptr<TStream> stream)
+    : stream_(std::move(stream)), file_(*stream_), audio_(TAviAudioDecoder::Create(file_)), video_(file_)
+{}
+
+void TAviPlayback::Start(std::function<void(const QImage&)> showFrame, std::function<void()> onEnd)
+{
+    sink_.Open(audio_->Channels(), audio_->SampleRate());
+    decodeThread_ = std::jthread([this](const std::stop_token& stop) { Decode(stop); });
+    showThread_ = std::jthread([this, showFrame, onEnd](const std::stop_token& stop) {
+        try {
+            ShowFrames(showFrame, stop);
+        } catch (const std::exception& error) {
+            qWarning() << error.what();
+        }
+        onEnd();
+    });
+}
+
+void TAviPlayback::Decode(const std::stop_token& stop)
+{
+    try {
+        DecodeChunks(stop);
+    } catch (const std::exception& error) {
+        qWarning() << error.what();
+    }
+    const std::scoped_lock lock(mutex_);
+    decodedAll_ = true;
+    changed_.notify_all();
+}
+
+void TAviPlayback::DecodeChunks(const std::stop_token& stop)
+{
+    while (const auto chunk = file_.NextChunk()) {
+        if (stop.stop_requested())
+            return;
+        if (chunk->Kind == AviChunkKind::Sound)
+            WriteSound(audio_->Decode(chunk->Bytes));
+        else
+            QueueFrame(video_.Decode(*chunk), stop);
+    }
+    WriteSound(audio_->Flush());
+}
+
+void TAviPlayback::WriteSound(const std::vector<std::int16_t>& samples)
+{
+    if (!samples.empty())
+        sink_.Write({reinterpret_cast<const std::uint8_t*>(samples.data()), std::span(samples).size_bytes()});
+}
+
+void TAviPlayback::QueueFrame(const QImage& frame, const std::stop_token& stop)
+{
+    std::unique_lock lock(mutex_);
+    frames_.push_back(frame);
+    changed_.notify_all();
+    if (frames_.size() > QueueIsFullAbove)
+        changed_.wait(lock, stop, [this] { return frames_.size() < QueueHasRoomBelow; });
+}
+
+// Frames keep to their times from the start, so a late one does not put the rest behind the sound.
+void TAviPlayback::ShowFrames(const std::function<void(const QImage&)>& showFrame, const std::stop_token& stop)
+{
+    {
+        std::unique_lock lock(mutex_);
+        if (!changed_.wait(lock, stop, [this] { return frames_.size() >= FramesToStart || decodedAll_; }))
+            return;
+    }
+    sink_.Start();
+    const auto period = std::clamp<std::chrono::microseconds>(file_.MicrosecondsPerFrame() * 1us, 1ms, 10s);
+    auto due = std::chrono::steady_clock::now();
+    for (QImage frame = TakeFrame(stop); !frame.isNull(); frame = TakeFrame(stop)) {
+        showFrame(frame);
+        SleepUntil(due += period, stop);
+    }
+    while (sink_.HasPendingSound() && !stop.stop_requested())
+        SleepUntil(std::chrono::steady_clock::now() + 10ms, stop);
+}
+
+// Null at the end.
+QImage TAviPlayback::TakeFrame(const std::stop_token& stop)
+{
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, stop, [this] { return !frames_.empty() || decodedAll_; });
+    if (stop.stop_requested() || frames_.empty())
+        return {};
+    QImage frame = std::move(frames_.front());
+    frames_.pop_front();
+    changed_.notify_all();
+    return frame;
+}
+
+void TAviPlayback::SleepUntil(std::chrono::steady_clock::time_point time, const std::stop_token& stop)
+{
+    std::unique_lock lock(mutex_);
+    changed_.wait_until(lock, stop, time, [] { return false; });
+}

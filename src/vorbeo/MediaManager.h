@@ -1,0 +1,32 @@
+// The object behind all exports: the table of players, and the previous player that a new one replaces or fades from.
+// Its lock is never held while a player works, so a notification may look up any player.
+#pragma once
+
+#include "vorbeo/MediaPlayer.h"
+
+class COggMediaManager
+{
+public:
+    void Init(const THostCallbacks& host);
+
+    VorbeoHandle Open(const char* name, int audioOnlyChunk, bool scanLength, VorbeoHandle previous);
+    VorbeoResult Prepare(VorbeoHandle handle, bool autoplay);
+    VorbeoResult Close(VorbeoHandle handle);
+
+    // Null when the handle names no player.
+    std::shared_ptr<COggMediaPlayer> Find(VorbeoHandle handle);
+
+private:
+    static constexpr size_t Capacity = 10;
+
+    void ReplacePrevious(VorbeoHandle named);
+    VorbeoHandle AddPlayer();
+    void RemovePlayer(VorbeoHandle handle);
+
+    std::mutex mutex_;
+    THostCallbacks host_;
+    std::map<VorbeoHandle, std::shared_ptr<COggMediaPlayer>> players_;
+    VorbeoHandle lastOpened_ = 0;
+    std::atomic<VorbeoHandle> previous_ = 0;
+    std::atomic_flag closing_;
+};

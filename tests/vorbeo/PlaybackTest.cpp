@@ -1,0 +1,270 @@
+#include "support/common/WaitFor.h"
+#include "support/sound/SoundServer.h"
+#include "support/video/Clips.h"
+#include "vorbeo/Pixels.h"
+#include "vorbeo/Vorbeo.h"
+
+#include <gmock/gmock.h>
+
+#include <bit>
+#include <list>
+#include <mutex>
+
+using namespace testing;
+
+namespace {
+
+constexpr int FrameBytes = 160 * 120 * 4;
+
+double MeanDifference(std::string_view ours, std::string_view theirs)
+{
+    double sum = 0;
+    for (size_t index = 0; index < ours.size(); ++index)
+        sum += std::abs(uint8_t(ours[index]) - uint8_t(theirs.at(index)));
+    return sum / double(ours.size());
+}
+
+// Serves clips from memory, and records what the library tells and shows.
+class Playback : public Test
+{
+protected:
+    struct TRecord
+    {
+        std::vector<PlayerState> Events;
+        std::vector<TPixels> Pictures;
+    };
+
+    Playback()
+    {
+        Host = this;
+        Vorbeo_Init(
+            [](const char*, const char* mode) -> void* {
+                return fmemopen(Host->clips_.back().data(), Host->clips_.back().size(), mode);
+            },
+            [](void* buffer, int size, int count, void* file) {
+                return int(fread(buffer, 1, size * count, (FILE*)file));
+            },
+            [](void* file, int offset, int origin) { return fseek((FILE*)file, offset, origin); },
+            [](void* file) { return fclose((FILE*)file); },
+            [](const PlayerState* state) {
+                StateOf(state->Handle);
+                const std::scoped_lock lock(Host->mutex_);
+                Host->record_.Events.push_back(*state);
+                return 0;
+            });
+    }
+
+    ~Playback() override
+    {
+        for (const VorbeoHandle handle : handles_)
+            EXPECT_TRUE(WaitFor([&] { return Vorbeo_Close(handle) == VorbeoNoSuchPlayer; }));
+    }
+
+    VorbeoHandle Open(std::string clip, const char* name = "clip", int audioOnlyChunk = 0)
+    {
+        clips_.push_back(std::move(clip));
+        const VorbeoHandle handle = handles_.emplace_back(Vorbeo_Open(name, 0, audioOnlyChunk, 1, 0));
+        const VorbeoWindow window{.Present = [](void*, const VorbeoPicture* picture) {
+            const std::scoped_lock lock(Host->mutex_);
+            Host->record_.Pictures.emplace_back(picture->Pixels, picture->Pixels + picture->Width * picture->Height);
+        }};
+        Vorbeo_SetVideoWindow(handle, &window);
+        return handle;
+    }
+
+    static PlayerState StateOf(VorbeoHandle handle)
+    {
+        PlayerState state{};
+        Vorbeo_GetState(handle, &state);
+        return state;
+    }
+
+    static bool Reaches(VorbeoHandle handle, PlayerStateCode state)
+    {
+        return WaitFor([&] { return StateOf(handle).State == state; });
+    }
+
+    static bool PlaysToEnd(VorbeoHandle handle)
+    {
+        return Vorbeo_Prepare(handle, 1) == VorbeoOk && Reaches(handle, StateStopped);
+    }
+
+    TRecord Record()
+    {
+        const std::scoped_lock lock(mutex_);
+        return record_;
+    }
+
+private:
+    static inline Playback* Host = nullptr;
+    std::list<std::string> clips_;
+    std::vector<VorbeoHandle> handles_;
+    std::mutex mutex_;
+    TRecord record_;
+};
+
+std::string_view BytesOf(const TPixels& pixels)
+{
+    return {reinterpret_cast<const char*>(pixels.data()), std::span(pixels).size_bytes()};
+}
+
+std::string PlainClip(const QString& color, double seconds = 0.6)
+{
+    return OggClip({.Picture = "color=" + color + ":s=160x120:r=25", .Sound = "", .Seconds = seconds});
+}
+
+TEST(PlainHost, SeesTheStatesInOrderAndHearsAndSeesTheClip)
+{
+    TSoundServer server;
+    const TTempFolder folder;
+    for (const QString options : {"-g 1", "-g 1 -c:a libspeex -ar 16000", "-g 1 -c:a libspeex -ar 16000 -ac 2"}) {
+        const std::string clip = OggClip({.Picture = "smptebars=s=160x120", .Options = options});
+        server.Forget();
+        const std::string output = RunTool({BuildPath("test-bin/vorbeo_play_clip"), folder.Write("clip.ogg", clip)});
+        ASSERT_EQ(output.substr(0, 6), "12356\n");
+        EXPECT_LT(MeanDifference(output.substr(6, FrameBytes), ReferenceFrames(clip)), 2);
+        const TSamples heard = WithoutSilence(server.Heard());
+        EXPECT_NEAR(heard.size(), 22050, 2000);
+        EXPECT_NEAR(Pitch(heard), 440, 25);
+    }
+}
+
+TEST_F(Playback, RefusesWhatItCannotDo)
+{
+    const std::string clip = PlainClip("red");
+    for (const std::string& bad :
+         {std::string("no video"), clip.substr(0, 200), OggClip({.Options = "-pix_fmt yuv444p"})}) {
+        const VorbeoHandle handle = Open(bad);
+        EXPECT_EQ(Vorbeo_Prepare(handle, 0), VorbeoRefused);
+        EXPECT_EQ(Vorbeo_Close(handle), VorbeoOk);
+        EXPECT_EQ(Vorbeo_Play(handle), VorbeoNoSuchPlayer);
+    }
+    const VorbeoHandle handle = Open(clip);
+    EXPECT_EQ(Vorbeo_Play(handle), VorbeoRefused);
+    EXPECT_EQ(Vorbeo_GetState(handle, nullptr), VorbeoRefused);
+    EXPECT_EQ(Vorbeo_SetAudioPlaybackChannels(handle, 2, 1), VorbeoRefused);
+    for (int count = 2; count <= 11; ++count)
+        EXPECT_EQ(Open(clip) != 0, count <= 10);
+}
+
+TEST_F(Playback, DescribesTheStream)
+{
+    const VorbeoHandle handle =
+        Open(OggClip({.Seconds = 2, .Options = "-metadata:s:v maxTheoraPages=5 -page_duration 1"}));
+    VideoConfig video;
+    BufferConfig buffers{};
+    Vorbeo_GetVideoConfig(handle, &video);
+    Vorbeo_GetBufferConfig(handle, &buffers);
+    EXPECT_THAT((std::vector<int>{+video.Width, +video.Height, +video.FramePeriod, +video.Length}),
+                ElementsAre(160, 120, 40, 50));
+    EXPECT_THAT((std::bit_cast<std::array<int, 8>>(buffers)), ElementsAre(4096, 16, 40, 0, 1764, 8, 160 * 120 * 3, 8));
+}
+
+TEST_F(Playback, EndsWithoutASoundDeviceWhateverTheClip)
+{
+    const std::string whole = OggClip({.Options = "-page_duration 100000"});
+    for (const std::string& clip : {whole.substr(0, whole.size() / 2), OggClip({.Seconds = 0.04}),
+                                    OggClip({.Picture = "testsrc2=s=100x62:r=30", .Seconds = 0.3})}) {
+        const size_t before = Record().Pictures.size();
+        EXPECT_TRUE(PlaysToEnd(Open(clip)));
+        EXPECT_GT(Record().Pictures.size(), before);
+    }
+}
+
+TEST_F(Playback, PlaysTheChosenChannelsOfTheSoundAlone)
+{
+    TSoundServer server;
+    const VorbeoHandle handle =
+        Open(OggClip({.Sound = "aevalsrc=0.4*sin(2*PI*300*t)|0.4*sin(2*PI*900*t):s=22050"}), "clip", 2000);
+    ASSERT_EQ(Vorbeo_SetAudioPlaybackChannels(handle, 1, 1), VorbeoOk);
+    ASSERT_TRUE(PlaysToEnd(handle));
+    EXPECT_NEAR(Pitch(WithoutSilence(server.Heard())), 900, 25);
+    EXPECT_THAT(Record().Pictures, IsEmpty());
+}
+
+TEST_F(Playback, SeeksToAFrameBetweenKeyFrames)
+{
+    const std::string clip = OggClip({.Seconds = 2});
+    const VorbeoHandle handle = Open(clip);
+    Vorbeo_Prepare(handle, 0);
+    ASSERT_TRUE(Reaches(handle, StateReady));
+    ASSERT_EQ(Vorbeo_SeekToFrame(handle, 43), VorbeoOk);
+    ASSERT_TRUE(Reaches(handle, StateReady));
+    Vorbeo_Play(handle);
+    ASSERT_TRUE(Reaches(handle, StateStopped));
+
+    const std::string reference = ReferenceFrames(clip);
+    const auto pictures = Record().Pictures;
+    ASSERT_EQ(pictures.size(), 7U);
+    for (size_t index = 0; index < pictures.size(); ++index)
+        EXPECT_LT(MeanDifference(BytesOf(pictures[index]), reference.substr((43 + index) * FrameBytes, FrameBytes)),
+                  1.5);
+}
+
+TEST_F(Playback, ComposesMaskedFramesOverTheBackground)
+{
+    const std::string lowerHalf = std::string(160 * 60, '\xFF') + std::string(160 * 60, '\0');
+    const VorbeoHandle handle = Open(WithStream(PlainClip("white", 0.2), AlphaPackets({160, 120}, {5, lowerHalf})));
+    TPixels background(160 * 120, 0x0000FF);
+    background.back() = 0x00FF00;
+    Vorbeo_SetAlphaBackground(handle, background.data());
+    ASSERT_TRUE(PlaysToEnd(handle));
+    const TPixels picture = Record().Pictures.back();
+    EXPECT_EQ(picture[0], 0xFF0000FF);
+    EXPECT_EQ(picture[159], 0xFF00FF00);
+    EXPECT_GT(picture.back(), 0xFFF00000);
+}
+
+TEST_F(Playback, ClosesTheSoundEarlyAndLoopsUntilClosed)
+{
+    const TSoundServer server;
+    const VorbeoHandle handle = Open(OggClip({.Seconds = 3}), "clip-[200,400,600].ogg");
+    Vorbeo_Prepare(handle, 1);
+    const auto story = [&] {
+        std::vector<std::array<int, 3>> events;
+        for (const PlayerState& state : Record().Events)
+            if (state.Event == EventAudioClosed || state.Event == EventLoopState)
+                events.push_back({state.Event, state.LoopState, state.CurrentFrame});
+        return events;
+    };
+    ASSERT_TRUE(WaitFor([&] { return story().size() >= 5 && StateOf(handle).State == StateStopped; }));
+    EXPECT_THAT(story()[0], ElementsAre(EventAudioClosed, LoopNone, 5));
+    EXPECT_THAT(story()[1], ElementsAre(EventLoopState, LoopCaching, 10));
+    EXPECT_THAT(story()[2], ElementsAre(EventLoopState, LoopBackward, 16));
+    EXPECT_THAT(story()[3], ElementsAre(EventLoopState, LoopForward, 16));
+    EXPECT_EQ(Vorbeo_Close(handle), VorbeoOk);
+}
+
+TEST_F(Playback, FadesFromThePreviousPlayerAndOutIntoABitmap)
+{
+    GenericConfig options;
+    Vorbeo_GetGenericConfig(&options);
+    options.FadeIn = options.ReplacePrevious = 1;
+    Vorbeo_SetGenericConfig(&options);
+    const auto greysFrom = [&](size_t first) {
+        std::vector<int> greys;
+        for (const TPixels& picture : Record().Pictures)
+            greys.push_back(picture[0] & 0xFF);
+        return std::vector(greys.begin() + first, greys.end());
+    };
+    const auto near = [](int value) { return AllOf(Ge(value - 3), Le(value + 3)); };
+
+    const VorbeoHandle white = Open(PlainClip("white", 0.1));
+    ASSERT_TRUE(PlaysToEnd(white));
+    size_t shown = Record().Pictures.size();
+    const VorbeoHandle black = Open(PlainClip("black"));
+    ASSERT_TRUE(PlaysToEnd(black));
+    EXPECT_EQ(Vorbeo_Stop(white), VorbeoNoSuchPlayer);
+    std::vector<int> greys = greysFrom(shown);
+    greys.resize(9);
+    EXPECT_THAT(greys, ElementsAre(near(255), near(223), near(191), near(159), near(127), near(95), near(63), near(31),
+                                   near(0)));
+
+    shown = Record().Pictures.size();
+    Vorbeo_SetFadeOutBitmap(black, TPixels(160 * 120, 0xFFFFFF).data());
+    EXPECT_EQ(Vorbeo_Stop(black), VorbeoOk);
+    ASSERT_TRUE(Reaches(black, StateNone));
+    EXPECT_THAT(greysFrom(shown), ElementsAre(near(32), _, _, near(128), _, _, _, 255));
+}
+
+} // namespace
