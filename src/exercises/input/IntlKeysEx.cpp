@@ -138,7 +138,7 @@ void TIntlKeyMap::Paint()
     for (int index = 0; index < keys_.size(); ++index) {
         const int x = index * KeyWidth;
         const TRect label{x + 5, 0, x + 25, 13};
-        canvas.DrawPremultiplied(x, CapTop, SharedBitmap(SharedImage::Key));
+        canvas.Draw(x, CapTop, SharedBitmap(SharedImage::Key));
         canvas.Pen.Color = clGray;
         canvas.RoundRect(label, 4);
         canvas.Font = {"Arial", 7, {}, clNavy};

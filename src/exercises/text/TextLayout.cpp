@@ -360,13 +360,14 @@ private:
         if (IsTypedMode(request_.Mode) || request_.Mode == DragDrop)
             return PlaceGap(group);
         const TSize size{std::min(layout_.CellSize.Width, BlankSlotAdvance), layout_.CellSize.Height};
-        layout_.BlankSlots.push_back(TRect::Bounds({pen_.X, pen_.Y - 1}, size));
+        layout_.BlankSlots.push_back(TRect::Bounds({pen_.X, pen_.Y - SlotLift}, size));
         pen_.X += BlankSlotAdvance;
     }
 
     void PlacePicture(const QString& group)
     {
         const int height = PlaceImage(LoadPicture(ParsePictureGroup(group), true), false).Height();
+        layout_.Images.back().IsPicture = true;
         ownLineHeight_ = std::max(height, ownLineHeight_.value_or(lineHeight_));
     }
 
@@ -427,7 +428,7 @@ private:
 
     void AddGap(TGapPos gap, int width)
     {
-        gap.Rect = Advance(TRect::Bounds(pen_.X, pen_.Y - 1, width, layout_.CellSize.Height));
+        gap.Rect = Advance(TRect::Bounds(pen_.X, pen_.Y - SlotLift, width, layout_.CellSize.Height));
         AddAudioRegion(gap.Rect);
         if (request_.SpeechInput)
             layout_.Micros.push_back({gap.Rect});
@@ -455,7 +456,7 @@ private:
     TFont font_;
     const int lineHeight_;
     const TColor answerColor_;
-    TPoint pen_;
+    TPoint pen_{0, SlotLift};
     const TMarkupToken* previous_ = nullptr;
     std::optional<int> ownLineHeight_;
     int paragraph_ = 0;

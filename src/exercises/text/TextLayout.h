@@ -32,6 +32,8 @@ constexpr bool IsTileMode(TVekControlMode mode)
 
 // In place of an index into any of the lists.
 inline constexpr int NoItem = -1;
+// A gap's frame starts this far above its line, so the first line leaves room for it.
+inline constexpr int SlotLift = 1;
 
 struct TDrawnText
 {
@@ -47,6 +49,8 @@ struct TDrawnImage
     TRect Rect;
     TBitmap Bitmap;
     bool Premultiplied = false;
+    // Unlike an icon, it turns grey with a finished exercise.
+    bool IsPicture = false;
 };
 
 struct TDrawnBullet

@@ -25,8 +25,8 @@ constexpr int ItemBlinkSteps = 4;
 // Tiles lie in a grid, each up to this far from its cell's corner.
 constexpr int TileScatter = 10;
 constexpr int MostTileColumns = 12;
-// QLineEdit keeps this much room on each side of its text.
-constexpr int LineEditMargin = 2;
+// QLineEdit keeps this much room around its text. Without it, an entry stays where it is when its editor opens.
+constexpr QMargins LineEditMargins{2, 1, 2, 1};
 
 } // namespace
 
@@ -44,7 +44,8 @@ TVekControl::TVekControl(QWidget* parent) : TBaseExerciseControl(parent), editor
     setFocusPolicy(Qt::ClickFocus);
     editor_->hide();
     editor_->setFrame(false);
-    editor_->setTextMargins(-LineEditMargin, 0, -LineEditMargin, 0);
+    editor_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    editor_->setTextMargins(-LineEditMargins);
     editor_->setContextMenuPolicy(Qt::NoContextMenu);
 
     errorTimer_.setInterval(ErrorBlinkMs);
@@ -220,7 +221,7 @@ void TVekControl::OpenEditor(int gap)
     SetEditorText(place.Entry);
 
     using enum LayoutMetric;
-    const TRect frame = place.Rect.Offset(0, 1);
+    const TRect frame = place.Rect.Offset(0, SlotLift);
     editor_->setGeometry(
         ToQRect({frame.Left + GetLayoutMetric(GapEditLeft), frame.Top + GetLayoutMetric(GapEditTop),
                  frame.Right - GetLayoutMetric(GapEditRight), frame.Bottom - GetLayoutMetric(GapEditBottom)}));
@@ -315,6 +316,5 @@ QString TVekControl::EditorText() const
 
 TPoint TVekControl::EntryOrigin(const TGapPos& gap) const
 {
-    return {gap.Rect.Left + GetLayoutMetric(LayoutMetric::GapEditLeft),
-            gap.Rect.Top + std::max(1, (gap.Rect.Height() - Font().LineHeight()) / 2)};
+    return gap.Rect.TopLeft() + TPoint{GetLayoutMetric(LayoutMetric::GapEditLeft), SlotLift};
 }

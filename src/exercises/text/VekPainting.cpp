@@ -18,6 +18,12 @@ TBitmap Grayed(TBitmap bitmap, bool gray)
     return bitmap;
 }
 
+bool IsMarked(const TTextLayout& layout, const TDrawnText& text)
+{
+    const int mark = IndexAt(layout.MarkWords, text.Rect.TopLeft());
+    return mark != NoItem && layout.MarkWords[mark].Marked;
+}
+
 } // namespace
 
 void TVekControl::Paint()
@@ -74,7 +80,8 @@ void TVekControl::PaintTexts(TCanvas& canvas) const
         canvas.Font = text.Font;
         if (text.Micro != NoItem && layout_.Micros[text.Micro].Done)
             canvas.Font.Color = layout_.Micros[text.Micro].Result ? clGreen : clMaroon;
-        canvas.Font.Color = Ink(canvas.Font.Color);
+        // Light grey could not be read on the highlight.
+        canvas.Font.Color = IsGrayed() && IsMarked(layout_, text) ? clGray : Ink(canvas.Font.Color);
         UniCanvasTextOut(canvas, text.Rect.Left, text.Rect.Top, text.Text);
     }
 }
@@ -85,7 +92,7 @@ void TVekControl::PaintImages(TCanvas& canvas) const
         if (image.Premultiplied)
             canvas.DrawPremultiplied(image.Rect.Left, image.Rect.Top, image.Bitmap);
         else
-            canvas.Draw(image.Rect.Left, image.Rect.Top, Grayed(image.Bitmap, IsGrayed()));
+            canvas.Draw(image.Rect.Left, image.Rect.Top, Grayed(image.Bitmap, image.IsPicture && IsGrayed()));
     }
     for (const TDrawnBullet& bullet : layout_.Bullets)
         DrawBullet(canvas, bullet.Rect, Ink(bullet.Color));

@@ -14,13 +14,21 @@ TEST_F(ExerciseText, StacksLinesAndPictures)
     const int spacing = GetLayoutMetric(LayoutMetric::LineSpacing);
     const int line = control.Font().LineHeight() + spacing;
     const int thirdLine = 3 * line + control.Font().LineHeight() / 2 + spacing;
-    EXPECT_EQ(WordRect(control, "b").TopLeft(), (TPoint{0, 2 * line}));
-    EXPECT_EQ(WordRect(control, "d").TopLeft(), (TPoint{40, thirdLine}));
-    EXPECT_EQ(WordRect(control, "e").TopLeft(), (TPoint{120, thirdLine + line}));
-    EXPECT_EQ(WordRect(control, "f").TopLeft(), (TPoint{0, thirdLine + line + 80 + spacing}));
+    const auto place = [&](const char* word) {
+        return WordRect(control, word).TopLeft() - WordRect(control, "a").TopLeft();
+    };
+    EXPECT_EQ(place("b"), (TPoint{0, 2 * line}));
+    EXPECT_EQ(place("d"), (TPoint{40, thirdLine}));
+    EXPECT_EQ(place("e"), (TPoint{120, thirdLine + line}));
+    EXPECT_EQ(place("f"), (TPoint{0, thirdLine + line + 80 + spacing}));
 
     EXPECT_EQ(control.Evaluate(), TExerciseResult());
     EXPECT_TRUE(control.State().Has(ControlState::AllRight));
+}
+
+TEST_F(ExerciseText, FramesOnTheFirstLineAreWhole)
+{
+    EXPECT_EQ(AddText(DragDrop, "{a}").Layout().Bounds.Top, 0);
 }
 
 TEST_F(ExerciseText, IsLaidOutForACheckWhileHidden)
