@@ -103,6 +103,10 @@ void TCanvas::TextOut(int x, int y, const QString& text)
     WithPainter([&](QPainter& painter) {
         painter.setFont(ToQFont(Font));
         painter.setPen(ToQColor(Font.Color));
+        // Qt's shortcut for opaque text takes straight alpha for premultiplied, which thins the letters.
+        constexpr double NearlyOpaque = 0.999;
+        if (bitmap_ && bitmap_->PixelFormat() == pf32bit)
+            painter.setOpacity(NearlyOpaque);
         painter.drawText(x, y + Font.Ascent(), text);
     });
 }

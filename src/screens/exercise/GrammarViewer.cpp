@@ -34,6 +34,7 @@ TWideEditorControl* CreateEditor(QWidget* parent, TColor textColor)
     editor->SetFont(font);
     editor->SetReadOnly(true);
     editor->SetBorderStyle(bsNone);
+    editor->SetTransparent(Settings().FaceLiftStyle);
     editor->SetFontOptions({foUseDefaultFontName, foUseDefaultFontSize, foUseDefaultMarkupColor});
     editor->TextCursor = Qt::ArrowCursor;
     editor->setFocusPolicy(Qt::NoFocus);
@@ -56,7 +57,6 @@ TGrammarViewer::TGrammarViewer(QWidget* parent)
 {
     hide();
     headEditor_->SetColor(GetSchemeColor(SchemeColor::GrammarHeader));
-    headEditor_->SetTransparent(Settings().FaceLiftStyle);
     bodyEditor_->SetColor(GetSchemeColor(SchemeColor::GrammarFill));
     bodyEditor_->SetHyperlinkColor(GetSchemeColor(SchemeColor::Hyperlink));
     if (FrameState().ThaiTranslation)
