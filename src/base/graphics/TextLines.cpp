@@ -1,24 +1,16 @@
 #include "base/graphics/TextOutput.h"
 
+#include "base/CharClasses.h"
+
 #include <QTextBoundaryFinder>
 
 namespace {
 
 const QString Ellipsis = "...";
 
-bool IsLineBreak(QChar c)
-{
-    return c == '\r' || c == '\n' || c == '\v';
-}
-
-bool IsBlank(QChar c)
-{
-    return c == ' ' || c == '\t';
-}
-
 bool IsSeparator(QChar c)
 {
-    return IsBlank(c) || c == '-' || c == u'¬';
+    return IsBlankChar(c) || IsHyphenChar(c);
 }
 
 // Breaks text into lines between words, before any ideograph and between the words of Thai, which has no blanks.
@@ -35,7 +27,7 @@ public:
         for (qsizetype start = 0; start < text_.size();) {
             const qsizetype end = LineEnd(start);
             lines << text_.mid(start, end - start);
-            start = Skip(end, IsLineBreak);
+            start = Skip(end, IsLineBreakChar);
         }
         return lines;
     }
@@ -57,14 +49,14 @@ private:
             dictionary_.setPosition(at);
             return dictionary_.isAtBoundary();
         }
-        return c >= u'\u2E80' && c <= u'\uFA2D' && c != u'、' && c != u'。' && !c.isLowSurrogate();
+        return IsCJKChar(c) && c != u'、' && c != u'。' && !c.isLowSurrogate();
     }
 
     qsizetype WordEnd(qsizetype from)
     {
         const qsizetype start = Skip(from, IsSeparator);
         qsizetype at = start;
-        while (at < text_.size() && !IsSeparator(text_[at]) && !IsLineBreak(text_[at]) &&
+        while (at < text_.size() && !IsSeparator(text_[at]) && !IsLineBreakChar(text_[at]) &&
                (at == start || !StartsWord(at)))
             ++at;
         return at;
@@ -73,12 +65,12 @@ private:
     qsizetype LineEnd(qsizetype start)
     {
         qsizetype end = start;
-        while (end < text_.size() && !IsLineBreak(text_[end])) {
+        while (end < text_.size() && !IsLineBreakChar(text_[end])) {
             const qsizetype next = WordEnd(end);
             const bool fits = !width_ || UniGetTextExtent(font_, text_.mid(start, next - start)).Width <= *width_;
             // A word that is too long for any line gets one to itself.
             if (!fits)
-                return Skip(end == start ? next : end, IsBlank);
+                return Skip(end == start ? next : end, IsBlankChar);
             end = next;
         }
         return end;
