@@ -376,6 +376,28 @@ TEST_F(Player, TestModeAsksBeforeClosingButNotAtSigterm)
     EXPECT_EQ(Start(), FirstExercise);
 }
 
+TEST_F(Player, SavesBeforeTheExitPage)
+{
+    Install(Store::Registry, Layout::Classic, "ExitPage = \"BYE.HTM\"");
+    Start();
+    OpenFirstItem(FirstUnit);
+    Desktop.PressCloseBox(Desktop.WaitForWindow("^SagiPlan$"));
+    ASSERT_TRUE(WaitFor([&] { return IsDialogActive(Title); }));
+    End(SIGKILL);
+    EXPECT_EQ(Start(), FirstUnit);
+}
+
+TEST_F(Player, ShiftAndCtrlStartAfreshAndKeepTheOldPlan)
+{
+    Install(Store::Portable);
+    Start();
+    End(SIGTERM);
+    const std::string oldPlan = ReadFileBytes(PlanPath());
+    Desktop.Xdotool({"keydown", "shift", "keydown", "ctrl"});
+    Start();
+    EXPECT_EQ(ReadFileBytes(PlanPath() + ".unread"), oldPlan);
+}
+
 TEST_F(Player, SaysSoWhenItHasNoCourse)
 {
     TPlayerRun run({});
