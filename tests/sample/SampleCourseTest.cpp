@@ -1,0 +1,218 @@
+// The packed sample course, read back in both layouts through the interfaces that the Player uses.
+#include "answers/ExerciseData.h"
+#include "base/program/CourseSettings.h"
+#include "coursedata/container/Bag.h"
+#include "coursedata/course/AppIF.h"
+#include "coursedata/course/CourseData.h"
+#include "coursedata/course/CourseTable.h"
+#include "coursedata/course/DlgIF2.h"
+#include "coursedata/course/ErrorIF.h"
+#include "coursedata/course/ExIF.h"
+#include "coursedata/course/MediaNames.h"
+#include "coursedata/course/PrjIF.h"
+#include "coursedata/course/TextIF.h"
+#include "coursedata/course/UnitList.h"
+#include "coursedata/dictionary/DictIF2.h"
+#include "coursedata/settings/CourseProperties.h"
+#include "platform/core/Text.h"
+#include "support/common/Folders.h"
+#include "support/common/Printers.h"
+#include "support/common/Replacements.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr TLanguage Languages[] = {LANG_ENGLISH, LANG_GERMAN};
+
+void ExpectWording(const QString& text)
+{
+    EXPECT_FALSE(text.isEmpty() || text.contains(u'«')) << '"' << text.toStdString() << '"';
+}
+
+void ExpectWording(const TMultiLangText& text)
+{
+    for (const TLanguage language : Languages) {
+        ASSERT_TRUE(text.GetStrings(language));
+        ExpectWording(text.GetText(language));
+    }
+}
+
+void ExpectText(int id)
+{
+    for (const TLanguage language : Languages)
+        ExpectWording(TextpoolInterface().GetText(id, language));
+}
+
+void ExpectItem(const QString& name)
+{
+    EXPECT_TRUE(Baggage().FileExists(name)) << '"' << name.toStdString() << '"';
+}
+
+void ExpectSound(const QString& name)
+{
+    ExpectItem(ResolveAudioFileName(name, ".wav"));
+}
+
+void ExpectComment(const std::string& name)
+{
+    TATable comments;
+    OpenCourseTable(comments, "_VM.ADB");
+    ASSERT_TRUE(GoToKey(comments, name)) << name;
+    for (const char* column : {"FILECOURSE", "FILETRANSLATION"})
+        ExpectSound(TRow(comments).Text(column));
+}
+
+void ExpectMedia(const TExercise& exercise)
+{
+    ExpectItem(AnsiToWide(exercise.Image));
+    for (const TTrackInfo& track : exercise.Tracks.Items)
+        for (const TMediaID& sound : track.Media.Items)
+            ExpectSound(AnsiToWide(sound.Name));
+
+    const QString text = exercise.MEX.join(u'\n');
+    for (const auto& picture : QRegularExpression(R"(PICT:([\w.]+))").globalMatch(text))
+        ExpectItem(picture.captured(1));
+    for (const auto& track : QRegularExpression("~([a-z])").globalMatch(text))
+        EXPECT_TRUE(exercise.Tracks.Find(track.captured(1).front().unicode())) << track.captured().toStdString();
+}
+
+void ExpectAnswers(const TExercise& exercise)
+{
+    if (exercise.MDATA.empty())
+        return;
+    TMDataField reader(exercise.Language);
+    reader.SetTextFormat(true);
+    const TExerciseData data = reader.Parse(exercise.MDATA);
+    EXPECT_EQ(data.Type, exercise.Type);
+    EXPECT_EQ(data.Sentences.Count() == 0, exercise.Type == TExerciseType::DragDrop);
+}
+
+void ForEachNode(const std::function<void(const TUnitList&)>& check)
+{
+    ProjectInterface().GetCourse()->ForEachUnit([&](TUnitList&, TUnitList& unit) {
+        SCOPED_TRACE(unit.Tag + ' ' + std::to_string(unit.GetID()));
+        check(unit);
+        return false;
+    });
+}
+
+class SampleCourse : public testing::TestWithParam<std::string>
+{
+protected:
+    void SetUp() override
+    {
+        baggage_.Open(BuildPath("sample/" + QString::fromStdString(GetParam()) + ".BAG"));
+        course_.OpenProject();
+        ReadCourseProperties(*ProjectInterface().GetOptions(), {});
+        course_.OpenContent();
+    }
+
+    // An untagged course reports unknown settings and missing texts in boxes.
+    void TearDown() override { EXPECT_EQ(boxes_.Texts, QStringList()); }
+
+private:
+    TMessageBoxLog boxes_;
+    TGlobalBaggage baggage_;
+    TCourseData course_;
+};
+
+} // namespace
+
+TEST_P(SampleCourse, OpensWithEnglishMenusInItsLayout)
+{
+    EXPECT_EQ(Settings().FaceLiftStyle, GetParam() == "COURSE");
+    EXPECT_EQ(ProjectInterface().GetTranslationLanguage(), LANG_ENGLISH);
+    EXPECT_TRUE(ProjectInterface().GetTranslationLanguageSet().contains(LANG_GERMAN));
+    ExpectWording(ProjectInterface().GetTitle());
+    ExpectItem(AnsiToWide(ProjectInterface().GetVideoStill()));
+}
+
+TEST_P(SampleCourse, EveryNodeHasItsPictureTextsAndComment)
+{
+    ForEachNode([](const TUnitList& node) {
+        ExpectItem(AnsiToWide(node.Properties.ReadValue("Pict")));
+        for (const char* name : {"CaptionID", "Instruction"})
+            if (node.Properties.Contains(name))
+                ExpectText(std::stoi(node.Properties.ReadValue(name)));
+        if (node.Properties.Contains("Intro"))
+            ExpectComment(node.Properties.ReadValue("Intro"));
+    });
+}
+
+TEST_P(SampleCourse, EveryExerciseLoadsWithItsAnswersTextsAndMedia)
+{
+    int exercises = 0;
+    ForEachNode([&](const TUnitList& node) {
+        if (node.Tag != "exercise")
+            return;
+        ++exercises;
+        ExerciseInterface().SelectExercise(node.GetID());
+        const TExercise& exercise = ExerciseInterface().Current();
+        ExpectWording(exercise.Headline);
+        ExpectWording(exercise.Instruction);
+        ExpectAnswers(exercise);
+        ExpectMedia(exercise);
+        for (const TLanguage language : Languages)
+            EXPECT_TRUE(exercise.GrammarID == 0 || TextpoolInterface().GetTextEx(exercise.GrammarID, language, true));
+    });
+    EXPECT_GT(exercises, 0);
+}
+
+TEST_P(SampleCourse, EveryDialogueLoadsWithItsTextsAndMedia)
+{
+    int dialogues = 0;
+    ForEachNode([&](const TUnitList& node) {
+        if (node.Tag != "dialog")
+            return;
+        ++dialogues;
+        DialogInterface().SelectDialog(node.GetID(), false);
+        ExpectWording(DialogInterface().Current().Title);
+        for (const TTrack& track : DialogInterface().Current().Tracks) {
+            ExpectText(track.TextID);
+            ExpectSound(AnsiToWide(track.Audio));
+            if (!track.Image.empty())
+                ExpectItem(AnsiToWide(track.Image));
+        }
+    });
+    EXPECT_GT(dialogues, 0);
+}
+
+TEST_P(SampleCourse, SpeaksEnglishAndGerman)
+{
+    for (const TAppTextEntry& entry : AppTextEntries()) {
+        SCOPED_TRACE(entry.Identifier);
+        ExpectText(entry.ID);
+    }
+    for (const FeatureKind kind : {FeatureKind::Grammar, FeatureKind::Content, FeatureKind::Intention}) {
+        EXPECT_GT(FeatureInterface().List(kind).Count(), 0);
+        for (const TFeatureEntry& feature : FeatureInterface().List(kind))
+            ExpectWording(feature.Texts);
+    }
+    for (const TLanguage language : Languages)
+        ExpectWording(GetAppControlList().GetText(Command::Next, language));
+    ExpectWording(GetCheckErrorText(ErrorKind::Spelling).value());
+}
+
+TEST_P(SampleCourse, EveryWordIsFoundTranslatedAndSpoken)
+{
+    ProjectInterface().SetTranslationLanguage(LANG_GERMAN);
+    TDictionaryInterface dictionary;
+    dictionary.Open(false);
+    dictionary.BuildIndex();
+
+    EXPECT_GE(dictionary.BrowseList().Count(), 45);
+    for (const TDictionaryInfo& word : dictionary.BrowseList().Entries()) {
+        SCOPED_TRACE(word.Word.toStdString());
+        EXPECT_EQ(dictionary.FindWord(word.Word), &word);
+        ExpectWording(dictionary.GetTranslations(word.ID).value().Primary);
+        const TWordMedia media = dictionary.GetMediaFiles(word.ID).value();
+        ExpectSound(media.MediaM);
+        ExpectSound(media.MediaF);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SampleCourse, testing::Values("COURSE", "CLASSIC"),
+                         [](const auto& layout) { return layout.param; });
