@@ -18,6 +18,21 @@ struct TSpeaker
 constexpr TSpeaker Anna{Voice::Female, 7, {180, 235}};
 constexpr TSpeaker Partner{Voice::Male, 8, {460, 235}};
 
+// Those that AddLines fills come first. The others are needed for the wrong alternatives to be read.
+std::vector<Column> TrackColumns()
+{
+    std::vector<Column> columns = {Column::Integer("ID").Key(),       Column::Integer("ITEMINDEX").Key(),
+                                   Column::Integer("TEXT"),           Column::String("AUDIO"),
+                                   Column::String("IMAGE"),           Column::Integer("BUBBLETYPE"),
+                                   Column::Integer("BUBBLEX"),        Column::Integer("BUBBLEY"),
+                                   Column::Memo("WRONGALTERNATIVES"), Column::String("BULLETIMAGE")};
+    for (const char* name :
+         {"START", "STOP", "DELAY", "BULLETTYPE", "BULLETALIGN", "SPEAKERINDEX", "TEXTALIGN", "SINGLELINE", "AUTOSIZE",
+          "ITEMSTYLE", "IMAGEX", "IMAGEY", "IMAGEW", "IMAGEH", "ITEMX", "ITEMY", "ITEMW", "ITEMH"})
+        columns.push_back(Column::Integer(name));
+    return columns;
+}
+
 // "speaker | English | German", then for each wrong alternative "| English | German | error key".
 void AddLines(TTableWriter& tracks, const TRecord& record, TPool& pool)
 {
@@ -41,11 +56,7 @@ void AddDialogues(const std::vector<TRecord>& records, TPool& pool, TContainerWr
 {
     TTableWriter dialogues("_DLG", {Column::Integer("ID").Key(), Column::Memo("TITLE"),
                                     Column::String("CONTENTFEATURES"), Column::Integer("DEFAULTDELAY")});
-    TTableWriter tracks("_TRK",
-                        {Column::Integer("ID").Key(), Column::Integer("ITEMINDEX").Key(), Column::Integer("TEXT"),
-                         Column::String("AUDIO"), Column::String("IMAGE"), Column::Integer("BUBBLETYPE"),
-                         Column::Integer("BUBBLEX"), Column::Integer("BUBBLEY"), Column::Memo("WRONGALTERNATIVES"),
-                         Column::Integer("START"), Column::Integer("STOP"), Column::Integer("DELAY")});
+    TTableWriter tracks("_TRK", TrackColumns());
     for (const TRecord& record : records) {
         if (record.Kind == "dialog") {
             dialogues.Row({record.ID, SplitCells(record["title"]).front(), record["about"], PauseMs});

@@ -1,0 +1,125 @@
+#include "screens/dialogue/Dialog.h"
+
+#include "base/program/CourseSettings.h"
+#include "base/style/LayoutMetrics.h"
+#include "coursedata/course/ErrorIF.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/QtConvert.h"
+#include "screens/dialogue/SmartPitch.h"
+#include "support/common/WaitFor.h"
+#include "support/screens/ScreenStage.h"
+#include "widgets/ErrorViewer.h"
+#include "widgets/NavBar.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int DialogID = 300;
+constexpr int TopicText = 1;
+
+template <class Widget>
+Widget& ChildOf(QWidget& parent)
+{
+    for (QObject* child : parent.children()) {
+        if (auto* widget = dynamic_cast<Widget*>(child))
+            return *widget;
+    }
+    throw std::logic_error("no such child");
+}
+
+// Four silent lines. The second has a wrong alternative, and the third a negative pause and an unknown bubble.
+class Dialogue : public testing::TestWithParam<Layout>
+{
+protected:
+    Dialogue()
+    {
+        OverrideApplicationActive(true);
+        const TTableWriter tracks =
+            MakeTable("_TRK",
+                      "ID ITEMINDEX TEXT BUBBLETYPE BUBBLEX BUBBLEY DELAY WRONGALTERNATIVES$ AUDIO$ IMAGE$ "
+                      "START STOP BULLETTYPE BULLETALIGN BULLETIMAGE$ SPEAKERINDEX TEXTALIGN SINGLELINE AUTOSIZE "
+                      "ITEMSTYLE IMAGEX IMAGEY IMAGEW IMAGEH ITEMX ITEMY ITEMW ITEMH",
+                      2)
+                .Row({DialogID, 0, TopicText, 7, 180, 235})
+                .Row({DialogID, 1, TopicText, 7, 180, 235, 0, "1|be|"})
+                .Row({DialogID, 2, TopicText, 20, 0, 0, -500})
+                .Row({DialogID, 3, TopicText, 8, 639, 479});
+        stage.Course.Patch(
+            TContainerWriter()
+                .Add(MakeTable("_DLG", "ID TITLE$ CONTENTFEATURES$").Row({DialogID, "Hello"}))
+                .Add(TTableWriter("_ERR", {Column::String("ID").Key(), Column::Integer("TEXT")}).Row({"be", TopicText}))
+                .Add(tracks));
+        DialogInterface().Open(true);
+        ErrorInterface().Open();
+    }
+
+    TDialogForm& Open(bool interactive)
+    {
+        auto& form = stage.Open<TDialogForm>();
+        form.Setup(200, DialogID, interactive);
+        form.show();
+        return form;
+    }
+
+    static void Choose(TDialogForm& form, bool right)
+    {
+        const auto choice = std::ranges::find(form.Choices(), right, &TDialogForm::TChoice::IsRight);
+        const TRect rect = form.Bubble()->ChoiceRect(int(choice - form.Choices().begin()));
+        QTest::mouseClick(&form, Qt::LeftButton, {}, ToQPoint(rect.Center()));
+    }
+
+    TScreenStage stage{GetParam()};
+};
+
+TEST_P(Dialogue, PlaysThroughAndStepsBack)
+{
+    TDialogForm& form = Open(false);
+    EXPECT_FALSE(IsNavItemEnabled(form.GetNavBar(), Command::PreviousTrack));
+    stage.ClickNavItem(Command::Play);
+    EXPECT_TRUE(IsNavItemEnabled(form.GetNavBar(), Command::Stop));
+    ASSERT_TRUE(WaitFor([&] { return !form.Playing(); }));
+    EXPECT_EQ(form.CurrentTrack(), 3);
+    EXPECT_FALSE(IsNavItemEnabled(form.GetNavBar(), Command::Play));
+    EXPECT_EQ(form.Bubble()->Bounds().Right,
+              Settings().ContentClientWidth - GetLayoutMetric(LayoutMetric::BubbleMargin));
+
+    stage.ClickNavItem(Command::PreviousTrack);
+    EXPECT_EQ(form.CurrentTrack(), 2);
+    EXPECT_FALSE(form.Bubble());
+    stage.ClickNavItem(Command::Rewind);
+    EXPECT_EQ(form.CurrentTrack(), 0);
+}
+
+TEST_P(Dialogue, GoesOnOnlyAfterTheRightChoice)
+{
+    TDialogForm& form = Open(true);
+    stage.ClickNavItem(Command::Play);
+    ASSERT_TRUE(WaitFor([&] { return !form.Playing(); }));
+    ASSERT_EQ(form.Choices().size(), 2u);
+
+    Choose(form, false);
+    EXPECT_FALSE(form.Playing());
+    EXPECT_FALSE(ChildOf<TErrorViewer>(form).isHidden());
+    EXPECT_EQ(ChildOf<TErrorViewer>(form).Texts.GetText(LANG_ENGLISH).trimmed(), "Topic");
+
+    Choose(form, true);
+    EXPECT_TRUE(ChildOf<TErrorViewer>(form).isHidden());
+    EXPECT_TRUE(WaitFor([&] { return form.CurrentTrack() == 3; }));
+}
+
+TEST_P(Dialogue, SpeedStaysInRangeAndResetsOnADoubleClick)
+{
+    auto& slider = ChildOf<TSmartPitch>(Open(false));
+    QTest::mousePress(&slider, Qt::LeftButton, {}, ToQPoint(slider.ThumbRect().Center()));
+    QTest::mouseMove(&slider, {-50, 5});
+    QTest::mouseRelease(&slider, Qt::LeftButton, {}, {-50, 5});
+    EXPECT_EQ(slider.Value(), 0.5);
+    QTest::mouseDClick(&slider, Qt::LeftButton, {}, ToQPoint(slider.ThumbRect().Center()));
+    EXPECT_EQ(slider.Value(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, Dialogue, testing::Values(Layout::FaceLift, Layout::Classic));
+
+} // namespace
