@@ -109,10 +109,12 @@ void TShadowViewer::ShowOnTop(const TRect& bounds)
 
 void TShadowViewer::Paint()
 {
+    if (NoPanelFrame)
+        return;
     if (!Settings().FaceLiftStyle)
         DrawBarBox(Canvas(), ClientRect(), GetLayoutMetric(LayoutMetric::ViewerBandHeight),
                    GetSchemeColor(SchemeColor::ViewerFrame), GetSchemeColor(SchemeColor::ViewerFill), BandColor);
-    else if (!NoPanelFrame)
+    else
         PaintRoundedPanel();
 }
 

@@ -17,7 +17,7 @@ public:
     void HideShadow();
 
     bool ShadowEnabled = true;
-    // In the face-lift layout, leaves out the rounded panel.
+    // Leaves out the box, for a viewer that is part of another panel.
     bool NoPanelFrame = false;
     TColor BandColor;
 

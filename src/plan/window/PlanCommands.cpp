@@ -279,7 +279,7 @@ void TSagiPlanForm::ChangeLanguage(TLanguage language)
     SendMessage(this, AppMessage::SwitchLanguage, ProjectInterface().Translated);
 
     const TApplicationState state = FrameState().ApplicationState;
-    if (state == asQuery || state == asExercise)
+    if (state == asQuery || state == asExercise || state == asWordBrowse)
         OpenNode(FindNode(CurrentScreen()->NodeKey()));
     else if (state == asFolder || state == asResults)
         CurrentScreen()->Rebuild();

@@ -44,6 +44,7 @@ void TWordForm::Setup(int parentID, int id, TApplicationState mode)
         card_ = TWordCard(ID);
         BuildNavBar();
         ShowCard();
+        ShowSides(false);
         UpdateTexts(ProjectInterface().GetCourseLanguage());
         if (AsksForWord() || card_.IsUserWord())
             WordBox.setFocus();
@@ -64,7 +65,9 @@ std::array<TCardBox*, 4> TWordForm::TextBoxes()
 
 void TWordForm::ShowCard()
 {
-    FillBoxes();
+    WordBox.SetText(AsksForWord() ? QString() : card_.Headword().Text());
+    WordBox.SetModified(false);
+    FillTextBoxes();
     AllowEditing();
     ShowBoxes();
     GenderButton.SetGenderFlags(card_.GenderFlags());
@@ -80,17 +83,16 @@ void TWordForm::ShowCard()
     CardViewer.ShowWord(card_.Headword().Word, {}, options);
 }
 
-void TWordForm::FillBoxes()
+void TWordForm::FillTextBoxes()
 {
     const TCardTexts& texts = card_.Texts();
-    WordBox.SetText(AsksForWord() ? QString() : card_.Headword().Text());
     TranslationBox.SetMarkedText(texts.Translation);
     SecondaryTranslationBox.SetMarkedText(texts.SecondaryTranslation);
     if (!texts.SecondaryTranslation.isEmpty())
         SecondaryTranslationBox.Options.Include(eoCanCopyFrom);
     SentenceBox.SetText(texts.Sentences);
     TranslatedSentenceBox.SetText(texts.TranslatedSentences);
-    for (TCardBox* box : Boxes())
+    for (TCardBox* box : TextBoxes())
         box->SetModified(false);
 }
 
@@ -113,8 +115,6 @@ void TWordForm::ShowGender()
 
 void TWordForm::UpdateTexts(TLanguage language)
 {
-    if (mode_ == asWordMemorize)
-        ShowSides(language == ProjectInterface().GetTranslationLanguage());
     UpdateNavBarTexts(GetNavBar(), AdjustDisplayLanguage(language));
 }
 
@@ -128,6 +128,9 @@ void TWordForm::HandleMessage(TMessage& message)
 {
     if (message.Is(AppMessage::ScreenPainted))
         FirstPainted();
+    // Asking for the translated texts reveals the card, also in a course that explains itself in its own language.
+    if (message.Is(AppMessage::SwitchLanguage))
+        ShowSides(message.Param<bool>());
     TVekForm::HandleMessage(message);
 }
 
@@ -135,6 +138,11 @@ void TWordForm::FirstPainted()
 {
     if (mode_ == asWordDictation && !IsClosing())
         PopupViewer.ShowWord(card_.Headword().Word, {}, ShowWordOption::LookUpOnly);
+    // A new card is there to be filled in, though it may have been asked for in the plan's window.
+    if (card_.IsUserWord()) {
+        ShowEditFrames();
+        activateWindow();
+    }
     if (Settings().SagiPlanDocked && ((AsksForWord() && !checked_) || card_.IsUserWord()))
         WordBox.setFocus();
 }
@@ -266,6 +274,8 @@ void TWordForm::StoreResult(bool known)
 
 void TWordForm::ShowSides(bool reveal)
 {
+    if (mode_ != asWordMemorize)
+        return;
     WordEye.SetClosed(!ShowWordSide);
     TranslationEye.SetClosed(ShowWordSide);
     const TCardBox* front = ShowWordSide ? &WordBox : &TranslationBox;

@@ -73,7 +73,7 @@ private:
     void AddVoiceCommands();
 
     void ShowCard();
-    void FillBoxes();
+    void FillTextBoxes();
     void ShowBoxes();
     void ShowGender();
     void FirstPainted();

@@ -17,6 +17,7 @@ constexpr SharedImage Emblem = SharedImage::Lock16;
 constexpr int HeaderGap = 4;
 constexpr int CardViewerWidth = 96;
 constexpr int GenderFontSize = 12;
+constexpr int GradeSpacerWidth = 20;
 constexpr int CheckSpacerWidth = 56;
 
 } // namespace
@@ -148,6 +149,7 @@ void TWordForm::BuildFaceLiftNavBar()
     if (mode_ == asWordMemorize) {
         bar.DeleteItem(Command::Next);
         bar.DeleteItem(Command::Previous);
+        bar.AddItem(CreateStandardNavItem(GradeSpacerWidth));
         bar.AddItem(FaceLiftButton(Command::WordKnown));
         bar.AddItem(FaceLiftButton(Command::WordNotKnown));
     }

@@ -122,6 +122,7 @@ TEST_P(WordScreen, ChecksATypedWordOnceAndThenMovesOn)
     EXPECT_EQ(screen.WordBox.Text(), "");
     EXPECT_FALSE(screen.SentenceBox.isVisible() || screen.CardViewer.isVisible());
     Type(screen.WordBox, " house ");
+    EXPECT_TRUE(IsNavItemVisible(screen.GetNavBar(), Command::Check));
     QTest::keyClick(&screen.WordBox, Qt::Key_Return);
     EXPECT_EQ(ContentGrade(House), WordGrade::Right);
     EXPECT_TRUE(screen.SentenceBox.isVisible() && screen.CardViewer.isVisible() && screen.WordBox.ReadOnly());
