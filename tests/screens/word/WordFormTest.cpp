@@ -3,6 +3,7 @@
 #include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
 #include "base/program/Messages.h"
+#include "coursedata/course/PrjIF.h"
 #include "platform/core/Files.h"
 #include "support/common/Folders.h"
 #include "support/common/WaitFor.h"
@@ -226,4 +227,28 @@ TEST_P(WordScreen, EditingASentenceLeavesTheLinksAndTheReferenceAsTheyWere)
     ASSERT_TRUE(screen.CanLeave());
     EXPECT_EQ(dictionary.GetSentence(House), "My house.");
     EXPECT_EQ(dictionary.GetTranslations(House), before);
+}
+
+TEST_P(WordScreen, AnOwnFrenchWordHasAnArticleAndGenders)
+{
+    stage.Course.Patch(TContainerWriter().Add(ProjectTable({{"COURSELANGUAGE", LANG_FRENCH}})));
+    ProjectInterface().Close();
+    stage.Course.Data.OpenProject();
+    ReopenDictionary();
+    Settings().ArticleSupport = true;
+
+    TWordForm& screen = OpenNewCard();
+    Type(screen.WordBox, "la rue");
+    EXPECT_EQ(screen.WordBox.GetCharFormat(1).Color, GetSchemeColor(SchemeColor::ExamText));
+    EXPECT_EQ(screen.WordBox.GetCharFormat(3).Color, screen.WordBox.Font().Color);
+    ASSERT_TRUE(screen.CanLeave());
+    EXPECT_EQ(dictionary.GetWord(screen.ID), "rue");
+
+    ASSERT_TRUE(screen.GenderButton.isVisible());
+    const QList<QAction*> genders = screen.GenderButton.findChild<QMenu*>()->actions();
+    genders[1]->trigger();
+    QTest::keyClick(&screen.WordBox, Qt::Key_Escape);
+    genders[0]->trigger();
+    ASSERT_TRUE(screen.CanLeave());
+    EXPECT_EQ(GrammarFlagsToText(dictionary.GetGender(screen.ID)), "f");
 }
