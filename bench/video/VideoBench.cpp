@@ -1,4 +1,5 @@
 // Decodes, converts and composes a 640 by 480 clip, against FFmpeg doing the same on one thread.
+#include "SyncBench.h"
 #include "platform/codecs/module/Handles.h"
 #include "report/Report.h"
 #include "support/common/Folders.h"
@@ -20,10 +21,7 @@ constexpr int Frames = 50;
 
 void PlayWithVorbeo(const std::string& path)
 {
-    const THostCallbacks host{.Read = [](void* buffer, int, int count,
-                                         void* file) { return int(fread(buffer, 1, count, static_cast<FILE*>(file))); },
-                              .Close = [](void* file) { return fclose(static_cast<FILE*>(file)); }};
-    COggStreamDecoder decoder(host, fopen(path.c_str(), "rb"));
+    COggStreamDecoder decoder(FileCallbacks(), fopen(path.c_str(), "rb"));
     decoder.ParseHeaders();
     COggVideoPresenter presenter;
     presenter.Config = decoder.Video()->Config();
@@ -66,5 +64,6 @@ int main(int argc, char** argv)
     const std::string path = folder.Write("clip.ogg", clip).toStdString();
     ReportAtMost("Decoding, converting and composing a frame", MeasureSeconds([&] { PlayWithVorbeo(path); }) / Frames,
                  MeasureSeconds([&] { PlayWithFFmpeg(path); }) / Frames, 2);
+    ReportLipSync();
     return BenchmarkExitCode();
 }

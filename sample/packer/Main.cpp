@@ -160,8 +160,12 @@ void Pack(const QString& sample, const QString& output)
         container.Add(drawing.completeBaseName(), RenderDrawing(drawing.filePath()));
     pool.AddTo(container);
 
-    container.Add(ProjectTable(project, 1, "FaceLiftStyle = \"True\"\r\n")).Save(output + "/COURSE.BAG");
-    container.Add(ProjectTable(project, 2, {})).Save(output + "/CLASSIC.BAG");
+    TContainerWriter classic = container;
+    pool.AddCommentsTo(container, classic, RenderDrawing(sample + "/artwork/TUTOR.PNG.svg"));
+
+    container.Add(ProjectTable(project, 1, "FaceLiftStyle = \"True\"\r\nOggVideos = \"True\"\r\n"))
+        .Save(output + "/COURSE.BAG");
+    classic.Add(ProjectTable(project, 2, "OldStyleVideos = \"True\"\r\n")).Save(output + "/CLASSIC.BAG");
 }
 
 } // namespace

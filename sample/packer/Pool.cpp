@@ -2,6 +2,7 @@
 
 #include "Scenes.h"
 #include "Source.h"
+#include "TutorClips.h"
 #include "base/VekTypes.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -64,9 +65,9 @@ QString TPool::Speech(const QString& words, Voice voice)
 
 QString TPool::Comment(const QString& words)
 {
-    const QString name = Format("C%d", ++commentCount_);
-    const QString file = Speech(words);
-    comments_.Row({name, file, file});
+    const QString name = Format("C%d", int(commentWords_.size()) + 1);
+    commentWords_[name] = words;
+    comments_.Row({name, name, name});
     return name;
 }
 
@@ -81,5 +82,20 @@ void TPool::AddTo(TContainerWriter& container) const
             batch[next->first] = std::async(Synthesise, next->second.first, next->second.second);
         for (auto& [name, sound] : batch)
             container.Add(name, sound.get());
+    }
+}
+
+void TPool::AddCommentsTo(TContainerWriter& oggCourse, TContainerWriter& aviCourse, const std::string& portrait) const
+{
+    const auto film = [&](const QString& words) { return FilmTutor(portrait, Synthesise(words, Voice::Female)); };
+    for (auto next = commentWords_.begin(); next != commentWords_.end();) {
+        std::map<QString, std::future<TTutorClips>> batch;
+        for (; next != commentWords_.end() && batch.size() < ParallelVoices; ++next)
+            batch[next->first] = std::async(film, next->second);
+        for (auto& [name, filming] : batch) {
+            const TTutorClips clips = filming.get();
+            oggCourse.Add(name + ".MP3", clips.Mp3).Add(name + ".OGG", clips.Ogg);
+            aviCourse.Add(name + ".MP3", clips.Mp3).Add(name + ".AVI", clips.Avi);
+        }
     }
 }

@@ -31,13 +31,15 @@ public:
 
     // Synthesises the speech.
     void AddTo(TContainerWriter& container) const;
+    // Films the comments, for a course with Ogg videos and for one with AVI videos.
+    void AddCommentsTo(TContainerWriter& oggCourse, TContainerWriter& aviCourse, const std::string& portrait) const;
 
 private:
     QString spriteFolder_;
     TTableWriter texts_;
     TTableWriter comments_;
     int lastTextID_ = 100000;
-    int commentCount_ = 0;
+    std::map<QString, QString> commentWords_;
     std::map<QString, std::string> pictures_;
     std::map<QString, std::pair<QString, Voice>> speech_;
 };

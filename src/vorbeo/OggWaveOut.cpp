@@ -30,6 +30,8 @@ void COggWaveOut::Rewind(double seconds)
     endFlushed_ = false;
     samplesToSkip_ = size_t(seconds * format_.SamplesPerSec) * format_.Channels;
     seekOffsetMs_ = int64_t(seconds * 1000);
+    const int sample = int(std::min<double>(seconds * format_.SamplesPerSec, INT32_MAX));
+    Print("Seek: Vorbis Sample %d with offset %d and msJumpOffset %d\n", sample, sample, int(seekOffsetMs_));
 }
 
 bool COggWaveOut::Fill(TAudioDecoder& audio, TChannelPair channels)

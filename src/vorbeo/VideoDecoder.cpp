@@ -106,15 +106,23 @@ void TVideoDecoder::DecodeMask()
         found = demuxer_.NextPacket(alphaSerial_, packet);
     if (found)
         alpha_->DecodeAlphaPacket({packet.packet, size_t(packet.bytes)});
+    else if (Options().PrintMissingPages)
+        Print("No Alpha page accessible!\n");
 }
 
 // An empty or damaged packet leaves the picture as it is, so the frame is repeated.
+void TVideoDecoder::DecodePacket(const ogg_packet& packet)
+{
+    if (th_decode_packetin(decoder_, &packet, nullptr) == 0)
+        hasPicture_ = true;
+}
+
 bool TVideoDecoder::DecodeNext()
 {
     ogg_packet packet;
     if (!NextPacket(packet))
         return false;
-    th_decode_packetin(decoder_, &packet, nullptr);
+    DecodePacket(packet);
     return true;
 }
 
@@ -125,7 +133,7 @@ bool TVideoDecoder::DecodeNextKeyFrame()
         if (!NextPacket(packet))
             return false;
     } while (th_packet_iskeyframe(&packet) != 1);
-    th_decode_packetin(decoder_, &packet, nullptr);
+    DecodePacket(packet);
     return true;
 }
 
@@ -143,13 +151,18 @@ bool TVideoDecoder::SkipTo(int frame)
     Print("Seek: Theora Frame %d with key offset %d\n", frame, int(sinceKeyFrame.size()));
     for (std::vector<uint8_t>& bytes : sinceKeyFrame) {
         const ogg_packet packet{.packet = bytes.data(), .bytes = long(bytes.size()), .granulepos = -1};
-        th_decode_packetin(decoder_, &packet, nullptr);
+        DecodePacket(packet);
     }
     return true;
 }
 
 void TVideoDecoder::Convert(TPixels& frame)
 {
+    // The decoder's planes point nowhere before its first picture.
+    if (!hasPicture_) {
+        frame.assign(size_t(info_.pic_width) * info_.pic_height, alpha_ ? 0 : OpaqueBlack);
+        return;
+    }
     th_ycbcr_buffer planes;
     th_decode_ycbcr_out(decoder_, planes);
     const TYCbCrPicture picture{.Y = {planes[0].data, planes[0].stride},

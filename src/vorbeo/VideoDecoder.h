@@ -47,6 +47,7 @@ public:
 private:
     bool IsShowable() const;
     bool NextPacket(ogg_packet& packet);
+    void DecodePacket(const ogg_packet& packet);
     void DecodeMask();
 
     TDemuxer& demuxer_;
@@ -58,4 +59,5 @@ private:
     std::optional<AlphaMaskStream> alpha_;
     int alphaSerial_ = 0;
     int64_t frameNumber_ = -1;
+    bool hasPicture_ = false;
 };
