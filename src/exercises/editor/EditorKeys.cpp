@@ -215,8 +215,9 @@ TTextHit TWideEditorControl::MovementTarget(int key, bool shift, bool control)
         const bool forward = key == Qt::Key_Right;
         if (control)
             return {WordBoundary(document_, caret_, forward)};
-        const TCharRange from = shift || Selection().IsEmpty() ? TCharRange{caret_, caret_} : Selection();
-        return {CharBoundary(document_, forward ? from.End : from.Start, forward)};
+        const TCharRange selection = Selection();
+        const int outerEnd = forward ? selection.End : selection.Start;
+        return {CharBoundary(document_, selection.IsEmpty() ? caret_ : shift ? selEnd_ : outerEnd, forward)};
     }
     case Qt::Key_Up:
         return inLine(lineIndex - 1);

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int KeyWidth = 32;
+constexpr int KeyGap = 2;
 constexpr int StripHeight = 47;
 constexpr int CapTop = 15;
 constexpr int StripGap = 10;
@@ -67,7 +68,9 @@ void TIntlKeyMap::SetKeyboardLanguage(TLanguage language)
     keys_ = known ? keyboard->Keys : "";
     baseLetters_ = known ? keyboard->BaseLetters : "";
     specialLetters_ = known ? keyboard->SpecialLetters : "";
-    resize(int(keys_.size()) * KeyWidth, StripHeight);
+    resize(std::max(0, int(keys_.size()) * (KeyWidth + KeyGap) - KeyGap), StripHeight);
+    if (keys_.isEmpty())
+        hide();
     Invalidate();
 }
 
@@ -84,7 +87,8 @@ bool TIntlKeyMap::eventFilter(QObject*, QEvent* event)
 
 bool TIntlKeyMap::HandleKeyPress(const QKeyEvent& event)
 {
-    if (event.modifiers().testFlag(Qt::AltModifier) || isReadOnly_()) {
+    if (event.modifiers().testAnyFlags(Qt::AltModifier | Qt::GroupSwitchModifier) || event.key() == Qt::Key_AltGr ||
+        isReadOnly_()) {
         hide();
         return false;
     }
@@ -127,7 +131,8 @@ void TIntlKeyMap::ShowStrip()
         return;
     const QPoint origin = input_.mapToGlobal(QPoint());
     const QRect monitor = input_.screen()->geometry();
-    move(std::max(monitor.left(), std::min(origin.x(), monitor.right() - width())), origin.y() - StripGap - height());
+    const int rightmost = monitor.x() + monitor.width() - width();
+    move(std::max(monitor.x(), std::min(origin.x(), rightmost)), origin.y() - StripGap - height());
     show();
 }
 

@@ -65,6 +65,40 @@ TEST_F(Editor, InsertsComposedAndAccentedLettersOnce)
     EXPECT_EQ(editor.Text(), "éäè");
 }
 
+TEST_F(Editor, AccentAidFollowsTheLanguageAndLeavesAltGrAlone)
+{
+    editor.SetKeyboardLanguage(LANG_FRENCH);
+    Press(Qt::Key_O, Ctrl);
+    Press(Qt::Key_F6, Ctrl);
+    Press(Qt::Key_A); // takes no cedilla
+    Press(Qt::Key_F5, Ctrl);
+    QKeyEvent withAltGr(QEvent::KeyPress, Qt::Key_O, Qt::GroupSwitchModifier, "ø");
+    QCoreApplication::sendEvent(&editor, &withAltGr);
+    Press(Qt::Key_N, Shift);
+    editor.SetKeyboardLanguage(LANG_ENGLISH);
+    Press(Qt::Key_F1, Ctrl);
+    Press(Qt::Key_F2, Ctrl);
+    EXPECT_EQ(editor.Text(), "œaøÑ£");
+}
+
+TEST_F(Editor, ShiftArrowMovesTheMovingEndOfASelectionSetFromOutside)
+{
+    editor.SetText("one two");
+    editor.SetSelection(4, 6);
+    Press(Qt::Key_Right, Shift);
+    EXPECT_EQ(editor.GetSelText(), "two");
+}
+
+TEST_F(Editor, ShowsStoredPhoneticFormatsInThePhoneticFont)
+{
+    TEditorDocument document;
+    document.Append(u"a", {.Name = "IPA"});
+    document.Append(u"b", {.Name = "Arial", .Style = PhoneticStyle, .Size = 20});
+    Load(document);
+    EXPECT_EQ(editor.GetCharFormat(0).Name, "DejaVu Sans");
+    EXPECT_EQ(editor.GetCharFormat(1), editor.GetCharFormat(0));
+}
+
 TEST_F(Editor, ReadOnlyTextIsCopiedButNeverChanged)
 {
     editor.SetText("one two three");

@@ -110,7 +110,7 @@ TCharAttributes TEditorDocument::GetFormatAt(int pos) const
     if (!entry)
         return DefaultFormat;
     TCharAttributes format = entry->Value;
-    if (format.Name == PhoneticName)
+    if (format.Name == PhoneticName || format.Style.Has(PhoneticStyle))
         return {std::string(PhoneticFace), format.Style | PhoneticStyle, format.Color, PhoneticSize};
     if (format.Name.empty())
         format.Name = DefaultFormat.Name;
