@@ -15,6 +15,14 @@ constexpr int StereoVolume = 100;
 // The safety factor on the estimated time to stretch the whole span.
 constexpr double WorkMargin = 1.3;
 
+// Raises the event from the event loop, unless its owner, to which `context` belongs, has gone by then.
+void PostEvent(QObject& context, const TPlayerEvent& event, int times)
+{
+    for (int i = 0; i < times; ++i)
+        QMetaObject::invokeMethod(
+            &context, [&event] { RaiseEvent(event); }, Qt::QueuedConnection);
+}
+
 } // namespace
 
 struct TSlowPlayer::TPass
@@ -32,6 +40,7 @@ struct TSlowPlayer::TPass
     QElapsedTimer Clock;
     int UnitsWritten = 0;
     bool AllWritten = false;
+    int Displaced = 0; // earlier passes that this one cut short; their OnPlayingStopped follows its own
 };
 
 TSlowPlayer::TSlowPlayer()
@@ -140,9 +149,8 @@ void TSlowPlayer::Stop()
     startTimer_.stop();
     stepTimer_.stop();
     // The event follows later, so that its handler never runs inside whoever stops the player.
-    if (std::exchange(pass_, nullptr))
-        QMetaObject::invokeMethod(
-            &stepTimer_, [this] { RaiseEvent(OnPlayingStopped); }, Qt::QueuedConnection);
+    if (const auto pass = std::exchange(pass_, nullptr))
+        PostEvent(stepTimer_, OnPlayingStopped, 1 + pass->Displaced);
     mode_ = tsIdle;
     output_.Close();
 }
@@ -169,11 +177,20 @@ void TSlowPlayer::RunStep(void (TSlowPlayer::*step)())
 
 void TSlowPlayer::BeginPass()
 {
+    const int displaced = pass_ ? 1 + pass_->Displaced : 0;
+    pass_.reset();
     Stop();
-    Open();
-    output_.Open(source_.SamplesPerSec(), source_.BitsPerSample(), stereo_ ? 2 : 1);
-    startPosition_ = source_.Position();
-    const auto pass = pass_ = std::make_shared<TPass>(source_, speed_);
+    try {
+        Open();
+        output_.Open(source_.SamplesPerSec(), source_.BitsPerSample(), stereo_ ? 2 : 1);
+        startPosition_ = source_.Position();
+        pass_ = std::make_shared<TPass>(source_, speed_);
+    } catch (...) {
+        PostEvent(stepTimer_, OnPlayingStopped, 1 + displaced);
+        throw;
+    }
+    const auto pass = pass_;
+    pass->Displaced = displaced;
     mode_ = tsRunAhead;
     stepTimer_.start(StepInterval);
     RaiseEvent(OnPlayStart);
@@ -243,9 +260,10 @@ void TSlowPlayer::StartOutput()
 void TSlowPlayer::FinishPass()
 {
     stepTimer_.stop();
-    pass_.reset();
+    const int displaced = std::exchange(pass_, nullptr)->Displaced;
     mode_ = tsIdle;
     output_.Close();
     RaiseEvent(OnPlayingDone);
     RaiseEvent(OnPlayingStopped);
+    PostEvent(stepTimer_, OnPlayingStopped, displaced);
 }

@@ -7,6 +7,7 @@
 #include "support/containers/OpenCourse.h"
 #include "support/sound/SoundServer.h"
 
+#include <QCoreApplication>
 #include <gmock/gmock.h>
 
 #include <thread>
@@ -212,6 +213,28 @@ TEST_F(Players, SlowPlayerStopsARunningOrAPostedPass)
     Slow.Play();
     ASSERT_TRUE(Await("stopped"));
     EXPECT_THAT(Events, ElementsAre("acquire", "start", "release", "stopped"));
+}
+
+TEST_F(Players, SlowPlayerReportsADisplacedPassOnlyAfterItsSuccessor)
+{
+    OpenSlow("speech", 0.5, 50);
+    Slow.OnPlaying = [&] {
+        Slow.OnPlaying = nullptr;
+        Slow.Wait = true;
+        Slow.OnPlayStart = [&] { QCoreApplication::processEvents(); };
+        Slow.Play();
+    };
+    Slow.Play();
+    ASSERT_TRUE(WaitFor([&] { return std::ranges::count(Events, "stopped") == 2; }));
+    EXPECT_THAT(Events, ElementsAre("acquire", "start", "release", "acquire", "release", "done", "stopped", "stopped"));
+}
+
+TEST_F(Players, SlowPlayerReportsAPassThatCannotStartAsStopped)
+{
+    const TMessageBoxLog boxes;
+    Slow.Play();
+    ASSERT_TRUE(Await("stopped"));
+    EXPECT_EQ(boxes.Texts, QStringList{"TSlowPlayer: keine WAV-Datei!"});
 }
 
 TEST_F(Players, QueuedOutputHoldsBackAndCountsUnits)
