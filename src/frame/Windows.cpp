@@ -85,8 +85,8 @@ void TStateMachineForm::SetUpWindows()
     plan_->setWindowFlag(Qt::WindowStaysOnTopHint, options.StayOnTop);
     SetOuterBounds(*plan_, options.SagiPlanX, options.SagiPlanY, options.SagiPlanW, options.SagiPlanH);
     if (!Settings().KellithStyle) {
-        // The window manager owns the system menu, so the command has a key.
-        QAction* arrange = addAction("Arrange windows", QKeySequence("Ctrl+Shift+A"), [this] { ArrangeWindows(); });
+        // The window manager owns the system menu, so the command has a key: one that types no accented letter.
+        QAction* arrange = addAction("Arrange windows", QKeySequence("Ctrl+Shift+W"), [this] { ArrangeWindows(); });
         arrange->setShortcutContext(Qt::ApplicationShortcut);
     }
 }

@@ -1,5 +1,6 @@
 #include "exercises/input/IntlKeysEx.h"
 
+#include "base/graphics/TextOutput.h"
 #include "base/images/SharedImage.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
@@ -48,6 +49,31 @@ bool IsShifted(const QKeyEvent& event)
     // The lock bit of X11 and Wayland key maps; Qt has no name for it.
     constexpr quint32 CapsLock = 2;
     return event.modifiers().testFlag(Qt::ShiftModifier) || (event.nativeModifiers() & CapsLock);
+}
+
+void PaintLabel(TCanvas& canvas, int x, int number)
+{
+    canvas.Pen.Color = clGray;
+    canvas.RoundRect({x + 5, 0, x + 22, 13}, 4);
+    canvas.Font = {"Arial", 7, {}, clNavy};
+    canvas.TextBackground = clNone;
+    UniCanvasTextOut(canvas, x + 8, 1, Format("F%d", number));
+}
+
+void PaintCharacter(TCanvas& canvas, int x, QChar character, int index)
+{
+    // The accents on the first keys are tiny at the size of a letter, and sit at different heights.
+    struct TLook
+    {
+        int Size = 10;
+        int Drop = 11;
+    };
+    constexpr TLook AccentLooks[] = {{14, 9}, {14, 9}, {10, 11}, {11, 13}, {11, 9}, {11, 11}};
+    constexpr int FaceWidth = KeyWidth - KeyGap;
+    const TLook look = index < std::ssize(AccentLooks) ? AccentLooks[index] : TLook{};
+    canvas.Font = {"Arial", look.Size, FontStyle::Bold};
+    const TSize extent = UniGetTextExtent(canvas.Font, character);
+    UniCanvasTextOut(canvas, x + (FaceWidth - extent.Width) / 2, extent.Height / 2 + look.Drop, character);
 }
 
 } // namespace
@@ -138,18 +164,10 @@ void TIntlKeyMap::ShowStrip()
 
 void TIntlKeyMap::Paint()
 {
-    constexpr TTextFormat Centered{TextFormat::SingleLine, TextFormat::Center, TextFormat::VCenter};
-    TCanvas& canvas = Canvas();
     for (int index = 0; index < keys_.size(); ++index) {
         const int x = index * KeyWidth;
-        const TRect label{x + 5, 0, x + 25, 13};
-        canvas.Draw(x, CapTop, SharedBitmap(SharedImage::Key));
-        canvas.Pen.Color = clGray;
-        canvas.RoundRect(label, 4);
-        canvas.Font = {"Arial", 7, {}, clNavy};
-        canvas.DrawText(Format("F%d", index + 1), label, Centered);
-        // An accent by itself is tiny at the size of a letter.
-        canvas.Font = {"Arial", DeadKeys.contains(keys_.at(index)) ? 14 : 10, FontStyle::Bold};
-        canvas.DrawText(WideUpperCase(keys_.at(index)), {x, CapTop, x + KeyWidth - 2, StripHeight - 2}, Centered);
+        Canvas().Draw(x, CapTop, SharedBitmap(SharedImage::Key));
+        PaintLabel(Canvas(), x, index + 1);
+        PaintCharacter(Canvas(), x, WideUpperCase(keys_.at(index)), index);
     }
 }
