@@ -16,6 +16,7 @@ public:
     bool IsOpen() const { return device_.IsOpen(); }
     // Whether some of what was written has not been heard yet.
     bool HasPendingSound() const { return device_.PendingBuffers() > 0; }
+    uint64_t BytesHeard() const { return device_.Position(); }
 
 private:
     TWaveOut device_;

@@ -72,7 +72,7 @@ void TAviPlayback::QueueFrame(const QImage& frame, const std::stop_token& stop)
         changed_.wait(lock, stop, [this] { return frames_.size() < QueueHasRoomBelow; });
 }
 
-// Frames keep to their times from the start, so a late one does not put the rest behind the sound.
+// The sound is the clock while there is any, since a device may start late or stall.
 void TAviPlayback::ShowFrames(const std::function<void(const QImage&)>& showFrame, const std::stop_token& stop)
 {
     {
@@ -82,13 +82,22 @@ void TAviPlayback::ShowFrames(const std::function<void(const QImage&)>& showFram
     }
     sink_.Start();
     const auto period = std::clamp<std::chrono::microseconds>(file_.MicrosecondsPerFrame() * 1us, 1ms, 10s);
-    auto due = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
+    auto shown = 0us;
     for (QImage frame = TakeFrame(stop); !frame.isNull(); frame = TakeFrame(stop)) {
         showFrame(frame);
-        SleepUntil(due += period, stop);
+        shown += period;
+        if (sink_.HasPendingSound())
+            start = std::chrono::steady_clock::now() - TimeHeard();
+        SleepUntil(start + shown, stop);
     }
     while (sink_.HasPendingSound() && !stop.stop_requested())
         SleepUntil(std::chrono::steady_clock::now() + 10ms, stop);
+}
+
+std::chrono::microseconds TAviPlayback::TimeHeard() const
+{
+    return 1'000'000us * sink_.BytesHeard() / TWaveFormat{audio_->Channels(), audio_->SampleRate()}.AvgBytesPerSec();
 }
 
 // Null at the end.

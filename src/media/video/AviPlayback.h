@@ -28,6 +28,7 @@ private:
     void QueueFrame(const QImage& frame, const std::stop_token& stop);
     void WriteSound(const std::vector<std::int16_t>& samples);
     void ShowFrames(const std::function<void(const QImage&)>& showFrame, const std::stop_token& stop);
+    std::chrono::microseconds TimeHeard() const;
     QImage TakeFrame(const std::stop_token& stop);
     void SleepUntil(std::chrono::steady_clock::time_point time, const std::stop_token& stop);
 
