@@ -135,7 +135,7 @@ void TExerciseForm::CreateExerciseControl(bool full)
     FreeExerciseControl();
     RestartIdleTimer();
     EnableHintOnce(hintExerciseErrorBubble);
-    solutionShown_ = afterSolvedShown_ = false;
+    solutionShown_ = afterSolvedShown_ = examEnded_ = false;
     introPending_ = false;
     InstructionPanel->SetInstruction(nullptr);
 

@@ -146,6 +146,8 @@ private:
     // No more time is counted.
     bool finished_ = false;
     int examSecondsLeft_ = 0;
+    // The test ended on this screen, and the tutor has had his say.
+    bool examEnded_ = false;
 
     Command grammarCommand_ = Command::Grammar;
     bool grammarCommandAvailable_ = false;

@@ -16,6 +16,7 @@
 #include "screens/exercise/ExerciseRating.h"
 #include "screens/exercise/ExerciseTraits.h"
 #include "widgets/InstructionPanel.h"
+#include "widgets/NavBar.h"
 
 namespace {
 
@@ -89,8 +90,9 @@ void TExerciseForm::LockTestExercise()
         picture_.Gray();
         CreateBackground();
     }
+    // The clock stays on the bar and shows the time that was left.
     examTimer_.stop();
-    PrepareShow();
+    SetNavItemVisible(GetNavBar(), Command::Check, false);
 }
 
 bool TExerciseForm::WarnOnceIfUnfinished()

@@ -55,7 +55,7 @@ void TExerciseForm::EndExam(int percent)
     examTimer_.stop();
     if (!finished_)
         Plan().SetNodeElapsed(ParentID, ID, GetElapsedSeconds());
-    finished_ = true;
+    finished_ = examEnded_ = true;
     StopComments(false);
     PlayExamComment(percent);
 }

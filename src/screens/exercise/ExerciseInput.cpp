@@ -87,8 +87,8 @@ bool TExerciseForm::HandleOwnCommand(Command command)
 
 void TExerciseForm::LeaveTo(Command command)
 {
-    // When this exercise completes a test, the learner stays to hear the tutor's verdict.
-    if (role_.IsTest && NeedsCheckOnLeaving()) {
+    // When this exercise completes a test, the learner stays to hear the tutor's verdict, once.
+    if (role_.IsTest && !examEnded_ && NeedsCheckOnLeaving()) {
         CheckExercise(CheckMode::Silent);
         if (CheckExamEnd() && !Settings().TestExtroMode)
             return;

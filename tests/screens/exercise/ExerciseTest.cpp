@@ -260,6 +260,8 @@ TEST_P(ExerciseScreen, ATimedTestCountsDownStoresAndLocks)
     clock.Advance(2000);
     ASSERT_TRUE(WaitFor([&] { return !Offers(Command::Check); }));
     EXPECT_EQ(Score(), 50);
+    EXPECT_TRUE(Offers(Command::ExamClock));
+    EXPECT_EQ(shownTime(), "0:00");
     EXPECT_TRUE(Text().State().Has(ControlState::Disabled));
     EXPECT_TRUE(stage.Plan().FindNodeByID(Unit)->Proxy.GetDone());
 
@@ -282,6 +284,19 @@ TEST_P(ExerciseScreen, TheLastExerciseOfATestStaysForTheVerdict)
     stage.ClickNavItem(Command::Next);
     EXPECT_EQ(form->ModalResult(), ResultCode::None);
     EXPECT_EQ(Score(Second), 50);
+    stage.ClickNavItem(Command::Next);
+    EXPECT_EQ(stage.Result(), ResultCode::Next);
+}
+
+TEST_P(ExerciseScreen, APageWithoutAnswersInAFinishedTestCanBeLeft)
+{
+    Settings().TestExtroMode = false;
+    Settings().IgnoreEmptyExercises = true;
+    MakeUnitATest(0);
+    Open({Type::Intro, "Hello"});
+    stage.Plan().FindNodeByID(Unit)->Proxy.SetDone(true);
+    stage.ClickNavItem(Command::Next);
+    EXPECT_EQ(form->ModalResult(), ResultCode::None);
     stage.ClickNavItem(Command::Next);
     EXPECT_EQ(stage.Result(), ResultCode::Next);
 }
