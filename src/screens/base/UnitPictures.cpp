@@ -23,7 +23,7 @@ QString StillPictureName(TPlanNode* node)
     TPlanNode* unit = node;
     if (unit && unit->Kind() != inCourse)
         unit = TSagiPlan::GetSecondLevelAncestor(unit);
-    if (!unit || Settings().NoUnitPict)
+    if (!unit)
         return {};
     return unit->Proxy.Pict.isEmpty() ? NumberedPictureName(Settings().DefaultUnitPictTemplate, unit->Index() + 1)
                                       : unit->Proxy.Pict;

@@ -194,7 +194,8 @@ void TFolderForm::BuildNavBar()
     if (!Settings().FaceLiftStyle)
         BuildClassicNavBar();
     AddVoiceCommands();
-    GetVideoDisplay().LoadStillPicture(StillPictureName(Node()));
+    const bool noPicture = Settings().StartStyleGroup && Settings().NoUnitPict;
+    GetVideoDisplay().LoadStillPicture(noPicture ? QString() : StillPictureName(Node()));
     VideoManager().SetPlaybackEnabled(!grayed_ && !FrameState().PlanFolderPrinting);
 }
 
