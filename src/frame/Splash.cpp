@@ -54,6 +54,7 @@ TSplashWindow::TSplashWindow(const QString& titleLine)
     const TSize screen = ScreenSize();
     SetBounds(TRect::Bounds({(screen.Width - picture_.Width()) / 2, (screen.Height - picture_.Height()) / 2},
                             picture_.Size()));
+    setCursor(Qt::WaitCursor);
     if (!Settings().NoLogo) {
         logoTimer_.callOnTimeout([this] { Invalidate(); });
         logoTimer_.start(FrameMs);

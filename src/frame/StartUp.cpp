@@ -5,6 +5,7 @@
 #include "base/program/FrameState.h"
 #include "base/program/LearnerOptions.h"
 #include "base/program/RunOptions.h"
+#include "coursedata/course/PrjIF.h"
 #include "frame/CourseStart.h"
 #include "frame/Exchange.h"
 #include "frame/FrameSurface.h"
@@ -37,6 +38,7 @@ void SetProgramIcon()
 std::unique_ptr<TZippedProfile> ChooseExternalProfile()
 {
     ReadConfigIni();
+    SetAppTitle(ProjectInterface().GetTitle());
     std::unique_ptr<TZippedProfile> profile = OpenExternalProfile();
     if (!profile)
         throw ECancelled();

@@ -73,6 +73,7 @@ void TStateMachineForm::HandleMessage(TMessage& message)
         if (screen_)
             surface_->SetCovered(message.Param<bool>());
         return;
+    case AppMessage::ContentOverflow: // the control's red frame already tells the course's author
     default:
         return;
     }
@@ -89,6 +90,8 @@ void TStateMachineForm::Step()
 {
     const TApplicationState state = FrameState().ApplicationState;
     TracePoint("State: " + std::string(StateIdentifier(state)));
+    setCursor(Qt::WaitCursor);
+    const TScopeExit done([this] { unsetCursor(); });
     if (state == asClose || state == asAbort)
         CloseStep();
     else if (!navigator_)

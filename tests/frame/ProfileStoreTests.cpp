@@ -84,6 +84,23 @@ struct Profile : testing::Test
 
 } // namespace
 
+TEST_F(Profile, TheCoursesVoiceHoldsUntilTheLearnerChoosesAnother)
+{
+    for (const Store kind : {Store::Registry, Store::Portable}) {
+        SCOPED_TRACE(int(kind));
+        const auto store = Open(kind);
+        LearnerOptions().ToggleAudio = true;
+        store->LoadOptions(true);
+        EXPECT_TRUE(LearnerOptions().ToggleAudio);
+
+        LearnerOptions().ToggleAudio = false;
+        Save(*store, 70);
+        LearnerOptions().ToggleAudio = true;
+        store->LoadOptions(true);
+        EXPECT_FALSE(LearnerOptions().ToggleAudio);
+    }
+}
+
 TEST_F(Profile, EveryStoreBringsBackPlanAndOptions)
 {
     for (const Store kind : {Store::Registry, Store::Portable, Store::Folder}) {

@@ -24,13 +24,19 @@ bool LogIn(const TZippedProfile& profile)
     }
 }
 
-// Empty when the learner cancels.
+TLogin AskForNewLogin(const QString& userName)
+{
+    for (;;) {
+        TExternalLoginDialog dialog(userName, true);
+        if (dialog.exec() == QDialog::Accepted)
+            return dialog.Login();
+    }
+}
+
+// Empty when the learner cancels the choice of the file.
 QString AskForLoginAndFileName(TZippedProfile& profile)
 {
-    TExternalLoginDialog login(profile.UserName(), true);
-    if (login.exec() != QDialog::Accepted)
-        return {};
-    profile.SetLogin(login.Login());
+    profile.SetLogin(AskForNewLogin(profile.UserName()));
 
     const QString& folder = FrameState().ProfileDir;
     QFileDialog dialog(nullptr, "SagiPlan", folder.isEmpty() ? ExtractFilePath(profile.Path()) : ResolvePath(folder),

@@ -61,7 +61,8 @@ void ForEachOption(OptionsShape shape, bool withPlace, Visit visit)
     visit("TranslationLanguage", o.TranslationLanguage, none, always);
     visit("Translated", o.Translated, false, TUse{registry, registry});
     visit("Gender", o.Gender, TLearnerOptions().Gender, always);
-    visit("ToggleAudio", o.ToggleAudio, false, always);
+    // The registry is read on a first run too, which must leave the course's choice of voice alone.
+    visit("ToggleAudio", o.ToggleAudio, registry && o.ToggleAudio, always);
 }
 
 } // namespace
