@@ -16,6 +16,7 @@ namespace {
 
 constexpr int FirstWordID = 50001;
 constexpr int BeginnersWordLevel = 2;
+constexpr QSize ProductPictureSize{212, 290};
 
 void AddInterfaceTexts(const QString& path, TPool& pool)
 {
@@ -107,7 +108,9 @@ QString Element(const TRecord& record, const std::vector<TRecord>& records, TPoo
     if (record.Has("own course"))
         element += Format(" PersonalizedCourseName=\"%d\"", pool.Text(record["own course"]));
     for (const QString& key : record.Values.keys()) {
-        if (key.front().isUpper())
+        if (key.startsWith("ProductImage"))
+            element += Format(" %s=\"%s\"", key, pool.Picture(record[key], ProductPictureSize));
+        else if (key.front().isUpper())
             element += Format(" %s=\"%s\"", key, record[key]);
     }
     element += ">\r\n";

@@ -7,6 +7,7 @@
 #include "screens/dialogue/Dialog.h"
 #include "screens/exercise/Exercise.h"
 #include "screens/folder/Folder.h"
+#include "screens/results/Results.h"
 #include "screens/word/WordForm.h"
 
 namespace {
@@ -55,6 +56,7 @@ const TScreenRow ScreenRows[] = {
      }},
     {asExercise, Initialize::Yes,
      [](const TScreenRequest& r) { return r.Make<TExerciseForm>(TExerciseRole::Of(r.Host.Plan().FindNode(r.Key))); }},
+    {asResults, Initialize::No, [](const TScreenRequest& r) { return r.Make<TResultsForm>(); }},
     {asWordFolder, Initialize::Yes, [](const TScreenRequest& r) { return r.Make<TFolderForm>(true); }},
     {asWordBrowse, Initialize::No, MakeWordCard},
     {asWordTranslation, Initialize::No, MakeWordCard},

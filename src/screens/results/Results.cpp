@@ -1,0 +1,128 @@
+#include "screens/results/Results.h"
+
+#include "base/program/CourseSettings.h"
+#include "base/program/FrameState.h"
+#include "base/style/ColorSchemes.h"
+#include "coursedata/course/PrjIF.h"
+#include "media/tutor/VidMgr.h"
+#include "plan/model/SagiPlan.h"
+#include "platform/core/Numbers.h"
+#include "platform/core/Text.h"
+#include "screens/base/NavItems.h"
+#include "screens/base/VideoDisplay.h"
+#include "widgets/InstructionPanel.h"
+
+#include <QKeyEvent>
+
+void TResultsForm::Setup(int parentID, int id)
+{
+    ParentID = parentID;
+    ID = id;
+    InstructionPanel = new TInstructionPanel(this);
+    RunSetup([this] { BuildPage(); });
+}
+
+void TResultsForm::Rebuild()
+{
+    TVekForm::Rebuild();
+    RunSetup([this] { BuildPage(); });
+    Invalidate();
+}
+
+QString TResultsForm::Property(const QString& name) const
+{
+    return AnsiToWide(ProjectInterface().GetUnitProperty(ID, ParentID, WideToAnsi(name)));
+}
+
+void TResultsForm::BuildPage()
+{
+    pageControls_.clear();
+    CreateBackground();
+    TCanvas canvas(Background);
+    if (!Settings().FaceLiftStyle)
+        DrawClassicGround(canvas, GetSchemeColor(SchemeColor::Background));
+    LoadInstruction();
+    DrawPage(canvas);
+    BuildNavBar();
+    UpdateTexts(ProjectInterface().GetCourseLanguage());
+    ActivateVoiceCommands();
+    StartIntroTimer();
+    StartRecognition();
+}
+
+void TResultsForm::LoadInstruction()
+{
+    instructionText_.Clear();
+    instructionText_.LoadText(StrToIntDef(TSagiPlan::GetInheritedPropText(Node(), "Instruction"), 0));
+    FrameState().FirstRun = false;
+}
+
+void TResultsForm::BuildNavBar()
+{
+    TVekForm::BuildNavBar();
+    if (const TPlanNode* node = Node(); !Settings().FaceLiftStyle) {
+        TNavBar& bar = GetNavBar();
+        bar.AddItem(ClassicNextItem(node));
+        if (node)
+            bar.AddItem(ClassicPositionItem(*node));
+        bar.AddItem(ClassicPreviousItem(node));
+        if (node && TSagiPlan::GetProxy(node->Parent()))
+            bar.AddItem(ClassicUpItem(*node->Parent()));
+        bar.AddItem(ClassicGlyphItem(Command::Help, SharedImage::SagiGlyphHelp));
+    }
+    for (const Command command : {Command::Help, Command::Up, Command::RepeatComment, Command::RepeatCommentTranslated})
+        AddVoiceCommand(command);
+    GetVideoDisplay().LoadStillPicture(AnsiToWide(ProjectInterface().GetVideoStill()));
+}
+
+void TResultsForm::UpdateTexts(TLanguage language)
+{
+    language = AdjustDisplayLanguage(language);
+    InstructionPanel->SetInstruction(instructionText_.GetStrings(language));
+    UpdateNavBarTexts(GetNavBar(), language);
+}
+
+void TResultsForm::PlayIntro()
+{
+    if (const QString intro = Property("INTRO"); !intro.isEmpty())
+        VideoManager().PlaySequence(intro, SequenceOption::SkipIfSameAsLast);
+    else
+        StopMedia(true, true);
+}
+
+void TResultsForm::PaintScreen()
+{
+    PaintBackground();
+    DrawClassicHeader(Canvas());
+}
+
+void TResultsForm::HandleCommand(Command command)
+{
+    RestartIdleTimer();
+    if (IsChildNode(command))
+        CloseWithResult(ToResultCode(command));
+    else if (command == Command::RepeatComment || command == Command::RepeatCommentTranslated)
+        VideoManager().Play(command == Command::RepeatCommentTranslated);
+    else
+        TVekForm::HandleCommand(command);
+}
+
+bool TResultsForm::PreviewKey(QKeyEvent& event)
+{
+    TVekForm::PreviewKey(event);
+    if (event.type() != QEvent::KeyPress || event.key() != Qt::Key_Escape)
+        return false;
+    StopComments(true);
+    return true;
+}
+
+// Whatever is no web or mail address is subject to the limits on a course's documents.
+void TResultsForm::OpenProductPage(const QString& code)
+{
+    RestartIdleTimer();
+    const QString address = Settings().ProductInfoBaseUrl + code;
+    if (QStringList{"http", "https", "mailto"}.contains(address.section(u':', 0, 0), Qt::CaseInsensitive))
+        Host().ShowURL(address);
+    else if (!address.isEmpty())
+        Host().OpenDocument(address);
+}
