@@ -13,6 +13,7 @@
 #include "plan/window/FilterPane.h"
 #include "plan/window/HeaderSortViewer.h"
 #include "plan/window/PlanTreeView.h"
+#include "plan/window/SearchSagiPlanDialog.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Files.h"
 #include "platform/core/Format.h"
@@ -128,10 +129,26 @@ void TSagiPlanForm::HandleTutorCommands()
     }
 }
 
+void TSagiPlanForm::ShowSearch()
+{
+    if (!search_) {
+        search_ = new TSearchForm(*this, this);
+        search_->OnNodeChosen = [this](TPlanNode& node) {
+            ClearSelection();
+            SetSelected(node, true);
+            SetFocusedNode(&node);
+            ScrollToNode(node, Scroll::IntoView);
+        };
+    }
+    search_->show();
+    search_->activateWindow();
+}
+
 void TSagiPlanForm::HandleProgramCommands()
 {
     using enum PlanCommand;
     menus_.Handle(ShowCurrent, [this] { ShowCurrentItem(); });
+    menus_.Handle(Search, [this] { ShowSearch(); });
     menus_.Handle(Quit, [this] { windowHost_.RequestQuit(); });
     menus_.Handle(Help, [this] { HelpItemClick(); });
     menus_.Handle(MainSetup, [this] { windowHost_.RunSetup({}); });

@@ -13,6 +13,7 @@
 #include "plan/window/FilterPane.h"
 #include "plan/window/HelpPane.h"
 #include "plan/window/PlanTreeView.h"
+#include "plan/window/SearchSagiPlanDialog.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Streams.h"
 
@@ -140,6 +141,8 @@ QWidget* TSagiPlanForm::CreateToolBar()
 void TSagiPlanForm::UpdateTexts()
 {
     menus_.UpdateTexts();
+    if (search_)
+        search_->UpdateTexts();
     for (const auto& [button, menu] : menuButtons_)
         button->setText(menu->title());
     modeButton_->setIcon(

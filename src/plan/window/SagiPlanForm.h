@@ -15,6 +15,7 @@ class QToolButton;
 class TFilterPane;
 class THelpPane;
 class TPlanTreeView;
+class TSearchForm;
 
 class TSagiPlanForm : public TForm, public TSagiPlan
 {
@@ -70,6 +71,7 @@ private:
     void CopySelection();
     void PasteNodes();
     void OpenHelp(const QString& topic);
+    void ShowSearch();
     void ShowSortPicker();
     void ShowNotice(const QString& text, QPoint center, bool large);
     void ExportNodeDelta();
@@ -89,6 +91,7 @@ private:
     TFilterPane* filter_ = nullptr;
     TPlanTreeView* tree_ = nullptr;
     THelpPane* help_ = nullptr;
+    TSearchForm* search_ = nullptr;
     QToolButton* modeButton_ = nullptr;
     std::vector<std::pair<QToolButton*, QMenu*>> menuButtons_;
     QString typedWord_;

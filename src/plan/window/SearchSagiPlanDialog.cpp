@@ -1,0 +1,93 @@
+#include "plan/window/SearchSagiPlanDialog.h"
+
+#include "base/program/AppTexts.h"
+#include "coursedata/course/TextIF.h"
+#include "plan/model/PlanSearch.h"
+#include "platform/core/Format.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScopeGuard>
+
+TSearchForm::TSearchForm(TSagiPlan& plan, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), plan_(plan), searchForLabel_(new QLabel),
+      searchTextEdit_(new QLineEdit), searchAgainButton_(new QPushButton), cancelButton_(new QPushButton),
+      selectionCheckBox_(new QCheckBox), wholeWordsCheckBox_(new QCheckBox), searchResultLabel_(new QLabel),
+      resultList_(new QListWidget)
+{
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(searchForLabel_, 0, 0);
+    grid->addWidget(searchTextEdit_, 0, 1);
+    grid->addWidget(searchAgainButton_, 0, 2);
+    grid->addWidget(selectionCheckBox_, 1, 1);
+    grid->addWidget(cancelButton_, 1, 2);
+    grid->addWidget(wholeWordsCheckBox_, 2, 1);
+    grid->addWidget(resultList_, 3, 0, 1, 3);
+    grid->addWidget(searchResultLabel_, 3, 0, 1, 3, Qt::AlignTop);
+    setMinimumSize(380, 320);
+    resize(440, 320);
+
+    searchAgainButton_->setDefault(true);
+    searchResultLabel_->setTextFormat(Qt::PlainText);
+    searchResultLabel_->setMargin(6);
+    searchResultLabel_->setEnabled(false);
+    searchResultLabel_->hide();
+
+    connect(searchAgainButton_, &QPushButton::clicked, this, &TSearchForm::Search);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::close);
+    connect(searchTextEdit_, &QLineEdit::textChanged, searchResultLabel_, &QWidget::hide);
+    connect(selectionCheckBox_, &QCheckBox::clicked, searchResultLabel_, &QWidget::hide);
+    connect(resultList_, &QListWidget::itemSelectionChanged, this, [this] {
+        const int row = resultList_->currentRow();
+        if (TPlanNode* node = row >= 0 && row < std::ssize(results_) ? plan_.FindNode(results_[row]) : nullptr)
+            OnNodeChosen(*node);
+    });
+    UpdateTexts();
+}
+
+void TSearchForm::UpdateTexts()
+{
+    setWindowTitle(GetAppText(AppSearchCaption).remove(u'&'));
+    searchForLabel_->setText(GetAppText(AppSearchForCaption));
+    searchForLabel_->setBuddy(searchTextEdit_);
+    searchAgainButton_->setText(GetAppText(AppSearchAgainButton));
+    cancelButton_->setText(GetAppText(AppCancelButton));
+    selectionCheckBox_->setText(GetAppText(AppScopeSelectionCaption));
+    wholeWordsCheckBox_->setText(GetAppText(AppSearchWholeWordsCaption));
+}
+
+void TSearchForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    searchTextEdit_->setFocus();
+    searchTextEdit_->selectAll();
+}
+
+void TSearchForm::Search()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restoreCursor = qScopeGuard(QApplication::restoreOverrideCursor);
+    const TNodeTest matches = [this](const TPlanNode& node) {
+        return &node != &plan_.Root() && &node != plan_.GetFirstPlanNode() &&
+               NodeMatchesSearch(node, searchTextEdit_->text(), wholeWordsCheckBox_->isChecked());
+    };
+    ShowResults(selectionCheckBox_->isChecked() ? plan_.CollectSelected(matches) : plan_.Root().Collect(matches));
+}
+
+void TSearchForm::ShowResults(const TNodeList& nodes)
+{
+    results_.clear();
+    resultList_->clear();
+    for (const TPlanNode* node : nodes) {
+        results_.push_back(node->Key());
+        resultList_->addItem(Format("%s · %s", TSagiPlan::GetNodeCaption(node, CaptionFlag::Prefix),
+                                    TSagiPlan::GetNodeCaption(node->Parent(), CaptionFlag::Prefix)));
+    }
+    searchResultLabel_->setText(Format(GetAppText(AppSearchNotFound), searchTextEdit_->text()));
+    searchResultLabel_->setVisible(nodes.empty());
+}
