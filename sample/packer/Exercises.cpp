@@ -35,6 +35,7 @@ const std::map<QString, TKind> Kinds = {{"drag and drop", {TExerciseType::DragDr
                                         {"table", {TExerciseType::ScrambledTable}},
                                         {"pictures", {TExerciseType::PictureChoice}},
                                         {"intro", {TExerciseType::Intro}},
+                                        {"spoken words", {TExerciseType::ItemRecognition}},
                                         {"marking", {TExerciseType::MarkText}},
                                         {"extro", {TExerciseType::Extro}}};
 
@@ -79,7 +80,8 @@ QString Tracks(const QString& text, TPool& pool)
     QString tracks;
     for (const auto& line : spoken.globalMatch(text)) {
         const Voice voice = line.captured(1).isEmpty() || line.captured(1) == "Anna" ? Voice::Female : Voice::Male;
-        tracks += Format("~%s %s\r\n", line.captured(3), pool.Speech(line.captured(2).replace(gap, "\\1"), voice));
+        tracks += Format("~%s %s\r\n", line.captured(3),
+                         pool.Speech(line.captured(2).replace(gap, "\\1").remove("\\&"), voice));
     }
     return tracks;
 }
