@@ -58,16 +58,10 @@ private:
         std::unique_lock<std::mutex> Held;
     };
 
-    struct TFrame
-    {
-        TPixels Pixels;
-        int64_t Number = 0;
-    };
-
     // What starts afresh with each run of the decode thread.
     struct TRun
     {
-        std::deque<TFrame> Ready;
+        std::deque<TPixels> Ready;
         int64_t LastDecoded = -1;
         int MillisecondsTicked = 0;
         bool Autoplay = false;

@@ -105,7 +105,8 @@ void COggMediaPlayer::FollowAudio()
 {
     if (run_.Skipping || !waveOut_.IsOpen())
         return;
-    const int64_t lastShown = run_.Ready.empty() ? run_.LastDecoded : run_.Ready.front().Number - 1;
+    // Counted back from the decoder, so that the frames from before a key jump do not ask for another.
+    const int64_t lastShown = run_.LastDecoded - std::ssize(run_.Ready);
     const int64_t lead = waveOut_.PositionMs() - int64_t(double(lastShown) * rate_.PeriodMs());
     if (pacer_.FollowAudio(lead, int(run_.Ready.size()), waveOut_.HasEnded()) && !run_.VideoEnded)
         run_.KeyJumpRequested = true;
@@ -137,7 +138,7 @@ void COggMediaPlayer::CloseAudioEarly()
 
 void COggMediaPlayer::ShowNextFrame()
 {
-    TPixels& frame = run_.Ready.front().Pixels;
+    TPixels& frame = run_.Ready.front();
     presenter_.Compose(frame);
     Present();
     (state_.LoopState == LoopCaching ? loopCache_ : spareFrames_).push_back(std::move(frame));

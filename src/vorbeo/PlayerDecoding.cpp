@@ -100,7 +100,7 @@ void COggMediaPlayer::DecodeFrame(TVideoDecoder& video, bool toKeyFrame, TPixels
     if (toKeyFrame)
         run_.KeyJumpRequested = false;
     if (decoded && !std::exchange(run_.DropNext, false)) {
-        run_.Ready.push_back({std::move(pixels), video.FrameNumber()});
+        run_.Ready.push_back(std::move(pixels));
         ++state_.FramesDecoded;
     }
 }
@@ -119,7 +119,7 @@ void COggMediaPlayer::BecomeReadyOrWait()
         }
         autoplay = run_.Autoplay;
         if (!autoplay && presenter_.Config.HasAlpha && !presenter_.IsFading() && !run_.Ready.empty())
-            presenter_.Compose(run_.Ready.front().Pixels);
+            presenter_.Compose(run_.Ready.front());
         SetState(StateReady);
     }
     if (autoplay)

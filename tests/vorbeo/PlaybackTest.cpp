@@ -9,6 +9,7 @@
 #include <bit>
 #include <list>
 #include <mutex>
+#include <thread>
 
 using namespace testing;
 
@@ -180,6 +181,39 @@ TEST_F(Playback, PlaysTheChosenChannelsOfTheSoundAlone)
     ASSERT_TRUE(PlaysToEnd(handle));
     EXPECT_NEAR(Pitch(WithoutSilence(server.Heard())), 900, 25);
     EXPECT_THAT(Record().Pictures, IsEmpty());
+}
+
+TEST_F(Playback, PlaysTheRearPairOfFourChannels)
+{
+    TSoundServer server;
+    const VorbeoHandle handle = Open(OggClip(
+        {.Sound = "aevalsrc=0.4*sin(2*PI*300*t)|0.4*sin(2*PI*300*t)|0.4*sin(2*PI*900*t)|0.4*sin(2*PI*900*t):s=22050"}));
+    ASSERT_EQ(Vorbeo_SetAudioPlaybackChannels(handle, 2, 3), VorbeoOk);
+    ASSERT_TRUE(PlaysToEnd(handle));
+    EXPECT_NEAR(Pitch(WithoutSilence(server.Heard())), 900, 25);
+}
+
+TEST_F(Playback, CatchesUpWithTheSoundByASingleKeyJump)
+{
+    using namespace std::chrono_literals;
+    const TSoundServer server;
+    const VorbeoHandle handle =
+        Open(OggClip({.Picture = "smptebars=s=160x120:r=25", .Seconds = 4, .Options = "-g 64"}));
+    BufferConfig buffers{};
+    Vorbeo_GetBufferConfig(handle, &buffers);
+    buffers.AudioBuffers = 50;
+    Vorbeo_SetBufferConfig(handle, &buffers);
+    int shown = 0;
+    const VorbeoWindow slowAtFirst{.Context = &shown, .Present = [](void* context, const VorbeoPicture*) {
+                                       if (const int count = ++*static_cast<int*>(context); count < 10)
+                                           std::this_thread::sleep_for(count == 1 ? 1000ms : 20ms);
+                                   }};
+    Vorbeo_SetVideoWindow(handle, &slowAtFirst);
+    EXPECT_TRUE(PlaysToEnd(handle));
+    Vorbeo_Close(handle);
+
+    // The ring's 8 frames, then those from key frame 64 on. A second jump would lose all of these.
+    EXPECT_THAT(shown, AllOf(Gt(15), Lt(100)));
 }
 
 TEST_F(Playback, SeeksToAFrameBetweenKeyFrames)
