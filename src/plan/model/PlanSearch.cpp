@@ -31,7 +31,7 @@ QString GrammarText(int exerciseID, TLanguage language)
 QString SearchableText(const TNodeProxy3& node)
 {
     const TLanguage translation = ProjectInterface().GetTranslationLanguage();
-    QStringList parts{node.CaptionText.isEmpty() ? node.Name : node.CaptionText};
+    QStringList parts{TSagiPlan::FormatProxyCaption(node, {})};
     if (node.CaptionID != 0)
         parts << TextpoolInterface().GetText(node.CaptionID, translation, true);
     if (node.SagiNodeType == inExercise && ExerciseInterface().GetExerciseInfo(node.ID).ID != 0) {

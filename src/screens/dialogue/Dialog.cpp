@@ -26,6 +26,7 @@ namespace {
 constexpr TRect ClassicPictureRect = TRect::Bounds(80, 101, 640, 480);
 constexpr TSize ContentPanelSize{860, 578};
 constexpr int SliderHeight = 20;
+constexpr int AudioCheckDelayMs = 50;
 constexpr int ToggleSpacerWidth = 30;
 constexpr int ButtonsSpacerWidth = 40;
 
@@ -65,6 +66,9 @@ void TDialogForm::AfterConstruction()
     advanceTimer_.setSingleShot(true);
     advanceTimer_.callOnTimeout(WhileOpen([this] { AdvanceTimerTick(); }));
     GetSlowPlayer().OnPlayingDone = WhileOpen([this] { TrackAudioDone(); });
+    audioCheckTimer_.setSingleShot(true);
+    audioCheckTimer_.callOnTimeout(WhileOpen([this] { PauseIfAudioBrokeOff(); }));
+    GetSlowPlayer().OnPlayingStopped = WhileOpen([this] { audioCheckTimer_.start(AudioCheckDelayMs); });
     GetSlowPlayer().SetStereo(true);
 }
 
@@ -257,5 +261,6 @@ void TDialogForm::FormClose()
     StopVideoPlayback();
     GetSlowPlayer().Close();
     GetSlowPlayer().OnPlayingDone = {};
+    GetSlowPlayer().OnPlayingStopped = {};
     StopWave();
 }

@@ -79,6 +79,7 @@ private:
     void PlayTrack(int index, bool withAudio);
     void StartAudio(const TTrack& track);
     void TrackAudioDone();
+    void PauseIfAudioBrokeOff();
     void AdvanceTimerTick();
     void PauseDialog(bool withComment = false);
     void StepTo(int index);
@@ -90,6 +91,8 @@ private:
     TWideEditorControl* textRenderer_ = nullptr;
     TErrorViewer* errorViewer_ = nullptr;
     QTimer advanceTimer_;
+    // The player also reports the stop of a line that another is about to replace, so the check comes a moment later.
+    QTimer audioCheckTimer_;
 
     TTrackList tracks_;
     int defaultDelay_ = 0;

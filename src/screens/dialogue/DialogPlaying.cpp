@@ -60,6 +60,7 @@ void TDialogForm::PlayTrack(int index, bool withAudio)
     RestartIdleTimer();
     StopVideoPlayback();
     GetSlowPlayer().Stop();
+    audioCheckTimer_.stop();
     if (index != currentTrack_)
         ShowTrack(index);
     if (withAudio && !tracks_[index].Audio.empty())
@@ -99,6 +100,14 @@ void TDialogForm::TrackAudioDone()
     UpdateMediaButtons(false);
     if (playedThrough)
         PlayComment("DialogExtroComments");
+}
+
+// A line that breaks off, as after a decoding error, never reports its end.
+void TDialogForm::PauseIfAudioBrokeOff()
+{
+    const TSlowPlayerMode mode = GetSlowPlayer().Mode();
+    if (mode != tsRunAhead && mode != tsPlaying && !advanceTimer_.isActive())
+        PauseDialog();
 }
 
 void TDialogForm::AdvanceTimerTick()

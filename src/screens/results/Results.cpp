@@ -14,11 +14,19 @@
 
 #include <QKeyEvent>
 
+namespace {
+
+constexpr int HoverIntervalMs = 1200;
+
+} // namespace
+
 void TResultsForm::Setup(int parentID, int id)
 {
     ParentID = parentID;
     ID = id;
     InstructionPanel = new TInstructionPanel(this);
+    hoverTimer_.setInterval(HoverIntervalMs);
+    hoverTimer_.callOnTimeout(WhileOpen([this] { RestartIdleTimer(); }));
     RunSetup([this] { BuildPage(); });
 }
 
@@ -36,6 +44,7 @@ QString TResultsForm::Property(const QString& name) const
 
 void TResultsForm::BuildPage()
 {
+    hoverTimer_.stop();
     pageControls_.clear();
     CreateBackground();
     TCanvas canvas(Background);
@@ -120,6 +129,7 @@ bool TResultsForm::PreviewKey(QKeyEvent& event)
 void TResultsForm::OpenProductPage(const QString& code)
 {
     RestartIdleTimer();
+    hoverTimer_.stop();
     const QString address = Settings().ProductInfoBaseUrl + code;
     if (QStringList{"http", "https", "mailto"}.contains(address.section(u':', 0, 0), Qt::CaseInsensitive))
         Host().ShowURL(address);

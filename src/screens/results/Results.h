@@ -40,6 +40,8 @@ private:
     void OpenProductPage(const QString& code);
 
     TMultiLangText instructionText_;
+    // Keeps the screen from counting as idle while the mouse rests on a product.
+    QTimer hoverTimer_;
     int productCount_ = 0;
     std::vector<std::unique_ptr<QWidget>> pageControls_;
 };

@@ -14,6 +14,7 @@
 #include "coursedata/course/PrjIF.h"
 #include "coursedata/course/TextIF.h"
 #include "exercises/hotspot/Hotspot.h"
+#include "media/players/SndPlay.h"
 #include "plan/model/SagiPlan.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numbers.h"
@@ -25,6 +26,7 @@ constexpr int RowHeight = 20;
 constexpr int TextHeight = 16;
 constexpr int TextDrop = 4;
 constexpr int ColumnGap = 10;
+constexpr int FaceLiftCaptionGap = 4;
 constexpr int MarkerSize = 15;
 constexpr int IconWidth = 16;
 constexpr int CategoriesTop = 140;
@@ -142,6 +144,15 @@ void TResultsForm::DrawProduct(TCanvas& canvas, int product)
     auto hotspot = std::make_unique<TNormalHotspot>(this);
     hotspot->SetBounds(frame);
     hotspot->OnClick = open;
+    hotspot->OnMouseEnter = [this] {
+        RestartIdleTimer();
+        hoverTimer_.start();
+    };
+    hotspot->OnMouseLeave = [this] {
+        RestartIdleTimer();
+        StopWave();
+        hoverTimer_.stop();
+    };
     hotspot->show();
     pageControls_.push_back(std::move(hotspot));
 
@@ -163,7 +174,10 @@ std::vector<TProductResult> TResultsForm::DrawMatrix(TCanvas& canvas, const std:
     int top = MatrixTop;
     int number = 0;
     for (const TFolderResult& category : categories) {
-        AddLabel(CaptionOf(category), RowCaptionRect(top));
+        TRect captionRect = RowCaptionRect(top);
+        if (Settings().FaceLiftStyle)
+            captionRect.Right -= FaceLiftCaptionGap;
+        AddLabel(CaptionOf(category), captionRect);
         DrawColumnLines(canvas, top);
         const QString ranges = Property(Format("RangeCategory%d", ++number));
         for (TProductResult& result : results) {

@@ -10,7 +10,9 @@ TEST(PlanSearch, NeedsEveryTermAndSkipsLockedNodes)
     TSagiPlan plan(host);
     host.Plan = &plan;
     TPlanCourse::Build(plan, Folder(10, R"(NAME="Unit")", Exercises(GrammarExercise, 1)) +
-                                 Folder(12, R"(NAME="Unit" Disabled="True")") + WordFolders());
+                                 Folder(12, R"(NAME="Unit" Disabled="True")") + Folder(13, R"(NAME="Exam")") +
+                                 WordFolders());
+    plan.FindNodeByID(13)->Proxy.CaptionIndex = 2;
     const struct
     {
         int id;
@@ -21,6 +23,7 @@ TEST(PlanSearch, NeedsEveryTermAndSkipsLockedNodes)
         {10, "uni", false, true},
         {10, "uni", true, false},
         {10, "#10", true, true},
+        {13, "\"exam 2\"", true, true},
         {12, "unit", false, false},
         {GrammarExercise, "word3 verbs", true, true},
         {GrammarExercise, "word3,nouns", false, false},

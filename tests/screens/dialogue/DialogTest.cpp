@@ -3,11 +3,14 @@
 #include "base/program/CourseSettings.h"
 #include "base/style/LayoutMetrics.h"
 #include "coursedata/course/ErrorIF.h"
+#include "media/players/Respeed32.h"
+#include "platform/core/Exceptions.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/QtConvert.h"
 #include "screens/dialogue/SmartPitch.h"
 #include "support/common/WaitFor.h"
 #include "support/screens/ScreenStage.h"
+#include "support/sound/Signals.h"
 #include "widgets/ErrorViewer.h"
 #include "widgets/NavBar.h"
 
@@ -29,7 +32,8 @@ Widget& ChildOf(QWidget& parent)
     throw std::logic_error("no such child");
 }
 
-// Four silent lines. The second has a wrong alternative, and the third a negative pause and an unknown bubble.
+// Four lines. The second has a wrong alternative, the third a negative pause and an unknown bubble. Only the last one
+// has a sound.
 class Dialogue : public testing::TestWithParam<Layout>
 {
 protected:
@@ -45,11 +49,12 @@ protected:
                 .Row({DialogID, 0, TopicText, 7, 180, 235})
                 .Row({DialogID, 1, TopicText, 7, 180, 235, 0, "1|be|"})
                 .Row({DialogID, 2, TopicText, 20, 0, 0, -500})
-                .Row({DialogID, 3, TopicText, 8, 639, 479});
+                .Row({DialogID, 3, TopicText, 8, 639, 479, 0, "", "LINE"});
         stage.Course.Patch(
             TContainerWriter()
                 .Add(MakeTable("_DLG", "ID TITLE$ CONTENTFEATURES$").Row({DialogID, "Hello"}))
                 .Add(TTableWriter("_ERR", {Column::String("ID").Key(), Column::Integer("TEXT")}).Row({"be", TopicText}))
+                .Add("LINE.WAV", WavFile(Tone(440, 300)))
                 .Add(tracks));
         DialogInterface().Open(true);
         ErrorInterface().Open();
@@ -90,6 +95,15 @@ TEST_P(Dialogue, PlaysThroughAndStepsBack)
     EXPECT_FALSE(form.Bubble());
     stage.ClickNavItem(Command::Rewind);
     EXPECT_EQ(form.CurrentTrack(), 0);
+}
+
+TEST_P(Dialogue, PausesWhenALineBreaksOff)
+{
+    TDialogForm& form = Open(false);
+    GetSlowPlayer().OnPlayStart = [] { throw EAbort(); };
+    stage.ClickNavItem(Command::Play);
+    ASSERT_TRUE(WaitFor([&] { return !form.Playing(); }));
+    EXPECT_TRUE(IsNavItemEnabled(form.GetNavBar(), Command::Rewind));
 }
 
 TEST_P(Dialogue, GoesOnOnlyAfterTheRightChoice)
