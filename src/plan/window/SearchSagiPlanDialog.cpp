@@ -14,6 +14,32 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
+namespace {
+
+// Looks its folder up when it is shown, since the plan may change while the window is open.
+class TResultItem : public QListWidgetItem
+{
+public:
+    TResultItem(TSagiPlan& plan, const TPlanNode& node)
+        : plan_(plan), caption_(TSagiPlan::GetNodeCaption(&node, CaptionFlag::Prefix)), parentID_(node.Key().ParentID)
+    {}
+
+    QVariant data(int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return QListWidgetItem::data(role);
+        const TPlanNode* parent = plan_.FindNodeByID(parentID_);
+        return Format("%s · %s", caption_, parent ? TSagiPlan::GetNodeCaption(parent, CaptionFlag::Prefix) : "?");
+    }
+
+private:
+    TSagiPlan& plan_;
+    QString caption_;
+    int parentID_;
+};
+
+} // namespace
+
 TSearchForm::TSearchForm(TSagiPlan& plan, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), plan_(plan), searchForLabel_(new QLabel),
       searchTextEdit_(new QLineEdit), searchAgainButton_(new QPushButton), cancelButton_(new QPushButton),
@@ -32,6 +58,7 @@ TSearchForm::TSearchForm(TSagiPlan& plan, QWidget* parent)
     setMinimumSize(380, 320);
     resize(440, 320);
 
+    resultList_->setUniformItemSizes(true);
     searchAgainButton_->setDefault(true);
     searchResultLabel_->setTextFormat(Qt::PlainText);
     searchResultLabel_->setMargin(6);
@@ -85,8 +112,7 @@ void TSearchForm::ShowResults(const TNodeList& nodes)
     resultList_->clear();
     for (const TPlanNode* node : nodes) {
         results_.push_back(node->Key());
-        resultList_->addItem(Format("%s · %s", TSagiPlan::GetNodeCaption(node, CaptionFlag::Prefix),
-                                    TSagiPlan::GetNodeCaption(node->Parent(), CaptionFlag::Prefix)));
+        resultList_->addItem(new TResultItem(plan_, *node));
     }
     searchResultLabel_->setText(Format(GetAppText(AppSearchNotFound), searchTextEdit_->text()));
     searchResultLabel_->setVisible(nodes.empty());

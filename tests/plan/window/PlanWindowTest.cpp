@@ -5,11 +5,14 @@
 #include "plan/window/HelpPane.h"
 #include "plan/window/PlanTreeView.h"
 #include "plan/window/SagiPlanForm.h"
+#include "plan/window/SearchSagiPlanDialog.h"
 #include "platform/core/Streams.h"
 #include "support/common/WaitFor.h"
 #include "support/plan/PlanCourse.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 
 using testing::ElementsAre;
@@ -233,4 +236,19 @@ TEST_F(PlanWindow, CellsShowAveragesAndRemovingBookmarksAsksOnce)
     EXPECT_EQ(course.Boxes.Texts.size(), 1);
     EXPECT_TRUE(Node(G + 1).Proxy.GetBookmarkVisible() && Node(10).Proxy.GetBookmarkOutline());
     EXPECT_FALSE(Node(G + 2).Proxy.GetBookmarkVisible());
+}
+
+TEST_F(PlanWindow, ASearchResultOutlivesItsFolder)
+{
+    Open();
+    TSearchForm search(*form, nullptr);
+    search.show();
+    auto* terms = search.findChild<QLineEdit*>();
+    terms->setText("#" + QString::number(G));
+    QTest::keyClick(terms, Qt::Key_Return);
+    const QListWidgetItem* row = search.findChild<QListWidget*>()->item(0);
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->text().endsWith(" · Unit"));
+    form->DeleteNode(*form->FindNodeByID(10));
+    EXPECT_TRUE(row->text().endsWith(" · ?"));
 }
