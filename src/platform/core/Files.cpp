@@ -120,6 +120,7 @@ QString SetFileAside(const QString& path)
 
 void ReplaceFile(const QString& source, const QString& target)
 {
-    Check(::rename(ResolvePath(source).toUtf8().constData(), ResolvePath(target).toUtf8().constData()) == 0, target);
-    SyncFolderOf(target);
+    const QString resolved = QFileInfo(ResolvePath(target)).absoluteFilePath();
+    Check(::rename(ResolvePath(source).toUtf8().constData(), resolved.toUtf8().constData()) == 0, target);
+    SyncFolderOf(resolved);
 }

@@ -120,7 +120,7 @@ TRegistryKey TRegistryKey::Parse(std::string_view text, bool& damaged)
     TRegistryKey root;
     TRegistryKey* current = nullptr;
     while (!text.empty()) {
-        const std::string_view line = text.substr(0, text.find('\n'));
+        const std::string_view line = text.substr(0, text.find_first_of("\r\n"));
         text.remove_prefix(std::min(text.size(), line.size() + 1));
         if (line.starts_with('[')) {
             current = line.ends_with(']') ? &Create(root, Unescape(line.substr(1, line.size() - 2))) : nullptr;

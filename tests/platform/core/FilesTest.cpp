@@ -124,6 +124,16 @@ TEST(SafeSave, FilesSetAsideDoNotReplaceEachOther)
     EXPECT_EQ(ReadFileBytes(first) + ReadFileBytes(second), "12");
 }
 
+TEST(SafeSave, ReplaceFileFindsItsTargetInAnyCase)
+{
+    const TTempFolder folder;
+    const QString plan = folder.Write("Plan", "old");
+    ReplaceFile(folder.Write("merged", "new"), folder.Path() + "\\PLAN");
+    EXPECT_THROW(ReplaceFile(folder.Path("merged"), plan), EWriteError);
+    EXPECT_EQ(ReadFileBytes(plan), "new");
+    EXPECT_THAT(folder.Names(), ElementsAre("Plan"));
+}
+
 TEST(Zip, ReadsEveryMethodOf7Zip)
 {
     const TTempFolder folder;

@@ -69,6 +69,15 @@ TEST(Registry, ATransactionReachesTheFileWholeOrNotAtAll)
     EXPECT_THAT(Registry::ValueNames("Course"), ElementsAre("Before", "Kept"));
 }
 
+TEST(Registry, ReadsLinesThatAnEditorEndedWithCarriageReturns)
+{
+    Registry::Write("Edited", "Old", 1);
+    Reload("[\\Edited]\r\nName=text:Ann\r\nCount=integer:2\r\n");
+
+    EXPECT_EQ(Registry::Read("Edited", "Name"), TRegistryValue(QString("Ann")));
+    EXPECT_EQ(Registry::Read("Edited", "Count"), TRegistryValue(2));
+}
+
 TEST(Registry, ADamagedFileIsKeptBesideTheMendedOne)
 {
     Registry::Write("Damaged", "Good", 1);
