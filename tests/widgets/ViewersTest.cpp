@@ -1,5 +1,6 @@
 #include "base/program/CourseSettings.h"
 #include "base/program/LearnerOptions.h"
+#include "support/common/Children.h"
 #include "support/common/WaitFor.h"
 #include "support/screens/ScreenStage.h"
 #include "support/sound/SoundServer.h"
@@ -13,16 +14,6 @@
 #include <QTest>
 
 namespace {
-
-template <class Widget>
-Widget& ChildOf(QWidget& parent)
-{
-    for (QObject* child : parent.children()) {
-        if (auto* widget = dynamic_cast<Widget*>(child))
-            return *widget;
-    }
-    throw std::logic_error("no such child");
-}
 
 void Drag(QWidget& widget, QPoint from, QPoint distance)
 {

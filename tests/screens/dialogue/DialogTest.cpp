@@ -8,6 +8,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/QtConvert.h"
 #include "screens/dialogue/SmartPitch.h"
+#include "support/common/Children.h"
 #include "support/common/WaitFor.h"
 #include "support/screens/ScreenStage.h"
 #include "support/sound/Signals.h"
@@ -21,16 +22,6 @@ namespace {
 
 constexpr int DialogID = 300;
 constexpr int TopicText = 1;
-
-template <class Widget>
-Widget& ChildOf(QWidget& parent)
-{
-    for (QObject* child : parent.children()) {
-        if (auto* widget = dynamic_cast<Widget*>(child))
-            return *widget;
-    }
-    throw std::logic_error("no such child");
-}
 
 // Four lines. The second has a wrong alternative, the third a negative pause and an unknown bubble. Only the last one
 // has a sound.
