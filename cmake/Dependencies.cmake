@@ -13,3 +13,8 @@ foreach(name
         libswresample libswscale ogg pocketsphinx speex sphinxbase sqlite3 theoradec vorbis zlib)
     pkg_check_modules(${name} REQUIRED QUIET IMPORTED_TARGET ${name})
 endforeach()
+
+# Debian's pocketsphinx.pc names an include folder that sphinxbase no longer installs.
+get_target_property(dirs PkgConfig::pocketsphinx INTERFACE_INCLUDE_DIRECTORIES)
+list(FILTER dirs EXCLUDE REGEX "^/usr/include/sphinxbase$")
+set_target_properties(PkgConfig::pocketsphinx PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${dirs}")
