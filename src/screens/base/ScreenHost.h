@@ -32,6 +32,16 @@ public:
     virtual void AddCommands(const QStringList& phrases, Command command) = 0;
     virtual void CommandsChanged() = 0;
     virtual void SetCommandEvent(std::function<void(Command)> handler) = 0;
+
+    // What the screen waits to hear, such as a line or an answer. Data is the screen's own number for it.
+    virtual void AddItem(const QString& text, int data) = 0;
+    virtual void ClearItems() = 0;
+    // Has the recognizer take the items added so far.
+    virtual void ItemsChanged() = 0;
+    // After each pass that was not a command: the data of the item heard, with a confidence from 0 to 1, or -1 and 0.
+    virtual void SetItemEvent(std::function<void(int data, float confidence)> handler) = 0;
+    // Listening, or busy with a pass.
+    virtual bool IsRecognizing() const = 0;
 };
 
 // The window for a course's further reading.

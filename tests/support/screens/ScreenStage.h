@@ -20,7 +20,11 @@ enum class Layout
 class TRecognizerLog : public IScreenRecognizer
 {
 public:
-    void ResetForScreen() override { Phrases.clear(); }
+    void ResetForScreen() override
+    {
+        Phrases.clear();
+        Items.clear();
+    }
     void DetachFromScreen() override { ResetForScreen(); }
     void Start() override { Running = true; }
     void Stop() override { Running = false; }
@@ -30,13 +34,26 @@ public:
     void AddCommands(const QStringList& phrases, Command command) override;
     void CommandsChanged() override {}
     void SetCommandEvent(std::function<void(Command)> handler) override { OnCommand = std::move(handler); }
+    void AddItem(const QString& text, int data) override { Items[text] = data; }
+    void ClearItems() override { Items.clear(); }
+    void ItemsChanged() override { ++ItemChanges; }
+    void SetItemEvent(std::function<void(int, float)> handler) override { OnItem = std::move(handler); }
+    bool IsRecognizing() const override { return Running; }
 
     void Say(const QString& phrase) { OnCommand(Phrases.at(phrase)); }
+    // An item, or -1 for anything else.
+    void Answer(const QString& text, float confidence)
+    {
+        OnItem(Items.contains(text) ? Items.at(text) : -1, confidence);
+    }
 
     bool Running = false;
     bool Active = true;
     std::map<QString, Command> Phrases;
     std::function<void(Command)> OnCommand;
+    std::map<QString, int> Items;
+    int ItemChanges = 0;
+    std::function<void(int, float)> OnItem;
 };
 
 // The course has the commands "Help" and "Back", in French "Aide" and "Retour".
