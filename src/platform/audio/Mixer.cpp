@@ -1,0 +1,299 @@
+#include "platform/audio/Mixer.h"
+
+#include <pulse/context.h>
+#include <pulse/introspect.h>
+#include <pulse/subscribe.h>
+#include <pulse/thread-mainloop.h>
+#include <pulse/volume.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+constexpr auto ClientName = "Player mixer";
+
+// What one question to the server brings back; the server's thread fills it under the main loop's lock.
+struct TReply
+{
+    pa_threaded_mainloop* Loop = nullptr;
+    bool Done = false;
+    bool Success = false;
+    std::string DefaultSink;
+    std::string DefaultSource;
+    std::optional<TMixerLineState> Line;
+};
+
+template <class Info>
+TMixerLineState ReadLine(const Info& info)
+{
+    TMixerLineState line;
+    line.Name = info.name ? info.name : "";
+    line.Description = info.description ? info.description : line.Name;
+    line.Volumes.assign(info.volume.values, info.volume.values + info.volume.channels);
+    for (uint32_t i = 0; i < info.n_ports; ++i) {
+        const auto* port = info.ports[i];
+        line.Ports.push_back({port->name ? port->name : "", port->description ? port->description : ""});
+    }
+    if (info.active_port && info.active_port->name)
+        line.ActivePort = info.active_port->name;
+    return line;
+}
+
+template <class Info>
+void LineArrived(pa_context*, const Info* info, int eol, void* data)
+{
+    auto& reply = *static_cast<TReply*>(data);
+    if (info && eol == 0)
+        reply.Line = ReadLine(*info);
+    if (eol != 0) {
+        reply.Done = true;
+        pa_threaded_mainloop_signal(reply.Loop, 0);
+    }
+}
+
+void ServerInfoArrived(pa_context*, const pa_server_info* info, void* data)
+{
+    auto& reply = *static_cast<TReply*>(data);
+    if (info) {
+        reply.DefaultSink = info->default_sink_name ? info->default_sink_name : "";
+        reply.DefaultSource = info->default_source_name ? info->default_source_name : "";
+        reply.Success = true;
+    }
+    reply.Done = true;
+    pa_threaded_mainloop_signal(reply.Loop, 0);
+}
+
+void Finished(pa_context*, int success, void* data)
+{
+    auto& reply = *static_cast<TReply*>(data);
+    reply.Success = success != 0;
+    reply.Done = true;
+    pa_threaded_mainloop_signal(reply.Loop, 0);
+}
+
+} // namespace
+
+struct TAudioMixer::TState
+{
+    ~TState() { Disconnect(); }
+
+    static void StateChanged(pa_context*, void* data)
+    {
+        pa_threaded_mainloop_signal(static_cast<TState*>(data)->Loop, 0);
+    }
+
+    static void Subscribed(pa_context*, pa_subscription_event_type_t type, uint32_t, void* data)
+    {
+        auto& state = *static_cast<TState*>(data);
+        if (!state.OnChange)
+            return;
+        switch (type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) {
+        case PA_SUBSCRIPTION_EVENT_SINK:
+            state.OnChange(MixerLine::Playback);
+            break;
+        case PA_SUBSCRIPTION_EVENT_SOURCE:
+            state.OnChange(MixerLine::Record);
+            break;
+        case PA_SUBSCRIPTION_EVENT_SERVER:
+            // Another default device.
+            state.OnChange(MixerLine::Playback);
+            state.OnChange(MixerLine::Record);
+            break;
+        default:
+            break;
+        }
+    }
+
+    bool IsReady() const { return Context && pa_context_get_state(Context) == PA_CONTEXT_READY; }
+
+    // Under the loop's lock. False when the server went away before it answered.
+    bool Await(pa_operation* operation, const TReply& reply)
+    {
+        if (!operation)
+            return false;
+        while (!reply.Done && IsReady())
+            pa_threaded_mainloop_wait(Loop);
+        if (!reply.Done)
+            pa_operation_cancel(operation);
+        pa_operation_unref(operation);
+        return reply.Done;
+    }
+
+    bool Connect()
+    {
+        Loop = pa_threaded_mainloop_new();
+        if (!Loop)
+            return false;
+        Context = pa_context_new(pa_threaded_mainloop_get_api(Loop), ClientName);
+        if (!Context)
+            return false;
+        pa_context_set_state_callback(Context, &StateChanged, this);
+        // Starting a server of our own would hide that there is none.
+        if (pa_context_connect(Context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+            return false;
+        pa_threaded_mainloop_lock(Loop);
+        const bool started = pa_threaded_mainloop_start(Loop) >= 0;
+        Started = started;
+        pa_context_state_t contextState = pa_context_get_state(Context);
+        while (started && PA_CONTEXT_IS_GOOD(contextState) && contextState != PA_CONTEXT_READY) {
+            pa_threaded_mainloop_wait(Loop);
+            contextState = pa_context_get_state(Context);
+        }
+        bool ready = contextState == PA_CONTEXT_READY;
+        if (ready) {
+            pa_context_set_subscribe_callback(Context, &Subscribed, this);
+            constexpr auto mask = pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE |
+                                                         PA_SUBSCRIPTION_MASK_SERVER);
+            TReply reply{Loop};
+            ready = Await(pa_context_subscribe(Context, mask, &Finished, &reply), reply) && reply.Success;
+        }
+        pa_threaded_mainloop_unlock(Loop);
+        return ready;
+    }
+
+    void Disconnect()
+    {
+        if (Loop && Started) {
+            pa_threaded_mainloop_lock(Loop);
+            OnChange = nullptr;
+            if (Context)
+                pa_context_disconnect(Context);
+            pa_threaded_mainloop_unlock(Loop);
+            pa_threaded_mainloop_stop(Loop);
+        }
+        if (Context)
+            pa_context_unref(Context);
+        if (Loop)
+            pa_threaded_mainloop_free(Loop);
+        Context = nullptr;
+        Loop = nullptr;
+        Started = false;
+    }
+
+    // Under the loop's lock.
+    std::string DefaultName(MixerLine line)
+    {
+        TReply reply{Loop};
+        if (!Await(pa_context_get_server_info(Context, &ServerInfoArrived, &reply), reply) || !reply.Success)
+            return {};
+        return line == MixerLine::Playback ? reply.DefaultSink : reply.DefaultSource;
+    }
+
+    // Under the loop's lock.
+    std::optional<TMixerLineState> ReadDefault(MixerLine line)
+    {
+        if (!IsReady())
+            return std::nullopt;
+        const std::string name = DefaultName(line);
+        if (name.empty())
+            return std::nullopt;
+        TReply reply{Loop};
+        pa_operation* operation =
+            line == MixerLine::Playback
+                ? pa_context_get_sink_info_by_name(Context, name.c_str(), &LineArrived<pa_sink_info>, &reply)
+                : pa_context_get_source_info_by_name(Context, name.c_str(), &LineArrived<pa_source_info>, &reply);
+        if (!Await(operation, reply))
+            return std::nullopt;
+        return reply.Line;
+    }
+
+    // Open and Close take it, so that no question meets a half-built or half-freed loop.
+    mutable std::mutex OpenMutex;
+    pa_threaded_mainloop* Loop = nullptr;
+    pa_context* Context = nullptr;
+    bool Started = false;
+    std::function<void(MixerLine)> OnChange;
+};
+
+TAudioMixer::TAudioMixer() : state_(std::make_unique<TState>()) {}
+
+TAudioMixer::~TAudioMixer()
+{
+    Close();
+}
+
+bool TAudioMixer::Open(std::function<void(MixerLine)> onChange)
+{
+    const std::lock_guard lock(state_->OpenMutex);
+    state_->Disconnect();
+    state_->OnChange = std::move(onChange);
+    if (state_->Connect())
+        return true;
+    state_->Disconnect();
+    return false;
+}
+
+void TAudioMixer::Close()
+{
+    const std::lock_guard lock(state_->OpenMutex);
+    state_->Disconnect();
+}
+
+bool TAudioMixer::IsOpen() const
+{
+    const std::lock_guard lock(state_->OpenMutex);
+    if (!state_->Loop)
+        return false;
+    pa_threaded_mainloop_lock(state_->Loop);
+    const bool ready = state_->IsReady();
+    pa_threaded_mainloop_unlock(state_->Loop);
+    return ready;
+}
+
+std::optional<TMixerLineState> TAudioMixer::Line(MixerLine line) const
+{
+    const std::lock_guard lock(state_->OpenMutex);
+    if (!state_->Loop)
+        return std::nullopt;
+    pa_threaded_mainloop_lock(state_->Loop);
+    auto result = state_->ReadDefault(line);
+    pa_threaded_mainloop_unlock(state_->Loop);
+    return result;
+}
+
+bool TAudioMixer::SetVolumes(MixerLine line, const std::vector<std::uint32_t>& volumes)
+{
+    const std::lock_guard lock(state_->OpenMutex);
+    if (!state_->Loop || volumes.empty())
+        return false;
+    pa_threaded_mainloop_lock(state_->Loop);
+    bool done = false;
+    if (const auto current = state_->ReadDefault(line); current && !current->Volumes.empty()) {
+        pa_cvolume volume;
+        pa_cvolume_init(&volume);
+        volume.channels = uint8_t(std::min<size_t>(current->Volumes.size(), PA_CHANNELS_MAX));
+        for (unsigned i = 0; i < volume.channels; ++i)
+            volume.values[i] = std::min<std::uint32_t>(volumes[std::min<size_t>(i, volumes.size() - 1)], PA_VOLUME_MAX);
+        TReply reply{state_->Loop};
+        pa_context* context = state_->Context;
+        pa_operation* operation =
+            line == MixerLine::Playback
+                ? pa_context_set_sink_volume_by_name(context, current->Name.c_str(), &volume, &Finished, &reply)
+                : pa_context_set_source_volume_by_name(context, current->Name.c_str(), &volume, &Finished, &reply);
+        done = state_->Await(operation, reply) && reply.Success;
+    }
+    pa_threaded_mainloop_unlock(state_->Loop);
+    return done;
+}
+
+bool TAudioMixer::SetPort(MixerLine line, const std::string& port)
+{
+    const std::lock_guard lock(state_->OpenMutex);
+    if (!state_->Loop)
+        return false;
+    pa_threaded_mainloop_lock(state_->Loop);
+    bool done = false;
+    if (const auto current = state_->ReadDefault(line)) {
+        TReply reply{state_->Loop};
+        pa_context* context = state_->Context;
+        const char* device = current->Name.c_str();
+        pa_operation* operation =
+            line == MixerLine::Playback
+                ? pa_context_set_sink_port_by_name(context, device, port.c_str(), &Finished, &reply)
+                : pa_context_set_source_port_by_name(context, device, port.c_str(), &Finished, &reply);
+        done = state_->Await(operation, reply) && reply.Success;
+    }
+    pa_threaded_mainloop_unlock(state_->Loop);
+    return done;
+}
