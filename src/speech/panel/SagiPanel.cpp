@@ -1,0 +1,852 @@
+#include "speech/panel/SagiPanel.h"
+
+#include "base/BFMisc.h"
+#include "base/CharClasses.h"
+#include "base/graphics/Colors.h"
+#include "base/images/Cursors.h"
+#include "base/images/ImageMod.h"
+#include "base/images/SchemeColoring.h"
+#include "base/program/CourseSettings.h"
+#include "base/program/Messages.h"
+#include "base/style/ColorSchemes.h"
+#include "base/style/FontDefs.h"
+#include "base/style/LayoutMetrics.h"
+#include "media/players/SndPlay.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Format.h"
+#include "platform/core/Numbers.h"
+#include "platform/core/Streams.h"
+#include "platform/gui/Form.h"
+
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int SpeakerSize = 14;
+constexpr int SpeakerGap = 8;
+constexpr int TextEndGap = 8;
+constexpr int BarGap = 2;
+constexpr int BarCapHeight = 2;
+constexpr int FaintAlpha = 60;
+constexpr int FaintBarAlpha = 90;
+constexpr int AnimationFrames = 10;
+constexpr int AnimationFrameMs = 20;
+constexpr int MarkupStepMs = 80;
+constexpr int MarkupSteps = 10;
+constexpr int MarkupLightnessStep = 14;
+constexpr int PromptDelayMs = 1000;
+constexpr int GoodAttemptsToFinish = 2;
+constexpr int RaisePercent = 80;
+constexpr int GuideLineSpacing = 2;
+constexpr int PoorBelow = 50;
+constexpr int GoodFrom = 80;
+constexpr double SentenceBoost = 1.1;
+constexpr int MaxBoostedScore = 99;
+constexpr char MarkupSoundName[] = "MARKUP.WAV";
+constexpr char SpeakerIconName[] = "SPEAKER14.PNG";
+// What is left of a word that is looked up or said: no marks around it.
+constexpr TCharSet SayableChars = LettersAndDigits + "'-";
+
+int Metric(LayoutMetric metric)
+{
+    return GetLayoutMetric(metric);
+}
+
+int Scaled(int percent, int barScale)
+{
+    return percent * barScale / 100;
+}
+
+int BarHeight(int percent, int barScale)
+{
+    return std::max(Scaled(percent, barScale), Metric(LayoutMetric::RecognitionMinBarHeight));
+}
+
+int InitialBarTop(int barScale)
+{
+    return Scaled(Metric(LayoutMetric::RecognitionBarTopPercent), barScale);
+}
+
+RatingImage RatingOf(ScoreClass score)
+{
+    return RatingImage(int(score));
+}
+
+} // namespace
+
+int TWordItem::StackTop(int barScale) const
+{
+    return Marks.empty() ? 0 : Marks.back().Offset + Scaled(Marks.back().Percent, barScale);
+}
+
+void TWordItemList::Build(const QString& text, const TCanvas& canvas, int barScale)
+{
+    items_.clear();
+    const int lineHeight = canvas.TextExtent("A").Height;
+    for (const TPlacedWord& token :
+         WideSplitWordsWithPos(text, [&](const QString& part) { return canvas.TextWidth(part); })) {
+        items_.push_back({.Text = token.Text,
+                          .Bounds = {token.X, 0, token.X + token.Width, lineHeight},
+                          .BarTop = InitialBarTop(barScale),
+                          .IsWord = WideHasAlphaNum(token.Text)});
+    }
+}
+
+int TWordItemList::RealWordCount() const
+{
+    return int(std::ranges::count_if(items_, &TWordItem::IsWord));
+}
+
+void TWordItemList::AddMark(int index, int percent, int attempt, bool countAttempt, int barScale)
+{
+    TWordItem& item = items_.at(index);
+    int offset = 0;
+    if (!item.Marks.empty()) {
+        const TScoreMark& previous = item.Marks.back();
+        offset = previous.Offset + BarHeight(previous.Percent, barScale);
+    }
+    item.Marks.push_back({percent, offset, attempt});
+    if (countAttempt)
+        ++item.Attempts;
+}
+
+void TWordItemList::ResetMarks(int index, int barScale)
+{
+    for (int i = 0; i < Count(); ++i) {
+        if (index >= 0 && i != index)
+            continue;
+        TWordItem& item = items_[i];
+        item.Marks.clear();
+        item.BarTop = InitialBarTop(barScale);
+        item.Attempts = 0;
+        item.Done = false;
+    }
+}
+
+void TWordItemList::ClearDone()
+{
+    for (TWordItem& item : items_) {
+        item.Done = false;
+        item.Attempts = 0;
+    }
+}
+
+bool TWordItemList::IsDone(int index) const
+{
+    const TWordItem& item = items_.at(index);
+    return !item.IsWord || item.Done || item.Attempts >= MaxAttempts;
+}
+
+int TWordItemList::PickWord() const
+{
+    std::vector<int> open;
+    for (int i = 0; i < Count(); ++i) {
+        if (!IsDone(i))
+            open.push_back(i);
+    }
+    return open.empty() ? -1 : open[Random(int(open.size()))];
+}
+
+TSagiPanel::TSagiPanel(QWidget* parent) : TCustomControl(parent)
+{
+    SetColor(GetSchemeColor(SchemeColor::RecognitionPanel));
+    setMouseTracking(true);
+    try {
+        speakerIcon_ = ImageModule().GetBitmap(SpeakerIconName, true);
+        if (Settings().FaceLiftStyle)
+            ShiftBitmapHls(speakerIcon_, GetSchemeTint(SchemeTint::Symbol));
+        markupSound_ = std::string(ImageModule().Collection.GetFileBytes(MarkupSoundName));
+    } catch (const std::exception&) {
+        // Without its picture the speaker is a square, and without its sound the prompt is silent.
+    }
+
+    animationTimer_.setInterval(AnimationFrameMs);
+    animationTimer_.callOnTimeout([this] { AnimationStep(); });
+    pauseTimer_.setSingleShot(true);
+    pauseTimer_.callOnTimeout([this] { AfterPause(); });
+    markupTimer_.setInterval(MarkupStepMs);
+    markupTimer_.callOnTimeout([this] {
+        markupStep_ += markupDirection_;
+        if (markupStep_ >= MarkupSteps || markupStep_ <= 0)
+            markupDirection_ = -markupDirection_;
+        Invalidate();
+    });
+    promptTimer_.setSingleShot(true);
+    promptTimer_.setInterval(PromptDelayMs);
+}
+
+TSagiPanel::~TSagiPanel() = default;
+
+int TSagiPanel::BarScale() const
+{
+    return Metric(altLayout_ ? LayoutMetric::RecognitionAltBarScale : LayoutMetric::RecognitionBarScale);
+}
+
+int TSagiPanel::LineHeight() const
+{
+    return Metric(altLayout_ ? LayoutMetric::RecognitionAltLineHeight : LayoutMetric::RecognitionLineHeight);
+}
+
+int TSagiPanel::TextLeft() const
+{
+    return textMargins_.Left + Metric(LayoutMetric::RecognitionTextLeft);
+}
+
+int TSagiPanel::TextBottom() const
+{
+    return height() - Metric(LayoutMetric::RecognitionTextBottom) - textMargins_.Bottom;
+}
+
+// The bars stand on the top of the text line.
+int TSagiPanel::StackBase() const
+{
+    return TextBottom() - LineHeight() - BarGap;
+}
+
+int TSagiPanel::FreeHeightPercent() const
+{
+    int highest = 0;
+    for (int i = 0; i < words_.Count(); ++i)
+        highest = std::max(highest, words_[i].StackTop(BarScale()));
+    return (StackBase() - textMargins_.Top - highest) * 100 / std::max(BarScale(), 1);
+}
+
+void TSagiPanel::SetUpFont(TCanvas& canvas) const
+{
+    canvas.Font = GetFont(FontId::ExerciseText);
+}
+
+void TSagiPanel::SetText(const QString& text)
+{
+    if (text == text_)
+        return;
+    if (text.isEmpty()) {
+        Clear();
+        return;
+    }
+    QString shown = text;
+    markerChar_ = {};
+    if (const qsizetype tilde = shown.indexOf(u'~'); tilde >= 0) {
+        if (tilde + 1 < shown.size())
+            markerChar_ = shown[tilde + 1];
+        shown.truncate(tilde);
+    }
+    text_ = WideTrimTrailingSpaces(shown);
+    TCanvas& canvas = Canvas();
+    SetUpFont(canvas);
+    selected_ = sentenceScore_ = bestScore_ = -1;
+    goodCount_ = 0;
+    history_.clear();
+    finished_ = false;
+    Settled = false;
+    StopAttemptTimers();
+    words_.Build(text_, canvas, BarScale());
+    Layout();
+    Invalidate();
+}
+
+void TSagiPanel::Clear()
+{
+    words_.Clear();
+    text_.clear();
+    selected_ = -1;
+    markerChar_ = {};
+    StartMarkup(false);
+    StopAttemptTimers();
+    ResetScores();
+    finished_ = false;
+    Settled = false;
+    Invalidate();
+}
+
+void TSagiPanel::ResetScores()
+{
+    sentenceScore_ = bestScore_ = -1;
+    goodCount_ = 0;
+    history_.clear();
+}
+
+void TSagiPanel::ClearResults()
+{
+    StopAttemptTimers();
+    words_.ResetMarks(-1, BarScale());
+    selected_ = -1;
+    ResetScores();
+    finished_ = false;
+    StartMarkup(true);
+    Invalidate();
+}
+
+void TSagiPanel::SetTextAreaWidth(int width)
+{
+    minTextWidth_ = width;
+    Layout();
+    Invalidate();
+}
+
+int TSagiPanel::MeasureText(const QString& text)
+{
+    TCanvas& canvas = Canvas();
+    SetUpFont(canvas);
+    TWordItemList words;
+    words.Build(WideTrimTrailingSpaces(text.left(text.indexOf(u'~'))), canvas, BarScale());
+    const int textWidth = words.Count() ? words[words.Count() - 1].Bounds.Right : 0;
+    return TextLeft() + textWidth + TextEndGap + textMargins_.Right;
+}
+
+void TSagiPanel::SetAltLayout(bool alternative)
+{
+    if (std::exchange(altLayout_, alternative) == alternative)
+        return;
+    TCanvas& canvas = Canvas();
+    SetUpFont(canvas);
+    words_.Build(text_, canvas, BarScale());
+    Layout();
+    Invalidate();
+}
+
+void TSagiPanel::SetTextMargins(const TRect& margins)
+{
+    textMargins_ = margins;
+    Layout();
+    Invalidate();
+}
+
+void TSagiPanel::Layout()
+{
+    rightMargin_ = 0;
+    if (minTextWidth_ > 0) {
+        const int lastRight = words_.Count() ? words_[words_.Count() - 1].Bounds.Right : 0;
+        rightMargin_ = std::max(width() - TextLeft() - std::max(lastRight + TextEndGap, minTextWidth_), 0);
+    }
+    guideLines_ = TBitmap(std::max(width(), 1), std::max(height(), 1));
+    guideLines_.Fill(Color());
+    TCanvas canvas(guideLines_);
+    const TColor line = GetSchemeColor(SchemeColor::GuideLine);
+    for (int y = 0; y < height(); y += GuideLineSpacing)
+        canvas.FillRect({0, y, width(), y + 1}, line);
+}
+
+void TSagiPanel::resizeEvent(QResizeEvent* event)
+{
+    TCustomControl::resizeEvent(event);
+    Layout();
+    Invalidate();
+}
+
+TRect TSagiPanel::WordRect(int index) const
+{
+    const TRect& bounds = words_[index].Bounds;
+    const int top = TextBottom() - LineHeight();
+    return {TextLeft() + bounds.Left, top, TextLeft() + bounds.Right, top + LineHeight()};
+}
+
+TRect TSagiPanel::MarkupRect() const
+{
+    if (words_.Count() == 0)
+        return {};
+    const int top = TextBottom() + BarGap;
+    const int height = Metric(LayoutMetric::RecognitionMarkupHeight);
+    if (selected_ >= 0)
+        return {WordRect(selected_).Left, top, WordRect(selected_).Right, top + height};
+    return {WordRect(0).Left, top, WordRect(words_.Count() - 1).Right, top + height};
+}
+
+TRect TSagiPanel::SpeakerRect() const
+{
+    const int top = TextBottom() - LineHeight() + (LineHeight() - SpeakerSize) / 2;
+    return TRect::Bounds(TextLeft() - SpeakerGap - SpeakerSize, top, SpeakerSize, SpeakerSize);
+}
+
+TRect TSagiPanel::RatingRect() const
+{
+    const TBitmap& image = PronTrainBitmap(RatingImage::Hollow);
+    const TSize size = image.IsEmpty() ? TSize{28, 28} : image.Size();
+    const int top = std::max(textMargins_.Top, SpeakerRect().Top - size.Height - BarGap * 2);
+    return TRect::Bounds(std::max(textMargins_.Left, SpeakerRect().Right - size.Width), top, size.Width, size.Height);
+}
+
+int TSagiPanel::ShownScore() const
+{
+    return RepeatMode ? bestScore_ : sentenceScore_;
+}
+
+int TSagiPanel::RealWordIndex(int n) const
+{
+    for (int i = 0, seen = 0; i < words_.Count(); ++i) {
+        if (words_[i].IsWord && seen++ == n)
+            return i;
+    }
+    return -1;
+}
+
+TColor TSagiPanel::GetConfidenceColor(int percent) const
+{
+    if (OnGetColor)
+        return OnGetColor(percent);
+    return GetSchemeColor(percent < PoorBelow  ? SchemeColor::ScorePoor
+                          : percent < GoodFrom ? SchemeColor::ScoreFair
+                                               : SchemeColor::ScoreGood);
+}
+
+void TSagiPanel::SelectWord(int index)
+{
+    if (words_.Count() <= 1 || index == selected_ || index >= words_.Count())
+        return;
+    if (index >= 0 && !words_[index].IsWord)
+        return;
+    selected_ = std::max(index, -1);
+    Settled = false;
+    Invalidate();
+    if (markupTimer_.isActive())
+        StartMarkup(true);
+    if (OnWordSelected)
+        OnWordSelected();
+}
+
+void TSagiPanel::PostSelectionRequest(PanelRequest request)
+{
+    pendingRequest_ = request;
+    PostMessage(this, AppMessage::SelectionRequest);
+}
+
+void TSagiPanel::PostWordNotify()
+{
+    PostMessage(this, AppMessage::WordNotify);
+}
+
+void TSagiPanel::HandleMessage(TMessage& message)
+{
+    switch (message.Id<AppMessage>()) {
+    case AppMessage::SelectionRequest:
+        switch (std::exchange(pendingRequest_, PanelRequest::None)) {
+        case PanelRequest::ClearSelection:
+            SelectWord(-1);
+            break;
+        case PanelRequest::NextWord:
+            ChooseNextWord();
+            break;
+        case PanelRequest::None:
+            break;
+        }
+        break;
+    case AppMessage::WordNotify:
+        NotifyWord();
+        break;
+    default:
+        break;
+    }
+}
+
+QString TSagiPanel::WordToSay() const
+{
+    QString word;
+    if (selected_ >= 0)
+        word = words_[selected_].Text;
+    else if (words_.Count() == 1 && markerChar_.isNull())
+        word = words_[0].Text;
+    WideKeepCharsInSet(word, SayableChars);
+    return word;
+}
+
+void TSagiPanel::NotifyWord()
+{
+    if (!OnWordEvent)
+        return;
+    promptTimer_.disconnect();
+    promptTimer_.callOnTimeout([this] { PlayMarkup(); });
+    OnWordEvent(PanelWordEvent::Speaker, WordToSay(), [this] { promptTimer_.start(); });
+}
+
+void TSagiPanel::StartMarkup(bool active)
+{
+    markupTimer_.stop();
+    markupStep_ = 0;
+    markupDirection_ = 1;
+    if (active && !finished_ && isVisible() && MarkupEnabled && words_.Count() > 0)
+        markupTimer_.start();
+    Invalidate();
+}
+
+void TSagiPanel::PlayMarkup()
+{
+    if (!PlayMarkupSound || finished_ || markupSound_.empty())
+        return;
+    TMemoryStream sound(markupSound_);
+    PlayWaveStream(sound, true);
+}
+
+void TSagiPanel::showEvent(QShowEvent* event)
+{
+    TCustomControl::showEvent(event);
+    Invalidate();
+}
+
+void TSagiPanel::hideEvent(QHideEvent* event)
+{
+    markupTimer_.stop();
+    TCustomControl::hideEvent(event);
+}
+
+void TSagiPanel::BeginAttempt()
+{
+    if (words_.Count() == 0 || finished_)
+        return;
+    StopAttemptTimers();
+    if (QWidget* form = FindParentForm(this))
+        SendMessage(form, AppMessage::HideDictionary);
+    ++attempt_;
+    StartMarkup(false);
+    if (!RepeatMode)
+        words_.ResetMarks(selected_, BarScale());
+    Invalidate();
+}
+
+void TSagiPanel::AddWordScore(int index, int percent)
+{
+    if (index < 0 || index >= words_.Count())
+        return;
+    words_.AddMark(index, percent, attempt_, selected_ >= 0, BarScale());
+    if (!RepeatMode)
+        return;
+    const int available = StackBase() - textMargins_.Top;
+    bool full = false;
+    bool all = true;
+    for (int i = 0; i < words_.Count(); ++i) {
+        if (words_[i].Marks.empty())
+            continue;
+        full = true;
+        all = all && words_[i].StackTop(BarScale()) >= available;
+    }
+    if (full && all)
+        finished_ = true;
+}
+
+void TSagiPanel::FinishAttempt()
+{
+    if (words_.Count() == 0 || finished_) {
+        Invalidate();
+        return;
+    }
+    if (selected_ < 0)
+        ComputeSentenceScore();
+    animationFrame_ = 0;
+    animationTimer_.start();
+    Invalidate();
+}
+
+void TSagiPanel::ComputeSentenceScore()
+{
+    int scored = 0;
+    int length = 0;
+    for (int i = 0; i < words_.Count(); ++i) {
+        const TWordItem& item = words_[i];
+        length += int(item.Text.size());
+        if (!item.Marks.empty() && item.Marks.back().Attempt == attempt_)
+            scored += item.Marks.back().Percent * int(item.Text.size());
+    }
+    if (length == 0) {
+        sentenceScore_ = 0;
+    } else {
+        double mean = double(scored) / length;
+        if (BoostSentenceScore)
+            mean = std::min(Round(mean * SentenceBoost), MaxBoostedScore);
+        sentenceScore_ = Round(mean);
+        const int step = Metric(LayoutMetric::RecognitionHistoryStep);
+        const int lastRight = TextLeft() + words_[words_.Count() - 1].Bounds.Right + TextEndGap;
+        const int x = history_.empty() ? step : history_.back().Offset + step;
+        history_.push_back({sentenceScore_, std::max(x, lastRight), attempt_});
+        if (RepeatMode && GetScoreClass(sentenceScore_) == ScoreClass::Good)
+            ++goodCount_;
+    }
+    bestScore_ = std::max(bestScore_, sentenceScore_);
+    if (OnScore)
+        OnScore();
+}
+
+void TSagiPanel::AnimationStep()
+{
+    if (++animationFrame_ < AnimationFrames) {
+        Invalidate();
+        return;
+    }
+    animationTimer_.stop();
+    AfterAnimation();
+}
+
+void TSagiPanel::AfterAnimation()
+{
+    if (goodCount_ >= GoodAttemptsToFinish) {
+        if (OnRating)
+            OnRating(GetScoreClass(bestScore_));
+        if (OnRecordingDone)
+            OnRecordingDone();
+        finished_ = true;
+    }
+    bool someDone = false;
+    for (int i = 0; i < words_.Count(); ++i) {
+        TWordItem& item = words_[i];
+        if (item.Marks.empty())
+            continue;
+        const int top = item.StackTop(BarScale());
+        if (top + Scaled(Metric(LayoutMetric::RecognitionDonePercent), BarScale()) >= item.BarTop) {
+            item.Done = true;
+            item.BarTop = std::max(item.BarTop, top);
+        }
+        someDone = someDone || item.Done;
+    }
+    Invalidate();
+    if (someDone && !finished_)
+        PostSelectionRequest(PanelRequest::NextWord);
+    if (!finished_ && PauseMs > 0) {
+        pauseTimer_.start(PauseMs);
+        return;
+    }
+    AfterPause();
+}
+
+void TSagiPanel::AfterPause()
+{
+    if (!finished_) {
+        PlayMarkup();
+        StartMarkup(true);
+    }
+    if (OnAttemptDone)
+        OnAttemptDone();
+}
+
+void TSagiPanel::StopAttemptTimers()
+{
+    if (animationTimer_.isActive()) {
+        animationTimer_.stop();
+        animationFrame_ = AnimationFrames;
+    }
+    pauseTimer_.stop();
+    promptTimer_.stop();
+}
+
+void TSagiPanel::ChooseNextWord()
+{
+    int choice = -1;
+    if (selected_ < 0 || words_.IsDone(selected_))
+        choice = words_.PickWord();
+    else
+        choice = selected_;
+    if (choice >= 0) {
+        if (choice == selected_)
+            return;
+        if (selected_ < 0 && FreeHeightPercent() < 100) {
+            finished_ = true;
+            FinishBySelection();
+            return;
+        }
+        SelectWord(choice);
+        return;
+    }
+    words_.ClearDone();
+    const int free = FreeHeightPercent();
+    const int level = free < 101 ? 0 : free < 201 ? 1 : 2;
+    if (level == 0) {
+        finished_ = true;
+        SelectWord(-1);
+        FinishBySelection();
+        return;
+    }
+    for (int i = 0; i < words_.Count(); ++i) {
+        TWordItem& item = words_[i];
+        if (!item.Marks.empty())
+            item.BarTop = item.StackTop(BarScale()) + Scaled(level * RaisePercent, BarScale());
+    }
+    PostSelectionRequest(PanelRequest::ClearSelection);
+}
+
+void TSagiPanel::FinishBySelection()
+{
+    StartMarkup(false);
+    Invalidate();
+    if (OnRating)
+        OnRating(GetScoreClass(bestScore_));
+}
+
+int TSagiPanel::WordAt(TPoint point) const
+{
+    for (int i = 0; i < words_.Count(); ++i) {
+        if (WordRect(i).Contains(point))
+            return i;
+    }
+    return -1;
+}
+
+void TSagiPanel::mouseMoveEvent(QMouseEvent* event)
+{
+    const TPoint point = FromQPoint(event->position().toPoint());
+    if (SpeakerRect().Contains(point) || (ShownScore() >= 0 && RatingRect().Contains(point)))
+        setCursor(GetProgramCursor(ProgramCursor::Speaker));
+    else if (!RepeatMode && WordAt(point) >= 0)
+        setCursor(GetProgramCursor(ProgramCursor::Hand));
+    else
+        unsetCursor();
+}
+
+void TSagiPanel::mousePressEvent(QMouseEvent* event)
+{
+    const TPoint point = FromQPoint(event->position().toPoint());
+    if (SpeakerRect().Contains(point) || (ShownScore() >= 0 && RatingRect().Contains(point))) {
+        if (OnWordEvent) {
+            const auto kind = SpeakerRect().Contains(point) ? PanelWordEvent::Speaker : PanelWordEvent::Rating;
+            OnWordEvent(kind, WordToSay(), nullptr);
+        }
+        return;
+    }
+    const int word = WordAt(point);
+    if (word < 0)
+        return;
+    if (!RepeatMode) {
+        if (event->button() == Qt::LeftButton)
+            SelectWord(selected_ >= 0 ? -1 : word);
+        return;
+    }
+    if (event->button() == Qt::RightButton) {
+        const TRect rect = WordRect(word);
+        const TPoint topLeft = ClientToScreen(rect.TopLeft());
+        SendMessage(FindParentForm(this), AppMessage::LookUpWordAt, 0,
+                    TDictLookUp{TRect::Bounds(topLeft, rect.Size()), words_[word].Text});
+    }
+}
+
+void TSagiPanel::Paint()
+{
+    TCanvas& canvas = Canvas();
+    DrawGround(canvas);
+    DrawGuideLines(canvas);
+    DrawRating(canvas);
+    if (RepeatMode)
+        DrawHistory(canvas);
+    DrawBars(canvas);
+    DrawWords(canvas);
+    DrawMarkup(canvas);
+    if (!Settings().FaceLiftStyle) {
+        canvas.Pen = {GetSchemeColor(SchemeColor::GuideLine)};
+        canvas.Line({0, height() - 1}, {width(), height() - 1});
+    }
+}
+
+void TSagiPanel::DrawGround(TCanvas& canvas)
+{
+    if (OnPaintBackground) {
+        TBitmap ground(width(), height());
+        ground.Fill(Color());
+        OnPaintBackground(ground);
+        canvas.Draw(0, 0, ground);
+        return;
+    }
+    canvas.FillRect(ClientRect(), Color());
+}
+
+void TSagiPanel::DrawGuideLines(TCanvas& canvas)
+{
+    if (words_.Count() == 0)
+        return;
+    const int top = std::max(textMargins_.Top, StackBase() - Scaled(InitialBarTop(100), BarScale()));
+    const TRect area{TextLeft(), top, width() - textMargins_.Right - rightMargin_, StackBase()};
+    if (area.IsEmpty() || guideLines_.IsEmpty())
+        return;
+    canvas.CopyRect(area, guideLines_, area);
+}
+
+void TSagiPanel::DrawRating(TCanvas& canvas)
+{
+    const int score = ShownScore();
+    if (score < 0 || words_.Count() == 0)
+        return;
+    const TBitmap& image = PronTrainBitmap(RatingOf(GetScoreClass(score)));
+    const TRect place = RatingRect();
+    if (!image.IsEmpty())
+        canvas.Draw(place.Left, place.Top, image, selected_ >= 0 ? FaintAlpha : 255);
+    if (Settings().FaceLiftStyle) {
+        canvas.Font = GetFont(FontId::Score);
+        const QString percent = Format("%d%%", score);
+        const int x = place.Left + (place.Width() - canvas.TextWidth(percent)) / 2;
+        canvas.TextOut(x, std::max(place.Top - canvas.TextHeight(), 0), percent);
+    }
+}
+
+void TSagiPanel::DrawHistory(TCanvas& canvas)
+{
+    for (const TScoreMark& mark : history_) {
+        const TBitmap& dot = ScoreDotBitmap(RatingOf(GetScoreClass(mark.Percent)));
+        if (dot.IsEmpty())
+            continue;
+        const int y = TextBottom() - LineHeight() + (LineHeight() - dot.Height()) / 2;
+        canvas.DrawPremultiplied(mark.Offset, y, dot);
+    }
+}
+
+void TSagiPanel::DrawBars(TCanvas& canvas)
+{
+    const int scale = BarScale();
+    for (int i = 0; i < words_.Count(); ++i) {
+        const TWordItem& item = words_[i];
+        const TRect word = WordRect(i);
+        const bool faint = selected_ >= 0 && i != selected_;
+        for (const TScoreMark& mark : item.Marks) {
+            int height = BarHeight(mark.Percent, scale);
+            if (mark.Attempt == attempt_ && animationFrame_ < AnimationFrames)
+                height = std::max(height * (animationFrame_ + 1) / AnimationFrames, 1);
+            const int bottom = StackBase() - mark.Offset;
+            DrawBar(canvas, {word.Left, bottom - height + BarGap / 2, word.Right, bottom}, mark.Percent, faint);
+        }
+    }
+}
+
+void TSagiPanel::DrawBar(TCanvas& canvas, const TRect& bar, int percent, bool faint)
+{
+    if (bar.IsEmpty())
+        return;
+    const TColor cap = GetConfidenceColor(percent);
+    const TColor body = GetSchemeColor(SchemeColor::ScoreBar);
+    const TRect capRect{bar.Left, bar.Top, bar.Right, std::min(bar.Top + BarCapHeight, bar.Bottom)};
+    const TRect bodyRect{bar.Left, capRect.Bottom, bar.Right, bar.Bottom};
+    if (faint) {
+        canvas.FillRect(bar, cap, FaintBarAlpha);
+        return;
+    }
+    if (Settings().FaceLiftStyle && !bodyRect.IsEmpty()) {
+        const TColor light = ShiftColorHls(cap, {THlsShift::KeepHue, 60, 0});
+        canvas.GradientFill(bodyRect, light, body);
+    } else if (!bodyRect.IsEmpty()) {
+        canvas.FillRect(bodyRect, body);
+    }
+    canvas.FillRect(capRect, cap);
+}
+
+void TSagiPanel::DrawWords(TCanvas& canvas)
+{
+    SetUpFont(canvas);
+    const TColor ink = canvas.Font.Color;
+    const TColor dim = ShiftColorHls(ink, {THlsShift::KeepHue, 120, 0});
+    for (int i = 0; i < words_.Count(); ++i) {
+        const TRect rect = WordRect(i);
+        canvas.Font.Color = selected_ >= 0 && i != selected_ ? dim : ink;
+        canvas.TextOut(rect.Left, rect.Top + (LineHeight() - words_[i].Bounds.Height()) / 2, words_[i].Text);
+    }
+    canvas.Font.Color = ink;
+    if (words_.Count() == 0)
+        return;
+    const TRect speaker = SpeakerRect();
+    if (speakerIcon_.IsEmpty())
+        canvas.FillRect(speaker, ink);
+    else
+        canvas.Draw(speaker.Left, speaker.Top, speakerIcon_);
+}
+
+void TSagiPanel::DrawMarkup(TCanvas& canvas)
+{
+    if (!markupTimer_.isActive())
+        return;
+    THls hls = ColorRGBToHLS(GetSchemeColor(SchemeColor::Markup));
+    hls.Lightness = std::min(hls.Lightness + markupStep_ * MarkupLightnessStep, HlsMax);
+    canvas.FillRect(MarkupRect(), ColorHLSToRGB(hls));
+}

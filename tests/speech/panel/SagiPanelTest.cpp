@@ -1,0 +1,247 @@
+#include "speech/panel/SagiPanel.h"
+#include "base/program/CourseSettings.h"
+#include "base/style/ColorSchemes.h"
+#include "base/style/LayoutMetrics.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Numbers.h"
+#include "support/common/WaitFor.h"
+#include "support/screens/ScreenStage.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TPanelFixture
+{
+    explicit TPanelFixture(Layout layout = Layout::Classic, const QString& text = "Good morning, Tom") : Stage(layout)
+    {
+        Panel.setParent(&Stage.Frame);
+        Panel.SetBounds(TRect::Bounds(0, 0, 400, 404));
+        Panel.SetTextMargins({0, 0, 0, 5});
+        Panel.OnRating = [this](ScoreClass rating) { Ratings.push_back(rating); };
+        Panel.OnRecordingDone = [this] { ++RecordingsDone; };
+        Panel.show();
+        Panel.SetText(text);
+    }
+
+    // The words by their number among the real ones, as the recognizer scores them.
+    void Attempt(std::initializer_list<std::pair<int, int>> scores)
+    {
+        Panel.BeginAttempt();
+        for (const auto& [word, percent] : scores)
+            Panel.AddWordScore(Panel.RealWordIndex(word), percent);
+        Panel.FinishAttempt();
+        ASSERT_TRUE(WaitFor([&] { return !Panel.IsAnimating(); }));
+    }
+
+    TScreenStage Stage;
+    TSagiPanel Panel;
+    std::vector<ScoreClass> Ratings;
+    int RecordingsDone = 0;
+};
+
+} // namespace
+
+TEST(SagiPanel, CutsTheMarkerAndSplitsWords)
+{
+    TPanelFixture fixture(Layout::Classic, "Yes - please!  ~x");
+    TSagiPanel& panel = fixture.Panel;
+    EXPECT_EQ(panel.Text(), "Yes - please!");
+    EXPECT_EQ(panel.MarkerChar(), u'x');
+    EXPECT_EQ(panel.WordItemCount(), 4);
+    EXPECT_EQ(panel.RealWordCount(), 2);
+    EXPECT_EQ(panel.WordText(panel.RealWordIndex(1)), "please");
+    EXPECT_EQ(panel.RealWordIndex(2), -1);
+    EXPECT_LT(panel.WordRect(0).Right, panel.WordRect(2).Left);
+}
+
+TEST(SagiPanel, ColoursScoresByThreshold)
+{
+    TPanelFixture fixture;
+    const struct
+    {
+        int percent;
+        SchemeColor colour;
+    } cases[] = {
+        {0, SchemeColor::ScorePoor},  {49, SchemeColor::ScorePoor}, {50, SchemeColor::ScoreFair},
+        {79, SchemeColor::ScoreFair}, {80, SchemeColor::ScoreGood}, {100, SchemeColor::ScoreGood},
+    };
+    for (const auto& [percent, colour] : cases)
+        EXPECT_EQ(fixture.Panel.GetConfidenceColor(percent), GetSchemeColor(colour)) << percent;
+}
+
+TEST(SagiPanel, WeighsTheSentenceScoreByWordLength)
+{
+    TPanelFixture fixture;
+    TSagiPanel& panel = fixture.Panel;
+    int scores = 0;
+    panel.OnScore = [&] { ++scores; };
+    // "Good" 4, "morning," 8, "Tom" 3: the comma counts too.
+    fixture.Attempt({{0, 100}, {1, 50}, {2, 0}});
+    EXPECT_EQ(panel.SentenceScore(), Round((400 + 400) / 15.0));
+    EXPECT_EQ(scores, 1);
+
+    panel.BoostSentenceScore = true;
+    fixture.Attempt({{0, 100}, {1, 100}, {2, 100}});
+    EXPECT_EQ(panel.SentenceScore(), 99);
+    EXPECT_EQ(panel.BestScore(), 99);
+    ASSERT_EQ(panel.History().size(), 2u);
+    EXPECT_LT(panel.History()[0].Offset, panel.History()[1].Offset);
+}
+
+TEST(SagiPanel, FinishesRepeatModeAfterTwoGoodSentences)
+{
+    TPanelFixture fixture;
+    TSagiPanel& panel = fixture.Panel;
+    panel.RepeatMode = true;
+    fixture.Attempt({{0, 90}, {1, 90}, {2, 90}});
+    fixture.Attempt({{0, 30}, {1, 30}, {2, 30}});
+    EXPECT_FALSE(panel.Finished());
+    EXPECT_TRUE(fixture.Ratings.empty());
+    fixture.Attempt({{0, 100}, {1, 95}, {2, 100}});
+
+    EXPECT_TRUE(panel.Finished());
+    EXPECT_EQ(fixture.Ratings, std::vector{ScoreClass::Good});
+    EXPECT_EQ(fixture.RecordingsDone, 1);
+    // Repeat mode keeps every bar.
+    EXPECT_EQ(panel.Words()[0].Marks.size(), 3u);
+    EXPECT_FALSE(panel.IsMarkupRunning());
+
+    panel.BeginAttempt();
+    panel.FinishAttempt();
+    EXPECT_EQ(fixture.Ratings.size(), 1u);
+}
+
+TEST(SagiPanel, CountsAWordDoneAfterItsFifthAttempt)
+{
+    TWordItemList words;
+    TCanvas canvas;
+    words.Build("never right", canvas, 40);
+    for (int attempt = 1; attempt <= TWordItemList::MaxAttempts; ++attempt) {
+        EXPECT_FALSE(words.IsDone(0)) << attempt;
+        words.AddMark(0, 10, attempt, true, 40);
+    }
+    EXPECT_TRUE(words.IsDone(0));
+    EXPECT_FALSE(words.IsDone(1));
+    EXPECT_EQ(words.PickWord(), 1);
+    // Each bar stands on the one before, at least the smallest bar high.
+    EXPECT_EQ(words[0].Marks[1].Offset,
+              std::max(10 * 40 / 100, GetLayoutMetric(LayoutMetric::RecognitionMinBarHeight)));
+}
+
+TEST(SagiPanel, PractisesTheWordsThatAreNotDoneOneByOne)
+{
+    TPanelFixture fixture;
+    TSagiPanel& panel = fixture.Panel;
+    panel.RepeatMode = true;
+    int selections = 0;
+    panel.OnWordSelected = [&] { ++selections; };
+    SetRandomSource([](int) { return 0; });
+
+    // Two good bars take the first word to its target.
+    fixture.Attempt({{0, 100}, {1, 30}, {2, 30}});
+    EXPECT_EQ(panel.SelectedWord(), -1);
+    fixture.Attempt({{0, 100}, {1, 30}, {2, 30}});
+    ASSERT_TRUE(WaitFor([&] { return panel.SelectedWord() == panel.RealWordIndex(1); }));
+    EXPECT_EQ(selections, 1);
+
+    // A word alone leaves the sentence score as it was.
+    const int sentence = panel.SentenceScore();
+    for (int attempt = 0; attempt < TWordItemList::MaxAttempts; ++attempt)
+        fixture.Attempt({{1, 40}});
+    EXPECT_EQ(panel.SentenceScore(), sentence);
+    EXPECT_EQ(panel.Words()[panel.RealWordIndex(1)].Attempts, TWordItemList::MaxAttempts);
+    ASSERT_TRUE(WaitFor([&] { return panel.SelectedWord() == panel.RealWordIndex(2); }));
+    SetRandomSource(nullptr);
+}
+
+TEST(SagiPanel, ShowsOnlyTheNewestAttemptOutsideRepeatMode)
+{
+    TPanelFixture fixture;
+    TSagiPanel& panel = fixture.Panel;
+    fixture.Attempt({{0, 90}, {1, 20}, {2, 90}});
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, ToQPoint(panel.WordRect(panel.RealWordIndex(1)).Center()));
+    ASSERT_EQ(panel.SelectedWord(), panel.RealWordIndex(1));
+    fixture.Attempt({{1, 60}});
+    EXPECT_EQ(panel.Words()[panel.RealWordIndex(1)].Marks.size(), 1u);
+    EXPECT_EQ(panel.Words()[panel.RealWordIndex(0)].Marks.size(), 1u);
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, ToQPoint(panel.WordRect(panel.RealWordIndex(2)).Center()));
+    EXPECT_EQ(panel.SelectedWord(), -1);
+    fixture.Attempt({{0, 70}, {1, 70}, {2, 70}});
+    EXPECT_EQ(panel.SentenceScore(), 70);
+    EXPECT_EQ(panel.Words()[panel.RealWordIndex(1)].Marks.size(), 1u);
+}
+
+TEST(SagiPanel, FinishesWhenEveryWordIsDoneAndNoRoomIsLeft)
+{
+    TPanelFixture fixture;
+    TSagiPanel& panel = fixture.Panel;
+    panel.RepeatMode = true;
+    // Room for the target of three bars, but not for one more bar of full height.
+    panel.SetBounds(TRect::Bounds(0, 0, 400, 150));
+    fixture.Attempt({{0, 79}, {1, 79}, {2, 79}});
+    fixture.Attempt({{0, 79}, {1, 79}, {2, 79}});
+    ASSERT_FALSE(panel.Finished());
+    fixture.Attempt({{0, 79}, {1, 79}, {2, 79}});
+    ASSERT_TRUE(WaitFor([&] { return panel.Finished(); }));
+    EXPECT_EQ(fixture.Ratings, std::vector{ScoreClass::Medium});
+    EXPECT_EQ(panel.SelectedWord(), -1);
+    EXPECT_EQ(fixture.RecordingsDone, 0);
+}
+
+TEST(SagiPanel, PromptsForTheSelectedWordAndPlaysTheSpeaker)
+{
+    TPanelFixture fixture;
+    TSagiPanel& panel = fixture.Panel;
+    std::vector<std::pair<PanelWordEvent, QString>> events;
+    std::function<void()> heard;
+    panel.OnWordEvent = [&](PanelWordEvent kind, const QString& text, std::function<void()> callback) {
+        events.emplace_back(kind, text);
+        heard = std::move(callback);
+    };
+    panel.PostWordNotify();
+    ASSERT_TRUE(WaitFor([&] { return events.size() == 1; }));
+    EXPECT_EQ(events[0], std::pair(PanelWordEvent::Speaker, QString()));
+    EXPECT_TRUE(heard);
+
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, ToQPoint(panel.WordRect(panel.RealWordIndex(1)).Center()));
+    EXPECT_EQ(panel.SelectedWord(), panel.RealWordIndex(1));
+    panel.PostWordNotify();
+    ASSERT_TRUE(WaitFor([&] { return events.size() == 2; }));
+    EXPECT_EQ(events[1].second, "morning");
+
+    const TRect word = panel.WordRect(0);
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(word.Left - 15, word.Top + word.Height() / 2));
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[2], std::pair(PanelWordEvent::Speaker, QString("morning")));
+    EXPECT_FALSE(heard);
+}
+
+// With SCREENSHOT_FOLDER set, the pictures are kept there to be looked at.
+TEST(SagiPanel, DrawsEachBarInItsScoresColourAboveItsWord)
+{
+    for (const Layout layout : {Layout::Classic, Layout::FaceLift}) {
+        TPanelFixture fixture(layout, "Where is the station?");
+        TSagiPanel& panel = fixture.Panel;
+        panel.RepeatMode = true;
+        panel.SetColor(GetSchemeColor(SchemeColor::Background));
+        fixture.Attempt({{0, 90}, {1, 60}, {2, 30}, {3, 85}});
+        fixture.Attempt({{0, 95}, {1, 82}, {2, 55}, {3, 90}});
+        panel.StartMarkup(true);
+        panel.Update();
+
+        const TRect word = panel.WordRect(panel.RealWordIndex(2));
+        const TWordItem& item = panel.Words()[panel.RealWordIndex(2)];
+        const int x = (word.Left + word.Right) / 2;
+        const int firstTop = panel.WordRect(0).Top - 2 - std::max(item.Marks[0].Percent * 40 / 100, 4) + 1;
+        EXPECT_EQ(panel.Canvas().Pixel(x, firstTop), panel.GetConfidenceColor(30));
+        EXPECT_NE(panel.Canvas().Pixel(x, 2), panel.GetConfidenceColor(30));
+
+        if (const QString folder = qEnvironmentVariable("SCREENSHOT_FOLDER"); !folder.isEmpty()) {
+            const char* name = layout == Layout::Classic ? "/panel-classic.png" : "/panel-facelift.png";
+            panel.grab().save(folder + name);
+        }
+    }
+}
