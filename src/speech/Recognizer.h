@@ -16,9 +16,15 @@
 #include <vector>
 
 class IRecognitionIndicator;
-class TSoundCardUser;
-class TWAVStream;
+class TAudioPlayer;
 class TMicAudioDriver;
+class TRecognitionEngine;
+class TSlowPlayer;
+class TSndAsyncPlayer;
+class TSndSyncPlayer;
+class TSoundCardUser;
+class TSpeechFiles;
+class TWAVStream;
 
 // Percentages of the words of one attempt, -1 for a word without a score.
 using TConfidenceArray = std::vector<int>;
@@ -73,15 +79,12 @@ enum class SoundCardUser
 // The players whose sound-card hooks the recognizer installs. Any may be null.
 struct TRecognizerPlayers
 {
-    TSoundCardUser* SndSyncPlayer = nullptr;
-    TSoundCardUser* SndAsyncPlayer = nullptr;
-    TSoundCardUser* SlowPlayer = nullptr;
-    TSoundCardUser* AudioPlayer = nullptr;
-    std::vector<TSoundCardUser*> VideoPlayers;
-    // Ends what the short-sound player plays, closes the slow player, stops the audio player silently.
-    std::function<void()> StopShortSound, CloseSlowPlayer, StopAudioPlayer;
-    // Plays a recording without waiting; `done` comes when it has played (or could not).
-    std::function<void(const TWAVStream& wave, std::function<void()> done)> PlayWave;
+    TSndSyncPlayer* SndSyncPlayer = nullptr;
+    TSndAsyncPlayer* SndAsyncPlayer = nullptr;
+    TSlowPlayer* SlowPlayer = nullptr;
+    TAudioPlayer* AudioPlayer = nullptr;
+    // The video players.
+    std::vector<TSoundCardUser*> Others;
 };
 
 class TRecognizer
@@ -161,10 +164,11 @@ public:
     void SetOptions(const TOptions& options);
     const TOptions& Options() const { return options_; }
 
-    // Sound-card sharing
+    // Sound-card sharing. Main hands over the players before Initialize.
     void HookAudioPlayers(TRecognizerPlayers players);
-    void AcquireSoundCard(TSoundCardUser* player);
-    void ReleaseSoundCard(TSoundCardUser* player);
+    void AcquireSoundCard(const TSoundCardUser* player);
+    void ReleaseSoundCard(const TSoundCardUser* player);
+    // Null is the recognizer itself.
     SoundCardUser GetSoundCardUser(const TSoundCardUser* player) const;
     SoundCardUser CurrentSoundCardUser() const { return soundCardUser_; }
 
@@ -203,8 +207,10 @@ private:
         int Data = 0;
     };
 
-    void PrepareConfiguration(float noiseLevel);
+    std::string PrepareConfiguration(const QString& compiledName, float noiseLevel);
     void InstallEngineProcedures();
+    void TakeSoundCard(SoundCardUser user);
+    void GiveBackSoundCard(SoundCardUser user);
     void StartProcedure();
     void LevelProcedure(float level);
     void ResultsProcedure(TRecognitionResults& results, bool final);
@@ -220,6 +226,8 @@ private:
 
     bool initialized_ = false;
     TRecognitionResults results_;
+    std::unique_ptr<TSpeechFiles> files_;
+    std::unique_ptr<TRecognitionEngine> engine_;
     std::unique_ptr<TMicAudioDriver> driver_;
     float lastLevel_ = 0;
     QString activatorWord_ = "Vocaro";
@@ -251,6 +259,7 @@ private:
     bool suspended_ = false;
     TRecognizerPlayers players_;
     std::unique_ptr<TWAVStream> calibrationPlayback_;
+    QString lastError_;
 };
 
 // Throws EInvalidOperation while no recognizer exists.

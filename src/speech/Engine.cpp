@@ -1,0 +1,608 @@
+#include "speech/Engine.h"
+
+#include "base/DebugIF.h"
+#include "platform/core/Format.h"
+#include "speech/MicDriver.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+
+#include <pthread.h>
+#include <sched.h>
+
+#include <atomic>
+#include <chrono>
+
+struct TRecognitionEngine::TPass
+{
+    TMicAudioDriver* Driver = nullptr;
+    bool Continuous = true;
+    // Set under callLock_.
+    bool Terminated = false;
+    std::atomic<bool> InLibrary = false;
+    std::atomic<bool> Ended = false;
+    QString ErrorText;
+    bool Fatal = false;
+    HapiRes Intermediate = nullptr;
+    HapiRes Final = nullptr;
+    std::thread Thread;
+};
+
+struct TRecognitionEngine::TCall
+{
+    TPass* Pass = nullptr;
+    std::function<void()> Function;
+    bool Done = false;
+    bool Cancelled = false;
+};
+
+struct TRecognitionEngine::TCalibration
+{
+    TMicAudioDriver* Driver = nullptr;
+    HapiCalibration Result{};
+    QString ErrorText;
+    std::function<void()> Done;
+    std::thread Thread;
+};
+
+namespace {
+
+thread_local TRecognitionEngine::TPass* CurrentPass = nullptr;
+
+void SetThreadPriority(std::thread& thread, bool normal)
+{
+    // Lower than the players, so that sound never stutters while a pass decodes.
+    sched_param parameters{};
+    pthread_setschedparam(thread.native_handle(), normal ? SCHED_OTHER : SCHED_BATCH, &parameters);
+}
+
+QString FatalErrorText()
+{
+    std::string buffer(HapiStatusSize, '\0');
+    Hapi().hapiCurrentStatus(buffer.data());
+    buffer.resize(std::strlen(buffer.c_str()));
+    return buffer.empty() ? QString()
+                          : "A fatal error occured!\r\n\r\nHAPI message is: " + QString::fromLocal8Bit(buffer);
+}
+
+} // namespace
+
+TRecognitionEngine::TRecognitionEngine() = default;
+
+TRecognitionEngine::~TRecognitionEngine()
+{
+    try {
+        Free();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+    }
+}
+
+void TRecognitionEngine::Init(const TRecInitData& data, TSpeechFiles& files)
+{
+    if (initialized_)
+        return;
+    LoadHapiLibrary();
+    initialized_ = true;
+    try {
+        files.Register();
+        HapiCall(Hapi().hapiInitHAPI, ToHapiText(data.ConfigName).c_str(), &HapiErrorCallback);
+        const auto override = [](const char* key, const QString& value) {
+            if (!value.isEmpty())
+                HapiCheck(Hapi().hapiOverrideConfStr, key, ToHapiText(value).c_str());
+        };
+        override("DICTFILE", data.UserDictName);
+        override("HMMLIST", data.TriListName);
+        override("MMF", data.TriMmfName);
+        dictionary_.Load();
+        hmmSet_ = HapiCheck(Hapi().hapiCreateHMMSetObject);
+        if (data.NoCompiledLists)
+            HapiCheck(Hapi().hapiHMMSetOverrideHMMFile, hmmSet_, ToHapiText(data.TriMmfName).c_str());
+        HapiCheck(Hapi().hapiHMMSetInitialise, hmmSet_);
+
+        context_.Dictionary = &dictionary_;
+        context_.HmmSet = hmmSet_;
+        context_.Trace = [this](const QString& text) {
+            if (procedures_.Trace)
+                procedures_.Trace(text);
+        };
+        context_.IsPassRunning = [this] { return IsPassInLibrary(); };
+        garbage_ = std::make_unique<TGarbageModel>(context_);
+        context_.Garbage = garbage_.get();
+        main_ = std::make_unique<TMainNetwork>(context_, "Main");
+        vocaro_ = std::make_unique<TVocaro>(context_, "Vocaro");
+        context_.Vocaro = vocaro_.get();
+        vocaro_->AddUser(main_.get());
+        vocaro_->AddIgnoredWord("#GB");
+        SetRecognizerErrorHook([this] {
+            if (CurrentPass)
+                CurrentPass->Fatal = true;
+            else if (QCoreApplication::instance() && QThread::currentThread() == mainThread_.thread())
+                StopRecognizing(false);
+        });
+    } catch (...) {
+        Free();
+        throw;
+    }
+}
+
+void TRecognitionEngine::Free()
+{
+    if (!initialized_)
+        return;
+    TracePoint("RecognizerFree #1");
+    StopRecognizing(true);
+    if (calibration_ && calibration_->Thread.joinable()) {
+        if (calibration_->Driver)
+            calibration_->Driver->Stop();
+        calibration_->Thread.join();
+    }
+    calibration_.reset();
+    TracePoint("RecognizerFree #2");
+    SetRecognizerErrorHook({});
+    initialized_ = false;
+    if (vocaro_ && main_)
+        vocaro_->RemoveUser(main_.get());
+    main_.reset();
+    vocaro_.reset();
+    garbage_.reset();
+    passResults_.Clear();
+    const HapiNet net = std::exchange(context_.Net, nullptr);
+    context_ = {};
+    if (IsHapiLoaded()) {
+        if (net)
+            Hapi().hapiDeleteNetObject(net);
+        dictionary_.Free();
+        if (hmmSet_)
+            Hapi().hapiDeleteHMMSetObject(std::exchange(hmmSet_, nullptr));
+        Hapi().hapiCloseHAPI();
+        RaiseKeptCallbackException();
+    }
+    UnloadHapiLibrary();
+}
+
+bool TRecognitionEngine::IsPassInLibrary() const
+{
+    const std::lock_guard lock(callLock_);
+    if (activePass_ && activePass_->InLibrary)
+        return true;
+    return std::ranges::any_of(endedPasses_, [](const auto& pass) { return pass->InLibrary.load(); });
+}
+
+bool TRecognitionEngine::StartRecognizing(TMicAudioDriver& driver, bool continuous)
+{
+    TracePoint("RecognizerStartRecognizing: Enter #1");
+    if (activePass_)
+        return false;
+    JoinEndedPasses(false);
+    finished_ = false;
+    currentDriver_ = &driver;
+    TracePoint("RecognizerStartRecognizing: Enter #2");
+    if (!driver.Start()) {
+        driver.Stopped = true;
+        return false;
+    }
+    if (!initialized_) {
+        driver.Stop();
+        RaiseRecognizerError("Recognizer is not initialized");
+    }
+    auto pass = std::make_shared<TPass>();
+    pass->Driver = &driver;
+    pass->Continuous = continuous;
+    driver.OnLevel = [this](float level) {
+        QMetaObject::invokeMethod(&mainThread_, [this, level] {
+            if (procedures_.Level && activePass_)
+                procedures_.Level(level);
+        });
+    };
+    driver.OnDeviceError = [this](const QString& text) {
+        if (const std::lock_guard lock(callLock_); activePass_) {
+            activePass_->ErrorText = text;
+            return;
+        }
+        ReportError(text);
+    };
+    if (procedures_.Start)
+        procedures_.Start();
+    {
+        const std::lock_guard lock(callLock_);
+        activePass_ = pass;
+    }
+    pass->Thread = std::thread([this, raw = pass.get()] { RunPass(*raw); });
+    SetThreadPriority(pass->Thread, normalPriority_);
+    if (!continuous) {
+        while (!pass->Ended) {
+            RunPendingCalls();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        pass->Thread.join();
+        const QString error = pass->ErrorText;
+        driver.Stop();
+        {
+            const std::lock_guard lock(callLock_);
+            activePass_.reset();
+        }
+        finished_ = true;
+        CommandNotification();
+        RaiseRecognizerError(error);
+    }
+    TracePoint("RecognizerStartRecognizing: Leave");
+    return true;
+}
+
+void TRecognitionEngine::StopRecognizing(bool wait)
+{
+    TracePoint("RecognizerStopRecognizing: Enter");
+    std::shared_ptr<TPass> pass;
+    {
+        const std::lock_guard lock(callLock_);
+        pass = std::move(activePass_);
+    }
+    if (pass) {
+        finished_ = true;
+        TracePoint("RecognizerStopRecognizing: ActiveRecThread.Terminate");
+        DropPass(pass);
+        if (currentDriver_)
+            currentDriver_->Stop();
+        TracePoint("RecognizerStopRecognizing: ActiveRecThread := nil");
+        CommandNotification();
+    }
+    if (wait)
+        JoinEndedPasses(true);
+    TracePoint("RecognizerStopRecognizing: Leave");
+}
+
+void TRecognitionEngine::DropPass(std::shared_ptr<TPass> pass)
+{
+    const std::lock_guard lock(callLock_);
+    pass->Terminated = true;
+    for (const auto& call : calls_)
+        if (call->Pass == pass.get())
+            call->Cancelled = true;
+    std::erase_if(calls_, [](const auto& call) { return call->Cancelled; });
+    // A handler of this pass that stops it lets the worker go on, so that it can be waited for.
+    if (runningCall_ && runningCall_->Pass == pass.get())
+        runningCall_->Cancelled = true;
+    callDone_.notify_all();
+    endedPasses_.push_back(std::move(pass));
+}
+
+void TRecognitionEngine::JoinEndedPasses(bool all)
+{
+    std::vector<std::shared_ptr<TPass>> passes;
+    {
+        const std::lock_guard lock(callLock_);
+        for (auto& pass : endedPasses_)
+            if (all || pass->Ended)
+                passes.push_back(pass);
+        std::erase_if(endedPasses_, [&](const auto& pass) { return std::ranges::find(passes, pass) != passes.end(); });
+    }
+    for (const auto& pass : passes)
+        if (pass->Thread.joinable())
+            pass->Thread.join();
+}
+
+void TRecognitionEngine::CommandNotification()
+{
+    if (procedures_.Command && vocaro_)
+        procedures_.Command(vocaro_->Status, finished_);
+    finished_ = false;
+}
+
+void TRecognitionEngine::SetRecognitionPriority(bool normal)
+{
+    normalPriority_ = normal;
+    const std::lock_guard lock(callLock_);
+    if (activePass_ && activePass_->Thread.joinable())
+        SetThreadPriority(activePass_->Thread, normal);
+}
+
+bool TRecognitionEngine::Synchronize(TPass& pass, std::function<void()> function)
+{
+    auto call = std::make_shared<TCall>();
+    call->Pass = &pass;
+    call->Function = std::move(function);
+    {
+        const std::lock_guard lock(callLock_);
+        if (pass.Terminated)
+            return false;
+        calls_.push_back(call);
+    }
+    QMetaObject::invokeMethod(
+        &mainThread_, [this] { RunPendingCalls(); }, Qt::QueuedConnection);
+    std::unique_lock lock(callLock_);
+    callDone_.wait(lock, [&] { return call->Done || call->Cancelled; });
+    return call->Done && !pass.Terminated;
+}
+
+void TRecognitionEngine::RunPendingCalls()
+{
+    for (;;) {
+        std::shared_ptr<TCall> call;
+        {
+            const std::lock_guard lock(callLock_);
+            if (calls_.empty() || runningCall_)
+                return;
+            call = calls_.front();
+            calls_.pop_front();
+            runningCall_ = call;
+        }
+        try {
+            call->Function();
+        } catch (const std::exception& error) {
+            ReportError(QString::fromUtf8(error.what()));
+        }
+        {
+            const std::lock_guard lock(callLock_);
+            call->Done = true;
+            runningCall_.reset();
+        }
+        callDone_.notify_all();
+    }
+}
+
+void TRecognitionEngine::ReportError(const QString& message)
+{
+    if (message.isEmpty())
+        return;
+    if (procedures_.Error)
+        procedures_.Error(message);
+    else
+        ShowRecognizerMessage(message);
+}
+
+void TRecognitionEngine::RunPass(TPass& pass)
+{
+    CurrentPass = &pass;
+    TracePoint("TRecognizerThread.Execute: Enter");
+    pass.Driver->ReaderThreadId = std::this_thread::get_id();
+    HapiRec recogniser = nullptr;
+    {
+        const std::lock_guard run(runLock_);
+        try {
+            recogniser = HapiCheck(Hapi().hapiCreateRecObject, int32_t(HapiObjectKind), int32_t(HapiRecMode), hmmSet_,
+                                   static_cast<HapiNet>(nullptr));
+            pass.Intermediate = HapiCheck(Hapi().hapiCreateResObject, recogniser, int32_t(HapiMaskPartial));
+            pass.Final = HapiCheck(Hapi().hapiCreateResObject, recogniser, int32_t(HapiMaskFinal));
+            HapiCheck(Hapi().hapiResSetAttachment, pass.Intermediate, static_cast<void*>(&pass));
+            HapiCheck(Hapi().hapiResSetAttachment, pass.Final, static_cast<void*>(&pass));
+            HapiCheck(Hapi().hapiRecInitialise, recogniser);
+            TracePoint("TRecognizerThread.Execute: #1");
+            if (Synchronize(pass, [this] {
+                    passResults_.Clear();
+                    for (const auto& rebuild :
+                         {procedures_.RebuildText, procedures_.RebuildCommands, procedures_.RebuildItems})
+                        if (rebuild)
+                            rebuild();
+                })) {
+                pass.InLibrary = true;
+                RunUtterances(pass, recogniser, pass.Intermediate, pass.Final);
+            }
+        } catch (const std::exception& error) {
+            pass.ErrorText = QString::fromUtf8(error.what());
+        }
+        TracePoint("TRecognizerThread.Execute: #5");
+        if (!pass.ErrorText.isEmpty()) {
+            // The learner hears of it even when the pass has been stopped meanwhile.
+            QMetaObject::invokeMethod(&mainThread_, [this, text = pass.ErrorText] { ReportError(text); });
+        } else if (pass.Continuous) {
+            Synchronize(pass, [this, &pass] {
+                const std::lock_guard lock(callLock_);
+                if (activePass_.get() == &pass) {
+                    endedPasses_.push_back(std::move(activePass_));
+                    finished_ = true;
+                    QMetaObject::invokeMethod(&mainThread_, [this] { CommandNotification(); });
+                }
+            });
+        }
+        --pass.Driver->StopCount;
+        for (HapiRes* result : {&pass.Final, &pass.Intermediate})
+            if (*result)
+                Hapi().hapiDeleteResObject(std::exchange(*result, nullptr));
+        if (recogniser)
+            Hapi().hapiDeleteRecObject(recogniser);
+        pass.InLibrary = false;
+    }
+    TracePoint("TRecognizerThread.Execute: Leave");
+    CurrentPass = nullptr;
+    pass.Ended = true;
+}
+
+void TRecognitionEngine::RunUtterances(TPass& pass, HapiRec recogniser, HapiRes intermediate, HapiRes final)
+{
+    HapiCoder coder = pass.Driver->Coder();
+    const auto terminated = [&] {
+        const std::lock_guard lock(callLock_);
+        return pass.Terminated;
+    };
+    const auto fatal = [&](int result) {
+        if (result >= 0)
+            return false;
+        pass.ErrorText = FatalErrorText();
+        pass.Fatal = true;
+        return true;
+    };
+    TracePoint("TRecognizerThread.Execute: #2");
+    if (fatal(HapiCall(Hapi().hapiCoderResetSession, coder)))
+        return;
+    while (!terminated() && !pass.Fatal) {
+        vocaro_->Status = VocaroStatus::NothingEvaluated;
+        if (fatal(HapiCall(Hapi().hapiCoderPrepare, coder)) ||
+            fatal(HapiCall(Hapi().hapiSourceStart, pass.Driver->CreateHapiSource())))
+            break;
+        TracePoint("TRecognizerThread.Execute: #3");
+        if (!terminated()) {
+            static thread_local TRecognitionEngine* Engine = nullptr;
+            Engine = this;
+            const auto callback = +[](HapiRes result) -> int32_t {
+                try {
+                    return Engine->Evaluate(*CurrentPass, result);
+                } catch (const std::exception& error) {
+                    CurrentPass->ErrorText = QString::fromUtf8(error.what());
+                    return -1;
+                }
+            };
+            if (HapiCall(Hapi().hapiRecRecognise, recogniser, context_.Net, coder, final, int32_t(callbackInterval_),
+                         intermediate, callback) < 0)
+                HapiCall(Hapi().hapiSourceStop, pass.Driver->CreateHapiSource());
+        }
+        TracePoint("TRecognizerThread.Execute: #4");
+        if (fatal(HapiCall(Hapi().hapiCoderComplete, coder)))
+            break;
+        if (!pass.ErrorText.isEmpty())
+            pass.Fatal = true;
+        if (!pass.Continuous)
+            break;
+    }
+}
+
+int TRecognitionEngine::Evaluate(TPass& pass, HapiRes result)
+{
+    if (HapiCall(Hapi().hapiResGetAttachment, result) != &pass)
+        throw ERecognizer("RecCallBack: Attachment failed");
+    int answer = 0;
+    TRecognitionResults results;
+    const auto terminated = [&] {
+        const std::lock_guard lock(callLock_);
+        return pass.Terminated;
+    };
+    if (terminated()) {
+        answer = -1;
+    } else if (result == pass.Intermediate) {
+        std::string buffer(HapiStatusSize, '\0');
+        HapiCall(Hapi().hapiResTraceInfo, result, int32_t(HapiTraceText), int32_t(HapiStatusSize), buffer.data());
+        buffer.resize(std::strlen(buffer.c_str()));
+        if (!buffer.empty()) {
+            results.Add(FromHapiText(buffer.c_str()), {}, 0, 0, 0);
+            Synchronize(pass, [this, &results] {
+                results.MoveTo(passResults_);
+                if (procedures_.Results)
+                    procedures_.Results(passResults_, false);
+            });
+        }
+    } else {
+        bool evaluated = false;
+        if (vocaro_->Enabled() && vocaro_->CheckCommand(result, results)) {
+            answer = -1;
+            evaluated = true;
+        } else {
+            EvaluateWords(result, results);
+            evaluated = results.Count() > 0;
+        }
+        if ((options_ & KeepSamples) && ((options_ & KeepSamplesAlways) || evaluated)) {
+            const HapiCoder coder = pass.Driver->Coder();
+            const int count = HapiCall(Hapi().hapiCoderAccessWave, coder, 1, -1, static_cast<void*>(nullptr));
+            if (count > 0 && pass.Driver->BitsPerSample() == 16) {
+                std::vector<int16_t> samples(static_cast<size_t>(count));
+                HapiCall(Hapi().hapiCoderAccessWave, coder, 1, -1, static_cast<void*>(samples.data()));
+                results.SetSamples(std::move(samples));
+            }
+        }
+        if (!terminated())
+            Synchronize(pass, [this, &results] {
+                results.MoveTo(passResults_);
+                if (procedures_.Results)
+                    procedures_.Results(passResults_, true);
+            });
+    }
+    HapiCall(Hapi().hapiResClear, result);
+    return answer;
+}
+
+void TRecognitionEngine::EvaluateWords(HapiRes result, TRecognitionResults& results)
+{
+    const int count = HapiCall(Hapi().hapiResAllWordIds, result, static_cast<int32_t*>(nullptr));
+    if (count <= 0)
+        return;
+    std::vector<int32_t> words(size_t(count) + 1);
+    std::vector<const char*> symbols(size_t(count) + 1);
+    HapiCall(Hapi().hapiResAllWordIds, result, words.data());
+    HapiCall(Hapi().hapiResAllOutSyms, result, symbols.data());
+    int first = 1;
+    while (first <= count && dictionary_.IsSpecialWord(FromHapiText(symbols[size_t(first)])))
+        ++first;
+    if (first > count)
+        return;
+    if (const int expected = main_->ExpectedFirstWord(); expected > 0 && words[size_t(first)] != expected)
+        results.Add(dictionary_.WordName(expected), {}, 0, 0, 0);
+    for (int i = first; i <= count; ++i) {
+        const QString symbol = FromHapiText(symbols[size_t(i)]);
+        if (dictionary_.IsSpecialWord(symbol))
+            continue;
+        const float wordScore = HapiCall(Hapi().hapiResWordScore, result, i, int32_t(HapiScoreConfidence));
+        double start = 0;
+        double end = 0;
+        HapiCall(Hapi().hapiResWordTimes, result, i, &start, &end);
+        const int phoneCount = HapiCall(Hapi().hapiResAllPhoneIds, result, i, static_cast<int32_t*>(nullptr));
+        std::vector<TPhoneScore> phones;
+        for (int p = 1; p <= phoneCount; ++p) {
+            const int id = HapiCall(Hapi().hapiResPhoneId, result, i, p);
+            const QString name = FromHapiText(HapiCall(Hapi().hapiDictPhoneName, dictionary_.Handle(), id));
+            phones.push_back(
+                {name,
+                 name == "sp" ? 0.0f : HapiCall(Hapi().hapiResPhoneScore, result, i, p, int32_t(HapiScoreConfidence))});
+        }
+        if (phoneCount > 1) {
+            double phoneStart = 0;
+            double phoneEnd = 0;
+            if (phones.back().Phone == "sp" &&
+                HapiCall(Hapi().hapiResPhoneTimes, result, i, phoneCount - 1, &phoneStart, &phoneEnd) >= 0)
+                end = phoneEnd;
+            if (phones.front().Phone == "sp" &&
+                HapiCall(Hapi().hapiResPhoneTimes, result, i, 2, &phoneStart, &phoneEnd) >= 0)
+                start = phoneStart;
+        }
+        float mean = 0;
+        const QString info = FormatPhoneScores(phones, mean);
+        float confidence = wordScore;
+        if ((options_ & PhoneConfidence) && mean > wordScore)
+            confidence = mean;
+        results.Add(symbol, info, confidence, start, end);
+    }
+}
+
+void TRecognitionEngine::CalibrateSpeechLevel(TMicAudioDriver& driver, std::function<void()> done)
+{
+    if (calibration_)
+        return;
+    const HapiCoder coder = driver.CreateHapiCoder();
+    driver.SetRecordWave(true);
+    driver.ResetRecording();
+    if (!driver.Start()) {
+        driver.SetRecordWave(false);
+        if (done)
+            done();
+        return;
+    }
+    calibration_ = std::make_unique<TCalibration>();
+    calibration_->Driver = &driver;
+    calibration_->Done = std::move(done);
+    calibration_->Thread = std::thread([this, coder, calibration = calibration_.get()] {
+        calibration->Driver->ReaderThreadId = std::this_thread::get_id();
+        try {
+            const std::lock_guard run(runLock_);
+            calibration->Result = {};
+            HapiCheck(Hapi().hapiCoderCalibrateSpeech, coder, &calibration->Result);
+        } catch (const std::exception& error) {
+            calibration->ErrorText = QString::fromUtf8(error.what());
+        }
+        QMetaObject::invokeMethod(&mainThread_, [this] { FinishCalibration(); });
+    });
+}
+
+void TRecognitionEngine::FinishCalibration()
+{
+    if (!calibration_)
+        return;
+    calibration_->Thread.join();
+    const std::unique_ptr<TCalibration> calibration = std::move(calibration_);
+    calibration->Driver->SetRecordWave(false);
+    calibration->Driver->Stop();
+    if (!calibration->ErrorText.isEmpty())
+        ReportError(calibration->ErrorText);
+    else if (procedures_.Calibration)
+        procedures_.Calibration(calibration->Result.noiseLevel, calibration->Result.speechLevel);
+    if (calibration->Done)
+        calibration->Done();
+}

@@ -1,0 +1,122 @@
+// The layer between the recognizer object and the speech library: it starts and ends the library with all its
+// objects, runs recognition passes on a worker thread, hands their results to the main thread (the worker waits
+// meanwhile) and measures noise and speech for the calibration. A stopped pass is dropped at once: what it still
+// had to say never reaches the main thread.
+#pragma once
+
+#include "speech/Dictionary.h"
+#include "speech/HapiBinding.h"
+#include "speech/Networks.h"
+#include "speech/RecognitionResults.h"
+
+#include <QObject>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class TMicAudioDriver;
+
+class TRecognitionEngine
+{
+public:
+    // All run on the main thread.
+    struct TProcedures
+    {
+        std::function<void(float noise, float speech)> Calibration;
+        std::function<void(TRecognitionResults& results, bool final)> Results;
+        std::function<void()> Start;
+        std::function<void(VocaroStatus status, bool finished)> Command;
+        std::function<void(float level)> Level;
+        std::function<void(const QString& text)> Trace;
+        // Run at the start of every pass, in this order.
+        std::function<void()> RebuildText, RebuildCommands, RebuildItems;
+        // A failure of a pass or a calibration.
+        std::function<void(const QString& message)> Error;
+    };
+
+    enum : uint8_t
+    {
+        KeepSamples = 1,
+        KeepSamplesAlways = 2,
+        PhoneConfidence = 4
+    };
+
+    TRecognitionEngine();
+    ~TRecognitionEngine();
+    TRecognitionEngine(const TRecognitionEngine&) = delete;
+    TRecognitionEngine& operator=(const TRecognitionEngine&) = delete;
+
+    void Install(TProcedures procedures) { procedures_ = std::move(procedures); }
+    // Loads the library and its model, dictionary and networks. The files must stay while the engine lives.
+    void Init(const TRecInitData& data, TSpeechFiles& files);
+    // Stops and frees everything, and closes the library.
+    void Free();
+    bool IsInitialized() const { return initialized_; }
+
+    // False while a pass is active, or when the driver cannot start.
+    bool StartRecognizing(TMicAudioDriver& driver, bool continuous);
+    void StopRecognizing(bool wait);
+    bool IsRunning() const { return activePass_ != nullptr; }
+    // Whether a pass is still inside the library.
+    bool IsPassInLibrary() const;
+
+    // Listens for one utterance; the calibration procedure follows when it is over.
+    void CalibrateSpeechLevel(TMicAudioDriver& driver, std::function<void()> done = {});
+    bool IsCalibrating() const { return calibration_ != nullptr; }
+
+    void SetRecognitionPriority(bool normal);
+    void SetOptions(uint8_t options) { options_ = options; }
+
+    TRecDictionary& Dictionary() { return dictionary_; }
+    TMainNetwork& MainNetwork() { return *main_; }
+    TVocaro& Vocaro() { return *vocaro_; }
+
+    struct TPass;
+
+private:
+    struct TCall;
+    struct TCalibration;
+
+    void RunPass(TPass& pass);
+    void RunUtterances(TPass& pass, HapiRec recogniser, HapiRes intermediate, HapiRes final);
+    int Evaluate(TPass& pass, HapiRes result);
+    void EvaluateWords(HapiRes result, TRecognitionResults& results);
+    void KeepUtterance(TPass& pass);
+    // On the worker: runs on the main thread and waits. False when the pass was stopped meanwhile.
+    bool Synchronize(TPass& pass, std::function<void()> call);
+    void RunPendingCalls();
+    void DropPass(std::shared_ptr<TPass> pass);
+    void JoinEndedPasses(bool all);
+    void CommandNotification();
+    void ReportError(const QString& message);
+    void FinishCalibration();
+
+    bool initialized_ = false;
+    TProcedures procedures_;
+    TRecDictionary dictionary_;
+    TNetworkContext context_;
+    HapiHMMSet hmmSet_ = nullptr;
+    std::unique_ptr<TGarbageModel> garbage_;
+    std::unique_ptr<TMainNetwork> main_;
+    std::unique_ptr<TVocaro> vocaro_;
+    TRecognitionResults passResults_;
+    uint8_t options_ = KeepSamples | KeepSamplesAlways;
+    int callbackInterval_ = 5;
+    bool normalPriority_ = false;
+    TMicAudioDriver* currentDriver_ = nullptr;
+    bool finished_ = false;
+
+    std::mutex runLock_;
+    mutable std::mutex callLock_;
+    std::condition_variable callDone_;
+    std::deque<std::shared_ptr<TCall>> calls_;
+    std::shared_ptr<TCall> runningCall_;
+    std::shared_ptr<TPass> activePass_;
+    std::vector<std::shared_ptr<TPass>> endedPasses_;
+    std::unique_ptr<TCalibration> calibration_;
+    QObject mainThread_;
+};

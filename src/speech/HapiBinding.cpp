@@ -1,0 +1,234 @@
+#include "speech/HapiBinding.h"
+
+#include "coursedata/container/Bag.h"
+#include "coursedata/course/CourseTable.h"
+#include "platform/core/EmbeddedModule.h"
+#include "platform/core/Format.h"
+#include "platform/core/Paths.h"
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+
+std::string_view HapiImage();
+
+namespace {
+
+THapiEntryPoints Entries;
+bool Loaded = false;
+std::function<void()> ErrorHook;
+thread_local std::exception_ptr KeptException;
+
+struct TOpenFile
+{
+    std::string Data;
+    int64_t Position = 0;
+};
+
+std::mutex FilesMutex;
+const TSpeechFiles* CurrentFiles = nullptr;
+std::map<intptr_t, TOpenFile> OpenFiles;
+intptr_t NextHandle = 1;
+
+QString CurrentStatusText()
+{
+    std::string buffer(HapiStatusSize, '\0');
+    if (Entries.hapiCurrentStatus)
+        Entries.hapiCurrentStatus(buffer.data());
+    buffer.resize(std::strlen(buffer.c_str()));
+    return buffer.empty() ? QString("[no message available]") : QString::fromLocal8Bit(buffer);
+}
+
+} // namespace
+
+void LoadHapiLibrary()
+{
+    if (Loaded)
+        return;
+    try {
+        const TEmbeddedModule module("HAPI", HapiImage());
+#define HAPI_BIND_ENTRY(name) Entries.name = reinterpret_cast<decltype(&::name)>(module.Find(#name));
+        HAPI_ENTRY_POINTS(HAPI_BIND_ENTRY)
+#undef HAPI_BIND_ENTRY
+    } catch (const EModuleError& error) {
+        throw ERecognizer(Format("Cannot load \"%s\"! (%s)", "HAPI", error.Message()));
+    }
+    Loaded = true;
+}
+
+void UnloadHapiLibrary()
+{
+    Entries = {};
+    Loaded = false;
+}
+
+bool IsHapiLoaded()
+{
+    return Loaded;
+}
+
+const THapiEntryPoints& Hapi()
+{
+    if (!Loaded)
+        throw ERecognizer("Recognizer is not initialized");
+    return Entries;
+}
+
+void RaiseHapiError()
+{
+    const QString text = CurrentStatusText();
+    RaiseRecognizerError(Format("HAPI error: %s", text));
+    throw ERecognizer(text); // not reached
+}
+
+void SetRecognizerErrorHook(std::function<void()> hook)
+{
+    ErrorHook = std::move(hook);
+}
+
+void RaiseRecognizerError(const QString& message)
+{
+    if (message.isEmpty())
+        return;
+    if (ErrorHook)
+        ErrorHook();
+    throw ERecognizer(message);
+}
+
+void KeepCallbackException(std::exception_ptr error)
+{
+    if (!KeptException)
+        KeptException = std::move(error);
+}
+
+void RaiseKeptCallbackException()
+{
+    if (KeptException)
+        std::rethrow_exception(std::exchange(KeptException, nullptr));
+}
+
+extern "C" void HapiErrorCallback(int32_t code)
+{
+    KeepCallbackException(
+        std::make_exception_ptr(ERecognizer(Format("HAPI error: %s (%d)", CurrentStatusText(), code))));
+}
+
+TRecInitData TSpeechDataNames::Read(const TBaggage& baggage)
+{
+    static constexpr const char* Names[] = {"CONFIG", "CEPMEAN", "TRI_LIST", "TRI_MMF", "USERDICT"};
+    TATable table(&baggage);
+    table.SetTableName("HAPIDATA.ADB");
+    table.Open();
+    TRecInitData data;
+    if (table.RecordCount() > 0) {
+        table.First();
+        const TRow row(table);
+        for (int i = 0; i < 5; ++i)
+            Set(i, row.OptionalText((std::string(Names[i]) + "_COMPILED").c_str()), row.OptionalText(Names[i]));
+        data.NoCompiledLists = !baggage.FileExists(pairs_[2].Compiled);
+        if (data.NoCompiledLists)
+            for (QString* name : {&pairs_[3].Compiled, &pairs_[3].Plain})
+                *name = ChangeFileExt(*name, ".hmf");
+    }
+    table.Close();
+    data.ConfigName = pairs_[0].Plain;
+    data.CepMeanName = pairs_[1].Plain;
+    data.TriListName = pairs_[2].Plain;
+    data.TriMmfName = pairs_[3].Plain;
+    data.UserDictName = pairs_[4].Plain;
+    return data;
+}
+
+void TSpeechDataNames::Set(int index, const QString& compiled, const QString& plain)
+{
+    pairs_[index] = {compiled, plain};
+}
+
+QString TSpeechDataNames::CompiledName(const QString& plainName) const
+{
+    for (const TPair& pair : pairs_)
+        if (pair.Plain.compare(plainName, Qt::CaseInsensitive) == 0)
+            return pair.Compiled;
+    return {};
+}
+
+TSpeechFiles::TSpeechFiles(const TBaggage& baggage, TSpeechDataNames names, QString configName, std::string configText)
+    : baggage_(baggage), names_(std::move(names)), configName_(std::move(configName)),
+      configText_(std::move(configText))
+{}
+
+TSpeechFiles::~TSpeechFiles()
+{
+    const std::lock_guard lock(FilesMutex);
+    if (CurrentFiles == this)
+        CurrentFiles = nullptr;
+}
+
+void TSpeechFiles::Register()
+{
+    {
+        const std::lock_guard lock(FilesMutex);
+        CurrentFiles = this;
+    }
+    HapiCall(Hapi().hapiRegisterFileCallback, &BaggageFileCallback);
+}
+
+std::string TSpeechFiles::Open(const QString& name) const
+{
+    if (name.compare(configName_, Qt::CaseInsensitive) == 0)
+        return configText_;
+    return baggage_.ReadItem(names_.CompiledName(name));
+}
+
+extern "C" intptr_t BaggageFileCallback(intptr_t stream, int32_t action, intptr_t arg1, intptr_t arg2)
+{
+    try {
+        switch (action) {
+        case 'o': {
+            const std::lock_guard lock(FilesMutex);
+            if (!CurrentFiles)
+                throw ERecognizer("The speech data is not open");
+            TOpenFile file{CurrentFiles->Open(QString::fromLocal8Bit(reinterpret_cast<const char*>(arg1)))};
+            const intptr_t handle = NextHandle++;
+            OpenFiles.emplace(handle, std::move(file));
+            return handle;
+        }
+        case 'r': {
+            const std::lock_guard lock(FilesMutex);
+            TOpenFile& file = OpenFiles.at(stream);
+            const int64_t count = std::clamp<int64_t>(arg2, 0, int64_t(file.Data.size()) - file.Position);
+            if (count > 0)
+                std::memcpy(reinterpret_cast<void*>(arg1), file.Data.data() + file.Position, size_t(count));
+            file.Position += std::max<int64_t>(count, 0);
+            return intptr_t(std::max<int64_t>(count, 0));
+        }
+        case 's': {
+            const std::lock_guard lock(FilesMutex);
+            TOpenFile& file = OpenFiles.at(stream);
+            const int64_t origin = (arg2 & 0xFF) == 0   ? 0
+                                   : (arg2 & 0xFF) == 1 ? file.Position
+                                                        : int64_t(file.Data.size());
+            const int64_t position = origin + int64_t(arg1);
+            if (position < 0)
+                return -1;
+            file.Position = position;
+            return intptr_t(position);
+        }
+        case 't': {
+            const std::lock_guard lock(FilesMutex);
+            return intptr_t(OpenFiles.at(stream).Position);
+        }
+        case 'c': {
+            const std::lock_guard lock(FilesMutex);
+            OpenFiles.erase(stream);
+            return 0;
+        }
+        default:
+            throw ERecognizer(Format("BaggageFileCallback: unknown action '%s'", QString(QChar(action))));
+        }
+    } catch (...) {
+        KeepCallbackException(std::current_exception());
+        return action == 'o' ? 0 : -1;
+    }
+}

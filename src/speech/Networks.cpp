@@ -1,0 +1,707 @@
+#include "speech/Networks.h"
+
+#include "base/BFMisc.h"
+#include "platform/core/Format.h"
+#include "speech/Dictionary.h"
+#include "speech/HapiBinding.h"
+#include "speech/RecognitionResults.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+constexpr const char* NullWord = "!NULL";
+
+void Unlink(std::vector<TNetworkNode*>& list, TNetworkNode* node)
+{
+    std::erase(list, node);
+}
+
+} // namespace
+
+// Custom network
+
+TCustomNetwork::TCustomNetwork(TNetworkContext& context, QString name) : context_(context), name_(std::move(name)) {}
+
+TCustomNetwork::~TCustomNetwork()
+{
+    destroying_ = true;
+    for (const auto& node : nodes_)
+        if (node->SubNetwork)
+            node->SubNetwork->RemoveUser(this);
+    if (lattice_ && IsHapiLoaded())
+        Hapi().hapiDeleteLatObject(lattice_);
+}
+
+void TCustomNetwork::SetModified(bool modified)
+{
+    if (destroying_ || modified_ == modified)
+        return;
+    modified_ = modified;
+    if (modified)
+        for (TCustomNetwork* user : users_)
+            user->SetModified(true);
+}
+
+void TCustomNetwork::AddUser(TCustomNetwork* user)
+{
+    if (std::ranges::find(users_, user) == users_.end())
+        users_.push_back(user);
+}
+
+void TCustomNetwork::RemoveUser(TCustomNetwork* user)
+{
+    std::erase(users_, user);
+}
+
+int TCustomNetwork::GetNewId()
+{
+    const int id = nextId_;
+    if (nextId_ == std::numeric_limits<int>::max())
+        RaiseRecognizerError("custom network (GetNewID): ID's exhausted");
+    ++nextId_;
+    return id;
+}
+
+TNetworkNode* TCustomNetwork::AddWordNode(const QString& word, const QString& outSym)
+{
+    SetModified(true);
+    auto node = std::make_unique<TNetworkNode>();
+    node->Id = GetNewId();
+    node->Word = word;
+    if (word.endsWith('^')) {
+        node->Word.chop(1);
+        node->Weight = 2;
+    }
+    node->OutSym = outSym.endsWith('^') ? outSym.chopped(1) : outSym;
+    node->WordId = context_.Dictionary->EnsureWordId(node->Word, node->OutSym);
+    nodes_.push_back(std::move(node));
+    return nodes_.back().get();
+}
+
+TNetworkNode* TCustomNetwork::AddNullNode()
+{
+    SetModified(true);
+    auto node = std::make_unique<TNetworkNode>();
+    node->Id = GetNewId();
+    node->Word = node->OutSym = NullWord;
+    node->WordId = HapiNullWord;
+    nodes_.push_back(std::move(node));
+    return nodes_.back().get();
+}
+
+TNetworkNode* TCustomNetwork::AddSubNode(TCustomNetwork& sub)
+{
+    if (&sub == this)
+        RaiseRecognizerError("AddSubNode: attempt to add a network to itself");
+    SetModified(true);
+    auto node = std::make_unique<TNetworkNode>();
+    node->Id = GetNewId();
+    node->OutSym = sub.Name();
+    node->SubNetwork = &sub;
+    sub.AddUser(this);
+    nodes_.push_back(std::move(node));
+    return nodes_.back().get();
+}
+
+void TCustomNetwork::AddLink(TNetworkNode* from, TNetworkNode* to)
+{
+    if (!from || !to)
+        RaiseRecognizerError("AddLinkEx: invalid node");
+    SetModified(true);
+    if (std::ranges::find(from->Successors, to) != from->Successors.end())
+        return;
+    from->Successors.push_back(to);
+    to->Predecessors.push_back(from);
+}
+
+void TCustomNetwork::RemoveLink(TNetworkNode* from, TNetworkNode* to)
+{
+    if (!from || !to)
+        return;
+    SetModified(true);
+    Unlink(from->Successors, to);
+    Unlink(to->Predecessors, from);
+}
+
+void TCustomNetwork::DeleteNode(TNetworkNode* node)
+{
+    if (!node)
+        return;
+    SetModified(true);
+    for (TNetworkNode* next : node->Successors)
+        Unlink(next->Predecessors, node);
+    for (TNetworkNode* previous : node->Predecessors)
+        Unlink(previous->Successors, node);
+    TCustomNetwork* sub = node->SubNetwork;
+    std::erase_if(nodes_, [node](const auto& owned) { return owned.get() == node; });
+    if (sub && std::ranges::none_of(nodes_, [sub](const auto& other) { return other->SubNetwork == sub; }))
+        sub->RemoveUser(this);
+}
+
+TNetworkNode* TCustomNetwork::InsertGarbage(TNetworkNode* from, TNetworkNode* to)
+{
+    RemoveLink(from, to);
+    TNetworkNode* garbage = AddSubNode(*context_.Garbage);
+    AddLink(from, garbage);
+    AddLink(garbage, to);
+    return garbage;
+}
+
+void TCustomNetwork::RemoveGarbage(TNetworkNode*& node)
+{
+    if (!node || !node->SubNetwork || !node->SubNetwork->IsGarbage())
+        return;
+    if (!node->Predecessors.empty() && !node->Successors.empty())
+        AddLink(node->Predecessors.front(), node->Successors.front());
+    DeleteNode(node);
+    node = nullptr;
+}
+
+void TCustomNetwork::DeleteLattice()
+{
+    if (!lattice_)
+        return;
+    if (context_.IsPassRunning && context_.IsPassRunning())
+        RaiseRecognizerError("Cannot delete lattice object if recognizer is still active.");
+    for (TCustomNetwork* user : users_)
+        user->DeleteLattice();
+    SetModified(true);
+    const HapiLat lattice = std::exchange(lattice_, nullptr);
+    HapiCheck(Hapi().hapiDeleteLatObject, lattice);
+}
+
+void TCustomNetwork::Clear()
+{
+    SetModified(true);
+    for (const auto& node : nodes_)
+        if (node->SubNetwork)
+            node->SubNetwork->RemoveUser(this);
+    nodes_.clear();
+    nextId_ = 1;
+    if (!destroying_)
+        DeleteLattice();
+}
+
+BuildStatus TCustomNetwork::Update()
+{
+    const BuildStatus status = BuildLattice();
+    if (status == BuildStatus::Rebuilt)
+        CommitSubNetworks();
+    return status;
+}
+
+void TCustomNetwork::CommitSubNetworks()
+{
+    for (const auto& node : nodes_)
+        if (node->SubNetwork && node->SubNetwork->Modified())
+            node->SubNetwork->CommitSubNetworks();
+    modified_ = false;
+}
+
+// Network
+
+TNetwork::TNetwork(TNetworkContext& context, QString name) : TCustomNetwork(context, std::move(name)) {}
+
+void TNetwork::CreateStartEnd()
+{
+    if (!startNode_)
+        startNode_ = AddNullNode();
+    if (!endNode_)
+        endNode_ = AddNullNode();
+}
+
+void TNetwork::Clear()
+{
+    TCustomNetwork::Clear();
+    startNode_ = endNode_ = nullptr;
+    expectedFirstWord_ = 0;
+    if (!destroying_)
+        CreateStartEnd();
+}
+
+void TNetwork::AddSentence(const QString& text, bool canEndEarly, bool firstWordSkippable)
+{
+    expectedFirstWord_ = 0;
+    if (context_.Trace)
+        context_.Trace(Format("TNetwork.AddSentence: %s", text));
+    CreateStartEnd();
+    std::vector<QString> tokens;
+    const bool phrase = text.startsWith('\\');
+    if (phrase) {
+        QString rest = text.mid(1);
+        rest.replace(QChar(0xA0), ' ');
+        tokens.push_back(rest);
+    } else {
+        for (const TPlacedWord& word : WideSplitWordsWithPos(text))
+            tokens.push_back(word.Text);
+    }
+    TNetworkNode* previous = SentenceStart();
+    bool first = true;
+    bool endsEarly = false;
+    for (const QString& token : tokens) {
+        TNetworkNode* node;
+        if (phrase || WideHasAlphaNum(token)) {
+            node = AddWordNode(token, token);
+            if (first && firstWordSkippable)
+                node->Skippable = true;
+            if (first && canEndEarly)
+                endsEarly = true;
+            first = false;
+        } else {
+            node = AddNullNode();
+        }
+        node->CanEnd = endsEarly;
+        AddLink(previous, node);
+        previous = node;
+    }
+    AddLink(previous, SentenceEnd());
+    SetModified(true);
+}
+
+bool TNetwork::RefreshWordIds()
+{
+    bool changed = false;
+    for (const auto& node : Nodes()) {
+        if (node->SubNetwork || node->WordId == HapiNullWord)
+            continue;
+        const int id = context_.Dictionary->WordIdOf(node->Word);
+        if (id != node->WordId) {
+            node->WordId = id;
+            changed = true;
+        }
+    }
+    if (changed)
+        SetModified(true);
+    return changed;
+}
+
+BuildStatus TNetwork::CheckGraph()
+{
+    int starts = 0;
+    int ends = 0;
+    for (const auto& node : Nodes()) {
+        starts += node->Predecessors.empty();
+        ends += node->Successors.empty();
+    }
+    return starts > 1 || ends > 1 ? BuildStatus::BadEnds : BuildStatus::Rebuilt;
+}
+
+BuildStatus TNetwork::BuildLattice()
+{
+    RefreshWordIds();
+    if (CheckGraph() == BuildStatus::BadEnds)
+        return BuildStatus::BadEnds;
+    bool subRebuilt = false;
+    std::set<TCustomNetwork*> built;
+    for (const auto& node : Nodes()) {
+        if (!node->SubNetwork || !built.insert(node->SubNetwork).second)
+            continue;
+        const BuildStatus status = node->SubNetwork->Update();
+        if (status == BuildStatus::Rebuilt)
+            subRebuilt = true;
+        else if (status != BuildStatus::UpToDate)
+            return status;
+    }
+    if (!Modified() && lattice_)
+        return subRebuilt ? BuildStatus::Rebuilt : BuildStatus::UpToDate;
+    DeleteLattice();
+    if (Nodes().empty())
+        return BuildStatus::Empty;
+    lattice_ = HapiCheck(Hapi().hapiCreateLatObject, context_.Dictionary->Handle(), ToHapiText(Name()).c_str());
+    try {
+        HapiCheck(Hapi().hapiLatModify, lattice_);
+        for (const auto& node : Nodes()) {
+            node->LatticeNode = node->SubNetwork
+                                    ? HapiCall(Hapi().hapiLatAddSublatNode, lattice_, node->SubNetwork->Lattice())
+                                    : HapiCall(Hapi().hapiLatAddNode, lattice_, node->WordId, 0);
+            if (node->LatticeNode < 0 || (!node->SubNetwork && node->WordId <= 0)) {
+                HapiCall(Hapi().hapiDeleteLatObject, std::exchange(lattice_, nullptr));
+                return BuildStatus::NodeRefused;
+            }
+        }
+        std::set<std::pair<int, int>> arcs;
+        AddArcs(startNode_, arcs);
+        HapiCheck(Hapi().hapiLatFinalise, lattice_, startNode_->LatticeNode, endNode_->LatticeNode);
+    } catch (...) {
+        if (lattice_)
+            Hapi().hapiDeleteLatObject(std::exchange(lattice_, nullptr));
+        throw;
+    }
+    return BuildStatus::Rebuilt;
+}
+
+void TNetwork::AddArcs(TNetworkNode* node, std::set<std::pair<int, int>>& arcs)
+{
+    for (TNetworkNode* next : node->Successors) {
+        if (!arcs.emplace(node->LatticeNode, next->LatticeNode).second)
+            continue;
+        HapiCheck(Hapi().hapiLatAddArc, lattice_, node->LatticeNode, next->LatticeNode);
+        if (node->CanEnd && node != endNode_ && arcs.emplace(node->LatticeNode, endNode_->LatticeNode).second) {
+            const int arc = HapiCheck(Hapi().hapiLatAddArc, lattice_, node->LatticeNode, endNode_->LatticeNode);
+            HapiCheck(Hapi().hapiLatArcScore, lattice_, arc, int32_t(HapiArcScoreLm), -1.0f);
+        }
+        if (node->Skippable && !node->Predecessors.empty()) {
+            expectedFirstWord_ = node->WordId;
+            TNetworkNode* before = node->Predecessors.front();
+            if (arcs.emplace(before->LatticeNode, next->LatticeNode).second) {
+                const int arc = HapiCheck(Hapi().hapiLatAddArc, lattice_, before->LatticeNode, next->LatticeNode);
+                HapiCheck(Hapi().hapiLatArcScore, lattice_, arc, int32_t(HapiArcScoreLm), -9.0f);
+            }
+        }
+        AddArcs(next, arcs);
+    }
+}
+
+void TNetwork::PlaceGarbageBetween(TNetworkNode*& garbage, bool wanted, TNetworkNode* from, TNetworkNode* to)
+{
+    if (wanted && !garbage) {
+        garbage = InsertGarbage(from, to);
+    } else if (!wanted) {
+        RemoveGarbage(garbage);
+        AddLink(from, to);
+    }
+}
+
+// Main network
+
+TMainNetwork::TMainNetwork(TNetworkContext& context, QString name) : TNetwork(context, std::move(name))
+{
+    CreateStartEnd();
+    PlaceGarbage();
+}
+
+void TMainNetwork::CreateStartEnd()
+{
+    if (!startNode_)
+        startNode_ = AddWordNode("<s>", "<s>");
+    if (!endNode_)
+        endNode_ = AddWordNode("</s>", "</s>");
+    if (!innerStart_)
+        innerStart_ = AddNullNode();
+    if (!innerEnd_)
+        innerEnd_ = AddNullNode();
+}
+
+void TMainNetwork::Clear()
+{
+    garbageBefore_ = garbageAfter_ = innerStart_ = innerEnd_ = nullptr;
+    TNetwork::Clear();
+    if (!destroying_)
+        PlaceGarbage();
+}
+
+void TMainNetwork::PlaceGarbage()
+{
+    CreateStartEnd();
+    PlaceGarbageBetween(garbageBefore_, GarbageOptions & GarbageBeforeSentence, startNode_, innerStart_);
+    PlaceGarbageBetween(garbageAfter_, GarbageOptions & GarbageAfterSentence, innerEnd_, endNode_);
+}
+
+BuildStatus TMainNetwork::Update()
+{
+    if (context_.Vocaro && context_.Vocaro->Enabled())
+        context_.Vocaro->Update();
+    PlaceGarbage();
+    const BuildStatus status = BuildLattice();
+    if (status == BuildStatus::Rebuilt) {
+        CommitSubNetworks();
+        BuildRecognitionNet();
+        if (context_.Trace)
+            context_.Trace("## RebuildNetwork ##");
+    }
+    return status;
+}
+
+void TMainNetwork::CommitSubNetworks()
+{
+    TNetwork::CommitSubNetworks();
+    TVocaro* vocaro = context_.Vocaro;
+    if (!vocaro || !vocaro->Enabled() || !vocaro->Lattice() || !lattice_)
+        return;
+    HapiCheck(Hapi().hapiLatModify, lattice_);
+    const int node = HapiCheck(Hapi().hapiLatAddSublatNode, lattice_, vocaro->Lattice());
+    HapiCheck(Hapi().hapiLatAddArc, lattice_, startNode_->LatticeNode, node);
+    HapiCheck(Hapi().hapiLatAddArc, lattice_, node, endNode_->LatticeNode);
+    HapiCheck(Hapi().hapiLatFinalise, lattice_, startNode_->LatticeNode, endNode_->LatticeNode);
+}
+
+void TMainNetwork::BuildRecognitionNet()
+{
+    const HapiNet net = HapiCheck(Hapi().hapiBuildNetObject, int32_t(HapiObjectKind), context_.HmmSet,
+                                  context_.Dictionary->Handle(), lattice_);
+    if (context_.Net)
+        HapiCheck(Hapi().hapiDeleteNetObject, context_.Net);
+    context_.Net = net;
+}
+
+// Garbage model
+
+TGarbageModel::TGarbageModel(TNetworkContext& context) : TCustomNetwork(context, "Garbage")
+{
+    TRecDictionary& dictionary = *context.Dictionary;
+    const HapiDict dict = dictionary.Handle();
+    HapiCheck(Hapi().hapiDictModify, dict);
+    try {
+        for (const QString& phone : dictionary.AllPhoneNames()) {
+            if (phone.startsWith("sp") || phone.isEmpty())
+                continue;
+            const uint8_t phones[] = {uint8_t(HapiCall(Hapi().hapiDictPhoneId, dict, ToHapiText(phone).c_str())), 0};
+            if (phones[0] > 0)
+                HapiCheck(Hapi().hapiDictAddItem, dict, "#GB", phones, "<gb>");
+        }
+    } catch (...) {
+        HapiCall(Hapi().hapiDictFinalise, dict);
+        throw;
+    }
+    HapiCheck(Hapi().hapiDictFinalise, dict);
+    garbageWord_ = dictionary.WordIdOf("#GB");
+    lattice_ = HapiCheck(Hapi().hapiCreateLatObject, dict, "Garbage");
+    HapiCheck(Hapi().hapiLatModify, lattice_);
+    const int a = HapiCheck(Hapi().hapiLatAddNode, lattice_, int32_t(HapiNullWord), 0);
+    const int b = HapiCheck(Hapi().hapiLatAddNode, lattice_, int32_t(HapiNullWord), 0);
+    const int c = HapiCheck(Hapi().hapiLatAddNode, lattice_, int32_t(HapiNullWord), 0);
+    const int g = HapiCheck(Hapi().hapiLatAddNode, lattice_, garbageWord_, 0);
+    const int e = HapiCheck(Hapi().hapiLatAddNode, lattice_, int32_t(HapiNullWord), 0);
+    HapiCheck(Hapi().hapiLatAddArc, lattice_, a, b);
+    HapiCheck(Hapi().hapiLatAddArc, lattice_, b, c);
+    const int toGarbage = HapiCheck(Hapi().hapiLatAddArc, lattice_, c, g);
+    HapiCheck(Hapi().hapiLatArcScore, lattice_, toGarbage, int32_t(HapiArcScoreLm), -1.0f);
+    HapiCheck(Hapi().hapiLatAddArc, lattice_, g, b);
+    HapiCheck(Hapi().hapiLatAddArc, lattice_, c, e);
+    HapiCheck(Hapi().hapiLatFinalise, lattice_, 0, 0);
+    SetModified(false);
+}
+
+// Voice commands
+
+TVocaro::TVocaro(TNetworkContext& context, QString name) : TNetwork(context, std::move(name))
+{
+    CreateStartEnd();
+}
+
+TVocaro::~TVocaro()
+{
+    destroying_ = true;
+    commands_.clear();
+}
+
+void TVocaro::CreateStartEnd()
+{
+    TNetwork::CreateStartEnd();
+    const bool fresh = !activatorNode_;
+    if (!activatorNode_)
+        activatorNode_ = AddNullNode();
+    if (!commandStart_)
+        commandStart_ = AddNullNode();
+    if (!commandEnd_)
+        commandEnd_ = AddNullNode();
+    if (fresh) {
+        AddLink(startNode_, activatorNode_);
+        AddLink(activatorNode_, commandStart_);
+        AddLink(commandEnd_, endNode_);
+    }
+}
+
+void TVocaro::PlaceGarbage()
+{
+    PlaceGarbageBetween(garbageAtStart_, Options & GarbageBeforeActivator, startNode_, activatorNode_);
+    PlaceGarbageBetween(garbageAfterActivator_, Options & GarbageAfterActivator, activatorNode_, commandStart_);
+    PlaceGarbageBetween(garbageAtEnd_, Options & GarbageAfterCommands, commandEnd_, endNode_);
+}
+
+void TVocaro::Clear()
+{
+    enabled_ = false;
+    activatorNode_ = commandStart_ = commandEnd_ = nullptr;
+    garbageAtStart_ = garbageAfterActivator_ = garbageAtEnd_ = nullptr;
+    TNetwork::Clear();
+    commands_.clear();
+}
+
+QString TVocaro::GetActivator() const
+{
+    return activatorNode_ && activatorNode_->WordId != HapiNullWord ? activatorNode_->Word : QString();
+}
+
+void TVocaro::SetActivator(const QString& word)
+{
+    if (word.isEmpty() || word == GetActivator())
+        return;
+    const int id = context_.Dictionary->EnsureWord(word);
+    if (id > 0) {
+        activatorNode_->Word = activatorNode_->OutSym = word;
+        activatorNode_->WordId = id;
+    } else {
+        activatorNode_->Word = activatorNode_->OutSym = NullWord;
+        activatorNode_->WordId = HapiNullWord;
+        ShowRecognizerMessage("Activator name '" + word + "' is not in Dictionary");
+    }
+    SetModified(true);
+}
+
+int TVocaro::AddCommand(const QString& text)
+{
+    if (text.isEmpty())
+        return -1;
+    auto command = std::make_unique<TNetwork>(context_, Format("Command%d", int(commands_.size())));
+    command->AddSentence(text, false, false);
+    TNetworkNode* node = AddSubNode(*command);
+    node->CommandText = text;
+    AddLink(commandStart_, node);
+    AddLink(node, commandEnd_);
+    commands_.push_back(std::move(command));
+    return int(commands_.size()) - 1;
+}
+
+void TVocaro::SetEnabled(bool enabled)
+{
+    if (enabled == enabled_)
+        return;
+    if (activatorNode_ && activatorNode_->WordId != HapiNullWord && !commands_.empty()) {
+        enabled_ = enabled;
+        PlaceGarbage();
+        SetModified(true);
+    }
+}
+
+void TVocaro::AddIgnoredWord(const QString& word)
+{
+    int id = context_.Dictionary->WordIdOf(word);
+    if (id <= 0)
+        id = context_.Dictionary->EnsureWord(word);
+    const std::lock_guard lock(ignoredLock_);
+    ignoredWords_.insert(id);
+}
+
+struct TVocaro::TWalk
+{
+    std::vector<size_t> positions; // of the words that count, in the result
+    const std::vector<int>* words = nullptr;
+    std::vector<const TNetworkNode*>* matched = nullptr;
+    std::vector<const TNetworkNode*> outer; // command nodes whose networks the walk is inside
+};
+
+bool TVocaro::Walk(const TNetworkNode* node, size_t position, TWalk& walk) const
+{
+    if (node->SubNetwork && !node->SubNetwork->IsGarbage()) {
+        const auto* command = static_cast<const TNetwork*>(node->SubNetwork);
+        walk.outer.push_back(node);
+        const bool found = Walk(command->StartNode(), position, walk);
+        walk.outer.pop_back();
+        return found;
+    }
+    size_t next = position;
+    const bool isWord = !node->SubNetwork && !node->IsNull();
+    if (isWord) {
+        if (position >= walk.positions.size() || (*walk.words)[walk.positions[position]] != node->WordId)
+            return false;
+        (*walk.matched)[walk.positions[position]] = node;
+        ++next;
+    }
+    bool found = false;
+    if (node->Successors.empty()) {
+        if (walk.outer.empty()) {
+            found = next == walk.positions.size();
+        } else {
+            const TNetworkNode* outer = walk.outer.back();
+            walk.outer.pop_back();
+            for (const TNetworkNode* after : outer->Successors)
+                if ((found = Walk(after, next, walk)))
+                    break;
+            walk.outer.push_back(outer);
+        }
+    } else {
+        for (const TNetworkNode* after : node->Successors)
+            if ((found = Walk(after, next, walk)))
+                break;
+    }
+    if (!found && isWord)
+        (*walk.matched)[walk.positions[position]] = nullptr;
+    return found;
+}
+
+int TVocaro::MatchCommand(const std::vector<int>& words, const std::vector<bool>& skip, int& activatorPosition,
+                          std::vector<const TNetworkNode*>& matched) const
+{
+    activatorPosition = 0;
+    matched.assign(words.size(), nullptr);
+    const int garbage = context_.Garbage ? context_.Garbage->GarbageWordId() : -1;
+    TWalk walk;
+    walk.words = &words;
+    walk.matched = &matched;
+    for (size_t i = 1; i < words.size(); ++i)
+        if (words[i] != HapiNullWord && words[i] != garbage && !(i < skip.size() && skip[i]))
+            walk.positions.push_back(i);
+    if (walk.positions.empty() || !activatorNode_ || words[walk.positions.front()] != activatorNode_->WordId ||
+        activatorNode_->WordId == HapiNullWord)
+        return -1;
+    activatorPosition = int(walk.positions.front());
+    matched[size_t(activatorPosition)] = activatorNode_;
+    int index = 0;
+    for (const TNetworkNode* node : commandStart_->Successors) {
+        if (!node->SubNetwork || node->SubNetwork->IsGarbage())
+            continue;
+        if (Walk(node, 1, walk)) {
+            const auto found = std::ranges::find_if(
+                commands_, [node](const auto& command) { return command.get() == node->SubNetwork; });
+            return found != commands_.end() ? int(found - commands_.begin()) : index;
+        }
+        ++index;
+    }
+    return -1;
+}
+
+bool TVocaro::CheckCommand(HapiRes result, TRecognitionResults& results)
+{
+    const int count = HapiCall(Hapi().hapiResAllWordIds, result, static_cast<int32_t*>(nullptr));
+    if (count <= 0)
+        return false;
+    std::vector<int> words(size_t(count) + 1);
+    HapiCall(Hapi().hapiResAllWordIds, result, reinterpret_cast<int32_t*>(words.data()));
+    std::vector<const char*> symbols(size_t(count) + 1);
+    HapiCall(Hapi().hapiResAllOutSyms, result, symbols.data());
+    std::vector<bool> skip(words.size(), false);
+    for (size_t i = 1; i < words.size(); ++i)
+        skip[i] = context_.Dictionary->IsSpecialWord(FromHapiText(symbols[i]));
+
+    const std::lock_guard lock(ignoredLock_);
+    Status = VocaroStatus::NothingEvaluated;
+    int activator = 0;
+    std::vector<const TNetworkNode*> matched;
+    MatchedCommand = MatchCommand(words, skip, activator, matched);
+    ActivatorScore =
+        activator > 0 ? HapiCall(Hapi().hapiResWordScore, result, activator, int32_t(HapiScoreConfidence)) : 0.0f;
+    if (activator > 0 && ActivatorScore < ActivatorThreshold)
+        Status = VocaroStatus::ActivatorRejected;
+    if (MatchedCommand >= 0 && Status != VocaroStatus::ActivatorRejected) {
+        RecognisedText = FromHapiText(symbols[size_t(activator)]) + ", ";
+        double sum = 0;
+        double weights = 0;
+        for (size_t i = size_t(activator) + 1; i < words.size(); ++i) {
+            const TNetworkNode* node = matched[i];
+            if (!node)
+                continue;
+            if (words[i] >= 2 && !ignoredWords_.contains(words[i])) {
+                const float score = HapiCall(Hapi().hapiResWordScore, result, int32_t(i), int32_t(HapiScoreConfidence));
+                double start = 0;
+                double end = 0;
+                HapiCall(Hapi().hapiResWordTimes, result, int32_t(i), &start, &end);
+                results.Add(node->Word, {}, score, start, end);
+                sum += node->Weight * score;
+                weights += node->Weight;
+            }
+            if (!context_.Dictionary->IsSpecialWord(node->Word))
+                RecognisedText += node->Word + ' ';
+        }
+        if (weights > 0) {
+            CommandScore = float(sum / weights);
+            Status = CommandScore >= CommandThreshold ? VocaroStatus::CommandAccepted : VocaroStatus::CommandRejected;
+        } else {
+            Status = VocaroStatus::NoCommandWord;
+            CommandScore = 0;
+        }
+    }
+    return activator > 0;
+}

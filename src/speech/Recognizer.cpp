@@ -1,0 +1,759 @@
+#include "speech/Recognizer.h"
+
+#include "base/BFMisc.h"
+#include "base/DebugIF.h"
+#include "base/program/CourseSettings.h"
+#include "base/program/MessageLog.h"
+#include "coursedata/container/Bag.h"
+#include "coursedata/dictionary/DictIF2.h"
+#include "media/players/AudioPlay.h"
+#include "media/players/Respeed32.h"
+#include "media/players/SndPlay.h"
+#include "platform/core/Format.h"
+#include "platform/core/Numbers.h"
+#include "platform/core/Text.h"
+#include "speech/Engine.h"
+#include "speech/HapiSettings.h"
+#include "speech/MicDriver.h"
+#include "widgets/RecognitionIndicator.h"
+
+namespace {
+
+TRecognizer* Instance = nullptr;
+
+constexpr int SampleRate = 22050;
+constexpr int BitsPerSample = 16;
+
+} // namespace
+
+TRecognizer& GetRecognizer()
+{
+    if (!Instance)
+        throw EInvalidOperation("The recognizer does not exist");
+    return *Instance;
+}
+
+TRecognizer* FindRecognizer()
+{
+    return Instance;
+}
+
+TRecognizer::TRecognizer()
+{
+    Instance = this;
+    restartTimer_.setInterval(50);
+    QObject::connect(&restartTimer_, &QTimer::timeout, [this] { OnRestartTimer(); });
+}
+
+TRecognizer::~TRecognizer()
+{
+    try {
+        Finalize();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+    }
+    HookAudioPlayers({});
+    if (Instance == this)
+        Instance = nullptr;
+}
+
+bool TRecognizer::CanOpenMicrophone()
+{
+    return QueryWaveFormat(true, SampleRate, BitsPerSample) == WaveResult::Ok;
+}
+
+// Life
+
+void TRecognizer::Initialize(float noiseLevel)
+{
+    if (initialized_)
+        return;
+    driver_ = std::make_unique<TMicAudioDriver>(SampleRate, BitsPerSample, 8.0f, true);
+    try {
+        TSpeechDataNames names;
+        const TRecInitData data = names.Read(Baggage());
+        const std::string config = PrepareConfiguration(names.CompiledName(data.ConfigName), noiseLevel);
+        files_ = std::make_unique<TSpeechFiles>(Baggage(), names, data.ConfigName, config);
+        engine_ = std::make_unique<TRecognitionEngine>();
+        InstallEngineProcedures();
+        engine_->Init(data, *files_);
+        driver_->CreateHapiCoder();
+        engine_->Dictionary().AddSpecialWords("<s> </s> !null <GB>");
+        engine_->Vocaro().SetActivator(activatorWord_);
+        engine_->Vocaro().CommandThreshold = 0.5f;
+        networkText_ = "voice";
+        textDirty_ = true;
+    } catch (...) {
+        engine_.reset();
+        files_.reset();
+        driver_.reset();
+        throw;
+    }
+    fullDuplexFound_ = ProbeFullDuplex() == DuplexSupport::FullDuplex;
+    fullDuplexOn_ = false;
+    initialized_ = true;
+}
+
+std::string TRecognizer::PrepareConfiguration(const QString& compiledName, float noiseLevel)
+{
+    THapiSettings settings;
+    settings.Load(DecodeTextFile(Baggage().ReadItem(compiledName)));
+    settings.SetValue(THapiSettings::Plain, "SILENERGY", SilenceEnergyFor(noiseLevel));
+    settings.SetValue(THapiSettings::Hparm, "SILSEQCOUNT", "100");
+    settings.SetValue(THapiSettings::Hparm, "USESILDET", "T");
+    settings.SetValue(THapiSettings::Hparm, "CEPMEANTC", "0.95");
+    settings.SetValue(THapiSettings::Hapi, "WORDBEAM", "250");
+    settings.SetValue(THapiSettings::Hapi, "MAXBEAM", "5000");
+    settings.SetValue(THapiSettings::Hapi, "WORDPEN", "-5");
+    settings.SetValue(THapiSettings::Hapi, "LMSCALE", "18");
+    settings.SetValue(THapiSettings::Hrec, "FORCEOUT", "F");
+    return WideToAnsi(settings.Text());
+}
+
+void TRecognizer::InstallEngineProcedures()
+{
+    TRecognitionEngine::TProcedures procedures;
+    procedures.Calibration = [this](float noise, float speech) {
+        if (OnCalibrated)
+            OnCalibrated(noise, speech);
+    };
+    procedures.Results = [this](TRecognitionResults& results, bool final) { ResultsProcedure(results, final); };
+    procedures.Start = [this] { StartProcedure(); };
+    procedures.Command = [this](VocaroStatus status, bool finished) {
+        CommandProcedure(static_cast<CommandStatus>(status), finished);
+    };
+    procedures.Level = [this](float level) { LevelProcedure(level); };
+    procedures.Trace = [](const QString& text) { LogMessage(text, 0, LogKind::Information, LogCategory::Recognizer); };
+    procedures.RebuildText = [this] { RebuildText(); };
+    procedures.RebuildCommands = [this] { RebuildCommands(); };
+    procedures.RebuildItems = [this] { RebuildItems(); };
+    procedures.Error = [this](const QString& message) { ReportError(message); };
+    engine_->Install(std::move(procedures));
+    engine_->SetOptions(TRecognitionEngine::KeepSamples | TRecognitionEngine::KeepSamplesAlways |
+                        (phoneScoreMode_ ? TRecognitionEngine::PhoneConfidence : 0));
+    engine_->Dictionary().Provider = [](const QString& word, QString&) {
+        return DictionaryInterface().GetPhoneTranscription(word, true);
+    };
+}
+
+void TRecognizer::Finalize()
+{
+    if (!initialized_)
+        return;
+    SetEnabled(false);
+    SetActive(false);
+    restartTimer_.stop();
+    TracePoint("TRecognizer.Finalize #1");
+    engine_->Free();
+    driver_.reset();
+    engine_.reset();
+    files_.reset();
+    TracePoint("TRecognizer.Finalize #2");
+    results_.Clear();
+    recordedWave_.reset();
+    calibrationPlayback_.reset();
+    initialized_ = false;
+}
+
+void TRecognizer::ReportError(const QString& message)
+{
+    // A pass that fails fails again at every restart: one box is enough until another error comes.
+    if (message == lastError_)
+        return;
+    lastError_ = message;
+    if (OnError)
+        OnError(message);
+    else
+        ShowRecognizerMessage(message);
+}
+
+// Installed procedures
+
+void TRecognizer::StartProcedure()
+{
+    if (OnStart)
+        OnStart();
+    if (indicator_)
+        indicator_->SetListening(true);
+    if (panel_)
+        panel_->StartMarkup(true);
+}
+
+void TRecognizer::LevelProcedure(float level)
+{
+    if (indicator_ && indicator_->WantsLevel())
+        indicator_->SetLevel(Round(level));
+    if (OnLevel && level != lastLevel_) {
+        lastLevel_ = level;
+        OnLevel(level);
+    }
+}
+
+void TRecognizer::ResultsProcedure(TRecognitionResults& results, bool final)
+{
+    if (indicator_)
+        indicator_->SetBusy(true);
+    if (!final) {
+        const QString text = results.Text();
+        if (OnPartialText)
+            OnPartialText(text);
+        if (indicator_)
+            indicator_->ShowText(text);
+        results_.Clear();
+    } else {
+        if (results.Count() > 0 && OnText) {
+            QStringList parts;
+            for (const TRecognitionEntry& entry : results.Entries())
+                parts << Format("%s  \u00B7  (%d%%)", entry.Word, Round(entry.Confidence * 100.0));
+            OnText(parts.join(" | "));
+        }
+        results.MoveTo(results_);
+        if (options_.RescaleConfidences)
+            RescaleConfidences(results_);
+        const QString commandText = engine_->Vocaro().RecognisedText;
+        CommandProcedure(static_cast<CommandStatus>(engine_->Vocaro().Status), false);
+        if (OnCommandText)
+            OnCommandText(commandText, Round(engine_->Vocaro().CommandScore * 100.0));
+    }
+    if (OnResults)
+        OnResults();
+}
+
+void TRecognizer::CommandProcedure(CommandStatus status, bool finished)
+{
+    if (!engine_)
+        return;
+    TVocaro& vocaro = engine_->Vocaro();
+    const int percent = Round(vocaro.CommandScore * 100.0);
+    itemScore_ = 0;
+    if (!finished && active_) {
+        int tag = 0;
+        for (const TCommandEntry& command : commands_)
+            if (command.Index == vocaro.MatchedCommand) {
+                tag = command.Tag;
+                break;
+            }
+        if (indicator_) {
+            indicator_->ShowText(vocaro.RecognisedText);
+            vocaro.RecognisedText.clear();
+            const bool heard = status == CommandStatus::CommandRejected || status == CommandStatus::CommandAccepted;
+            indicator_->ShowConfidence(heard ? percent : 0);
+            if (status == CommandStatus::CommandRejected && percent >= 1 && OnCommandRejected)
+                OnCommandRejected();
+        }
+        if (OnCommandStatus)
+            OnCommandStatus(tag, status);
+        if (OnItem) {
+            int itemData = 0;
+            if (results_.Count() > 0) {
+                itemScore_ = results_.SentenceConfidence();
+                const QString text = results_.Text();
+                for (const TItem& item : items_)
+                    if (WideSameWords(item.Text, text)) {
+                        itemData = item.Data;
+                        break;
+                    }
+            }
+            if (itemData != 0)
+                OnItem(itemData, itemScore_);
+            else
+                OnItem(-1, 0);
+        }
+        commandExecuted_ = false;
+        if (OnCommand && status == CommandStatus::CommandAccepted && vocaro.MatchedCommand >= 0) {
+            commandExecuted_ = true;
+            OnCommand(tag);
+        }
+    }
+    if (recordWave_ && OnWave && !finished && !recordingDone_) {
+        recordedWave_ = std::make_unique<TWAVStream>();
+        recordedWave_->SetChannels(1);
+        recordedWave_->SetBitsPerSample(BitsPerSample);
+        recordedWave_->CreateEmptyWAV(SampleRate);
+        const std::vector<int16_t>& samples = results_.Samples();
+        recordedWave_->WriteData(samples.data(), int(samples.size() * sizeof(int16_t)));
+    }
+    if (!commandExecuted_ && !finished &&
+        (status == CommandStatus::NothingEvaluated || status == CommandStatus::ActivatorRejected))
+        UpdatePanel(status == CommandStatus::ActivatorRejected);
+    if (OnWave)
+        OnWave(finished ? nullptr : recordedWave_.get());
+    if (indicator_) {
+        if (finished) {
+            indicator_->SetListening(false);
+            if (panel_)
+                panel_->StartMarkup(false);
+        }
+        indicator_->SetBusy(false);
+    }
+}
+
+void TRecognizer::UpdatePanel(bool reset)
+{
+    if (!panel_)
+        return;
+    if (results_.Count() == 0 || reset) {
+        panel_->SetSettled(recordingDone_);
+        panel_->Repaint();
+        if (panel_->IsRepeatMode())
+            panel_->PlayMarkup();
+        return;
+    }
+    panel_->SetSettled(true);
+    panel_->BeginAttempt();
+    const int realWords = panel_->RealWordCount();
+    const int target = realWords == 1 || panel_->SelectedWord() >= 0 ? 1 : realWords;
+    if (results_.Count() == target || options_.AcceptAnyWordCount) {
+        TConfidenceArray scores(size_t(std::max(realWords, results_.Count())), -1);
+        const auto add = [&](int wordIndex, int slot, const TRecognitionEntry& entry) {
+            const int percent = Round(entry.Confidence * 100.0);
+            if (wordIndex >= 0)
+                panel_->AddWordScore(wordIndex, percent);
+            if (slot >= 0 && size_t(slot) < scores.size())
+                scores[size_t(slot)] = percent;
+        };
+        if (target == 1) {
+            const int selected = panel_->SelectedWord();
+            add(selected >= 0 ? selected : panel_->RealWordIndex(0), 0, results_.Items(0));
+        } else {
+            for (int i = 0; i < results_.Count(); ++i)
+                add(panel_->RealWordIndex(i), i, results_.Items(i));
+        }
+        if (OnWordScores)
+            OnWordScores(scores);
+    }
+    panel_->FinishAttempt();
+}
+
+// Content
+
+void TRecognizer::RestartIfRunning()
+{
+    if (engine_ && engine_->IsRunning()) {
+        Stop(false);
+        Start(true);
+    }
+}
+
+void TRecognizer::SetExpectedText(const QString& text)
+{
+    if (!initialized_ || text == networkText_)
+        return;
+    results_.Clear();
+    expectedText_ = text;
+    SetNetworkText(text);
+    if (const qsizetype backslash = expectedText_.indexOf('\\'); backslash >= 0)
+        expectedText_.remove(backslash, 1);
+}
+
+void TRecognizer::SetNetworkText(const QString& text)
+{
+    if (!initialized_)
+        return;
+    const bool running = engine_->IsRunning();
+    if (running)
+        Stop(false);
+    networkText_ = text;
+    textDirty_ = true;
+    if (running)
+        Start(true);
+}
+
+void TRecognizer::AddItem(const QString& text, int itemData)
+{
+    items_.push_back({text, itemData});
+}
+
+void TRecognizer::ClearItems()
+{
+    LogMessage("TRecognizer.ClearItems", 0, LogKind::Information, LogCategory::Recognizer);
+    items_.clear();
+}
+
+void TRecognizer::ItemsChanged()
+{
+    if (!initialized_)
+        return;
+    const bool running = engine_->IsRunning();
+    if (running)
+        Stop(false);
+    itemsDirty_ = true;
+    if (running)
+        Start(true);
+}
+
+void TRecognizer::AddCommand(const QString& text, const QString& action, int tag)
+{
+    if (!text.isEmpty() && Settings().Vocaro)
+        commands_.push_back({-1, tag, action, text});
+}
+
+void TRecognizer::AddCommands(const QStringList& texts, const QString& action, int tag)
+{
+    for (const QString& text : texts)
+        AddCommand(text, action, tag);
+}
+
+void TRecognizer::ClearCommands()
+{
+    LogMessage("TRecognizer.ClearCommands", 0, LogKind::Information, LogCategory::Recognizer);
+    commands_.clear();
+}
+
+void TRecognizer::CommandsChanged()
+{
+    if (!initialized_)
+        return;
+    const bool running = engine_->IsRunning();
+    if (running)
+        Stop(false);
+    commandsDirty_ = true;
+    if (running)
+        Start(true);
+}
+
+void TRecognizer::SetActivator(const QString& word)
+{
+    if (word != activatorWord_) {
+        activatorWord_ = word;
+        commandsDirty_ = true;
+    }
+}
+
+void TRecognizer::RebuildText()
+{
+    if (!textDirty_)
+        return;
+    TMainNetwork& network = engine_->MainNetwork();
+    network.Clear();
+    network.AddSentence(networkText_, options_.CanEndEarly, options_.FirstWordSkippable);
+    network.Update();
+    textDirty_ = false;
+}
+
+void TRecognizer::RebuildItems()
+{
+    if (!itemsDirty_)
+        return;
+    TMainNetwork& network = engine_->MainNetwork();
+    network.Clear();
+    for (const TItem& item : items_)
+        network.AddSentence(item.Text, false, false);
+    network.Update();
+    itemsDirty_ = false;
+}
+
+void TRecognizer::RebuildCommands()
+{
+    if (!commandsDirty_ || !Settings().Vocaro)
+        return;
+    TVocaro& vocaro = engine_->Vocaro();
+    vocaro.SetEnabled(false);
+    vocaro.Clear();
+    vocaro.SetActivator(activatorWord_);
+    for (TCommandEntry& command : commands_)
+        command.Index = vocaro.AddCommand(command.Text);
+    vocaro.SetEnabled(true);
+    engine_->MainNetwork().SetModified(true);
+    engine_->MainNetwork().Update();
+    commandsDirty_ = false;
+}
+
+// Output
+
+void TRecognizer::SetPanel(IResultPanel* panel)
+{
+    if (panel_)
+        panel_->OnWordSelected = {};
+    panel_ = panel;
+    if (panel_)
+        panel_->OnWordSelected = [this] { PanelWordSelected(); };
+}
+
+void TRecognizer::PanelWordSelected()
+{
+    if (!panel_)
+        return;
+    const int selected = panel_->SelectedWord();
+    if (panel_->WordItemCount() > 1 && selected < 0) {
+        SetNetworkText(expectedText_);
+        return;
+    }
+    QString word = panel_->WordText(selected >= 0 ? selected : 0);
+    word.remove('!');
+    SetNetworkText(word);
+}
+
+void TRecognizer::SetIndicator(IRecognitionIndicator* indicator)
+{
+    indicator_ = indicator;
+    if (indicator_)
+        indicator_->SetInactive(!active_);
+}
+
+void TRecognizer::SetRecordWave(bool on)
+{
+    if (!initialized_ || on == recordWave_)
+        return;
+    recordWave_ = on;
+    if (on) {
+        recordedWave_ = std::make_unique<TWAVStream>();
+        recordedWave_->SetChannels(1);
+        recordedWave_->SetBitsPerSample(BitsPerSample);
+        recordedWave_->CreateEmptyWAV(SampleRate);
+    } else {
+        recordingDone_ = false;
+        recordedWave_.reset();
+    }
+}
+
+void TRecognizer::SetPhoneScoreMode(bool on)
+{
+    phoneScoreMode_ = on;
+    if (engine_)
+        engine_->SetOptions(TRecognitionEngine::KeepSamples | TRecognitionEngine::KeepSamplesAlways |
+                            (on ? TRecognitionEngine::PhoneConfidence : 0));
+}
+
+void TRecognizer::SetOptions(const TOptions& options)
+{
+    options_ = options;
+}
+
+// Activity
+
+bool TRecognizer::IsRecognizing() const
+{
+    return engine_ && engine_->IsRunning();
+}
+
+void TRecognizer::Start(bool force)
+{
+    if (!enabled_ || !active_ || !initialized_)
+        return;
+    if (!force && soundCardUser_ != SoundCardUser::None && soundCardUser_ != SoundCardUser::Recognizer) {
+        restartPending_ = true;
+        startRequested_ = true;
+        return;
+    }
+    AcquireSoundCard(nullptr);
+    TracePoint("TRecognizer.Start #1");
+    engine_->StartRecognizing(*driver_, true);
+    TracePoint("TRecognizer.Start #2");
+    restartPending_ = false;
+    startRequested_ = true;
+}
+
+void TRecognizer::Stop(bool wait)
+{
+    if (!active_ || !initialized_)
+        return;
+    engine_->StopRecognizing(wait);
+    restartPending_ = false;
+    ReleaseSoundCard(nullptr);
+}
+
+void TRecognizer::SetActive(bool active)
+{
+    if (!initialized_ || active == active_)
+        return;
+    if (active) {
+        if (indicator_)
+            indicator_->SetInactive(false);
+        active_ = true;
+        Start(true);
+    } else {
+        if (indicator_)
+            indicator_->SetInactive(true);
+        Stop(false);
+        active_ = false;
+    }
+    if (OnChange)
+        OnChange();
+}
+
+void TRecognizer::SetEnabled(bool enabled)
+{
+    if (enabled == enabled_)
+        return;
+    if (!enabled)
+        Stop(false);
+    enabled_ = enabled;
+}
+
+void TRecognizer::Suspend()
+{
+    if (suspended_)
+        return;
+    suspended_ = true;
+    savedActive_ = active_;
+    SetActive(false);
+}
+
+void TRecognizer::Resume()
+{
+    if (!suspended_)
+        return;
+    suspended_ = false;
+    if (savedActive_)
+        SetActive(true);
+}
+
+void TRecognizer::Calibrate()
+{
+    if (!active_ || !initialized_ || engine_->IsCalibrating())
+        return;
+    Stop(true);
+    if (indicator_)
+        indicator_->SetBusy(true);
+    engine_->CalibrateSpeechLevel(*driver_, [this] {
+        if (indicator_)
+            indicator_->SetBusy(false);
+        calibrationPlayback_ = driver_->TakeRecording();
+        const auto listenAgain = [this] {
+            driver_->ResetRecording();
+            if (indicator_)
+                indicator_->SetBusy(false);
+            Start(true);
+        };
+        if (calibrationPlayback_->GetDataSize() <= 0 || !PlayWave(*calibrationPlayback_, false, listenAgain))
+            listenAgain();
+    });
+}
+
+// Sound-card sharing
+
+void TRecognizer::HookAudioPlayers(TRecognizerPlayers players)
+{
+    const auto hook = [this](TSoundCardUser* player, bool install) {
+        if (!player)
+            return;
+        player->OnAcquireSoundCard =
+            install ? TSoundCardUser::THook([this](TSoundCardUser& sender) { AcquireSoundCard(&sender); })
+                    : TSoundCardUser::THook();
+        player->OnReleaseSoundCard =
+            install ? TSoundCardUser::THook([this](TSoundCardUser& sender) { ReleaseSoundCard(&sender); })
+                    : TSoundCardUser::THook();
+    };
+    const auto all = [](const TRecognizerPlayers& set) {
+        std::vector<TSoundCardUser*> list{set.SndSyncPlayer, set.SndAsyncPlayer, set.SlowPlayer, set.AudioPlayer};
+        list.insert(list.end(), set.Others.begin(), set.Others.end());
+        return list;
+    };
+    for (TSoundCardUser* player : all(players_))
+        hook(player, false);
+    players_ = std::move(players);
+    for (TSoundCardUser* player : all(players_))
+        hook(player, true);
+}
+
+SoundCardUser TRecognizer::GetSoundCardUser(const TSoundCardUser* player) const
+{
+    if (!player)
+        return SoundCardUser::Recognizer;
+    if (dynamic_cast<const TSndSyncPlayer*>(player))
+        return SoundCardUser::ShortSound;
+    if (dynamic_cast<const TSlowPlayer*>(player))
+        return SoundCardUser::SlowPlayer;
+    if (dynamic_cast<const TAudioPlayer*>(player))
+        return SoundCardUser::AudioPlayer;
+    return SoundCardUser::None;
+}
+
+void TRecognizer::AcquireSoundCard(const TSoundCardUser* player)
+{
+    TakeSoundCard(GetSoundCardUser(player));
+}
+
+void TRecognizer::ReleaseSoundCard(const TSoundCardUser* player)
+{
+    GiveBackSoundCard(GetSoundCardUser(player));
+}
+
+void TRecognizer::TakeSoundCard(SoundCardUser user)
+{
+    const bool duplex = IsFullDuplex();
+    if (duplex && user == SoundCardUser::Recognizer)
+        return;
+    switch (soundCardUser_) {
+    case SoundCardUser::None:
+        if (duplex && engine_)
+            engine_->SetRecognitionPriority(false);
+        break;
+    case SoundCardUser::ShortSound:
+        if (user != SoundCardUser::ShortSound)
+            StopWave();
+        break;
+    case SoundCardUser::SlowPlayer:
+        if (players_.SlowPlayer && user != SoundCardUser::SlowPlayer)
+            players_.SlowPlayer->Close();
+        break;
+    case SoundCardUser::Recognizer:
+        if (duplex)
+            ShowRecognizerMessage("Duplex error - sound card can't be owned by recognizer in this mode");
+        if (user != SoundCardUser::Recognizer && engine_ && initialized_) {
+            restartPending_ = true;
+            engine_->StopRecognizing(false);
+        }
+        break;
+    case SoundCardUser::AudioPlayer:
+        if (players_.AudioPlayer && user != SoundCardUser::AudioPlayer)
+            players_.AudioPlayer->Stop(true);
+        break;
+    }
+    soundCardUser_ = user;
+    restartTimer_.stop();
+    if (duplex && user != SoundCardUser::None && engine_)
+        engine_->SetRecognitionPriority(true);
+}
+
+void TRecognizer::GiveBackSoundCard(SoundCardUser user)
+{
+    if (user != soundCardUser_)
+        return;
+    soundCardUser_ = SoundCardUser::None;
+    if (restartPending_)
+        restartTimer_.start();
+}
+
+void TRecognizer::OnRestartTimer()
+{
+    if (!restartPending_) {
+        restartTimer_.stop();
+        return;
+    }
+    if (!IsFullDuplex() && soundCardUser_ != SoundCardUser::None)
+        return;
+    restartTimer_.stop();
+    restartPending_ = false;
+    if (enabled_ && active_ && initialized_) {
+        TracePoint("TRecognizer.OnRestartTimer #1");
+        engine_->StartRecognizing(*driver_, true);
+        TracePoint("TRecognizer.OnRestartTimer #2");
+        if (!IsFullDuplex())
+            soundCardUser_ = SoundCardUser::Recognizer;
+    }
+}
+
+void TRecognizer::SetFullDuplex(bool on)
+{
+    if (!initialized_ || on == fullDuplexOn_ || !fullDuplexFound_)
+        return;
+    if (on) {
+        fullDuplexOn_ = true;
+        restartPending_ = false;
+        restartTimer_.stop();
+        if (engine_->IsRunning())
+            soundCardUser_ = SoundCardUser::None;
+        else if (startRequested_)
+            Start(true);
+    } else {
+        if (soundCardUser_ == SoundCardUser::None) {
+            soundCardUser_ = SoundCardUser::Recognizer;
+        } else if (soundCardUser_ != SoundCardUser::Recognizer) {
+            engine_->StopRecognizing(false);
+            restartPending_ = true;
+        }
+        fullDuplexOn_ = false;
+    }
+}
