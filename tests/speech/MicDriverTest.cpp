@@ -1,0 +1,121 @@
+#include "speech/MicDriver.h"
+#include "speech/RecognizerError.h"
+#include "support/common/WaitFor.h"
+#include "support/sound/SoundServer.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct TReader
+{
+    explicit TReader(TMicAudioDriver& driver) : driver_(driver) {}
+
+    // Takes count samples on a thread of its own, as a pass does.
+    std::future<std::vector<int16_t>> Take(int count)
+    {
+        return std::async(std::launch::async, [this, count] {
+            driver_.ReaderThreadId = std::this_thread::get_id();
+            std::vector<int16_t> samples(static_cast<size_t>(count));
+            samples.resize(size_t(driver_.GetSamples(samples.data(), count)));
+            return samples;
+        });
+    }
+
+    TMicAudioDriver& driver_;
+};
+
+} // namespace
+
+TEST(MicAudioDriver, HandsOutWhatTheMicrophoneHearsAndMeasuresIt)
+{
+    TSoundServer server;
+    TMicAudioDriver driver(22050, 16, 8.0f, true);
+    std::atomic<float> heardLevel = 0;
+    driver.OnLevel = [&](float level) { heardLevel = level; };
+    driver.SetRecordWave(true);
+    ASSERT_TRUE(driver.Start());
+    EXPECT_EQ(driver.IsCapturing(), -1);
+    EXPECT_THROW(driver.Start(), ERecognizer);
+
+    server.Speak(Tone(440, 1500));
+    TReader reader(driver);
+    const std::vector<int16_t> samples = reader.Take(22050).get();
+    ASSERT_EQ(samples.size(), 22050u);
+    EXPECT_GT(heardLevel.load(), 60.0f);
+    EXPECT_LT(driver.NumSamples(), 0);
+
+    driver.Stop();
+    EXPECT_EQ(driver.IsCapturing(), 0);
+    EXPECT_EQ(driver.NumSamples(), 0);
+    EXPECT_EQ(driver.Level(), 0.0f);
+    const auto recording = driver.TakeRecording();
+    EXPECT_EQ(recording->GetDataSize(), 44100);
+}
+
+TEST(MicAudioDriver, AStopEndsAWaitingReaderWithNothing)
+{
+    TSoundServer server;
+    TMicAudioDriver driver(22050, 16, 8.0f, true);
+    ASSERT_TRUE(driver.Start());
+    TReader reader(driver);
+    auto taken = reader.Take(22050 * 20);
+    EXPECT_EQ(taken.wait_for(300ms), std::future_status::timeout);
+    driver.Stop();
+    EXPECT_TRUE(taken.get().empty());
+}
+
+TEST(MicAudioDriver, AStopFromTheReaderDropsTheBufferAtItsNextStart)
+{
+    TSoundServer server;
+    TMicAudioDriver driver(22050, 16, 8.0f, true);
+    ASSERT_TRUE(driver.Start());
+    server.Speak(Tone(440, 3000));
+    ASSERT_TRUE(WaitFor([&] { return driver.NumSamples() < -22050; }));
+    std::async(std::launch::async, [&] {
+        driver.ReaderThreadId = std::this_thread::get_id();
+        driver.Stop();
+        EXPECT_EQ(driver.IsCapturing(), -1) << "the device stays open";
+        driver.Start();
+        EXPECT_GT(driver.NumSamples(), -22050);
+        std::vector<int16_t> samples(100);
+        EXPECT_EQ(driver.GetSamples(samples.data(), 100), 100);
+    }).get();
+    driver.Stop();
+}
+
+TEST(MicAudioDriver, OnlyTheReaderTakesSamples)
+{
+    TSoundServer server;
+    TMicAudioDriver driver(22050, 16, 8.0f, true);
+    ASSERT_TRUE(driver.Start());
+    std::vector<int16_t> samples(10);
+    EXPECT_EQ(driver.GetSamples(samples.data(), 10), 0);
+    driver.Stop();
+}
+
+TEST(MicAudioDriver, MeasuresSignalsInDecibels)
+{
+    const std::vector<int16_t> constant(100, 1234);
+    EXPECT_EQ(TMicAudioDriver::SignalLevelDb(constant.data(), 100), 0.0f);
+    EXPECT_EQ(TMicAudioDriver::SignalLevelDb(constant.data(), 0), 0.0f);
+    const int16_t square[] = {100, -100, 100, -100};
+    EXPECT_NEAR(TMicAudioDriver::SignalLevelDb(square, 4), 10 * std::log10(10000 / 0.32768), 1e-3);
+}
+
+TEST(MicAudioDriver, WithoutAMicrophoneRefusesOrFailsToStart)
+{
+    TSoundServer server;
+    server.Kill();
+    EXPECT_THROW(TMicAudioDriver(22050, 16, 8.0f, true), ERecognizer);
+    TMicAudioDriver quiet(22050, 16, 8.0f, false);
+    QString error;
+    quiet.OnDeviceError = [&](const QString& text) { error = text; };
+    EXPECT_FALSE(quiet.CanOpen());
+    EXPECT_FALSE(quiet.Start());
+    EXPECT_FALSE(error.isEmpty());
+}
