@@ -106,10 +106,31 @@ LoadResult TSagiPlan::LoadPlan(TStream* stream)
     return LoadPlan(document);
 }
 
+namespace {
+
+bool IsPlanOfCourse(const TUnitList& document)
+{
+    return !document.Unfinished && document.Params.Count() != 0 && document.Tag == ElementNames[inCourse] &&
+           document.Params.ReadValue("Registry") == ProjectInterface().GetProjectKey();
+}
+
+} // namespace
+
+bool TSagiPlan::CheckPlanDocument(const TUnitList& document) const
+{
+    if (!IsPlanOfCourse(document))
+        return Refuse(), false;
+    try {
+        UnitListToNode(document, false, true);
+    } catch (const Exception& error) {
+        return Refuse(error.Message()), false;
+    }
+    return true;
+}
+
 LoadResult TSagiPlan::LoadPlan(const TUnitList& document)
 {
-    if (document.Unfinished || document.Params.Count() == 0 || document.Tag != ElementNames[inCourse] ||
-        document.Params.ReadValue("Registry") != ProjectInterface().GetProjectKey())
+    if (!IsPlanOfCourse(document))
         return Refuse();
     std::unique_ptr<TPlanNode> course;
     try {

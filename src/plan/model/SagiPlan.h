@@ -94,6 +94,8 @@ public:
     // The plan file. A plan that is damaged or of another course is reported and refused, and changes nothing.
     LoadResult LoadPlan(TStream* stream);
     LoadResult LoadPlan(const TUnitList& document);
+    // Whether LoadPlan would take the document; it reports why not.
+    bool CheckPlanDocument(const TUnitList& document) const;
     // The node that was shown last, as far as change records know; otherwise 0 and 0.
     TPlanNodeKey StoredCurrentNode() const { return storedCurrentNode_; }
     void BuildPlanDocument(TUnitList& document);

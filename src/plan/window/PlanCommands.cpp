@@ -44,6 +44,11 @@ bool ClipboardHasOwnNodes()
     return data && data->hasFormat(ClipboardFormat());
 }
 
+auto IsOfKindNode(TSagiNodeType kind)
+{
+    return [kind](const TPlanNode* node) { return node->Kind() == kind; };
+}
+
 bool IsInput(const QEvent& event)
 {
     return event.isInputEvent() && event.type() != QEvent::MouseMove;
@@ -166,29 +171,31 @@ void TSagiPlanForm::ShowNodeMenu(QPoint position)
     using enum PlanCommand;
     const TNodeMenuState state = editor_.MenuState();
     menus_.UpdateVisibility();
-    const std::pair<PlanCommand, bool> enabled[] = {{NewFolder, state.NewFolder},
-                                                    {NewTest, state.NewTest},
-                                                    {NewExam, state.NewExam},
-                                                    {NewWord, state.NewWord},
-                                                    {DefineExam, state.DefineExam},
-                                                    {Copy, state.Copy},
-                                                    {Paste, state.Paste && ClipboardHasOwnNodes()},
-                                                    {Delete, state.Delete},
-                                                    {Reset, state.Reset},
-                                                    {InsertBookmark, state.Unmarked > 0},
-                                                    {RemoveBookmark, state.Bookmarked > 0},
-                                                    {AddWords, state.AddWords},
-                                                    {Review, state.Review},
-                                                    {SortWords, state.SortWords},
-                                                    {InsertInCompartment, state.HasWords},
-                                                    {SaveNode, state.HasWords},
-                                                    {LoadNode, state.LoadNode},
-                                                    {Print, state.HasWords != state.HasPrintableScreens},
-                                                    {BookPrint, state.HasPrintableScreens},
-                                                    {PrintCards, state.HasWords},
-                                                    {AudioExport, state.AudioExport},
-                                                    {AudioTrainer, state.AudioTrainer},
-                                                    {PlayerExport, state.PlayerExport}};
+    const std::pair<PlanCommand, bool> enabled[] = {
+        {NewFolder, state.NewFolder},
+        {NewTest, state.NewTest},
+        {NewExam, state.NewExam},
+        {NewWord, state.NewWord},
+        {DefineExam, state.DefineExam},
+        {Copy, state.Copy},
+        {Paste, state.Paste && ClipboardHasOwnNodes()},
+        {Delete, state.Delete},
+        {Reset, state.Reset},
+        {InsertBookmark, state.Unmarked > 0},
+        {RemoveBookmark, state.Bookmarked > 0},
+        {AddWords, state.AddWords},
+        {Review, state.Review},
+        {SortWords, state.SortWords},
+        {InsertInCompartment, state.HasWords},
+        {SaveNode, state.HasWords},
+        {LoadNode, state.LoadNode},
+        {WordList, std::ranges::any_of(SelectedNodes(), IsOfKindNode(inWordFolder))},
+        {Print, state.HasWords != state.HasPrintableScreens},
+        {BookPrint, state.HasPrintableScreens},
+        {PrintCards, state.HasWords},
+        {AudioExport, state.AudioExport},
+        {AudioTrainer, state.AudioTrainer},
+        {PlayerExport, state.PlayerExport}};
     for (const auto& [command, on] : enabled)
         menus_.Item(command).setEnabled(on);
     menus_.Item(Reset).setVisible(state.Reset || !Settings().GlobalResetDisabled);

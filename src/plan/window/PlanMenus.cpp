@@ -48,6 +48,7 @@ std::vector<TCommandRow> CommandRows()
         {InsertInCompartment, AppInsertInCompartment, words},
         {SaveNode, AppVocabularySaveCaption, s.VT},
         {LoadNode, AppVocabularyLoadCaption, s.VT},
+        {WordList, AppCaptionVocabularyList, s.VT},
         {Print, AppGenericPrintCaption, s.ExercisePrint},
         {BookPrint, AppBookPrintCaption, s.BookPrintEnabled},
         {PrintCards, AppPrintCardsCaption, words && s.CardPrintEnabled},
@@ -113,6 +114,8 @@ QString Caption(const TCommandRow& row)
         return "Result Boost";
     case Special:
         return VerbTablesCaption();
+    case WordList:
+        return GetAppText(row.TextID) + " (JSON)";
     case PrintPlan:
     case SavePlan:
     case LoadPlan:
@@ -152,7 +155,7 @@ TPlanMenus::TPlanMenus(QWidget& window)
                          {Copy, Paste, Delete},
                          {Reset},
                          {InsertBookmark, RemoveBookmark},
-                         {AddWords, Review, SortWords, InsertInCompartment, SaveNode, LoadNode},
+                         {AddWords, Review, SortWords, InsertInCompartment, SaveNode, LoadNode, WordList},
                          {Print, BookPrint, PrintCards},
                          {AudioExport, AudioTrainer, PlayerExport},
                          {Debug}});

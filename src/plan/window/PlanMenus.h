@@ -29,6 +29,7 @@ enum class PlanCommand
     InsertInCompartment,
     SaveNode,
     LoadNode,
+    WordList,
     Print,
     BookPrint,
     PrintCards,

@@ -87,6 +87,7 @@ TSagiPlanForm::TSagiPlanForm(IPlanWindowHost& host)
     HandleOptionCommands();
     HandleTutorCommands();
     HandleProgramCommands();
+    HandleExportCommands();
     UpdateTexts();
 }
 

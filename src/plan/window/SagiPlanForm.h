@@ -11,6 +11,7 @@
 #include <QTimer>
 
 class QSplitter;
+class TAudioExport;
 class QToolButton;
 class TFilterPane;
 class THelpPane;
@@ -68,6 +69,17 @@ private:
     void HandleOptionCommands();
     void HandleTutorCommands();
     void HandleProgramCommands();
+    void HandleExportCommands();
+    void RepaintAll();
+    void BackupPlan();
+    void RestorePlan();
+    void ExportWordFolder();
+    void ImportWordFolder();
+    QString ChooseExportFolder(PlanCommand command);
+    void ExportWordLists();
+    void ExportPlayerAudio();
+    void ExportAudio(bool trainerMode);
+    void RunExport(const std::function<void(TAudioExport&)>& work);
     void CopySelection();
     void PasteNodes();
     void OpenHelp(const QString& topic);

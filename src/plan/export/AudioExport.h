@@ -1,0 +1,58 @@
+// The course's audio as MP3 files: numbered files of dialogues, exercises and words for an audio trainer, and
+// folders with playlist pages for portable players. Also the phone application's word lists. Each run is one
+// export: items of equal names get a number, and files of an earlier export are overwritten.
+#pragma once
+
+#include "plan/model/PlanNode.h"
+
+#include <QString>
+
+#include <functional>
+#include <set>
+#include <string_view>
+
+class TMp3Writer;
+class TSagiPlan;
+
+class TAudioExport
+{
+public:
+    explicit TAudioExport(TSagiPlan& plan) : plan_(plan) {}
+
+    // A node that is skipped is told here, and the export goes on.
+    std::function<void(const QString&)> OnMessage;
+    // Called before each node, so that the window stays alive.
+    std::function<void()> OnProgress;
+
+    void ExportAudio(const QString& folder, const TNodeList& selected, bool trainerMode);
+    void ExportPlayerAudio(const QString& folder, const TNodeList& selected);
+    void ExportWordLists(const QString& folder, const TNodeList& wordFolders);
+
+    // The files that this export has written, in order.
+    const QStringList& Written() const { return written_; }
+
+private:
+    void ExportDialogToTrainer(const QString& folder, int number, const TPlanNode& dialog);
+    void ExportExerciseToTrainer(const QString& folder, int number, const TPlanNode& exercise);
+    void ExportWordToTrainer(const QString& folder, const TPlanNode& word, bool trainerMode);
+
+    void ExportDialogAudio(const QString& folder, const TPlanNode& dialog);
+    void ExportFolderAudio(const QString& folder, const TPlanNode& node);
+    void ExportVocabularyAudio(const QString& folder, const TNodeList& words);
+    void ExportWordFolderAudio(const QString& folder, const TPlanNode& wordFolder);
+
+    // A path for the name in the folder that no other item of this export has; the folder is created.
+    QString TakePath(const QString& folder, const QString& name, const QString& extension);
+    QString TakeFolder(const QString& parent, const QString& name);
+    void Save(const QString& path, std::string_view bytes);
+    void Progress() const;
+    void Tell(const QString& text) const;
+    void TellProblems(const TMp3Writer& mp3) const;
+
+    TSagiPlan& plan_;
+    std::set<QString> taken_;
+    QStringList written_;
+};
+
+// A title or caption as one component of a path that every file system takes.
+QString SafePathComponent(const QString& text, int maxBytes = 200);

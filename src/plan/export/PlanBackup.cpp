@@ -1,0 +1,48 @@
+#include "plan/export/PlanBackup.h"
+
+#include "coursedata/course/UnitList.h"
+#include "coursedata/dictionary/DictIF2.h"
+#include "plan/model/SagiPlan.h"
+#include "platform/core/Format.h"
+#include "platform/core/Streams.h"
+#include "platform/core/Zip.h"
+
+std::string BuildBackupArchive(TSagiPlan& plan, const TDictionaryInterface* dictionary)
+{
+    TZipArchive archive;
+    TMemoryStream planBytes;
+    plan.SavePlanToStream(planBytes);
+    archive.Put(BackupPlanItem, planBytes.Bytes());
+    if (dictionary) {
+        TMemoryStream dictionaryBytes;
+        dictionary->SaveToFile(dictionaryBytes);
+        archive.Put(BackupDictionaryItem, dictionaryBytes.Bytes());
+    }
+    return archive.Write();
+}
+
+RestoreResult RestoreBackup(TSagiPlan& plan, TDictionaryInterface* dictionary, std::string_view bytes)
+{
+    const TZipArchive archive = TZipArchive::Read(bytes);
+    const std::string* planBytes = archive.Find(BackupPlanItem);
+    if (!planBytes)
+        throw EZipError(Format("The backup holds no \"%s\".", BackupPlanItem));
+    // A dictionary without data of the learner's saves as nothing.
+    const std::string* dictionaryBytes = dictionary ? archive.Find(BackupDictionaryItem) : nullptr;
+    if (dictionaryBytes && dictionaryBytes->empty())
+        dictionaryBytes = nullptr;
+
+    TUnitList document;
+    document.LoadFromBytes(*planBytes);
+    if (dictionaryBytes)
+        TDictionaryInterface::CheckFile(*dictionaryBytes);
+    if (!plan.CheckPlanDocument(document))
+        return RestoreResult::Refused;
+
+    if (dictionaryBytes) {
+        TMemoryStream stream(*dictionaryBytes);
+        dictionary->LoadFromFile(stream);
+    }
+    plan.LoadPlan(document);
+    return RestoreResult::Restored;
+}

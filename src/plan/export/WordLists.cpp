@@ -1,0 +1,102 @@
+#include "plan/export/WordLists.h"
+
+#include "coursedata/dictionary/DictIF2.h"
+#include "coursedata/dictionary/DictUtils.h"
+#include "plan/model/SagiPlan.h"
+#include "platform/core/Format.h"
+
+namespace {
+
+std::string JsonString(const QString& text)
+{
+    QString json = "\"";
+    for (const QChar unit : text) {
+        if (unit == u'"' || unit == u'\\')
+            json += u'\\', json += unit;
+        else if (unit == u'\n')
+            json += "\\n";
+        else if (unit == u'\r')
+            json += "\\r";
+        else if (unit == u'\t')
+            json += "\\t";
+        else if (unit.unicode() < 0x20)
+            json += Format("\\u%.4x", int(unit.unicode()));
+        else
+            json += unit;
+    }
+    return (json + u'"').toStdString();
+}
+
+class TJsonLines
+{
+public:
+    void Line(int tabs, const std::string& content) { text_ += std::string(tabs, '\t') + content + "\n"; }
+    void Key(int tabs, const char* key, const std::string& value, bool comma)
+    {
+        Line(tabs, Format("\"%s\": ", key).toStdString() + value + (comma ? "," : ""));
+    }
+    std::string Text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+} // namespace
+
+QString WithoutBraces(QString text)
+{
+    return text.replace(u'{', u'\'').replace(u'}', u'\'');
+}
+
+std::string BuildWordListJson(const QString& title, const QString& languageCode,
+                              const std::vector<TWordListEntry>& words)
+{
+    TJsonLines json;
+    json.Line(0, "{");
+    json.Key(1, "title", JsonString(title), true);
+    json.Key(1, "language", JsonString(languageCode), true);
+    json.Line(1, "\"list\":");
+    json.Line(2, "[");
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const TWordListEntry& word = words[i];
+        json.Line(3, "{");
+        json.Key(4, "id", std::to_string(word.ID), true);
+        json.Key(4, "word", JsonString(word.Word), true);
+        json.Key(4, "translation", JsonString(word.Translation), true);
+        json.Line(4, "\"sentences\":");
+        json.Line(5, "[");
+        for (std::size_t s = 0; s < word.Sentences.size(); ++s) {
+            json.Line(6, "{");
+            json.Key(7, "course", JsonString(word.Sentences[s].first), true);
+            json.Key(7, "translation", JsonString(word.Sentences[s].second), false);
+            json.Line(6, s + 1 < word.Sentences.size() ? "}," : "}");
+        }
+        json.Line(5, "]");
+        json.Line(3, i + 1 < words.size() ? "}," : "}");
+    }
+    json.Line(2, "]");
+    json.Line(0, "}");
+    return json.Text();
+}
+
+std::vector<TWordListEntry> CollectWordListEntries(const TPlanNode& folder)
+{
+    const TDictionaryInterface& dictionary = DictionaryInterface();
+    std::vector<TWordListEntry> words;
+    for (const TPlanNode* node : folder.Children()) {
+        if (node->Kind() != inWord)
+            continue;
+        TWordListEntry& word = words.emplace_back();
+        word.ID = node->ID();
+        word.Word = TSagiPlan::GetNodeCaption(node);
+        const std::optional<TTranslations> translations = dictionary.GetTranslations(node->ID());
+        if (!translations)
+            continue;
+        word.Translation = WithoutBraces(FormatTranslationText(*translations));
+        const QStringList sentences = dictionary.GetSentence(node->ID()).split(u'\n', Qt::SkipEmptyParts);
+        const QStringList translated = translations->Sentences.split(u'\n', Qt::SkipEmptyParts);
+        for (qsizetype s = 0; s < std::min(sentences.size(), translated.size()); ++s)
+            word.Sentences.emplace_back(sentences[s].trimmed(), translated[s].trimmed());
+    }
+    return words;
+}

@@ -1,0 +1,168 @@
+#include "base/program/CourseSettings.h"
+#include "coursedata/course/PrjIF.h"
+#include "coursedata/course/UnitList.h"
+#include "media/mpeg/MP3.h"
+#include "plan/export/AudioExport.h"
+#include "plan/export/Mp3Writer.h"
+#include "plan/export/PlanBackup.h"
+#include "plan/export/WordImport.h"
+#include "plan/export/WordLists.h"
+#include "platform/core/Streams.h"
+#include "platform/core/Zip.h"
+#include "support/mpeg/MpegFiles.h"
+#include "support/plan/PlanCourse.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+
+namespace {
+
+constexpr int Exercise = GrammarExercise + 1;
+
+class Export : public testing::Test
+{
+protected:
+    Export()
+    {
+        host.Plan = &plan;
+        TPlanCourse::Build(plan, WordFolders() + Folder(1000, {}, Exercises(GrammarExercise, 4)));
+    }
+
+    int Score() const { return plan.FindNodeByID(Exercise)->Proxy.ContentResultSum; }
+    void SetScore(int score) { plan.StoreContentResult(1000, Exercise, score); }
+
+    static QStringList MemberNames(const std::string& archive)
+    {
+        QStringList names;
+        const TZipArchive read = TZipArchive::Read(archive);
+        for (const TZipArchive::Member& member : read.Members())
+            names << member.Name;
+        return names;
+    }
+
+    TPlanCourse course;
+    TMemoryPlanHost host;
+    TSagiPlan plan{host};
+};
+
+TEST_F(Export, RestoresTheScoresOfABackup)
+{
+    SetScore(70);
+    const std::string archive = BuildBackupArchive(plan, &course.Dictionary);
+    EXPECT_THAT(MemberNames(archive), ElementsAre(BackupPlanItem, BackupDictionaryItem));
+    EXPECT_THAT(MemberNames(BuildBackupArchive(plan, nullptr)), ElementsAre(BackupPlanItem));
+
+    plan.ResetResults(*plan.GetFirstPlanNode());
+    ASSERT_EQ(Score(), 0);
+    EXPECT_EQ(RestoreBackup(plan, &course.Dictionary, archive), RestoreResult::Restored);
+    EXPECT_EQ(Score(), 70);
+}
+
+TEST_F(Export, RefusesABackupOfAnotherCourseAndChangesNothing)
+{
+    SetScore(70);
+    TZipArchive archive = TZipArchive::Read(BuildBackupArchive(plan, &course.Dictionary));
+    TUnitList document;
+    document.LoadFromBytes(*archive.Find(BackupPlanItem));
+    document.Params.WriteValue("Registry", "another course");
+    archive.Put(BackupPlanItem, document.SaveToBytes());
+    archive.Put(BackupDictionaryItem, "no dictionary");
+
+    SetScore(20);
+    EXPECT_THROW(RestoreBackup(plan, &course.Dictionary, archive.Write()), Exception);
+    archive.Remove(BackupDictionaryItem);
+    EXPECT_EQ(RestoreBackup(plan, &course.Dictionary, archive.Write()), RestoreResult::Refused);
+    archive.Remove(BackupPlanItem);
+    EXPECT_THROW(RestoreBackup(plan, &course.Dictionary, archive.Write()), EZipError);
+    EXPECT_THROW(RestoreBackup(plan, &course.Dictionary, "not a zip"), EZipError);
+    EXPECT_EQ(Score(), 20);
+}
+
+TEST_F(Export, WritesWordListsThatJsonReaders_Take)
+{
+    const std::vector<TWordListEntry> words = {
+        {7, "say \"hi\"", "sagen\\\n", {{"I say hi.", "Ich sage hallo."}, {"Say it!", "Sag es!"}}},
+        {9, "quiet", "still", {}}};
+    const std::string text = BuildWordListJson("My words", "en", words);
+    QJsonParseError error;
+    const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << text;
+    const QJsonArray list = json["list"].toArray();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(json["language"].toString(), "en");
+    EXPECT_EQ(list[0]["word"].toString(), "say \"hi\"");
+    EXPECT_EQ(list[0]["translation"].toString(), "sagen\\\n");
+    EXPECT_EQ(list[0]["sentences"][1]["translation"].toString(), "Sag es!");
+    EXPECT_TRUE(list[1]["sentences"].toArray().isEmpty());
+    EXPECT_THAT(text, testing::HasSubstr("\t\t\t}\n\t\t]\n}\n"));
+    EXPECT_THAT(text, testing::HasSubstr("\t\t\t\t\"id\": 9,\n"));
+}
+
+TEST_F(Export, CollectsTheWordsOfAFolderWithTheirTranslations)
+{
+    TPlanNode& level = *plan.FindNodeByID(53);
+    const std::vector<TWordListEntry> words = CollectWordListEntries(level);
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words.front().ID, FirstWord);
+    EXPECT_EQ(words.front().Word, "word0");
+    EXPECT_FALSE(words.front().Translation.contains(u'{'));
+}
+
+TEST_F(Export, MakesTitlesSinglePathComponents)
+{
+    const struct
+    {
+        QString title, name;
+    } cases[] = {{"At the airport", "At the airport"},
+                 {"a/b\\c:d", "a_b_c_d"},
+                 {"..", "_"},
+                 {"", "_"},
+                 {"Line\r\nbreak", "Line break"},
+                 {"end.", "end"},
+                 {"tab\tbell\a", "tab bell_"}};
+    for (const auto& [title, name] : cases)
+        EXPECT_EQ(SafePathComponent(title), name) << title.toStdString();
+    EXPECT_LE(SafePathComponent(QString(300, u'ä')).toUtf8().size(), 200);
+}
+
+TEST_F(Export, PutsAnImportedWordListAtTheTopOfTheLearnersWords)
+{
+    TPlanNode* folder = AddImportedWordFolder(plan, {FirstWord + 2, FirstWord + 1});
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(folder->Parent()->ID(), 51);
+    EXPECT_EQ(folder->Index(), 0);
+    EXPECT_EQ(folder->Kind(), inWordFolder);
+    EXPECT_FALSE(folder->Proxy.GetReadOnly());
+    ASSERT_EQ(folder->ChildCount(), 2);
+    EXPECT_EQ(folder->Child(0)->ID(), FirstWord + 1);
+}
+
+TEST_F(Export, CutsMp3ItemsByFramesAndLeavesOutWaveAudio)
+{
+    constexpr int Rate = 24000;
+    const std::string mp3 = EncodeMpeg("lame -b 64", VariedSound(3000, Rate, 1), Rate, 1);
+    course.Patch(TContainerWriter().Add("TALK.MP3", mp3).Add("HELLO.WAV", "RIFF\x24\0\0\0WAVE"));
+
+    TMp3Writer writer("Talk");
+    EXPECT_TRUE(writer.AddPart({"TALK.MP3", 1000, 2000}));
+    EXPECT_FALSE(writer.AddPart({"HELLO.WAV"}));
+    EXPECT_FALSE(writer.AddPart({"MISSING.MP3"}));
+    EXPECT_EQ(writer.Problems().size(), 2);
+    writer.AddSilence(500);
+    EXPECT_TRUE(writer.HasAudio());
+
+    TMemoryStream whole(mp3);
+    const TMP3HeaderInfo info = ReadMP3Info(whole);
+    const std::string cut = CutMp3(mp3, 1000, 2000);
+    EXPECT_EQ(cut.size() % info.DecodeInfo.MinFrameSize, 0u);
+    EXPECT_NEAR(double(cut.size()) / info.DecodeInfo.MinFrameSize * 24, 1000, 30);
+    TMemoryStream written(writer.Bytes());
+    EXPECT_EQ(ReadMP3Info(written, false).SampleRate, Rate);
+}
+
+} // namespace
