@@ -1,3 +1,4 @@
+#include "plan/model/ExamDefinition.h"
 #include "platform/core/Streams.h"
 #include "report/Report.h"
 #include "support/plan/PlanCourse.h"
@@ -7,10 +8,11 @@
 namespace {
 
 constexpr int ExercisesInFolder = 20;
+constexpr int ExamExercises = 200;
 
 struct TFigures
 {
-    double Pass, Build, Save, Load, Score, WordAnswer, ExamCopy;
+    double Pass, Build, Save, Load, Score, WordAnswer, ExamCopy, ExamDefinition;
 };
 
 // Every word is in the plan twice: at its level, and in the global dictionary.
@@ -43,9 +45,15 @@ TFigures Measure(int exercises, int wordNodes)
     seconds.WordAnswer = MeasureSeconds([&] { plan.StoreWordResult(53, FirstWord, 100, WordResultKind::Content); });
 
     TNodeList chosen = plan.Root().Collect(IsOfKind(inExercise));
-    chosen.resize(200);
-    TPlanNode& anchor = *plan.FindSection(&TNodeProxy3::ExamContent);
-    seconds.ExamCopy = MeasureSeconds([&] { plan.DeleteNode(*plan.CreateExamFromList(anchor, chosen, 600)); });
+    chosen.resize(ExamExercises);
+    TPlanNode& topics = *plan.FindSection(&TNodeProxy3::ExamContent);
+    seconds.ExamCopy = MeasureSeconds([&] { plan.DeleteNode(*plan.CreateExamFromList(topics, chosen, 600)); });
+    for (const TPlanNode* exercise : chosen)
+        plan.CopyTo(*exercise, topics, AttachMode::AddChildLast, TSagiPlan::CopyMode::Verbatim);
+    TExamDefinition definition(plan, *plan.FindSection(&TNodeProxy3::ExamExercises));
+    definition.CollectCandidates();
+    definition.SelectByCount(ExamExercises);
+    seconds.ExamDefinition = MeasureSeconds([&] { definition.Apply(); });
     return seconds;
 }
 
@@ -64,5 +72,6 @@ int main()
     ReportAtMost("store a score / load", usual.Score, usual.Load, 0.02);
     ReportAtMost("store a word answer / load", usual.WordAnswer, usual.Load, 0.02);
     ReportAtMost("copy 200 exercises into an exam / load", usual.ExamCopy, usual.Load, 0.2);
+    ReportAtMost("put an exam of 200 exercises together / load", usual.ExamDefinition, usual.Load, 0.2);
     return BenchmarkExitCode();
 }

@@ -10,6 +10,7 @@
 #include "coursedata/course/AppMessageBox.h"
 #include "coursedata/course/PrjIF.h"
 #include "coursedata/course/TextIF.h"
+#include "plan/window/ExamDefinitionViewer.h"
 #include "plan/window/FilterPane.h"
 #include "plan/window/HeaderSortViewer.h"
 #include "plan/window/PlanTreeView.h"
@@ -25,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QScreen>
 #include <QToolTip>
 
 namespace {
@@ -74,6 +76,7 @@ void TSagiPlanForm::HandleNodeCommands()
     });
     menus_.Handle(NewExam, [this] { editor_.NewFolder(); });
     menus_.Handle(NewWord, [this] { AddNewWord(); });
+    menus_.Handle(DefineExam, [this] { DefineExamItemClick(); });
     menus_.Handle(Copy, [this] { CopySelection(); });
     menus_.Handle(Paste, [this] { PasteNodes(); });
     menus_.Handle(Delete, [this] { editor_.DeleteSelected(); });
@@ -132,6 +135,42 @@ void TSagiPlanForm::HandleTutorCommands()
         menus_.Item(command).setChecked(mode == chosen);
         menus_.Handle(command, [setMode, chosen = chosen] { setMode(chosen); });
     }
+}
+
+void TSagiPlanForm::DefineExamItemClick()
+{
+    TPlanNode* exam = FocusedNode();
+    if (!exam || !exam->Proxy.ExamExercises)
+        return;
+    if (exam->ChildCount() > 0) {
+        if (ShowAppMessageBox(GetAppText(AppDeleteExamExercises), MessageIcon::Question, MessageButtons::YesNoCancel) !=
+            MessageButton::Yes)
+            return;
+        const TUpdate update(*this, PlanChange::Structure);
+        DeleteChildren(*exam);
+        PropagateResults();
+        RecordWholePlan();
+    }
+    if (CurrentScreen())
+        CurrentScreen()->Rebuild();
+    if (!examViewer_) {
+        examViewer_ = new TExamDefinitionViewer(this);
+        examViewer_->OnChanged = [this] {
+            if (CurrentScreen())
+                CurrentScreen()->Rebuild();
+        };
+        examViewer_->OnOpen = [this](TPlanNode& first) { MakeOnlySelected(first); };
+        examViewer_->OnHelp = [this] { HelpItemClick(); };
+    }
+    examViewer_->Setup();
+    examViewer_->Reset(*this, *exam);
+    const QRect row = tree_->CaptionRect(exam);
+    QPoint place = tree_->viewport()->mapToGlobal(QPoint(row.left() + 80, row.top() + row.height() / 2));
+    const QRect area = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() - examViewer_->width())));
+    place.setY(std::min(place.y(), std::max(area.top(), area.bottom() - examViewer_->height())));
+    examViewer_->move(place);
+    examViewer_->show();
 }
 
 void TSagiPlanForm::ShowSearch()

@@ -12,6 +12,7 @@
 
 class QSplitter;
 class TAudioExport;
+class TExamDefinitionViewer;
 class QToolButton;
 class TFilterPane;
 class THelpPane;
@@ -70,6 +71,7 @@ private:
     void HandleTutorCommands();
     void HandleProgramCommands();
     void HandleExportCommands();
+    void DefineExamItemClick();
     void RepaintAll();
     void BackupPlan();
     void RestorePlan();
@@ -104,6 +106,7 @@ private:
     TPlanTreeView* tree_ = nullptr;
     THelpPane* help_ = nullptr;
     TSearchForm* search_ = nullptr;
+    TExamDefinitionViewer* examViewer_ = nullptr;
     QToolButton* modeButton_ = nullptr;
     std::vector<std::pair<QToolButton*, QMenu*>> menuButtons_;
     QString typedWord_;
