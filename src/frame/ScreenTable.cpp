@@ -7,7 +7,9 @@
 #include "screens/dialogue/Dialog.h"
 #include "screens/exercise/Exercise.h"
 #include "screens/folder/Folder.h"
+#include "screens/query/Query.h"
 #include "screens/results/Results.h"
+#include "screens/trainer/Trainer.h"
 #include "screens/word/WordForm.h"
 
 namespace {
@@ -62,6 +64,8 @@ const TScreenRow ScreenRows[] = {
     {asWordTranslation, Initialize::No, MakeWordCard},
     {asWordDictation, Initialize::No, MakeWordCard},
     {asWordMemorize, Initialize::No, MakeWordCard},
+    {asQuery, Initialize::Yes, [](const TScreenRequest& r) { return r.Make<TQueryForm>(); }},
+    {asTrainer, Initialize::Yes, [](const TScreenRequest& r) { return r.Make<TTrainerForm>(); }},
 };
 
 } // namespace

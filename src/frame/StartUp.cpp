@@ -18,6 +18,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/Streams.h"
 #include "platform/gui/Application.h"
+#include "screens/trainer/TrainerFilter.h"
 #include "widgets/services/Documents.h"
 
 #include <QScrollBar>
@@ -169,6 +170,9 @@ void TStateMachineForm::RestoreOrBuildPlan()
     plan_->LoadColumnLayout(layout.Size() > 0 ? &layout : nullptr);
 
     navigator_ = std::make_unique<TNavigator>(*plan_);
+    navigator_->SelectExercises = [plan = plan_.get()](const QString& filter, TNodeList& exercises) {
+        return TTrainerFilterManager::SelectExercises(*plan, filter, exercises);
+    };
     // Change files count only together with the plan that they change.
     if (!restored && RunOptions().PlanDeltaFiles)
         SaveWholePlan();
