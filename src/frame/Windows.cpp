@@ -98,6 +98,7 @@ void TStateMachineForm::CreateSharedMainMenu()
         Settings().QuornelStyle ? std::vector{Special} : std::vector<PlanCommand>();
     const std::vector<PlanCommand> groups[] = {{Video, Tutor, Transcription},
                                                {Translate},
+                                               {PlanCommand::Search},
                                                {PlanCommand::Recognizer, Calibrate},
                                                special,
                                                {Upload},
@@ -107,6 +108,7 @@ void TStateMachineForm::CreateSharedMainMenu()
     TPlanMenus& menus = plan_->Menus();
     optionsMenu_ = new QMenu(this);
     connect(optionsMenu_, &QMenu::aboutToShow, [&menus] { menus.UpdateVisibility(); });
+    plan_->WatchMenuHints(*optionsMenu_);
     optionsMenu_->addActions(menus.LanguageItems());
     for (const auto& group : groups) {
         optionsMenu_->addSeparator();

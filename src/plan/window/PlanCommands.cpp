@@ -19,6 +19,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Format.h"
 #include "platform/core/Paths.h"
+#include "platform/core/StringList.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -193,6 +194,7 @@ void TSagiPlanForm::HandleProgramCommands()
     using enum PlanCommand;
     menus_.Handle(ShowCurrent, [this] { ShowCurrentItem(); });
     menus_.Handle(Search, [this] { ShowSearch(); });
+    menus_.OnInternetEntry = [this](int number) { OpenInternetMenuItem(number); };
     menus_.Handle(Quit, [this] { windowHost_.RequestQuit(); });
     menus_.Handle(Help, [this] { HelpItemClick(); });
     menus_.Handle(MainSetup, [this] { windowHost_.RunSetup({}); });
@@ -201,6 +203,15 @@ void TSagiPlanForm::HandleProgramCommands()
         const QString name = Format("Verbtabellen_%s.pdf", LanguageCode(ProjectInterface().GetCourseLanguage()));
         windowHost_.OpenDocument(ExtractFilePath(ProgramFileName()) + name);
     });
+}
+
+void TSagiPlanForm::OpenInternetMenuItem(int number)
+{
+    if (number < 1 || number > int(Settings().InternetMenuEntries.size()))
+        return;
+    const QStringList parts = SplitCommaText(Settings().InternetMenuEntries[std::size_t(number - 1)]);
+    if (parts.size() >= 2 && !parts[1].trimmed().isEmpty())
+        windowHost_.ShowURL(windowHost_.ExpandPortalUrl(parts[1].trimmed()));
 }
 
 void TSagiPlanForm::ShowNodeMenu(QPoint position)

@@ -22,4 +22,7 @@ public:
     // Ends the tutor's comments, after the learner has changed how they are given.
     virtual void StopTutor() = 0;
     virtual bool CourseHasVideo() = 0;
+    // The portal's query for the place in the plan, after an address that asks for one with "?".
+    virtual QString ExpandPortalUrl(const QString& url) { return url; }
+    virtual void ShowURL(const QString& url) = 0;
 };

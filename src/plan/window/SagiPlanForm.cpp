@@ -12,6 +12,7 @@
 #include "coursedata/course/TextIF.h"
 #include "plan/window/FilterPane.h"
 #include "plan/window/HelpPane.h"
+#include "plan/window/MenuHintWindow.h"
 #include "plan/window/PlanTreeView.h"
 #include "plan/window/SearchSagiPlanDialog.h"
 #include "platform/core/Exceptions.h"
@@ -88,6 +89,10 @@ TSagiPlanForm::TSagiPlanForm(IPlanWindowHost& host)
     HandleTutorCommands();
     HandleProgramCommands();
     HandleExportCommands();
+    menuHint_ = std::make_unique<TMenuHintWindow>(*this);
+    for (QMenu* menu : {&menus_.NodePopupMenu, &menus_.ActionsPopupMenu, &menus_.OptionsPopupMenu,
+                        &menus_.InternetPopupMenu, &menus_.HelpPopupMenu, &menus_.TutorMenu, &menus_.CompartmentMenu})
+        WatchMenuHints(*menu);
     UpdateTexts();
 }
 
@@ -295,6 +300,11 @@ void TSagiPlanForm::NodeShown(TPlanNode* node)
         filter_->SyncFilterToNode(*node);
     // The frame selects the node before its screen has been set up.
     QTimer::singleShot(0, this, &TSagiPlanForm::UpdateHelpTree);
+}
+
+void TSagiPlanForm::WatchMenuHints(QMenu& menu)
+{
+    menuHint_->Watch(menu);
 }
 
 void TSagiPlanForm::PlanReplaced()

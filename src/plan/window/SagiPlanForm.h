@@ -13,6 +13,7 @@
 class QSplitter;
 class TAudioExport;
 class TExamDefinitionViewer;
+class TMenuHintWindow;
 class QToolButton;
 class TFilterPane;
 class THelpPane;
@@ -27,6 +28,8 @@ public:
 
     // The face-lift layout adds some of the items to a menu of its own.
     TPlanMenus& Menus() { return menus_; }
+    // Shows the hints of the items of the menu.
+    void WatchMenuHints(QMenu& menu);
     // Its viewport takes wheel events.
     TPlanTreeView& CourseBuilderTree() const { return *tree_; }
     int HeaderHeight() const;
@@ -72,6 +75,7 @@ private:
     void HandleProgramCommands();
     void HandleExportCommands();
     void DefineExamItemClick();
+    void OpenInternetMenuItem(int number);
     void RepaintAll();
     void BackupPlan();
     void RestorePlan();
@@ -107,6 +111,7 @@ private:
     THelpPane* help_ = nullptr;
     TSearchForm* search_ = nullptr;
     TExamDefinitionViewer* examViewer_ = nullptr;
+    std::unique_ptr<TMenuHintWindow> menuHint_;
     QToolButton* modeButton_ = nullptr;
     std::vector<std::pair<QToolButton*, QMenu*>> menuButtons_;
     QString typedWord_;

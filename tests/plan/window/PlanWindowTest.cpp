@@ -33,6 +33,8 @@ struct TInstantFrame : IPlanWindowHost, ICourseScreen
     void RunSetup(const QString&) override {}
     void StopTutor() override {}
     bool CourseHasVideo() override { return false; }
+    void ShowURL(const QString& url) override { ShownURLs << url; }
+    QStringList ShownURLs;
 
     TPlanNodeKey NodeKey() const override { return Shown; }
     bool CanLeave() override { return Leavable; }
