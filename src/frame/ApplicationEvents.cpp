@@ -9,6 +9,7 @@
 #include "plan/window/SagiPlanForm.h"
 #include "platform/gui/Application.h"
 #include "screens/base/VekForms.h"
+#include "speech/Recognizer.h"
 #include "widgets/services/Broadcasts.h"
 
 #include <QKeyEvent>
@@ -25,6 +26,8 @@ void TStateMachineForm::AppActiveChanged()
     // After Alt+Tab, another program sees the key go up.
     if (std::exchange(altHeld_, false))
         BroadcastLanguageMode(false);
+    if (TRecognizer* recognizer = FindRecognizer(); recognizer && recognizer->IsInitialized())
+        ApplicationIsActive() ? recognizer->Resume() : recognizer->Suspend();
     if (!screen_)
         return;
     screen_->ApplicationActiveChanged();

@@ -1,14 +1,21 @@
 #include "frame/StateMachine.h"
 
 #include "base/images/ImageMod.h"
+#include "base/program/AppTexts.h"
 #include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
 #include "base/program/LearnerOptions.h"
+#include "base/program/MessageLog.h"
+#include "base/program/Messages.h"
 #include "base/program/RunOptions.h"
+#include "coursedata/container/Bag.h"
+#include "coursedata/course/AppMessageBox.h"
 #include "coursedata/course/PrjIF.h"
+#include "coursedata/course/TextIF.h"
 #include "frame/CourseStart.h"
 #include "frame/Exchange.h"
 #include "frame/FrameSurface.h"
+#include "frame/ScreenRecognizer.h"
 #include "frame/Splash.h"
 #include "frame/dialogs/BranchSelection.h"
 #include "frame/dialogs/ExternalProfile.h"
@@ -19,11 +26,15 @@
 #include "platform/core/Streams.h"
 #include "platform/gui/Application.h"
 #include "screens/trainer/TrainerFilter.h"
+#include "speech/Recognizer.h"
 #include "widgets/services/Documents.h"
 
 #include <QScrollBar>
 
 namespace {
+
+// The noise level in dB when no calibration has measured one.
+constexpr float DefaultNoiseLevel = 50.0f;
 
 // A learner who cancels has not met with a failure.
 struct ECancelled : EAbort
@@ -73,6 +84,7 @@ void TStateMachineForm::RunStartUpStep(TApplicationState state)
             Initialize();
             return PostStep(asLogin);
         case asLogin:
+            CheckMicrophone();
             LoadUserProfile();
             return PostStep(asRecognizer);
         case asRecognizer:
@@ -130,8 +142,33 @@ void TStateMachineForm::LoadUserProfile()
 // Without a recognizer, plan and screens leave out whatever is spoken.
 void TStateMachineForm::SetupRecognizer()
 {
-    if (!Recognizer())
+    TRecognizer* recognizer = FindRecognizer();
+    if (!recognizer)
         Settings().DisableRecognizer = true;
+    if (Settings().DisableRecognizer)
+        return;
+    if (!Baggage().Tagged)
+        recognizer->OnText = [](const QString& text) { LogMessage(text, 0, LogKind::Information); };
+    if (Settings().Vocaro)
+        recognizer->SetActivator(ProjectInterface().GetActivator());
+    recognizer->OnChange = [this] { PostMessage(this, AppMessage::RecognizerState); };
+    recognizer->Initialize(DefaultNoiseLevel);
+    recognizer->SetFullDuplex(LearnerOptions().Duplex);
+    recognizer_ = std::make_unique<TScreenRecognizer>(*recognizer);
+}
+
+IScreenRecognizer* TStateMachineForm::Recognizer()
+{
+    return Settings().DisableRecognizer ? nullptr : recognizer_.get();
+}
+
+// Without a microphone the course runs on without speech, after one word to the learner.
+void TStateMachineForm::CheckMicrophone()
+{
+    if (Settings().DisableRecognizer || TRecognizer::CanOpenMicrophone())
+        return;
+    ShowAppMessageBox(GetAppText(AppMsgNoMicroPhone), MessageIcon::Error);
+    Settings().DisableRecognizer = true;
 }
 
 void TStateMachineForm::SetUpPlan()

@@ -7,6 +7,7 @@
 #include "coursedata/dictionary/DictIF2.h"
 #include "frame/Exchange.h"
 #include "frame/FrameSurface.h"
+#include "frame/ScreenRecognizer.h"
 #include "frame/ScreenTable.h"
 #include "frame/Splash.h"
 #include "frame/navigation/Navigator.h"
@@ -14,6 +15,7 @@
 #include "plan/window/SagiPlanForm.h"
 #include "platform/gui/Application.h"
 #include "screens/base/ScreenParts.h"
+#include "speech/Recognizer.h"
 #include "widgets/services/Broadcasts.h"
 #include "widgets/services/Documents.h"
 #include "widgets/services/Help.h"
@@ -49,6 +51,9 @@ TStateMachineForm::~TStateMachineForm()
     TracePoint("TStateMachineForm.FormDestroy #1");
     ApplicationEvents() = {};
     screen_.reset();
+    recognizer_.reset();
+    if (TRecognizer* recognizer = FindRecognizer())
+        recognizer->Finalize();
     TracePoint("TStateMachineForm.FormDestroy #2");
     navigator_.reset();
     plan_.reset();

@@ -18,6 +18,7 @@ class TCourseData;
 class TExchangeServer;
 class TFrameSurface;
 class TNavigator;
+class TScreenRecognizer;
 class TSagiPlanForm;
 class TSplashWindow;
 
@@ -48,7 +49,7 @@ public:
     TSagiPlan& Plan() override;
     TScreenParts& SharedParts() override;
     QMenu* OptionsMenu() override { return optionsMenu_; }
-    IScreenRecognizer* Recognizer() override { return nullptr; }
+    IScreenRecognizer* Recognizer() override;
     QString ExpandPortalUrl(const QString& url) override { return url; }
     void ShowURL(const QString& url) override;
     void ShowCalibration() override;
@@ -78,6 +79,7 @@ private:
     void Initialize();
     void OpenDummyWaveOut();
     void LoadUserProfile();
+    void CheckMicrophone();
     void SetupRecognizer();
     void SetUpPlan();
     void RestoreOrBuildPlan();
@@ -121,6 +123,7 @@ private:
     std::unique_ptr<TNavigator> navigator_;
     TFormPtr<TVekForm> screen_;
     std::unique_ptr<TExchangeServer> exchange_;
+    std::unique_ptr<TScreenRecognizer> recognizer_;
 
     ResultCode lastModalResult_ = ResultCode::None;
     // A step, or the message that leads to one, is on its way.

@@ -10,6 +10,7 @@
 #include "media/players/Respeed32.h"
 #include "media/players/SndPlay.h"
 #include "platform/core/Format.h"
+#include "platform/core/MessageBox.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Text.h"
 #include "speech/Engine.h"
@@ -756,4 +757,13 @@ void TRecognizer::SetFullDuplex(bool on)
         }
         fullDuplexOn_ = false;
     }
+}
+
+void ShowRecognizerMessage(const QString& text)
+{
+    TMessageBox box;
+    box.Text = text;
+    box.Title = "Recognizer";
+    box.Icon = MessageIcon::Error;
+    ShowMessageBox(box);
 }

@@ -15,6 +15,7 @@
 #include "media/video/VideoPlay.h"
 #include "platform/gui/Application.h"
 #include "platform/net/dialog/CredentialsDialog.h"
+#include "speech/Recognizer.h"
 
 #include <cstdlib>
 
@@ -28,6 +29,12 @@ int RunCourse()
     TSoundPlayers players;
     TVideoPlayer aviPlayer;
     TOggPlayer oggPlayer;
+    TRecognizer recognizer;
+    recognizer.HookAudioPlayers({&players.SndSyncPlayer,
+                                 &players.SndAsyncPlayer,
+                                 &players.SlowPlayer,
+                                 &players.AudioPlayer,
+                                 {&aviPlayer, &oggPlayer}});
     TVideoManager videoManager;
     videoManager.Interface().SetVideoPlayers(&aviPlayer, &oggPlayer);
     TMessageLog messageLog;
