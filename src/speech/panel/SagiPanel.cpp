@@ -551,7 +551,7 @@ void TSagiPanel::ComputeSentenceScore()
         sentenceScore_ = 0;
     } else {
         double mean = double(scored) / length;
-        if (BoostSentenceScore)
+        if (IsSentenceScoreBoosted && IsSentenceScoreBoosted())
             mean = std::min(Round(mean * SentenceBoost), MaxBoostedScore);
         sentenceScore_ = Round(mean);
         const int step = Metric(LayoutMetric::RecognitionHistoryStep);

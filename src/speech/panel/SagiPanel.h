@@ -7,6 +7,7 @@
 
 #include "coursedata/course/Scores.h"
 #include "platform/gui/Control.h"
+#include "speech/Recognizer.h"
 
 #include <QTimer>
 
@@ -79,7 +80,7 @@ enum class PanelWordEvent
     Speaker = 1 // the speaker or the prompt: hear the word, or the sentence
 };
 
-class TSagiPanel : public TCustomControl
+class TSagiPanel : public TCustomControl, public IResultPanel
 {
 public:
     explicit TSagiPanel(QWidget* parent = nullptr);
@@ -103,23 +104,26 @@ public:
     void PostSelectionRequest(PanelRequest request);
     void PostClearSelection() { PostSelectionRequest(PanelRequest::ClearSelection); }
     void PostWordNotify();
-    void StartMarkup(bool active);
+    void StartMarkup(bool active) override;
     bool IsMarkupRunning() const { return markupTimer_.isActive(); }
-    void PlayMarkup();
+    void PlayMarkup() override;
     void SelectWord(int index);
-    int SelectedWord() const { return selected_; }
+    int SelectedWord() const override { return selected_; }
+    bool IsRepeatMode() const override { return RepeatMode; }
+    void SetSettled(bool settled) override { Settled = settled; }
+    void Repaint() override { TCustomControl::Repaint(); }
 
     // One attempt: the recognizer begins it, scores the words it heard, and finishes it.
-    void BeginAttempt();
-    void AddWordScore(int index, int percent);
-    void FinishAttempt();
+    void BeginAttempt() override;
+    void AddWordScore(int index, int percent) override;
+    void FinishAttempt() override;
     bool IsAnimating() const { return animationTimer_.isActive() || pauseTimer_.isActive(); }
 
     // -1 when there is none.
-    int RealWordIndex(int n) const;
-    QString WordText(int index) const { return words_[index].Text; }
-    int WordItemCount() const { return words_.Count(); }
-    int RealWordCount() const { return words_.RealWordCount(); }
+    int RealWordIndex(int n) const override;
+    QString WordText(int index) const override { return words_[index].Text; }
+    int WordItemCount() const override { return words_.Count(); }
+    int RealWordCount() const override { return words_.RealWordCount(); }
     const TWordItemList& Words() const { return words_; }
     TRect WordRect(int index) const;
 
@@ -139,10 +143,9 @@ public:
     bool MarkupEnabled = true;
     // The recognizer has what it needs for the current text.
     bool Settled = false;
-    // Sentence scores a tenth higher, as the learning plan may ask of the recognizer.
-    bool BoostSentenceScore = false;
+    // Whether sentence scores are a tenth higher, as the learning plan may ask of the recognizer.
+    std::function<bool()> IsSentenceScoreBoosted;
 
-    std::function<void()> OnWordSelected;
     // With the word to say (empty for the sentence) and, for the panel's own prompt, what to run once it was heard.
     std::function<void(PanelWordEvent kind, const QString& text, std::function<void()> heard)> OnWordEvent;
     std::function<void(ScoreClass rating)> OnRating;

@@ -83,7 +83,7 @@ TEST(SagiPanel, WeighsTheSentenceScoreByWordLength)
     EXPECT_EQ(panel.SentenceScore(), Round((400 + 400) / 15.0));
     EXPECT_EQ(scores, 1);
 
-    panel.BoostSentenceScore = true;
+    panel.IsSentenceScoreBoosted = [] { return true; };
     fixture.Attempt({{0, 100}, {1, 100}, {2, 100}});
     EXPECT_EQ(panel.SentenceScore(), 99);
     EXPECT_EQ(panel.BestScore(), 99);
