@@ -1,0 +1,702 @@
+#include "speech/calibration/CalibrateForm.h"
+
+#include "base/BFMisc.h"
+#include "base/images/ImageMod.h"
+#include "base/images/SharedImage.h"
+#include "base/program/AppTexts.h"
+#include "base/program/CourseSettings.h"
+#include "base/program/Messages.h"
+#include "base/style/FontDefs.h"
+#include "base/style/LayoutMetrics.h"
+#include "coursedata/course/TextIF.h"
+#include "media/players/SndPlay.h"
+#include "media/streams/WavStrm.h"
+#include "platform/core/Format.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/Numbers.h"
+#include "platform/core/Streams.h"
+#include "platform/gui/SoundSettings.h"
+#include "speech/Recognizer.h"
+#include "widgets/HintWindows.h"
+#include "widgets/VPPanel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QSystemTrayIcon>
+
+namespace {
+
+constexpr auto CaptionBeforeTexts = "#SagiSpeech";
+constexpr auto ExCaption = "SagiSpeech";
+constexpr auto BalloonTitle = "SagiSpeech";
+constexpr int BalloonMs = 15000;
+constexpr auto ExpectedForLevels = "voice";
+constexpr auto HelpLink = "help://Calibrate";
+constexpr auto TestSoundName = "SAMPLE.MP3";
+constexpr auto SpeechLevelFormat = "%f dB";
+constexpr int NoSpeechLevel = -1;
+constexpr float LevelGap = 10;
+constexpr TSize HintSize{280, 80};
+constexpr int HintGap = 8;
+constexpr int ExHintDrop = 120;
+constexpr int LabelDrop = 8;
+constexpr int SliderStep = 5;
+constexpr int SliderTicks = 20;
+constexpr TColor ProblemColor = 0x0000C0;
+constexpr TColor FineColor = 0x006400;
+constexpr TColor ChevronColor = 0xC0C0C0;
+
+QString ColorName(TColor color)
+{
+    return QString("#%1%2%3")
+        .arg(color & 0xFF, 2, 16, QChar('0'))
+        .arg((color >> 8) & 0xFF, 2, 16, QChar('0'))
+        .arg((color >> 16) & 0xFF, 2, 16, QChar('0'));
+}
+
+// A picture box: draws what it is given, on the form's ground.
+class TPaintBox : public TCustomControl
+{
+public:
+    TPaintBox(QWidget* parent, std::function<void(TCanvas&, const TRect&)> paint)
+        : TCustomControl(parent), paint_(std::move(paint))
+    {}
+
+    std::function<void()> OnClick;
+
+protected:
+    void Paint() override { paint_(Canvas(), ClientRect()); }
+    void mousePressEvent(QMouseEvent*) override
+    {
+        if (OnClick)
+            OnClick();
+    }
+
+private:
+    std::function<void(TCanvas&, const TRect&)> paint_;
+};
+
+void DrawPicture(TCanvas& canvas, SharedImage image, TPoint at)
+{
+    const TBitmap& bitmap = SharedBitmap(image);
+    if (bitmap.IsEmpty())
+        return;
+    if (IsPremultiplied(image))
+        canvas.DrawPremultiplied(at.X, at.Y, bitmap);
+    else
+        canvas.Draw(at.X, at.Y, bitmap);
+}
+
+void DrawChevron(TCanvas& canvas, const TRect& area)
+{
+    canvas.FillRect(area, clWhite);
+    canvas.Pen = {ChevronColor, 2};
+    const int middle = (area.Left + area.Right) / 2;
+    canvas.Line({area.Left + area.Width() / 3, area.Top + 4}, {middle, area.Bottom - 4});
+    canvas.Line({middle, area.Bottom - 4}, {area.Right - area.Width() / 3, area.Top + 4});
+}
+
+QLabel* MakeLink(QWidget* parent, SoundSettingsPage page)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::RichText);
+    label->setCursor(Qt::PointingHandCursor);
+    QObject::connect(label, &QLabel::linkActivated, [page] { OpenSoundSettings(page); });
+    label->setVisible(HasSoundSettings());
+    return label;
+}
+
+void SetLinkText(QLabel* label, const QString& text)
+{
+    label->setText(QString("<a href=\"settings\">%1</a>").arg(text.toHtmlEscaped()));
+}
+
+QGroupBox* MakeGroup(QWidget* parent, const TRect& bounds)
+{
+    auto* group = new QGroupBox(parent);
+    group->setGeometry(ToQRect(bounds));
+    return group;
+}
+
+QLabel* MakeLabel(QWidget* parent, const TRect& bounds, bool wrap = false)
+{
+    auto* label = new QLabel(parent);
+    label->setGeometry(ToQRect(bounds));
+    label->setWordWrap(wrap);
+    return label;
+}
+
+} // namespace
+
+TMixerCalibrateFormBase::TMixerCalibrateFormBase()
+    : TForm(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), mixer_(std::make_unique<TMixer>())
+{
+    setWindowTitle(CaptionBeforeTexts);
+}
+
+TMixerCalibrateFormBase::~TMixerCalibrateFormBase()
+{
+    if (TRecognizer* recognizer = FindRecognizer()) {
+        recognizer->OnCalibrated = nullptr;
+        recognizer->OnLevel = nullptr;
+    }
+    delete trayIcon_;
+}
+
+void TMixerCalibrateFormBase::FinishCreation()
+{
+    hint_ = std::make_unique<TCalibrationHintWindow>();
+    hint_->SetFont(GetFont(FontId::CalibrationHint));
+    hint_->hide();
+    ConnectRecognizer(FindRecognizer());
+    NoiseLabel->clear();
+    SpeechLabel->clear();
+    SpeechLabel->setVisible(Settings().ExtendedCalibration);
+    if (!Settings().ExtendedCalibration)
+        NoiseLabel->move(NoiseLabel->x(), NoiseLabel->y() + LabelDrop);
+    MessageLabel->hide();
+    MessageLabel->setWordWrap(true);
+    CalibrateButton->setEnabled(!Settings().DisableRecognizer);
+    connect(CalibrateButton, &QPushButton::clicked, this, [this] { Calibrate(); });
+    connect(CloseButton, &QPushButton::clicked, this, [this] { close(); });
+    if (AGCCheckBox)
+        AGCCheckBox->setEnabled(false);
+    for (const TVolumeRow& row : rows_)
+        row.Slider->setEnabled(false);
+}
+
+void TMixerCalibrateFormBase::ConnectRecognizer(TRecognizer* recognizer)
+{
+    if (!recognizer)
+        return;
+    recognizer->OnCalibrated = [window = QPointer(this)](float noise, float speech) {
+        if (window)
+            window->Calibrated(noise, speech);
+    };
+    recognizer->OnLevel = [window = QPointer(this)](float level) {
+        if (window)
+            window->ShowLevel(level);
+    };
+}
+
+QSlider* TMixerCalibrateFormBase::AddSlider(QWidget* parent, TVolumeControlIndex index, Qt::Orientation orientation,
+                                            QLabel* value)
+{
+    auto* slider = new QSlider(orientation, parent);
+    slider->setSingleStep(SliderStep);
+    slider->setPageStep(SliderStep);
+    slider->setTickInterval(SliderTicks);
+    slider->setTickPosition(orientation == Qt::Vertical ? QSlider::TicksRight : QSlider::TicksBelow);
+    // Called from a layout's constructor, so the layout's own scale counts.
+    const int silent = SliderPosition(0), full = SliderPosition(1);
+    slider->setRange(std::min(silent, full), std::max(silent, full));
+    connect(slider, &QSlider::valueChanged, this, [this, index](int position) {
+        if (updateLock_ != 0)
+            return;
+        if (TVolumeControl* control = mixer_->GetVolumeControl(index)) {
+            const double volume = SliderVolume(position);
+            control->SetVolumes(volume, volume);
+            UpdateControl(index);
+        }
+    });
+    rows_.push_back({index, slider, value});
+    return slider;
+}
+
+QSlider* TMixerCalibrateFormBase::Slider(TVolumeControlIndex index) const
+{
+    for (const TVolumeRow& row : rows_) {
+        if (row.Index == index)
+            return row.Slider;
+    }
+    return nullptr;
+}
+
+float TMixerCalibrateFormBase::GetNoiseLevel() const
+{
+    return mixer_->NoiseLevel;
+}
+
+void TMixerCalibrateFormBase::LoadMixerSettings(const IRegistryObject& store)
+{
+    mixer_->LoadSettings(store);
+    UpdateControls();
+    UpdateLevelLabels();
+}
+
+void TMixerCalibrateFormBase::SaveMixerSettings(IRegistryObject& store) const
+{
+    mixer_->SaveSettings(store);
+}
+
+void TMixerCalibrateFormBase::InitializeMixer()
+{
+    mixer_->Disabled = Settings().DontUseMixer;
+    mixer_->SectionName = SectionName;
+    mixer_->OnChange = [this](TVolumeControlIndex index) { UpdateControl(index); };
+    mixer_->Open();
+    UpdateControls();
+}
+
+void TMixerCalibrateFormBase::UpdateControls()
+{
+    for (const TVolumeRow& row : rows_)
+        UpdateControl(row.Index);
+}
+
+void TMixerCalibrateFormBase::UpdateControl(TVolumeControlIndex index)
+{
+    for (const TVolumeRow& row : rows_) {
+        if (row.Index != index)
+            continue;
+        const TVolumeControl* control = mixer_->GetVolumeControl(index);
+        row.Slider->setEnabled(control != nullptr);
+        if (!control)
+            continue;
+        const double volume = control->Channels() > 1 && index == TVolumeControlIndex::mciMicrophone
+                                  ? (control->GetVolume(0) + control->GetVolume(1)) / 2
+                                  : control->GetVolume(0);
+        ++updateLock_;
+        row.Slider->setValue(SliderPosition(volume));
+        --updateLock_;
+        if (row.Value)
+            row.Value->setText(Format("%d%%", std::abs(row.Slider->value())));
+    }
+}
+
+void TMixerCalibrateFormBase::UpdateLevelLabels()
+{
+    NoiseLabel->setText(Format(GetAppText(AppMsgNoiseLevel), double(mixer_->NoiseLevel)));
+    QString speech = GetAppText(AppMsgSpeechLevel);
+    if (mixer_->SpeechLevel < 0)
+        speech.replace(SpeechLevelFormat, "?");
+    SpeechLabel->setText(Format(speech, double(mixer_->SpeechLevel)));
+}
+
+QString TMixerCalibrateFormBase::NoiseText() const
+{
+    return NoiseLabel->text();
+}
+
+QString TMixerCalibrateFormBase::SpeechText() const
+{
+    return SpeechLabel->text();
+}
+
+QString TMixerCalibrateFormBase::MessageText() const
+{
+    return MessageLabel->isVisible() ? MessageLabel->text() : QString();
+}
+
+void TMixerCalibrateFormBase::UpdateTrayIcon(bool modify)
+{
+    if (NoTrayIcon || !QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    if (!trayIcon_) {
+        if (modify)
+            return;
+        trayIcon_ = new QSystemTrayIcon(this);
+        connect(trayIcon_, &QSystemTrayIcon::activated, this, [this] {
+            BroadcastMessage(AppMessage::HideDictionary);
+            ShowPopup();
+        });
+    }
+    trayIcon_->setIcon(QPixmap::fromImage(SharedBitmap(SharedImage::MixerMicro).Image()));
+    trayIcon_->setToolTip(windowTitle());
+    trayIcon_->show();
+}
+
+void TMixerCalibrateFormBase::ShowPopup()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+bool TMixerCalibrateFormBase::CheckLevels(bool balloon)
+{
+    if (!Settings().ExtendedCalibration)
+        return false;
+    MessageLabel->clear();
+    MessageLabel->hide();
+    const float noise = mixer_->NoiseLevel;
+    const float speech = mixer_->SpeechLevel;
+    if (speech == NoSpeechLevel)
+        ShowMessageText(GetAppText(AppMsgCalibrationBad), true, balloon);
+    else if (noise == 0)
+        ShowMessageText(GetAppText(AppMsgCalibrationNone), false, balloon);
+    else if (noise + LevelGap > speech)
+        ShowMessageText(GetAppText(AppMsgCalibrationLow), true, balloon);
+    else
+        return true;
+    return false;
+}
+
+void TMixerCalibrateFormBase::ShowMessageText(const QString& text, bool problem, bool balloon)
+{
+    if (balloon) {
+        if (trayIcon_ && QSystemTrayIcon::supportsMessages())
+            trayIcon_->showMessage(BalloonTitle, text,
+                                   problem ? QSystemTrayIcon::Warning : QSystemTrayIcon::Information, BalloonMs);
+        return;
+    }
+    QString shown = text;
+    shown.replace("\r\n\r\n", "\n");
+    MessageLabel->setText(shown);
+    ColourMessage(problem);
+    MessageLabel->show();
+}
+
+void TMixerCalibrateFormBase::Calibrate()
+{
+    TRecognizer* recognizer = FindRecognizer();
+    if (!recognizer)
+        return;
+    if (Settings().ExtendedCalibration) {
+        hint_->SetText(GetAppText(AppMsgCalibrationSpeak));
+        const TRect hint =
+            TRect::Bounds(x() + frameGeometry().width() + HintGap, y() + HintDrop(), HintSize.Width, HintSize.Height);
+        hint_->setGeometry(ToQRect(hint));
+        hint_->show();
+    }
+    CalibrateButton->setEnabled(false);
+    NoiseLabel->clear();
+    SpeechLabel->clear();
+    MessageLabel->clear();
+    MessageLabel->hide();
+    recognizer->SetActive(true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TScopeExit restore([this] {
+        QApplication::restoreOverrideCursor();
+        CalibrateButton->setEnabled(!Settings().DisableRecognizer);
+    });
+    recognizer->Calibrate();
+}
+
+void TMixerCalibrateFormBase::Calibrated(float noise, float speech)
+{
+    mixer_->NoiseLevel = noise;
+    mixer_->SpeechLevel = speech;
+    UpdateLevelLabels();
+    Invalidate();
+    PostMessage(this, AppMessage::CalibrationDone);
+}
+
+void TMixerCalibrateFormBase::HandleMessage(TMessage& message)
+{
+    switch (message.Id<AppMessage>()) {
+    case AppMessage::CalibrationDone:
+        if (Settings().ExtendedCalibration)
+            hint_->hide();
+        if (CheckLevels(false) && Settings().ExtendedCalibration)
+            ShowMessageBox({.Text = GetAppText(AppMsgCalibrationSuccess), .Icon = MessageIcon::Information});
+        break;
+    case AppMessage::CalibrationPainted:
+        StartListening();
+        break;
+    default:
+        TForm::HandleMessage(message);
+    }
+}
+
+bool TMixerCalibrateFormBase::PreviewKey(QKeyEvent& event)
+{
+    if (event.type() == QEvent::KeyPress && event.key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    return false;
+}
+
+void TMixerCalibrateFormBase::showEvent(QShowEvent* event)
+{
+    TForm::showEvent(event);
+    LoadTexts();
+    UpdateLevelLabels();
+    waveOutUsable_ = QueryWaveFormat(false, 22050, 16) == WaveResult::Ok;
+    PostMessage(this, AppMessage::CalibrationPainted);
+}
+
+// So that speech can be measured while no screen listens.
+void TMixerCalibrateFormBase::StartListening()
+{
+    TRecognizer* recognizer = FindRecognizer();
+    if (!PauseRecognizer || !recognizer || listening_ || !isVisible())
+        return;
+    wasRecognizing_ = recognizer->IsRecognizing();
+    if (wasRecognizing_)
+        return;
+    listening_ = true;
+    wasEnabled_ = recognizer->IsEnabled();
+    recognizer->SetExpectedText(ExpectedForLevels);
+    if (!wasEnabled_)
+        recognizer->SetEnabled(true);
+    recognizer->Start(true);
+}
+
+void TMixerCalibrateFormBase::hideEvent(QHideEvent* event)
+{
+    TForm::hideEvent(event);
+    TRecognizer* recognizer = FindRecognizer();
+    if (!listening_ || !recognizer)
+        return;
+    listening_ = false;
+    if (!wasEnabled_)
+        recognizer->SetEnabled(false);
+    recognizer->Stop();
+}
+
+void TMixerCalibrateFormBase::changeEvent(QEvent* event)
+{
+    TForm::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && CloseOnDeactivate && isVisible())
+        close();
+}
+
+void TMixerCalibrateFormBase::DoClose()
+{
+    hint_->hide();
+}
+
+TMixerCalibrateForm::TMixerCalibrateForm()
+{
+    setFixedSize(300, 332);
+    MixerSpeakersGroupBox = MakeGroup(this, TRect::Bounds(8, 8, 284, 128));
+    auto* speaker = new TPaintBox(MixerSpeakersGroupBox, [this](TCanvas& canvas, const TRect& area) {
+        DrawPicture(canvas, SharedImage::MixerSpeaker, {0, 0});
+        if (!mixer_->HasPlaybackMixer() || !waveOutUsable_)
+            DrawPicture(canvas, SharedImage::DisabledMedium, {area.Right - 16, area.Bottom - 16});
+    });
+    speaker->setGeometry(12, 24, 40, 40);
+    OutputVolLabel = MakeLabel(MixerSpeakersGroupBox, TRect::Bounds(64, 18, 100, 16));
+    auto* masterValue = MakeLabel(MixerSpeakersGroupBox, TRect::Bounds(64, 104, 100, 16));
+    AddSlider(MixerSpeakersGroupBox, TVolumeControlIndex::mciMasterPlayback, Qt::Vertical, masterValue)
+        ->setGeometry(80, 36, 30, 66);
+    WaveOutVolLabel = MakeLabel(MixerSpeakersGroupBox, TRect::Bounds(172, 18, 108, 16));
+    auto* waveValue = MakeLabel(MixerSpeakersGroupBox, TRect::Bounds(172, 104, 100, 16));
+    AddSlider(MixerSpeakersGroupBox, TVolumeControlIndex::mciWaveOut, Qt::Vertical, waveValue)
+        ->setGeometry(188, 36, 30, 66);
+
+    MixerWaveInGroupBox = MakeGroup(this, TRect::Bounds(8, 142, 284, 128));
+    auto* micro = new TPaintBox(MixerWaveInGroupBox, [this](TCanvas& canvas, const TRect& area) {
+        DrawPicture(canvas, SharedImage::MixerMicro, {0, 0});
+        if (!mixer_->HasRecordMixer() || Settings().DisableRecognizer)
+            DrawPicture(canvas, SharedImage::DisabledMedium, {area.Right - 16, area.Bottom - 16});
+    });
+    micro->setGeometry(12, 24, 40, 40);
+    InputLevelLabel = MakeLabel(MixerWaveInGroupBox, TRect::Bounds(64, 18, 100, 16));
+    auto* recordValue = MakeLabel(MixerWaveInGroupBox, TRect::Bounds(64, 104, 100, 16));
+    AddSlider(MixerWaveInGroupBox, TVolumeControlIndex::mciMasterRecord, Qt::Vertical, recordValue)
+        ->setGeometry(80, 36, 30, 66);
+    MicroLevelLabel = MakeLabel(MixerWaveInGroupBox, TRect::Bounds(172, 18, 108, 16));
+    auto* mikeValue = MakeLabel(MixerWaveInGroupBox, TRect::Bounds(172, 104, 50, 16));
+    AddSlider(MixerWaveInGroupBox, TVolumeControlIndex::mciMicrophone, Qt::Vertical, mikeValue)
+        ->setGeometry(188, 36, 30, 66);
+    AGCCheckBox = new QCheckBox("AGC", MixerWaveInGroupBox);
+    AGCCheckBox->setGeometry(224, 104, 56, 18);
+
+    NoiseLabel = MakeLabel(this, TRect::Bounds(12, 276, 180, 16));
+    SpeechLabel = MakeLabel(this, TRect::Bounds(12, 292, 180, 16));
+    MessageLabel = MakeLabel(this, TRect::Bounds(12, 308, 180, 20), true);
+    CalibrateButton = new QPushButton(this);
+    CalibrateButton->setGeometry(200, 276, 92, 24);
+    CloseButton = new QPushButton(this);
+    CloseButton->setGeometry(200, 304, 92, 24);
+    FinishCreation();
+}
+
+int TMixerCalibrateForm::SliderPosition(double volume) const
+{
+    return -Round(volume * 100);
+}
+
+double TMixerCalibrateForm::SliderVolume(int position) const
+{
+    return -position / 100.0;
+}
+
+void TMixerCalibrateForm::LoadTexts()
+{
+    setWindowTitle(GetAppText(AppMixerCaption));
+    static_cast<QGroupBox*>(MixerSpeakersGroupBox)->setTitle(mixer_->MixerSpeakersName);
+    static_cast<QGroupBox*>(MixerWaveInGroupBox)->setTitle(mixer_->MixerWaveInName);
+    OutputVolLabel->setText(GetAppText(AppLabelOutputVol));
+    WaveOutVolLabel->setText(GetAppText(AppLabelWaveOutVol));
+    MicroLevelLabel->setText(GetAppText(AppLabelMicroLevel));
+    InputLevelLabel->setText(GetAppText(AppLabelInputLevel));
+    CloseButton->setText(GetAppText(AppButtonClose));
+    AGCCheckBox->setToolTip(GetAppText(AppHintAGC));
+    CalibrateButton->setText(GetAppText(AppButtonCalibrate));
+    UpdateControls();
+}
+
+TMixerCalibrateFormEx::TMixerCalibrateFormEx()
+{
+    constexpr int Width = 380;
+    setFixedSize(Width, 526);
+    auto* background = new QWidget(this);
+    background->setGeometry(0, 0, Width, 476);
+    background->setAutoFillBackground(true);
+    background->setStyleSheet("background: white;");
+
+    auto* help = new TPaintBox(background, [](TCanvas& canvas, const TRect&) {
+        DrawPicture(canvas, SharedImage::HelpIcon16, {0, 0});
+    });
+    help->setGeometry(8, 4, 16, 16);
+    help->setCursor(Qt::PointingHandCursor);
+    help->OnClick = [] {
+        for (const QPointer<TForm>& form : TForm::Forms())
+            SendMessage(form, AppMessage::LinkCommand, 0, QString(HelpLink));
+    };
+    HelpPaintBox = help;
+
+    const auto addChevron = [background](int top) {
+        auto* chevron =
+            new TPaintBox(background, [](TCanvas& canvas, const TRect& area) { DrawChevron(canvas, area); });
+        chevron->setGeometry(Width / 2 - 20, top, 40, 24);
+    };
+
+    auto* speakers = MakeGroup(background, TRect::Bounds(8, 24, Width - 16, 132));
+    SpeakerGroupBox = speakers;
+    SpeakerDeviceNameLabel = MakeLabel(speakers, TRect::Bounds(10, 22, 240, 16));
+    ExtendedSpeakerSettingsLabel = MakeLink(speakers, SoundSettingsPage::Playback);
+    ExtendedSpeakerSettingsLabel->setGeometry(250, 22, Width - 16 - 260, 16);
+    ExtendedSpeakerSettingsLabel->setAlignment(Qt::AlignRight);
+    SpeakerExplanationLabel = MakeLabel(speakers, TRect::Bounds(10, 40, Width - 36, 30), true);
+    WaveOutVolLabel = MakeLabel(speakers, TRect::Bounds(10, 74, 110, 20));
+    AddSlider(speakers, TVolumeControlIndex::mciWaveOut, Qt::Horizontal, nullptr)->setGeometry(120, 74, 150, 22);
+    OutputVolLabel = MakeLabel(speakers, TRect::Bounds(10, 102, 110, 20));
+    AddSlider(speakers, TVolumeControlIndex::mciMasterPlayback, Qt::Horizontal, nullptr)
+        ->setGeometry(120, 102, 150, 22);
+    TestPlaybackButton = new QPushButton(speakers);
+    TestPlaybackButton->setGeometry(280, 100, Width - 16 - 290, 26);
+    connect(TestPlaybackButton, &QPushButton::clicked, this, [this] { PlayTestSound(); });
+    addChevron(158);
+
+    auto* micro = MakeGroup(background, TRect::Bounds(8, 184, Width - 16, 150));
+    MicroGroupBox = micro;
+    WaveInDeviceNameLabel = MakeLabel(micro, TRect::Bounds(10, 22, 240, 16));
+    ExtendedMicroSettingsLabel = MakeLink(micro, SoundSettingsPage::Recording);
+    ExtendedMicroSettingsLabel->setGeometry(250, 22, Width - 16 - 260, 16);
+    ExtendedMicroSettingsLabel->setAlignment(Qt::AlignRight);
+    MicroExplanationLabel = MakeLabel(micro, TRect::Bounds(10, 40, Width - 36, 30), true);
+    InputLevelLabel = MakeLabel(micro, TRect::Bounds(10, 74, 110, 20));
+    AddSlider(micro, TVolumeControlIndex::mciMasterRecord, Qt::Horizontal, nullptr)->setGeometry(120, 74, 150, 22);
+    AGCCheckBox = new QCheckBox("AGC", micro);
+    AGCCheckBox->setGeometry(280, 74, 70, 22);
+    MicroLevelLabel = MakeLabel(micro, TRect::Bounds(10, 100, 110, 20));
+    AddSlider(micro, TVolumeControlIndex::mciMicrophone, Qt::Horizontal, nullptr)->setGeometry(120, 100, 150, 22);
+    auto* volumePanel = new QWidget(micro);
+    volumePanel->setGeometry(10, 126, GetLayoutMetric(LayoutMetric::VocaroPanelWidth),
+                             GetLayoutMetric(LayoutMetric::VocaroPanelHeight));
+    meter_ = new TVPPanel(volumePanel);
+    meter_->setGeometry(0, 0, volumePanel->width(), volumePanel->height());
+    addChevron(336);
+
+    auto* calibrate = MakeGroup(background, TRect::Bounds(8, 362, Width - 16, 108));
+    CalibrateGroupBox = calibrate;
+    CalibrateExplanationLabel = MakeLabel(calibrate, TRect::Bounds(10, 22, Width - 36, 30), true);
+    NoiseLabel = MakeLabel(calibrate, TRect::Bounds(10, 56, 200, 16));
+    SpeechLabel = MakeLabel(calibrate, TRect::Bounds(10, 72, 200, 16));
+    MessageLabel = MakeLabel(calibrate, TRect::Bounds(10, 88, Width - 36, 18), true);
+    CalibrateButton = new QPushButton(calibrate);
+    CalibrateButton->setGeometry(Width - 16 - 120, 56, 110, 26);
+
+    CloseButton = new QPushButton(this);
+    CloseButton->setGeometry(Width - 108, 488, 100, 28);
+    FinishCreation();
+    if (Settings().DisableRecognizer) {
+        CalibrateGroupBox->setEnabled(false);
+        MicroGroupBox->setEnabled(false);
+    }
+}
+
+void TMixerCalibrateFormEx::InitializeMixer()
+{
+    TMixerCalibrateFormBase::InitializeMixer();
+    setWindowTitle(ExCaption);
+}
+
+void TMixerCalibrateFormEx::SetHelpHidden(bool hidden)
+{
+    HelpPaintBox->setVisible(!hidden);
+}
+
+int TMixerCalibrateFormEx::SliderPosition(double volume) const
+{
+    return Round(volume * 100);
+}
+
+double TMixerCalibrateFormEx::SliderVolume(int position) const
+{
+    return position / 100.0;
+}
+
+void TMixerCalibrateFormEx::LoadTexts()
+{
+    static_cast<QGroupBox*>(SpeakerGroupBox)->setTitle(GetAppText(AppLabelSectionPlayback));
+    static_cast<QGroupBox*>(MicroGroupBox)->setTitle(GetAppText(AppLabelSectionRecord));
+    static_cast<QGroupBox*>(CalibrateGroupBox)->setTitle(GetAppText(AppLabelSectionCalibrate));
+    SpeakerDeviceNameLabel->setText(mixer_->MixerSpeakersName);
+    WaveInDeviceNameLabel->setText(mixer_->MixerWaveInName);
+    SpeakerExplanationLabel->setText(GetAppText(AppLabelSpeakerExplanation));
+    MicroExplanationLabel->setText(GetAppText(AppLabelMicroExplanation));
+    CalibrateExplanationLabel->setText(GetAppText(AppLabelCalibrateExplanation));
+    SetLinkText(ExtendedSpeakerSettingsLabel, GetAppText(AppLabelExtendedSettings));
+    SetLinkText(ExtendedMicroSettingsLabel, GetAppText(AppLabelExtendedSettings));
+    OutputVolLabel->setText(GetAppText(AppLabelOutputVol));
+    WaveOutVolLabel->setText(GetAppText(AppLabelWaveOutVol));
+    MicroLevelLabel->setText(GetAppText(AppLabelMicroLevel));
+    InputLevelLabel->setText(GetAppText(AppLabelInputLevel));
+    CloseButton->setText(GetAppText(AppButtonClose));
+    AGCCheckBox->setToolTip(GetAppText(AppHintAGC));
+    CalibrateButton->setText(GetAppText(AppButtonCalibrate));
+    TestPlaybackButton->setText(GetAppText(AppButtonHintPlay));
+    UpdateControls();
+}
+
+void TMixerCalibrateFormEx::ColourMessage(bool problem)
+{
+    MessageLabel->setStyleSheet("color: " + ColorName(problem ? ProblemColor : FineColor) + ";");
+}
+
+int TMixerCalibrateFormEx::HintDrop() const
+{
+    return ExHintDrop;
+}
+
+void TMixerCalibrateFormEx::StartListening()
+{
+    meter_->SetLevel(0);
+    TMixerCalibrateFormBase::StartListening();
+}
+
+void TMixerCalibrateFormEx::ShowLevel(float level)
+{
+    meter_->SetLevel(Round(level));
+}
+
+int TMixerCalibrateFormEx::MeterLevel() const
+{
+    return meter_->Level();
+}
+
+void TMixerCalibrateFormEx::PlayTestSound()
+{
+    std::string_view bytes;
+    try {
+        bytes = ImageModule().Collection.GetFileBytes(TestSoundName);
+    } catch (const std::exception&) {
+        return;
+    }
+    TWAVStream wave;
+    wave.SetExternalStream(std::make_unique<TMemoryStream>(std::string(bytes)));
+    PlayWave(wave, false);
+}

@@ -1,0 +1,172 @@
+// The window in which the learner sets the speaker and microphone volumes and measures the room's noise and the
+// level of the voice for the recognizer. It stays on top, waits in the notification area while hidden, and keeps the
+// measured levels in its mixer, from which the frame passes the noise level to the recognizer. The classic layout
+// and the face-lift one share this base; the frame makes one of them.
+#pragma once
+
+#include "platform/gui/Form.h"
+#include "speech/calibration/Mixer.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+class IRegistryObject;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QSystemTrayIcon;
+class TCalibrationHintWindow;
+class TRecognizer;
+
+class TMixerCalibrateFormBase : public TForm
+{
+public:
+    TMixerCalibrateFormBase();
+    ~TMixerCalibrateFormBase() override;
+
+    virtual float GetNoiseLevel() const;
+    virtual void SetHelpHidden(bool hidden) = 0;
+    virtual void LoadMixerSettings(const IRegistryObject& store);
+    virtual void SaveMixerSettings(IRegistryObject& store) const;
+    virtual void InitializeMixer();
+    // Adds the window's icon to the notification area, or with modify changes it.
+    virtual void UpdateTrayIcon(bool modify);
+    // Only with the setting ExtendedCalibration: true when noise and speech were measured and lie far enough apart.
+    // Otherwise it says what is wrong, in a balloon of the icon or in the window.
+    virtual bool CheckLevels(bool balloon);
+    virtual void ShowPopup();
+
+    // Set by the caller before InitializeMixer.
+    QString SectionName;
+    bool PauseRecognizer = false;
+    bool NoTrayIcon = false;
+    bool CloseOnDeactivate = false;
+
+    TMixer& Mixer() const { return *mixer_; }
+    QString NoiseText() const;
+    QString SpeechText() const;
+    // Empty while no message is shown.
+    QString MessageText() const;
+    QSlider* Slider(TVolumeControlIndex index) const;
+    QPushButton* CalibrateButton = nullptr;
+
+protected:
+    // A volume control and the slider that shows it.
+    struct TVolumeRow
+    {
+        TVolumeControlIndex Index;
+        QSlider* Slider = nullptr;
+        QLabel* Value = nullptr; // classic only
+    };
+
+    virtual int SliderPosition(double volume) const = 0;
+    virtual double SliderVolume(int position) const = 0;
+    virtual void LoadTexts() = 0;
+    virtual void ColourMessage(bool problem) { (void)problem; }
+    // The hint stands beside the window, this much lower.
+    virtual int HintDrop() const { return 0; }
+    virtual void StartListening();
+    virtual void ShowLevel(float) {}
+
+    // The subclass's constructor calls it once its controls exist.
+    void FinishCreation();
+    QSlider* AddSlider(QWidget* parent, TVolumeControlIndex index, Qt::Orientation orientation, QLabel* value);
+    void UpdateControls();
+    void UpdateControl(TVolumeControlIndex index);
+    void UpdateLevelLabels();
+    void Calibrate();
+    void Calibrated(float noise, float speech);
+    void ShowMessageText(const QString& text, bool problem, bool balloon);
+
+    void HandleMessage(TMessage& message) override;
+    bool PreviewKey(QKeyEvent& event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void DoClose() override;
+
+    QLabel* NoiseLabel = nullptr;
+    QLabel* SpeechLabel = nullptr;
+    QLabel* MessageLabel = nullptr;
+    QPushButton* CloseButton = nullptr;
+    QCheckBox* AGCCheckBox = nullptr;
+    std::vector<TVolumeRow> rows_;
+    std::unique_ptr<TMixer> mixer_;
+    bool waveOutUsable_ = false;
+
+private:
+    void ConnectRecognizer(TRecognizer* recognizer);
+
+    std::unique_ptr<TCalibrationHintWindow> hint_;
+    QPointer<QSystemTrayIcon> trayIcon_;
+    int updateLock_ = 0;
+    bool wasRecognizing_ = false;
+    bool wasEnabled_ = false;
+    bool listening_ = false;
+};
+
+// The classic layout: two groups of vertical sliders with the speaker and the microphone beside them.
+class TMixerCalibrateForm : public TMixerCalibrateFormBase
+{
+public:
+    TMixerCalibrateForm();
+
+    void SetHelpHidden(bool) override {}
+
+protected:
+    int SliderPosition(double volume) const override;
+    double SliderVolume(int position) const override;
+    void LoadTexts() override;
+
+private:
+    QWidget* MixerSpeakersGroupBox = nullptr;
+    QWidget* MixerWaveInGroupBox = nullptr;
+    QLabel* OutputVolLabel = nullptr;
+    QLabel* WaveOutVolLabel = nullptr;
+    QLabel* InputLevelLabel = nullptr;
+    QLabel* MicroLevelLabel = nullptr;
+};
+
+// The face-lift layout: playback, recording and calibration one under the other, with the devices' names, a test
+// sound, a help link and a live level meter.
+class TMixerCalibrateFormEx : public TMixerCalibrateFormBase
+{
+public:
+    TMixerCalibrateFormEx();
+
+    void SetHelpHidden(bool hidden) override;
+    void InitializeMixer() override;
+    void PlayTestSound();
+    int MeterLevel() const;
+
+protected:
+    int SliderPosition(double volume) const override;
+    double SliderVolume(int position) const override;
+    void LoadTexts() override;
+    void ColourMessage(bool problem) override;
+    int HintDrop() const override;
+    void StartListening() override;
+    void ShowLevel(float level) override;
+
+private:
+    QWidget* HelpPaintBox = nullptr;
+    QWidget* SpeakerGroupBox = nullptr;
+    QWidget* MicroGroupBox = nullptr;
+    QWidget* CalibrateGroupBox = nullptr;
+    QLabel* SpeakerDeviceNameLabel = nullptr;
+    QLabel* WaveInDeviceNameLabel = nullptr;
+    QLabel* SpeakerExplanationLabel = nullptr;
+    QLabel* MicroExplanationLabel = nullptr;
+    QLabel* CalibrateExplanationLabel = nullptr;
+    QLabel* ExtendedSpeakerSettingsLabel = nullptr;
+    QLabel* ExtendedMicroSettingsLabel = nullptr;
+    QLabel* WaveOutVolLabel = nullptr;
+    QLabel* OutputVolLabel = nullptr;
+    QLabel* InputLevelLabel = nullptr;
+    QLabel* MicroLevelLabel = nullptr;
+    QPushButton* TestPlaybackButton = nullptr;
+    class TVPPanel* meter_ = nullptr;
+};
