@@ -1,0 +1,209 @@
+#include "base/program/AppTexts.h"
+#include "base/program/CourseSettings.h"
+#include "base/stores/IniFileRegistry.h"
+#include "coursedata/course/TextIF.h"
+#include "platform/core/Format.h"
+#include "speech/calibration/CalibrateForm.h"
+#include "support/common/Process.h"
+#include "support/common/Replacements.h"
+#include "support/common/WaitFor.h"
+#include "support/screens/ScreenStage.h"
+#include "support/sound/SoundServer.h"
+
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class Window>
+TFormPtr<Window> OpenWindow()
+{
+    auto window = CreateForm<Window>();
+    window->SectionName = "Mixer";
+    window->NoTrayIcon = true;
+    window->InitializeMixer();
+    return window;
+}
+
+TVolumeControl& Control(TMixerCalibrateFormBase& window, TVolumeControlIndex index)
+{
+    TVolumeControl* control = window.Mixer().GetVolumeControl(index);
+    if (!control)
+        throw std::runtime_error("no such control");
+    return *control;
+}
+
+} // namespace
+
+TEST(Mixer, SelectsTheFirstMicrophoneItem)
+{
+    const struct
+    {
+        QStringList names;
+        int found;
+    } cases[] = {
+        {{"Line In", "Mikrofon", "Microphone"}, 1},
+        {{"analog-input-mic Microphone"}, 0},
+        {{"Line In", "CD"}, -1},
+        {{}, -1},
+    };
+    for (const auto& [names, found] : cases)
+        EXPECT_EQ(TMixer::FindMicrophoneItem(names), found) << names.join(",").toStdString();
+}
+
+TEST(Mixer, OffersOnlyTheDesktopsMasterVolumesAndKeepsThemWithTheLevels)
+{
+    TSoundServer server;
+    TMixer mixer;
+    mixer.SectionName = "Mixer";
+    mixer.Open();
+    ASSERT_TRUE(mixer.HasPlaybackMixer() && mixer.HasRecordMixer());
+    EXPECT_EQ(mixer.MixerSpeakersName, "Speaker");
+    EXPECT_EQ(mixer.MixerWaveInName, "Microphone");
+    for (const auto index :
+         {TVolumeControlIndex::mciAGC, TVolumeControlIndex::mciWaveOut, TVolumeControlIndex::mciMicrophone})
+        EXPECT_FALSE(mixer.GetVolumeControl(index));
+
+    mixer.GetVolumeControl(TVolumeControlIndex::mciMasterPlayback)->SetVolumes(0.5, 0.5);
+    EXPECT_NE(RunTool({"pactl", "get-sink-volume", "speaker"}).find("32768"), std::string::npos);
+    mixer.NoiseLevel = 35.5f;
+    mixer.SpeechLevel = 61;
+    TIniFileRegistry store;
+    mixer.SaveSettings(store);
+    EXPECT_DOUBLE_EQ(store.ReadFloat("Mixer", "Master Volume (L, 1)", 0), 0.5);
+    EXPECT_DOUBLE_EQ(store.ReadFloat("Mixer", "NoiseLevel", 0), 35.5);
+
+    // Another desktop session changed the volume; the learner's own comes back.
+    RunTool({"pactl", "set-sink-volume", "speaker", "20%"});
+    TMixer again;
+    again.SectionName = "Mixer";
+    again.Open();
+    again.LoadSettings(store);
+    EXPECT_NE(RunTool({"pactl", "get-sink-volume", "speaker"}).find("32768"), std::string::npos);
+    EXPECT_FLOAT_EQ(again.NoiseLevel, 35.5f);
+    EXPECT_FLOAT_EQ(again.SpeechLevel, 61);
+}
+
+TEST(Mixer, StaysAbsentWhenDisabledOrWithoutAServer)
+{
+    qputenv("PULSE_SERVER", "unix:/nonexistent/socket");
+    TMixer mixer;
+    mixer.Open();
+    EXPECT_FALSE(mixer.HasPlaybackMixer());
+    EXPECT_FALSE(mixer.GetVolumeControl(TVolumeControlIndex::mciMasterRecord));
+
+    TSoundServer server;
+    TMixer disabled;
+    disabled.Disabled = true;
+    disabled.Open();
+    EXPECT_FALSE(disabled.HasPlaybackMixer());
+    EXPECT_TRUE(disabled.MixerSpeakersName.isEmpty());
+}
+
+TEST(CalibrateForm, ChecksTheLevelsOnlyWhenCalibrationIsExtended)
+{
+    TScreenStage stage(Layout::FaceLift);
+    TMessageBoxLog boxes;
+    auto window = OpenWindow<TMixerCalibrateFormEx>();
+    TMixer& mixer = window->Mixer();
+    const struct
+    {
+        float noise, speech;
+        int text;
+        bool passes;
+    } cases[] = {
+        {35, 44, AppMsgCalibrationLow, false},
+        {35, 45, 0, true},
+        {0, -1, AppMsgCalibrationBad, false},
+        {0, 50, AppMsgCalibrationNone, false},
+    };
+    Settings().ExtendedCalibration = true;
+    for (const auto& [noise, speech, text, passes] : cases) {
+        mixer.NoiseLevel = noise;
+        mixer.SpeechLevel = speech;
+        EXPECT_EQ(window->CheckLevels(false), passes) << noise << " " << speech;
+        EXPECT_EQ(window->MessageText(), text ? GetAppText(text) : QString()) << noise << " " << speech;
+    }
+    Settings().ExtendedCalibration = false;
+    mixer.SpeechLevel = -1;
+    EXPECT_FALSE(window->CheckLevels(false));
+    EXPECT_TRUE(boxes.Texts.isEmpty());
+}
+
+TEST(CalibrateForm, ShowsTheMeasuredLevels)
+{
+    TScreenStage stage(Layout::Classic);
+    Settings().ExtendedCalibration = true;
+    auto window = OpenWindow<TMixerCalibrateForm>();
+    TIniFileRegistry store;
+    store.WriteFloat("Mixer", "NoiseLevel", 38.25);
+    store.WriteFloat("Mixer", "SpeechLevel", -1);
+    window->LoadMixerSettings(store);
+    EXPECT_EQ(window->NoiseText(), Format(GetAppText(AppMsgNoiseLevel), 38.25));
+    EXPECT_FLOAT_EQ(window->GetNoiseLevel(), 38.25f);
+    QString unknown = GetAppText(AppMsgSpeechLevel);
+    EXPECT_EQ(window->SpeechText(), unknown.replace("%f dB", "?"));
+}
+
+TEST(CalibrateForm, MovesTheDesktopsVolumesWithItsSliders)
+{
+    TScreenStage stage(Layout::Classic);
+    TSoundServer server;
+    auto classic = OpenWindow<TMixerCalibrateForm>();
+    classic->show();
+    QSlider* master = classic->Slider(TVolumeControlIndex::mciMasterPlayback);
+    ASSERT_TRUE(master->isEnabled());
+    EXPECT_FALSE(classic->Slider(TVolumeControlIndex::mciWaveOut)->isEnabled());
+    master->setValue(-30);
+    EXPECT_NEAR(Control(*classic, TVolumeControlIndex::mciMasterPlayback).GetVolume(0), 0.3, 1e-4);
+    EXPECT_NE(RunTool({"pactl", "get-sink-volume", "speaker"}).find("30%"), std::string::npos);
+
+    auto faceLift = OpenWindow<TMixerCalibrateFormEx>();
+    QSlider* record = faceLift->Slider(TVolumeControlIndex::mciMasterRecord);
+    record->setValue(70);
+    EXPECT_NE(RunTool({"pactl", "get-source-volume", "microphone"}).find("70%"), std::string::npos);
+    // A change made elsewhere shows in the other window.
+    ASSERT_TRUE(WaitFor([&] { return classic->Slider(TVolumeControlIndex::mciMasterRecord)->value() == -70; }));
+}
+
+TEST(CalibrateForm, LeavesTheSlidersOffWithoutAMixer)
+{
+    TScreenStage stage(Layout::FaceLift);
+    qputenv("PULSE_SERVER", "unix:/nonexistent/socket");
+    Settings().DisableRecognizer = true;
+    auto window = OpenWindow<TMixerCalibrateFormEx>();
+    window->show();
+    for (const auto index : {TVolumeControlIndex::mciMasterPlayback, TVolumeControlIndex::mciMasterRecord})
+        EXPECT_FALSE(window->Slider(index)->isEnabled());
+    EXPECT_FALSE(window->CalibrateButton->isEnabled());
+    Settings().DisableRecognizer = false;
+}
+
+// With SCREENSHOT_FOLDER set, the pictures are kept there to be looked at.
+TEST(CalibrateForm, LaysOutBothWindowsWithTheirTexts)
+{
+    for (const Layout layout : {Layout::Classic, Layout::FaceLift}) {
+        TScreenStage stage(layout);
+        TSoundServer server;
+        Settings().ExtendedCalibration = true;
+        TFormPtr<TMixerCalibrateFormBase> window;
+        if (layout == Layout::Classic)
+            window = OpenWindow<TMixerCalibrateForm>();
+        else
+            window = OpenWindow<TMixerCalibrateFormEx>();
+        window->Mixer().NoiseLevel = 35;
+        window->Mixer().SpeechLevel = 44;
+        window->show();
+        window->CheckLevels(false);
+        EXPECT_EQ(window->MessageText(), GetAppText(AppMsgCalibrationLow));
+        EXPECT_EQ(window->CalibrateButton->text(), GetAppText(AppButtonCalibrate));
+        QTest::qWait(50);
+        if (const QString folder = qEnvironmentVariable("SCREENSHOT_FOLDER"); !folder.isEmpty()) {
+            const char* name = layout == Layout::Classic ? "/calibration-classic.png" : "/calibration-facelift.png";
+            window->grab().save(folder + name);
+        }
+    }
+}
