@@ -197,6 +197,8 @@ QSlider* TMixerCalibrateFormBase::AddSlider(QWidget* parent, TVolumeControlIndex
     // Called from a layout's constructor, so the layout's own scale counts.
     const int silent = SliderPosition(0), full = SliderPosition(1);
     slider->setRange(std::min(silent, full), std::max(silent, full));
+    // The loud end is at the top or on the right.
+    slider->setInvertedAppearance(full < silent);
     connect(slider, &QSlider::valueChanged, this, [this, index](int position) {
         if (updateLock_ != 0)
             return;
@@ -292,7 +294,7 @@ QString TMixerCalibrateFormBase::SpeechText() const
 
 QString TMixerCalibrateFormBase::MessageText() const
 {
-    return MessageLabel->isVisible() ? MessageLabel->text() : QString();
+    return MessageLabel->isHidden() ? QString() : MessageLabel->text();
 }
 
 void TMixerCalibrateFormBase::UpdateTrayIcon(bool modify)
