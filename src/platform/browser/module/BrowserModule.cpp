@@ -1,0 +1,156 @@
+// The browser module: views on one profile that keeps nothing on disk, with the program's own schemes.
+
+#include "platform/browser/module/BrowserExports.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+#include <QWebEngineView>
+
+#include <exception>
+#include <memory>
+
+#define BROWSER_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+class TSchemeServer : public QWebEngineUrlSchemeHandler
+{
+public:
+    TSchemeServer(TSchemeHandler handler, QObject* parent) : QWebEngineUrlSchemeHandler(parent), handler_(handler) {}
+
+    void requestStarted(QWebEngineUrlRequestJob* job) override
+    {
+        std::optional<TWebResource> resource;
+        try {
+            resource = handler_(job->requestUrl());
+        } catch (const std::exception&) {
+            resource.reset();
+        }
+        if (!resource) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        auto* buffer = new QBuffer(job);
+        buffer->setData(resource->Bytes);
+        job->reply(resource->MimeType, buffer);
+    }
+
+private:
+    TSchemeHandler handler_;
+};
+
+QWebEngineProfile* Profile()
+{
+    // Without a storage name the profile keeps its cache, cookies and history in memory only.
+    static QWebEngineProfile* const profile = [] {
+        auto* made = new QWebEngineProfile(QCoreApplication::instance());
+        made->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        made->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        made->settings()->setDefaultTextEncoding("windows-1252");
+        return made;
+    }();
+    return profile;
+}
+
+class TView;
+
+class TRequestFilter : public QWebEngineUrlRequestInterceptor
+{
+public:
+    TRequestFilter(TView& view, QObject* parent) : QWebEngineUrlRequestInterceptor(parent), view_(view) {}
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override;
+
+private:
+    TView& view_;
+};
+
+class TPage : public QWebEnginePage
+{
+public:
+    TPage(TView& view, QObject* parent) : QWebEnginePage(Profile(), parent), view_(view) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+
+private:
+    TView& view_;
+};
+
+class TView : public QWebEngineView, public IWebView
+{
+public:
+    explicit TView(QWidget* parent) : QWebEngineView(parent)
+    {
+        auto* page = new TPage(*this, this);
+        page->setUrlRequestInterceptor(new TRequestFilter(*this, page));
+        connect(page, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
+            if (OnNewWindow)
+                OnNewWindow(request.requestedUrl());
+        });
+        connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+            if (OnLoaded)
+                OnLoaded(ok);
+        });
+        setPage(page);
+        setContextMenuPolicy(Qt::NoContextMenu);
+    }
+
+    QWidget* Widget() override { return this; }
+    void Navigate(const QUrl& url) override { load(url); }
+    void SetHtml(const QString& html) override { setHtml(html, QUrl("about:blank")); }
+    QUrl Url() const override { return url(); }
+    QString Title() const override { return title(); }
+
+    void RunScript(const QString& script, std::function<void(const QVariant& result)> done) override
+    {
+        page()->runJavaScript(script, [view = QPointer<TView>(this), done = std::move(done)](const QVariant& result) {
+            if (view && done)
+                done(result);
+        });
+    }
+};
+
+void TRequestFilter::interceptRequest(QWebEngineUrlRequestInfo& info)
+{
+    if (view_.MayLoad && !view_.MayLoad(info.requestUrl()))
+        info.block(true);
+}
+
+bool TPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
+{
+    if (url.scheme() == "about" || url.scheme() == "data")
+        return true;
+    if (view_.OnNavigate && !view_.OnNavigate(url, type == NavigationTypeLinkClicked))
+        return false;
+    return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+}
+
+} // namespace
+
+BROWSER_EXPORT void BrowserStart(const TWebSchemes& schemes)
+{
+    for (const auto& [name, handler] : schemes) {
+        QWebEngineUrlScheme scheme(name);
+        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+        // Pages from the web may not load what a local scheme serves.
+        scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme |
+                        QWebEngineUrlScheme::LocalAccessAllowed);
+        QWebEngineUrlScheme::registerScheme(scheme);
+    }
+    for (const auto& [name, handler] : schemes)
+        Profile()->installUrlSchemeHandler(name, new TSchemeServer(handler, Profile()));
+}
+
+BROWSER_EXPORT IWebView* BrowserCreateView(QWidget* parent)
+{
+    return new TView(parent);
+}
