@@ -18,3 +18,8 @@ endforeach()
 get_target_property(dirs PkgConfig::pocketsphinx INTERFACE_INCLUDE_DIRECTORIES)
 list(FILTER dirs EXCLUDE REGEX "^/usr/include/sphinxbase$")
 set_target_properties(PkgConfig::pocketsphinx PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${dirs}")
+
+# libchm has no pkg-config file.
+find_library(CHM_LIBRARY chm REQUIRED)
+add_library(chm::chm UNKNOWN IMPORTED)
+set_target_properties(chm::chm PROPERTIES IMPORTED_LOCATION "${CHM_LIBRARY}")

@@ -8,6 +8,7 @@
 #include "base/program/Messages.h"
 #include "base/style/LayoutMetrics.h"
 #include "frame/layout/FrameLayout.h"
+#include "frame/portal/PortalPage.h"
 #include "plan/window/SagiPlanForm.h"
 #include "platform/core/Format.h"
 #include "platform/gui/Application.h"
@@ -103,6 +104,11 @@ void TFrameSurface::Dock(TSagiPlanForm& plan)
     plan.setParent(this, Qt::Widget);
 }
 
+void TFrameSurface::SetPortal(TPortalContainer* portal)
+{
+    portal_ = portal;
+}
+
 void TFrameSurface::ShowScreen(TVekForm* screen)
 {
     screen_ = screen;
@@ -127,6 +133,8 @@ void TFrameSurface::Arrange()
     Place(plan_, layout.Plan);
     Place(screen_, layout.Screen);
     Place(thumbnail_.get(), layout.Thumbnail);
+    if (portal_)
+        Place(portal_, portal_->HasPage ? layout.Portal : TRect());
     if (!parts_)
         return;
 

@@ -12,6 +12,7 @@ class IScreenHost;
 class QScrollBar;
 class TSagiPlanForm;
 class TScreenParts;
+class TPortalContainer;
 class TStillPicture;
 class TVekForm;
 
@@ -25,6 +26,8 @@ public:
     // Null in the classic layout.
     TScreenParts* SharedParts() const { return parts_.get(); }
     void Dock(TSagiPlanForm& plan);
+    // Shown in the thumbnail mode, when it has a page.
+    void SetPortal(TPortalContainer* portal);
     // The screen is a child of the surface, and may be null.
     void ShowScreen(TVekForm* screen);
     void Arrange();
@@ -45,4 +48,5 @@ private:
     std::unique_ptr<TStillPicture> thumbnail_;
     QPointer<TSagiPlanForm> plan_;
     QPointer<TVekForm> screen_;
+    QPointer<TPortalContainer> portal_;
 };

@@ -1,5 +1,8 @@
 #include "frame/StateMachine.h"
 
+#include "frame/portal/PortalPage.h"
+#include "frame/portal/PortalPlan.h"
+
 #include "base/images/ImageMod.h"
 #include "base/program/AppTexts.h"
 #include "base/program/CourseSettings.h"
@@ -137,6 +140,12 @@ void TStateMachineForm::LoadUserProfile()
     scroller_.setWidget(surface_);
     if (Settings().FaceLiftStyle)
         surface_->CreateSharedParts(*this);
+    if (Settings().FaceLiftStyle && Settings().PortalBrowserVisible) {
+        portalContainer_ = new TPortalContainer(surface_);
+        portal_ = std::make_unique<TPortalWrapper>(*portalContainer_);
+        portal_->PortalQuery = [this] { return plan_ ? BuildPortalQuery(*plan_) : QString(); };
+        surface_->SetPortal(portalContainer_);
+    }
 }
 
 // Without a recognizer, plan and screens leave out whatever is spoken.

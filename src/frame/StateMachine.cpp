@@ -4,13 +4,19 @@
 #include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
 #include "base/program/Messages.h"
+#include "base/style/LayoutMetrics.h"
 #include "coursedata/dictionary/DictIF2.h"
 #include "frame/Exchange.h"
 #include "frame/FrameSurface.h"
 #include "frame/ScreenRecognizer.h"
 #include "frame/ScreenTable.h"
 #include "frame/Splash.h"
+#include "frame/help/BrowserWindow.h"
+#include "frame/help/HelpTopics.h"
+#include "frame/magazine/Netzine.h"
 #include "frame/navigation/Navigator.h"
+#include "frame/portal/PortalPage.h"
+#include "frame/portal/PortalPlan.h"
 #include "media/tutor/VidMgr.h"
 #include "plan/window/SagiPlanForm.h"
 #include "platform/gui/Application.h"
@@ -57,6 +63,9 @@ TStateMachineForm::~TStateMachineForm()
     TracePoint("TStateMachineForm.FormDestroy #2");
     navigator_.reset();
     plan_.reset();
+    magazine_.reset();
+    portal_.reset();
+    CloseBrowserWindows();
     TracePoint("TStateMachineForm.FormDestroy #3");
 }
 
@@ -118,6 +127,8 @@ void TStateMachineForm::ShowCurrentNode()
         return EndScreen(ResultCode::Close);
 
     surface_->ShowScreen(screen_.get());
+    if (portal_ && screen_ && !std::exchange(portalShown_, true))
+        ShowPortalPage();
     ShowWindows();
     FocusScreen();
     plan_->SelectNode(frame.CurrentParentID, frame.CurrentNodeID);
@@ -222,6 +233,36 @@ void TStateMachineForm::RunSetup(const QString& parameters)
 void TStateMachineForm::ShowURL(const QString& url)
 {
     ::ShowURL(url);
+}
+
+void TStateMachineForm::ShowPortalPage()
+{
+    const int width = GetLayoutMetric(LayoutMetric::PortalWidth);
+    const int height = GetLayoutMetric(LayoutMetric::PortalHeight);
+    portalContainer_->resize(width, height);
+    portal_->Show(false, TRect::Bounds(4, 4, width - 8, height - 8));
+    surface_->Arrange();
+}
+
+QString TStateMachineForm::ExpandPortalUrl(const QString& url)
+{
+    const TPlanNode* node = nullptr;
+    if (ICourseScreen* screen = CurrentScreen(); screen && plan_)
+        node = plan_->FindNode(screen->NodeKey());
+    return ::ExpandPortalUrl(url, node);
+}
+
+void TStateMachineForm::UploadPlan()
+{
+    if (plan_)
+        ::UploadPlan(*plan_);
+}
+
+IWebMagazine* TStateMachineForm::WebMagazine()
+{
+    if (!magazine_)
+        magazine_ = std::make_unique<TNetzineForm>(this);
+    return magazine_.get();
 }
 
 void TStateMachineForm::StopTutor()

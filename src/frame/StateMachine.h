@@ -18,6 +18,9 @@ class TCourseData;
 class TExchangeServer;
 class TFrameSurface;
 class TNavigator;
+class TNetzineForm;
+class TPortalContainer;
+class TPortalWrapper;
 class TScreenRecognizer;
 class TSagiPlanForm;
 class TSplashWindow;
@@ -50,8 +53,10 @@ public:
     TScreenParts& SharedParts() override;
     QMenu* OptionsMenu() override { return optionsMenu_; }
     IScreenRecognizer* Recognizer() override;
-    QString ExpandPortalUrl(const QString& url) override { return url; }
+    QString ExpandPortalUrl(const QString& url) override;
+    void UploadPlan() override;
     void ShowURL(const QString& url) override;
+    IWebMagazine* WebMagazine() override;
     void ShowCalibration() override;
     void UpdateHelpTree() override;
     void PrintCurrentNode() override;
@@ -71,6 +76,7 @@ private:
     void Step();
     void ShowCurrentNode();
     void EndScreen(ResultCode result);
+    void ShowPortalPage();
     void WMScreenClosed();
     void WMScreenCommand(Command command);
 
@@ -124,6 +130,12 @@ private:
     TFormPtr<TVekForm> screen_;
     std::unique_ptr<TExchangeServer> exchange_;
     std::unique_ptr<TScreenRecognizer> recognizer_;
+    // Made when a screen first opens a page of the magazine.
+    std::unique_ptr<TNetzineForm> magazine_;
+    // In the face-lift layout only.
+    TPortalContainer* portalContainer_ = nullptr;
+    std::unique_ptr<TPortalWrapper> portal_;
+    bool portalShown_ = false;
 
     ResultCode lastModalResult_ = ResultCode::None;
     // A step, or the message that leads to one, is on its way.

@@ -9,10 +9,13 @@
 #include "frame/CourseStart.h"
 #include "frame/StateMachine.h"
 #include "frame/dialogs/MsgLog.h"
+#include "frame/help/CompiledHelp.h"
+#include "frame/magazine/BagProtocol.h"
 #include "media/players/Players.h"
 #include "media/tutor/VidMgr.h"
 #include "media/video/OggPlay2.h"
 #include "media/video/VideoPlay.h"
+#include "platform/browser/WebView.h"
 #include "platform/gui/Application.h"
 #include "platform/net/dialog/CredentialsDialog.h"
 #include "speech/Recognizer.h"
@@ -48,7 +51,10 @@ int RunCourse()
 int main(int argc, char** argv)
 {
     SwitchOnDebugCheckPoints();
+    PrepareBrowser();
     TApplication application(argc, argv);
+    RegisterBagProtocol();
+    RegisterHelpProtocol();
     TApplication::setQuitOnLastWindowClosed(false);
     SetCredentialsPrompt(AskForCredentials);
 

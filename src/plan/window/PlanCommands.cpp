@@ -197,6 +197,8 @@ void TSagiPlanForm::HandleProgramCommands()
     menus_.OnInternetEntry = [this](int number) { OpenInternetMenuItem(number); };
     menus_.Handle(Quit, [this] { windowHost_.RequestQuit(); });
     menus_.Handle(Help, [this] { HelpItemClick(); });
+    menus_.Handle(Upload, [this] { windowHost_.UploadPlan(); });
+    menus_.Handle(Info, [this] { windowHost_.ShowInformation(); });
     menus_.Handle(MainSetup, [this] { windowHost_.RunSetup({}); });
     menus_.Handle(NewsfeedSetup, [this] { windowHost_.RunSetup(Format("/INSTALL=%s", Settings().FeedSetupAlias)); });
     menus_.Handle(Special, [this] {
@@ -211,7 +213,8 @@ void TSagiPlanForm::OpenInternetMenuItem(int number)
         return;
     const QStringList parts = SplitCommaText(Settings().InternetMenuEntries[std::size_t(number - 1)]);
     if (parts.size() >= 2 && !parts[1].trimmed().isEmpty())
-        windowHost_.ShowURL(windowHost_.ExpandPortalUrl(parts[1].trimmed()));
+        // A web address goes to the learner's browser; a local file follows the rule for documents.
+        windowHost_.OpenDocument(windowHost_.ExpandPortalUrl(parts[1].trimmed()));
 }
 
 void TSagiPlanForm::ShowNodeMenu(QPoint position)

@@ -62,3 +62,19 @@ bool IsBrowserLoaded()
 {
     return TEmbeddedModule::IsLoaded(ModuleName);
 }
+
+QByteArray WebMimeType(const QString& name)
+{
+    static const std::pair<const char*, const char*> types[] = {
+        {".HTM", "text/html"},    {".HTML", "text/html"},  {".CSS", "text/css"},  {".JS", "text/javascript"},
+        {".TXT", "text/plain"},   {".XML", "text/xml"},    {".PNG", "image/png"}, {".JPG", "image/jpeg"},
+        {".JPEG", "image/jpeg"},  {".GIF", "image/gif"},   {".BMP", "image/bmp"}, {".SVG", "image/svg+xml"},
+        {".ICO", "image/x-icon"}, {".MP3", "audio/mpeg"},  {".WAV", "audio/wav"}, {".OGG", "audio/ogg"},
+        {".MP4", "video/mp4"},    {".WEBM", "video/webm"},
+    };
+    const QString extension = name.mid(name.lastIndexOf(u'.'));
+    for (const auto& [known, type] : types)
+        if (extension.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
+            return type;
+    return "application/octet-stream";
+}

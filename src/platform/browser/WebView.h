@@ -41,6 +41,8 @@ public:
     std::function<void(bool ok)> OnLoaded;
     // A page asked for a window of its own, which the view does not open.
     std::function<void(const QUrl& url)> OnNewWindow;
+    // A script of the page asked to close its window.
+    std::function<void()> OnCloseRequested;
 };
 
 // Before the application object exists: the module can only be loaded late when it may share OpenGL contexts.
@@ -50,3 +52,6 @@ void RegisterWebScheme(const QByteArray& scheme, TSchemeHandler handler);
 // Loads the module when needed. Throws EModuleError.
 IWebView* CreateWebView(QWidget* parent);
 bool IsBrowserLoaded();
+
+// By the name's extension; what is unknown is sent as bytes.
+QByteArray WebMimeType(const QString& name);

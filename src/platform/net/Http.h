@@ -62,6 +62,8 @@ struct THttpRequest
     std::string Body;
     // A longer answer fails, unless OnData takes it.
     std::size_t BodyLimit = std::size_t(64) << 20;
+    // A redirect from https to http fails, for requests whose address carries a secret.
+    bool KeepsHttps = false;
     // Whether a 401 or 407 answer may ask the user. Leave it off on worker threads.
     bool MayAskForCredentials = false;
     // Takes the body block by block; false ends the request without an error. What it throws comes out of Send.

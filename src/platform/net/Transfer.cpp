@@ -70,7 +70,8 @@ TTransfer::TTransfer(const THttpRequest& request, const QString& url, const std:
     Set(CURLOPT_URL, RequestUrl(url).constData());
     Set(CURLOPT_PATH_AS_IS, 1L);
     Set(CURLOPT_PROTOCOLS_STR, Protocols);
-    Set(CURLOPT_REDIR_PROTOCOLS_STR, Protocols);
+    const bool isSecure = url.startsWith("https:", Qt::CaseInsensitive);
+    Set(CURLOPT_REDIR_PROTOCOLS_STR, request.KeepsHttps && isSecure ? "https" : Protocols);
     Set(CURLOPT_FOLLOWLOCATION, 1L);
     Set(CURLOPT_MAXREDIRS, MostRedirects);
     Set(CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));

@@ -1,7 +1,6 @@
 #include "widgets/services/Documents.h"
 
 #include "base/CommandLine.h"
-#include "base/program/FrameState.h"
 #include "base/program/RunOptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/MessageBox.h"
@@ -11,7 +10,6 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QMessageBox>
 #include <QProcess>
 #include <QUrl>
 
@@ -58,19 +56,6 @@ void OpenDocument(const QString& fileName)
 QString BuildLinkPage(const QString& url)
 {
     return Format("<html><body><a href=\"%0:s\">%0:s</a></body></html>", url.toHtmlEscaped());
-}
-
-void ShowURL(const QString& url)
-{
-    if (!RunOptions().Tagged && RunOptions().CourseExecutable.isEmpty()) {
-        QMessageBox page(QMessageBox::NoIcon, FrameState().AppTitle, BuildLinkPage(url),
-                         QMessageBox::Open | QMessageBox::Cancel);
-        page.setTextFormat(Qt::RichText);
-        page.setTextInteractionFlags(Qt::TextSelectableByMouse);
-        if (page.exec() != QMessageBox::Open)
-            return;
-    }
-    OpenOnDesktop(QUrl::fromUserInput(url));
 }
 
 bool StartCourseProgram(const QString& fileName, const QStringList& arguments)

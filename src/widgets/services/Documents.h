@@ -12,8 +12,7 @@ QString CourseFolder();
 // Says so in a message box when it refuses.
 void OpenDocument(const QString& fileName);
 
-// A course that is not yet published only shows the address, as a link.
-void ShowURL(const QString& url);
+// The page that shows an address of a course not yet published, as a link.
 QString BuildLinkPage(const QString& url);
 
 // False for a program that is missing, lies outside the course's folder or does not start.

@@ -5,37 +5,7 @@
 #include "coursedata/course/PrjIF.h"
 #include "coursedata/course/TextIF.h"
 #include "platform/core/Format.h"
-#include "platform/core/MessageBox.h"
 #include "platform/core/Paths.h"
-#include "platform/core/Text.h"
-#include "widgets/services/Documents.h"
-
-#include <QUrl>
-
-namespace {
-
-bool HasExtension(const QString& name, const QString& extension)
-{
-    return SameText(ExtractFileExt(name), extension);
-}
-
-void ShowHtmlHelpTopic(const QString& fileName, const QString& topic)
-{
-    if (FileExists(fileName))
-        OpenDocument(fileName);
-    else
-        ShowError(Format("File %s does not exist!\rTopic: %s", fileName, topic), "Help");
-}
-
-void ShowHelpPage(const QString& fileName, const QString& topic)
-{
-    QUrl page = QUrl::fromUserInput(ResolvePath(fileName), CourseFolder(), QUrl::AssumeLocalFile);
-    if (!topic.isEmpty())
-        page.setFragment(topic);
-    ShowURL(page.toString());
-}
-
-} // namespace
 
 QString GetLocalizedHelpPath()
 {
@@ -55,18 +25,6 @@ QString GetLocalizedHelpPath()
         if (FileExists(path))
             return path;
     return ExtractFilePath(neutral) + "Help" + ExtractFileExt(neutral);
-}
-
-void OpenHelpFile(const QString& fileName, const QString& topic)
-{
-    if (HasExtension(topic, ".EXE"))
-        StartCourseProgram("Guided Tour/Demo.exe");
-    else if (HasExtension(topic, ".SWF"))
-        StartCourseProgram("Guided Tour/SWFLaunch.exe", {topic});
-    else if (HasExtension(fileName, ".CHM"))
-        ShowHtmlHelpTopic(fileName, topic);
-    else if (HasExtension(fileName, ".HTM"))
-        ShowHelpPage(fileName, topic);
 }
 
 QString GetCopyrightText()

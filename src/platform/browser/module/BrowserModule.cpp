@@ -73,6 +73,8 @@ private:
     TView& view_;
 };
 
+QStringList& KnownSchemes();
+
 class TPage : public QWebEnginePage
 {
 public:
@@ -100,6 +102,10 @@ public:
             if (OnLoaded)
                 OnLoaded(ok);
         });
+        connect(page, &QWebEnginePage::windowCloseRequested, this, [this] {
+            if (OnCloseRequested)
+                OnCloseRequested();
+        });
         setPage(page);
         setContextMenuPolicy(Qt::NoContextMenu);
     }
@@ -125,13 +131,21 @@ void TRequestFilter::interceptRequest(QWebEngineUrlRequestInfo& info)
         info.block(true);
 }
 
+QStringList& KnownSchemes()
+{
+    static QStringList schemes{"http", "https", "file"};
+    return schemes;
+}
+
+// An address of another scheme would go to whatever program the desktop has for it, so it is followed only where
+// the owner takes it over.
 bool TPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
     if (url.scheme() == "about" || url.scheme() == "data")
         return true;
     if (view_.OnNavigate && !view_.OnNavigate(url, type == NavigationTypeLinkClicked))
         return false;
-    return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    return KnownSchemes().contains(url.scheme()) && QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }
 
 } // namespace
@@ -145,6 +159,7 @@ BROWSER_EXPORT void BrowserStart(const TWebSchemes& schemes)
         scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme |
                         QWebEngineUrlScheme::LocalAccessAllowed);
         QWebEngineUrlScheme::registerScheme(scheme);
+        KnownSchemes().append(QString::fromLatin1(name));
     }
     for (const auto& [name, handler] : schemes)
         Profile()->installUrlSchemeHandler(name, new TSchemeServer(handler, Profile()));

@@ -1,0 +1,108 @@
+#include "frame/help/BrowserWindow.h"
+
+#include "base/program/FrameState.h"
+#include "platform/browser/WebView.h"
+#include "widgets/services/Documents.h"
+
+#include <QBoxLayout>
+#include <QCloseEvent>
+
+#include <memory>
+
+namespace {
+
+constexpr QSize BrowserSize{1024, 768};
+
+std::unique_ptr<TBrowserWindow>& BrowserForm()
+{
+    static std::unique_ptr<TBrowserWindow> window;
+    return window;
+}
+
+std::unique_ptr<TBrowserWindow>& HelpForm()
+{
+    static std::unique_ptr<TBrowserWindow> window;
+    return window;
+}
+
+} // namespace
+
+TBrowserWindow::TBrowserWindow(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins({});
+}
+
+IWebView* TBrowserWindow::EnsureView()
+{
+    if (view_)
+        return view_;
+    view_ = CreateWebView(this);
+    layout()->addWidget(view_->Widget());
+    // A help page's "mailto:" and the like go to the desktop; its web links stay here.
+    view_->OnNavigate = [](const QUrl& url, bool byClick) {
+        if (byClick && url.scheme() == "mailto")
+            OpenDocument(url.toString());
+        return true;
+    };
+    view_->OnNewWindow = [this](const QUrl& url) { view_->Navigate(url); };
+    view_->OnCloseRequested = [this] { close(); };
+    return view_;
+}
+
+void TBrowserWindow::ShowDocument(const QString& text, bool asHtml)
+{
+    show();
+    raise();
+    activateWindow();
+    if (asHtml)
+        EnsureView()->SetHtml(text);
+    else
+        EnsureView()->Navigate(QUrl::fromUserInput(text));
+}
+
+void TBrowserWindow::ShowAddress(const QUrl& address)
+{
+    show();
+    raise();
+    activateWindow();
+    EnsureView()->Navigate(address);
+}
+
+void TBrowserWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (view_ && event->isAccepted())
+        view_->Navigate(QUrl("about:blank"));
+}
+
+TBrowserWindow& GetBrowserForm()
+{
+    if (!BrowserForm()) {
+        BrowserForm() = std::make_unique<TBrowserWindow>();
+        BrowserForm()->setWindowTitle(FrameState().AppTitle);
+        BrowserForm()->resize(BrowserSize);
+    }
+    return *BrowserForm();
+}
+
+TBrowserWindow* HelpWindow()
+{
+    return HelpForm().get();
+}
+
+TBrowserWindow& GetHelpWindow()
+{
+    if (!HelpForm()) {
+        HelpForm() = std::make_unique<TBrowserWindow>();
+        HelpForm()->setWindowTitle(FrameState().AppTitle);
+    }
+    return *HelpForm();
+}
+
+void CloseBrowserWindows()
+{
+    BrowserForm().reset();
+    HelpForm().reset();
+}

@@ -1,0 +1,35 @@
+// The frame's windows for web pages and help topics. Each loads the browser when it first shows something.
+#pragma once
+
+#include <QWidget>
+
+class IWebView;
+
+class TBrowserWindow : public QWidget
+{
+public:
+    explicit TBrowserWindow(QWidget* parent = nullptr);
+
+    // An address, or with asHtml a whole page.
+    void ShowDocument(const QString& text, bool asHtml);
+    void ShowAddress(const QUrl& address);
+    // Null before the first page.
+    IWebView* View() const { return view_; }
+
+protected:
+    // Stops whatever the page plays.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    IWebView* EnsureView();
+
+    IWebView* view_ = nullptr;
+};
+
+// The window of ShowURL, made on first use.
+TBrowserWindow& GetBrowserForm();
+// Null before the first topic.
+TBrowserWindow* HelpWindow();
+TBrowserWindow& GetHelpWindow();
+// The frame closes them before it goes.
+void CloseBrowserWindows();

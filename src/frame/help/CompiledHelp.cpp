@@ -1,0 +1,114 @@
+#include "frame/help/CompiledHelp.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
+
+#include <QFile>
+
+#include <chm_lib.h>
+
+namespace {
+
+constexpr char Scheme[] = "chm";
+// Codes of the records in the file's "#SYSTEM" object.
+constexpr std::uint16_t DefaultTopicCode = 2;
+constexpr std::size_t LargestTopic = std::size_t(256) << 20;
+
+std::unique_ptr<TCompiledHelpFile>& OpenFile()
+{
+    static std::unique_ptr<TCompiledHelpFile> file;
+    return file;
+}
+
+std::uint16_t Word(const std::string& bytes, std::size_t at)
+{
+    return std::uint16_t(std::uint8_t(bytes[at]) | std::uint8_t(bytes[at + 1]) << 8);
+}
+
+int CollectFirstPage(chmFile*, chmUnitInfo* unit, void* context)
+{
+    const QString path = QString::fromUtf8(unit->path);
+    if (!path.endsWith(".htm", Qt::CaseInsensitive) && !path.endsWith(".html", Qt::CaseInsensitive))
+        return CHM_ENUMERATOR_CONTINUE;
+    *static_cast<QString*>(context) = path.mid(1);
+    return CHM_ENUMERATOR_SUCCESS;
+}
+
+} // namespace
+
+TCompiledHelpFile::TCompiledHelpFile(const QString& path)
+    : path_(path), file_(chm_open(QFile::encodeName(path).constData()))
+{
+    if (!file_)
+        throw EStreamError(Format("%s is no compiled help file!", path));
+}
+
+TCompiledHelpFile::~TCompiledHelpFile()
+{
+    chm_close(file_);
+}
+
+std::optional<std::string> TCompiledHelpFile::Read(const QString& topic) const
+{
+    const QByteArray name = "/" + QString(topic).replace(u'\\', u'/').toUtf8();
+    chmUnitInfo unit{};
+    if (chm_resolve_object(file_, name.constData(), &unit) != CHM_RESOLVE_SUCCESS || unit.length > LargestTopic)
+        return std::nullopt;
+    std::string bytes(unit.length, '\0');
+    const auto read =
+        chm_retrieve_object(file_, &unit, reinterpret_cast<unsigned char*>(bytes.data()), 0, LONGINT64(unit.length));
+    if (read < 0 || std::uint64_t(read) != unit.length)
+        return std::nullopt;
+    return bytes;
+}
+
+QString TCompiledHelpFile::DefaultTopic() const
+{
+    if (const auto system = Read("#SYSTEM")) {
+        // A version, then records of a code, a length and as many bytes.
+        for (std::size_t at = 4; at + 4 <= system->size();) {
+            const std::uint16_t code = Word(*system, at);
+            const std::size_t length = Word(*system, at + 2);
+            at += 4;
+            if (at + length > system->size())
+                break;
+            if (code == DefaultTopicCode)
+                return QString::fromLatin1(system->substr(at, length).c_str());
+            at += length;
+        }
+    }
+    QString first;
+    chm_enumerate(file_, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, CollectFirstPage, &first);
+    return first;
+}
+
+std::optional<TWebResource> ServeHelpItem(const QUrl& url)
+{
+    if (url.scheme() != Scheme || !OpenFile())
+        return std::nullopt;
+    const QString topic = url.path(QUrl::FullyDecoded).mid(1);
+    const auto bytes = OpenFile()->Read(topic);
+    if (!bytes)
+        return std::nullopt;
+    return TWebResource{QByteArray::fromStdString(*bytes), WebMimeType(topic)};
+}
+
+void RegisterHelpProtocol()
+{
+    RegisterWebScheme(Scheme, ServeHelpItem);
+}
+
+QUrl CompiledHelpAddress(const QString& path, const QString& topic)
+{
+    std::unique_ptr<TCompiledHelpFile>& file = OpenFile();
+    if (!file || file->Path() != path)
+        file = std::make_unique<TCompiledHelpFile>(path);
+    QString shown = topic.isEmpty() ? file->DefaultTopic() : topic;
+    const qsizetype hash = shown.indexOf(u'#');
+    QUrl address;
+    address.setScheme(Scheme);
+    address.setPath("/" + QString(shown.left(hash)).replace(u'\\', u'/'));
+    if (hash >= 0)
+        address.setFragment(shown.mid(hash + 1));
+    return address;
+}

@@ -1,0 +1,33 @@
+// Compiled help files, shown in the help window through "chm:" addresses: "chm:/" and a topic's path in the file.
+#pragma once
+
+#include "platform/browser/WebView.h"
+
+#include <memory>
+#include <string>
+
+struct chmFile;
+
+class TCompiledHelpFile
+{
+public:
+    // Throws EStreamError when the file cannot be read as compiled help.
+    explicit TCompiledHelpFile(const QString& path);
+    ~TCompiledHelpFile();
+
+    const QString& Path() const { return path_; }
+    // Nothing for a topic that the file lacks. Case does not matter.
+    std::optional<std::string> Read(const QString& topic) const;
+    // The topic that the file opens with, without its leading slash.
+    QString DefaultTopic() const;
+
+private:
+    QString path_;
+    chmFile* file_;
+};
+
+// Serves the file that ShowCompiledHelp opened last. Register before the first page.
+void RegisterHelpProtocol();
+std::optional<TWebResource> ServeHelpItem(const QUrl& url);
+// The address of a topic in the help file, opening it when it is not the one open. Throws EStreamError.
+QUrl CompiledHelpAddress(const QString& path, const QString& topic);

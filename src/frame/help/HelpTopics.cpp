@@ -1,0 +1,106 @@
+#include "frame/help/HelpTopics.h"
+
+#include "base/program/CourseSettings.h"
+#include "base/program/RunOptions.h"
+#include "frame/help/BrowserWindow.h"
+#include "frame/help/CompiledHelp.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Text.h"
+#include "widgets/services/Documents.h"
+#include "widgets/services/Help.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+struct THelpSize
+{
+    int FaceLiftWidth;
+    int ClassicWidth;
+};
+constexpr THelpSize TopicWidth{875, 750};
+constexpr THelpSize BookletWidth{625, 540};
+constexpr int BookletHeight = 600;
+constexpr int WorkAreaMargin = 40;
+
+QString lastTopic;
+
+bool HasExtension(const QString& name, const QString& extension)
+{
+    return SameText(ExtractFileExt(name), extension);
+}
+
+bool IsBooklet(const QString& topic)
+{
+    return topic.startsWith("Booklet\\", Qt::CaseInsensitive) || topic.startsWith("Booklet/", Qt::CaseInsensitive);
+}
+
+void SizeHelpWindow(TBrowserWindow& window, bool booklet)
+{
+    const THelpSize& widths = booklet ? BookletWidth : TopicWidth;
+    const int width = Settings().FaceLiftStyle ? widths.FaceLiftWidth : widths.ClassicWidth;
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const int height = booklet ? BookletHeight : screen->availableGeometry().height() - WorkAreaMargin;
+    window.resize(width, height);
+}
+
+void ShowHelpPage(const QString& fileName, const QString& topic)
+{
+    QUrl page = QUrl::fromLocalFile(ResolvePath(QDir(CourseFolder()).filePath(ToNativePath(fileName))));
+    if (!topic.isEmpty())
+        page.setFragment(topic);
+    ShowURL(page.toString());
+}
+
+} // namespace
+
+void ShowHtmlHelpTopic(const QString& fileName, const QString& topic)
+{
+    if (!FileExists(fileName)) {
+        ShowError(Format("File %s does not exist!\rTopic: %s", fileName, topic), "Help");
+        return;
+    }
+    QString shown = topic;
+    if (!shown.isEmpty() && !shown.contains(u'.'))
+        shown += ".htm";
+    const bool wasOpen = HelpWindow() && HelpWindow()->isVisible();
+    const bool booklet = IsBooklet(shown);
+    const bool keepSize = wasOpen && booklet && IsBooklet(lastTopic);
+    QUrl address;
+    try {
+        address = CompiledHelpAddress(ResolvePath(fileName), shown);
+    } catch (const EStreamError& error) {
+        ShowError(MessageOf(error), "Help");
+        return;
+    }
+    TBrowserWindow& window = GetHelpWindow();
+    if (!keepSize)
+        SizeHelpWindow(window, booklet);
+    window.ShowAddress(address);
+    lastTopic = shown;
+}
+
+void OpenHelpFile(const QString& fileName, const QString& topic)
+{
+    if (HasExtension(topic, ".EXE"))
+        StartCourseProgram("Guided Tour/Demo.exe");
+    else if (HasExtension(topic, ".SWF"))
+        StartCourseProgram("Guided Tour/SWFLaunch.exe", {topic});
+    else if (HasExtension(fileName, ".CHM"))
+        ShowHtmlHelpTopic(fileName, topic);
+    else if (HasExtension(fileName, ".HTM"))
+        ShowHelpPage(fileName, topic);
+}
+
+void ShowURL(const QString& url)
+{
+    if (!RunOptions().Tagged && RunOptions().CourseExecutable.isEmpty())
+        GetBrowserForm().ShowDocument(BuildLinkPage(url), true);
+    else
+        GetBrowserForm().ShowDocument(url, false);
+}

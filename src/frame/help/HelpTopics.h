@@ -1,0 +1,12 @@
+// Help topics and web pages inside the Player: HTML help pages and web addresses go to the browser window, topics of
+// a compiled help file to the help window.
+#pragma once
+
+#include <QString>
+
+// A topic that names an ".EXE" or ".SWF" starts a guided tour; only ".CHM" and ".HTM" files are shown.
+void OpenHelpFile(const QString& fileName, const QString& topic);
+// Says so in a message box when the file is missing.
+void ShowHtmlHelpTopic(const QString& fileName, const QString& topic);
+// An unpublished course shows the address as a link, followed only when the learner clicks it.
+void ShowURL(const QString& url);

@@ -1,0 +1,89 @@
+#include "frame/magazine/Netzine.h"
+
+#include "base/program/CourseSettings.h"
+#include "base/program/FrameState.h"
+#include "coursedata/course/PrjIF.h"
+#include "frame/magazine/BagProtocol.h"
+#include "platform/browser/WebView.h"
+#include "widgets/services/Documents.h"
+
+#include <QBoxLayout>
+
+namespace {
+
+constexpr QSize ClientSize{680, 720};
+
+bool IsWebLink(const QUrl& url)
+{
+    return url.scheme() == "http" || url.scheme() == "https";
+}
+
+} // namespace
+
+TNetzineForm::TNetzineForm(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle("Netzine");
+    setSizeGripEnabled(true);
+    resize(ClientSize);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins({});
+}
+
+IWebView* TNetzineForm::EnsureView()
+{
+    if (view_)
+        return view_;
+    view_ = CreateWebView(this);
+    layout()->addWidget(view_->Widget());
+    view_->MayLoad = [](const QUrl& url) { return IsBagAddress(url) || url.scheme() == "data"; };
+    view_->OnNavigate = [this](const QUrl& url, bool) { return FollowLink(url); };
+    view_->OnNewWindow = [this](const QUrl& url) {
+        if (IsWebLink(url))
+            OpenDocument(url.toString());
+        if (CloseOnNewWindow)
+            close();
+    };
+    view_->OnCloseRequested = [this] { close(); };
+    view_->Widget()->setFocus();
+    return view_;
+}
+
+// The magazine's own pages stay in the window; the web opens in the learner's browser.
+bool TNetzineForm::FollowLink(const QUrl& url)
+{
+    if (IsBagAddress(url))
+        return true;
+    if (IsWebLink(url))
+        OpenDocument(url.toString());
+    return false;
+}
+
+void TNetzineForm::SetDocument(const QString& name)
+{
+    if (name == document_)
+        return;
+    document_ = name;
+    EnsureView()->Navigate(name.isEmpty() ? QUrl("about:blank") : BagAddress(name));
+}
+
+void TNetzineForm::ShowDocument(const QString& caption, const QString& document)
+{
+    setWindowTitle(caption);
+    SetDocument(document);
+    show();
+    raise();
+    activateWindow();
+}
+
+void ShowExitPage()
+{
+    TNetzineForm window;
+    window.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    window.setWindowTitle(FrameState().AppTitle);
+    window.setSizeGripEnabled(false);
+    window.setFixedSize(Settings().ExitPageWidth, Settings().ExitPageHeight);
+    window.CloseOnNewWindow = true;
+    window.SetDocument(
+        QString("%1#%2").arg(Settings().ExitPage).arg(int(ProjectInterface().GetTranslationLanguage()) & 127));
+    window.exec();
+}

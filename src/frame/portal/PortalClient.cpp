@@ -1,0 +1,87 @@
+#include "frame/portal/PortalClient.h"
+
+#include "base/program/FrameState.h"
+#include "base/program/RunOptions.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
+#include "platform/core/Text.h"
+#include "platform/gui/Keyboard.h"
+#include "platform/net/Http.h"
+
+#include <QUuid>
+
+namespace {
+
+constexpr char ApiPath[] = "/lmsutils/lmsapi";
+constexpr std::chrono::milliseconds Timeout{10'000};
+// The portal answers with short texts; a longer answer is refused rather than cut.
+constexpr std::size_t LongestAnswer = std::size_t(4) << 20;
+
+THttpClient& PortalClient()
+{
+    static THttpClient client("Portal", {.Connect = Timeout, .Stall = Timeout});
+    return client;
+}
+
+bool IsKept(unsigned char c)
+{
+    constexpr std::string_view marks = "!$'()*-.@_";
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           marks.find(char(c)) != std::string_view::npos;
+}
+
+} // namespace
+
+std::string UrlEncode(std::string_view text)
+{
+    constexpr char digits[] = "0123456789abcdef";
+    std::string encoded;
+    for (const char c : text) {
+        if (c == '\0')
+            break;
+        const auto byte = static_cast<unsigned char>(c);
+        if (IsKept(byte))
+            encoded += c;
+        else
+            encoded += {'%', digits[byte >> 4], digits[byte & 15]};
+    }
+    return encoded;
+}
+
+QString PortalRequestUrl(const QString& query)
+{
+    return RunOptions().PortalHost + ApiPath + "?" + query;
+}
+
+TPortalAnswer PortalRequest(const QString& url, const std::string& verb, const std::string* rawBody,
+                            const std::string& textBody)
+{
+    if (IsCtrlAltDown())
+        throw EAbort("Fake!");
+    THttpRequest request{.Url = url, .Verb = verb, .BodyLimit = LongestAnswer, .KeepsHttps = true};
+    request.Headers.push_back(rawBody ? "Content-Type: application/octet-stream"
+                                      : "Content-Type: application/x-www-form-urlencoded");
+    request.Body = rawBody ? *rawBody : textBody;
+    THttpResponse response = PortalClient().Send(request);
+    return {response.Status, std::move(response.Body)};
+}
+
+TPortalAnswer PortalLogin(const QString& userName, const QString& password)
+{
+    try {
+        const std::string query =
+            "m=login&u='" + UrlEncode(Utf8Encode(userName)) + "'&pw='" + UrlEncode(Utf8Encode(password)) + "'";
+        return PortalRequest(PortalRequestUrl(QString::fromStdString(query)), "GET", nullptr);
+    } catch (const std::exception& error) {
+        return {-1, Utf8Encode(MessageOf(error))};
+    }
+}
+
+TPortalAnswer PortalUpload(const std::string& data)
+{
+    const TFrameState& state = FrameState();
+    const QString query =
+        Format("m=upload&sid=%s&u=%d&uo=%d", QUuid(state.PortalSessionID).toString(QUuid::WithoutBraces).toUpper(),
+               state.PortalUserID, state.PortalUsageOwnerID);
+    return PortalRequest(PortalRequestUrl(query), "POST", &data);
+}

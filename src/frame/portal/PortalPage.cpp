@@ -1,0 +1,204 @@
+#include "frame/portal/PortalPage.h"
+
+#include "base/Folders.h"
+#include "base/program/FrameState.h"
+#include "base/program/RunOptions.h"
+#include "coursedata/container/Bag.h"
+#include "coursedata/course/PrjIF.h"
+#include "frame/help/HelpTopics.h"
+#include "frame/portal/PortalClient.h"
+#include "platform/browser/WebView.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Files.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Text.h"
+#include "platform/core/Zip.h"
+#include "platform/net/Http.h"
+#include "widgets/services/Documents.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+
+namespace {
+
+constexpr char PageName[] = "Portal.htm";
+constexpr char LocalArchive[] = "Portal.zip";
+constexpr int AutoHeight = 60;
+constexpr int HeightPadding = 4;
+constexpr std::int64_t StaleSeconds = 120;
+// The first table's "Height" says how tall the page wants to be.
+constexpr char HeightScript[] = "(function() { var t = document.body && document.body.getElementsByTagName('table')[0];"
+                                " return t ? t.getAttribute('height') : null; })()";
+
+std::optional<std::int64_t> FileDate(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return std::nullopt;
+    return file.lastModified().toSecsSinceEpoch();
+}
+
+bool IsInside(const QString& folder, const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return false;
+    const QString relative = QDir(folder).relativeFilePath(url.toLocalFile());
+    return ConfinePath(folder, relative).has_value();
+}
+
+// "exec:" and the program's name, with or without "//"; the name keeps its case.
+QString ExecTarget(const QUrl& url)
+{
+    QString target = url.toString(QUrl::FullyDecoded).mid(QString("exec:").size());
+    while (target.startsWith(u'/'))
+        target.remove(0, 1);
+    return target.section(u'/', 0, 0);
+}
+
+} // namespace
+
+TPortalContainer::TPortalContainer(QWidget* parent) : QWidget(parent)
+{
+    hide();
+}
+
+void TPortalContainer::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor(0xC8, 0xC8, 0xC8));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+}
+
+QString PortalFolder()
+{
+    return IncludeTrailingPathDelimiter(
+        BuildLocalAppDataPath("Brightfold", AnsiToWide(ProjectInterface().GetProjectKey())) + "Portal");
+}
+
+bool IsPortalCopyStale(std::optional<std::int64_t> pageDate, std::optional<std::int64_t> portalDate)
+{
+    if (!pageDate || !portalDate)
+        return true;
+    return std::abs(*pageDate - *portalDate) / 60 >= StaleSeconds / 60;
+}
+
+void ReplacePortalFolder(const QString& folder, const std::string& archive)
+{
+    const TZipArchive members = TZipArchive::Read(archive);
+    const QString target = ExcludeTrailingPathDelimiter(folder);
+    const QString fresh = target + ".new";
+    const QString old = target + ".old";
+    QDir(fresh).removeRecursively();
+    QDir(old).removeRecursively();
+    if (!ForceDirectories(fresh))
+        throw EStreamError(QString("Cannot create %1").arg(fresh));
+    for (const TZipArchive::Member& member : members.Members()) {
+        const auto path = ConfinePath(fresh, member.Name);
+        if (!path)
+            continue;
+        ForceDirectories(ExtractFilePath(*path));
+        SafeSave(*path, member.Bytes);
+    }
+    if (QFileInfo::exists(target) && !QDir().rename(target, old))
+        throw EStreamError(QString("Cannot replace %1").arg(target));
+    if (!QDir().rename(fresh, target)) {
+        QDir().rename(old, target);
+        throw EStreamError(QString("Cannot replace %1").arg(target));
+    }
+    QDir(old).removeRecursively();
+}
+
+TPortalWrapper::TPortalWrapper(TPortalContainer& container) : container_(container) {}
+
+void TPortalWrapper::Refresh(const QString& folder)
+{
+    const QString page = folder + PageName;
+    if (Baggage().FileExists(LocalArchive)) {
+        if (!FileExists(page)) {
+            ReplacePortalFolder(folder, Baggage().ReadItem(LocalArchive));
+            FrameState().PortalPageUpdated = false;
+        }
+        return;
+    }
+    const QString query = "m=request&" + (PortalQuery ? PortalQuery() : QString());
+    THttpClient client("Portal");
+    const THttpResponse answer =
+        client.Send({.Url = PortalRequestUrl(query), .BodyLimit = std::size_t(64) << 20, .KeepsHttps = true});
+    if (answer.Status != HttpStatus::Ok || !IsPortalCopyStale(FileDate(page), answer.LastModified))
+        return;
+    ReplacePortalFolder(folder, answer.Body);
+    FrameState().PortalPageUpdated = true;
+    if (answer.LastModified)
+        QFile(page).setFileTime(QDateTime::fromSecsSinceEpoch(*answer.LastModified), QFileDevice::FileModificationTime);
+}
+
+void TPortalWrapper::Show(bool autoHeight, const TRect& bounds)
+{
+    folder_ = PortalFolder();
+    if (!RunOptions().DisablePortalUpdate) {
+        try {
+            Refresh(folder_);
+        } catch (const std::exception&) {
+            // The old copy stays.
+        }
+    }
+    const QString page = folder_ + PageName;
+    container_.HasPage = FileExists(page);
+    if (!container_.HasPage) {
+        container_.hide();
+        return;
+    }
+    if (autoHeight)
+        container_.resize(container_.width(), AutoHeight);
+    if (!view_) {
+        view_ = CreateWebView(&container_);
+        view_->MayLoad = [this](const QUrl& url) {
+            return IsInside(folder_, url) || url.scheme() == "http" || url.scheme() == "https" ||
+                   url.scheme() == "data";
+        };
+        view_->OnNavigate = [this](const QUrl& url, bool byClick) { return FollowLink(url, byClick); };
+        view_->OnNewWindow = [this](const QUrl& url) { FollowLink(url, true); };
+        view_->OnLoaded = [this](bool ok) {
+            if (ok)
+                AdjustHeight();
+        };
+    }
+    QWidget* widget = view_->Widget();
+    if (bounds.IsEmpty())
+        widget->setGeometry(container_.rect());
+    else
+        widget->setGeometry(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+    widget->show();
+    view_->Navigate(QUrl::fromLocalFile(page));
+}
+
+bool TPortalWrapper::FollowLink(const QUrl& url, bool byClick)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == "http" || scheme == "https") {
+        if (byClick)
+            OpenDocument(url.toString() + "?" + (PortalQuery ? PortalQuery() : QString()));
+        return false;
+    }
+    if (scheme == "exec") {
+        if (byClick)
+            OpenHelpFile({}, ExecTarget(url));
+        return false;
+    }
+    return IsInside(folder_, url);
+}
+
+void TPortalWrapper::AdjustHeight()
+{
+    view_->RunScript(HeightScript, [this](const QVariant& value) {
+        bool ok = false;
+        const int height = value.toString().toInt(&ok);
+        if (ok && height > 0)
+            container_.resize(container_.width(), height + HeightPadding);
+    });
+}
