@@ -1,0 +1,184 @@
+// The portal's client, its page's copy, and what the browser is given of containers and help files.
+
+#include "base/program/FrameState.h"
+#include "base/program/RunOptions.h"
+#include "frame/help/CompiledHelp.h"
+#include "frame/magazine/BagProtocol.h"
+#include "frame/portal/JsonList.h"
+#include "frame/portal/PortalClient.h"
+#include "frame/portal/PortalPage.h"
+#include "platform/core/Files.h"
+#include "platform/core/Zip.h"
+#include "support/common/Folders.h"
+#include "support/common/Process.h"
+#include "support/containers/OpenCourse.h"
+#include "support/http/HttpServer.h"
+
+#include <QFileInfo>
+
+#include <gmock/gmock.h>
+
+using testing::HasSubstr;
+
+namespace {
+
+TServerReply LoginReply(const TServerRequest&)
+{
+    return {.Body = R"({"SESSION_ID":"5a0c6f7e-1b2c-4d3e-8f90-a1b2c3d4e5f6","USER_ID":"41","USAGE_OWNER_ID":"7"})"};
+}
+
+} // namespace
+
+TEST(Portal, EncodesAllButLettersDigitsAndTenMarks)
+{
+    EXPECT_EQ(UrlEncode("a b/c"), "a%20b%2fc");
+    EXPECT_EQ(UrlEncode("\xe9"), "%e9");
+    EXPECT_EQ(UrlEncode("!$'()*-.@_~&="), "!$'()*-.@_%7e%26%3d");
+    EXPECT_EQ(UrlEncode(std::string_view("x\0y", 3)), "x");
+}
+
+TEST(Portal, ReadsFlatObjectsOfStrings)
+{
+    const struct
+    {
+        QString Text;
+        std::vector<std::pair<QString, QString>> Pairs; // empty with Fails
+        bool Fails;
+    } cases[] = {
+        {R"({"A":"1","B":"x\"y"})", {{"A", "1"}, {"B", "x\"y"}}, false},
+        {R"({"A":"\n\u00e9"})", {{"A", "n\\u00e9"}}, false},
+        {"{}", {}, false},
+        {"{", {}, false},
+        {R"({"A":"1","A":"2"})", {{"A", "2"}}, false},
+        {R"({"A":1})", {}, true},
+        {R"({"A":"1",})", {}, true},
+        {R"({"A")", {}, true},
+        {"", {}, true},
+        {"[]", {}, true},
+    };
+    for (const auto& [text, pairs, fails] : cases) {
+        TJsonList list;
+        if (fails) {
+            EXPECT_THROW(list.Parse(text), ETokenizerException) << text.toStdString();
+            continue;
+        }
+        list.Parse(text);
+        ASSERT_EQ(list.Count(), int(pairs.size())) << text.toStdString();
+        for (const auto& [key, value] : pairs)
+            EXPECT_EQ(list.GetValue(key), value) << text.toStdString();
+    }
+    TJsonList list;
+    list.Parse(R"({"SESSION_ID":"x"})");
+    EXPECT_EQ(list.GetValue("session_id"), "");
+}
+
+TEST(Portal, LogsInWithTheQueryAsItIsAndUploadsIntoTheSession)
+{
+    THttpServer server(LoginReply);
+    RunOptions().PortalHost = server.Url();
+    const TPortalAnswer login = PortalLogin("Ann Lee", QString::fromUtf8("p&w/\xc3\xa9"));
+    EXPECT_EQ(login.Status, 200);
+    EXPECT_THAT(login.Text, HasSubstr("SESSION_ID"));
+
+    FrameState().PortalSessionID = "5a0c6f7e-1b2c-4d3e-8f90-a1b2c3d4e5f6";
+    FrameState().PortalUserID = 41;
+    FrameState().PortalUsageOwnerID = 7;
+    EXPECT_EQ(PortalUpload("PK-bytes").Status, 200);
+
+    const std::vector<TServerRequest> requests = server.TakeRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].Verb, "GET");
+    EXPECT_EQ(requests[0].Target, "/lmsutils/lmsapi?m=login&u='Ann%20Lee'&pw='p%26w%2f%c3%a9'");
+    EXPECT_EQ(requests[0].Header("user-agent"), "Portal");
+    EXPECT_EQ(requests[1].Verb, "POST");
+    EXPECT_EQ(requests[1].Target, "/lmsutils/lmsapi?m=upload&sid=5A0C6F7E-1B2C-4D3E-8F90-A1B2C3D4E5F6&u=41&uo=7");
+    EXPECT_EQ(requests[1].Header("content-type"), "application/octet-stream");
+    EXPECT_EQ(requests[1].Body, "PK-bytes");
+}
+
+TEST(Portal, ReportsAPortalThatIsGoneAsAStatus)
+{
+    QString address;
+    {
+        THttpServer server(LoginReply);
+        address = server.Url();
+    }
+    RunOptions().PortalHost = address;
+    const TPortalAnswer login = PortalLogin("Ann", "secret");
+    EXPECT_EQ(login.Status, -1);
+    EXPECT_FALSE(login.Text.empty());
+    EXPECT_THAT(login.Text, testing::Not(HasSubstr("secret")));
+}
+
+TEST(PortalPage, UnpacksAsideAndKeepsMembersInsideItsFolder)
+{
+    const TTempFolder disk;
+    const QString folder = disk.Path("Portal/");
+    disk.Write("Portal/Old.htm", "old");
+    disk.Write("x", "outside");
+    TZipArchive archive;
+    archive.Put("Portal.htm", "<html>new</html>");
+    archive.Put("pics/dot.png", "png");
+    archive.Put("../x", "escaped");
+    archive.Put("/tmp/y", "absolute");
+    ReplacePortalFolder(folder, archive.Write());
+
+    EXPECT_EQ(ReadFileBytes(folder + "Portal.htm"), "<html>new</html>");
+    EXPECT_EQ(ReadFileBytes(folder + "pics/dot.png"), "png");
+    EXPECT_FALSE(QFileInfo::exists(folder + "Old.htm"));
+    EXPECT_EQ(ReadFileBytes(disk.Path("x")), "outside");
+    EXPECT_FALSE(QFileInfo::exists(disk.Path("Portal.new")));
+
+    EXPECT_THROW(ReplacePortalFolder(folder, "no zip"), EZipError);
+    EXPECT_EQ(ReadFileBytes(folder + "Portal.htm"), "<html>new</html>");
+}
+
+TEST(PortalPage, TakesANewCopyOnlyTwoWholeMinutesApart)
+{
+    const std::int64_t page = 1'000'000;
+    EXPECT_FALSE(IsPortalCopyStale(page, page + 60));
+    EXPECT_FALSE(IsPortalCopyStale(page, page + 119));
+    EXPECT_TRUE(IsPortalCopyStale(page, page + 120));
+    EXPECT_TRUE(IsPortalCopyStale(page, page - 120));
+    EXPECT_TRUE(IsPortalCopyStale(std::nullopt, page));
+    EXPECT_TRUE(IsPortalCopyStale(page, std::nullopt));
+}
+
+TEST(BagProtocol, ServesItemsOfOpenContainersOnly)
+{
+    const TTempFolder disk;
+    disk.Write("secret.txt", "on disk");
+    TOpenCourse course(TContainerWriter().Add("page.htm", "<p>hi</p>").Add("dot.png", "png"));
+
+    const auto page = ServeBagItem(QUrl("bag:/page.htm#9"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->Bytes, "<p>hi</p>");
+    EXPECT_EQ(page->MimeType, "text/html");
+    EXPECT_TRUE(ServeBagItem(QUrl("BAG:/dot.png")));
+    EXPECT_EQ(BagAddress("page.htm#9"), QUrl("bag:/page.htm#9"));
+
+    for (const QString& refused : QStringList{"bag:/etc/passwd", "bag:///etc/passwd", "bag:/../../etc/passwd",
+                                              "bag:../page.htm", "bag:/" + disk.Path("secret.txt"), "bag:/missing.htm",
+                                              "bag:/http://x/page.htm", "file:///etc/passwd"})
+        EXPECT_FALSE(ServeBagItem(QUrl(refused))) << refused.toStdString();
+}
+
+TEST(CompiledHelp, ServesTopicsOfTheHelpFile)
+{
+    const TTempFolder disk;
+    disk.Write("help/help.hhp",
+               "[OPTIONS]\r\nCompiled file=Help.chm\r\nDefault topic=intro.htm\r\nTitle=Help\r\n\r\n[FILES]\r\n"
+               "intro.htm\r\nBooklet/page.htm\r\n");
+    disk.Write("help/intro.htm", "<html><body>Intro</body></html>");
+    disk.Write("help/Booklet/page.htm", "<html><body>Booklet</body></html>");
+    RunTool({"chmcmd", "help.hhp"}, disk.Path("help"));
+
+    const QUrl first = CompiledHelpAddress(disk.Path("help/Help.chm"), {});
+    EXPECT_EQ(first, QUrl("chm:/intro.htm"));
+    const auto booklet = ServeHelpItem(CompiledHelpAddress(disk.Path("help/Help.chm"), "Booklet\\page.htm"));
+    ASSERT_TRUE(booklet);
+    EXPECT_EQ(booklet->Bytes, "<html><body>Booklet</body></html>");
+    EXPECT_TRUE(ServeHelpItem(QUrl("chm:/INTRO.HTM")));
+    EXPECT_FALSE(ServeHelpItem(QUrl("chm:/missing.htm")));
+    EXPECT_THROW(CompiledHelpAddress(disk.Path("help/intro.htm"), {}), EStreamError);
+}
