@@ -23,6 +23,7 @@
 #include "frame/dialogs/BranchSelection.h"
 #include "frame/dialogs/ExternalProfile.h"
 #include "frame/navigation/Navigator.h"
+#include "frame/profile/StoredOptions.h"
 #include "frame/profile/ZippedProfile.h"
 #include "plan/window/SagiPlanForm.h"
 #include "platform/core/Format.h"
@@ -30,6 +31,7 @@
 #include "platform/gui/Application.h"
 #include "screens/trainer/TrainerFilter.h"
 #include "speech/Recognizer.h"
+#include "speech/calibration/CalibrateForm.h"
 #include "widgets/services/Documents.h"
 
 #include <QScrollBar>
@@ -38,6 +40,8 @@ namespace {
 
 // The noise level in dB when no calibration has measured one.
 constexpr float DefaultNoiseLevel = 50.0f;
+constexpr auto CalibrationSection = "MixerSettings";
+constexpr auto CalibrationCaption = "SagiSpeech";
 
 // A learner who cancels has not met with a failure.
 struct ECancelled : EAbort
@@ -88,6 +92,7 @@ void TStateMachineForm::RunStartUpStep(TApplicationState state)
             return PostStep(asLogin);
         case asLogin:
             CheckMicrophone();
+            CreateCalibrationWindow();
             LoadUserProfile();
             return PostStep(asRecognizer);
         case asRecognizer:
@@ -161,7 +166,7 @@ void TStateMachineForm::SetupRecognizer()
     if (Settings().Vocaro)
         recognizer->SetActivator(ProjectInterface().GetActivator());
     recognizer->OnChange = [this] { PostMessage(this, AppMessage::RecognizerState); };
-    recognizer->Initialize(DefaultNoiseLevel);
+    recognizer->Initialize(calibration_ ? calibration_->GetNoiseLevel() : DefaultNoiseLevel);
     recognizer->SetFullDuplex(LearnerOptions().Duplex);
     recognizer_ = std::make_unique<TScreenRecognizer>(*recognizer);
 }
@@ -178,6 +183,24 @@ void TStateMachineForm::CheckMicrophone()
         return;
     ShowAppMessageBox(GetAppText(AppMsgNoMicroPhone), MessageIcon::Error);
     Settings().DisableRecognizer = true;
+}
+
+// The window lives hidden from here on, reached from the notification area, the menus and the screens' links.
+void TStateMachineForm::CreateCalibrationWindow()
+{
+    if (Settings().NoMixerPopup)
+        return;
+    if (Settings().FaceLiftStyle)
+        calibration_ = CreateForm<TMixerCalibrateFormEx>();
+    else
+        calibration_ = CreateForm<TMixerCalibrateForm>();
+    calibration_->SectionName = CalibrationSection;
+    calibration_->PauseRecognizer = true;
+    calibration_->InitializeMixer();
+    calibration_->setWindowTitle(CalibrationCaption);
+    calibration_->UpdateTrayIcon(false);
+    SetOptionsCompanion({[this](const IRegistryObject& store) { calibration_->LoadMixerSettings(store); },
+                         [this](IRegistryObject& store) { calibration_->SaveMixerSettings(store); }});
 }
 
 void TStateMachineForm::SetUpPlan()

@@ -17,11 +17,13 @@
 #include "frame/navigation/Navigator.h"
 #include "frame/portal/PortalPage.h"
 #include "frame/portal/PortalPlan.h"
+#include "frame/profile/StoredOptions.h"
 #include "media/tutor/VidMgr.h"
 #include "plan/window/SagiPlanForm.h"
 #include "platform/gui/Application.h"
 #include "screens/base/ScreenParts.h"
 #include "speech/Recognizer.h"
+#include "speech/calibration/CalibrateForm.h"
 #include "widgets/services/Broadcasts.h"
 #include "widgets/services/Documents.h"
 #include "widgets/services/Help.h"
@@ -58,6 +60,8 @@ TStateMachineForm::~TStateMachineForm()
     ApplicationEvents() = {};
     screen_.reset();
     recognizer_.reset();
+    SetOptionsCompanion({});
+    calibration_.reset();
     if (TRecognizer* recognizer = FindRecognizer())
         recognizer->Finalize();
     TracePoint("TStateMachineForm.FormDestroy #2");
@@ -86,6 +90,10 @@ void TStateMachineForm::HandleMessage(TMessage& message)
     case AppMessage::CoverScreen:
         if (screen_)
             surface_->SetCovered(message.Param<bool>());
+        return;
+    case AppMessage::CheckCalibration:
+        if (calibration_ && !Settings().DisableRecognizer)
+            calibration_->CheckLevels(true);
         return;
     case AppMessage::ContentOverflow: // the control's red frame already tells the course's author
     default:
@@ -130,6 +138,9 @@ void TStateMachineForm::ShowCurrentNode()
     if (portal_ && screen_ && !std::exchange(portalShown_, true))
         ShowPortalPage();
     ShowWindows();
+    // Once a run, and only for a learner who has been here before.
+    if (!std::exchange(calibrationCheckPosted_, true) && !frame.FirstRun)
+        PostMessage(this, AppMessage::CheckCalibration);
     FocusScreen();
     plan_->SelectNode(frame.CurrentParentID, frame.CurrentNodeID);
     surface_->UpdateThumbnail();

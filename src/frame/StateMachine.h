@@ -16,6 +16,7 @@
 
 class TCourseData;
 class TExchangeServer;
+class TMixerCalibrateFormBase;
 class TFrameSurface;
 class TNavigator;
 class TNetzineForm;
@@ -86,6 +87,7 @@ private:
     void OpenDummyWaveOut();
     void LoadUserProfile();
     void CheckMicrophone();
+    void CreateCalibrationWindow();
     void SetupRecognizer();
     void SetUpPlan();
     void RestoreOrBuildPlan();
@@ -136,6 +138,8 @@ private:
     TPortalContainer* portalContainer_ = nullptr;
     std::unique_ptr<TPortalWrapper> portal_;
     bool portalShown_ = false;
+    TFormPtr<TMixerCalibrateFormBase> calibration_;
+    bool calibrationCheckPosted_ = false;
 
     ResultCode lastModalResult_ = ResultCode::None;
     // A step, or the message that leads to one, is on its way.

@@ -12,6 +12,7 @@
 #include "screens/base/NavItems.h"
 #include "screens/base/ScreenParts.h"
 #include "screens/base/VekForms.h"
+#include "speech/calibration/CalibrateForm.h"
 #include "widgets/services/Broadcasts.h"
 
 #include <QScreen>
@@ -77,6 +78,8 @@ void TStateMachineForm::SetUpWindows()
     }
 
     plan_->Menus().Handle(PlanCommand::Quit, [this] { RequestClose(); });
+    if (calibration_)
+        plan_->Menus().Handle(PlanCommand::Calibrate, [this] { calibration_->ShowPopup(); });
     if (Settings().SagiPlanDocked) {
         surface_->Dock(*plan_);
         return;

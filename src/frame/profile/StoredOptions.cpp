@@ -77,6 +77,21 @@ QString BuildCourseRegistryKey(const QString& name)
     return name.isEmpty() ? Settings().BaseRegistryKey : Settings().BaseRegistryKey + u'\\' + name;
 }
 
+namespace {
+
+TOptionsCompanion& Companion()
+{
+    static TOptionsCompanion companion;
+    return companion;
+}
+
+} // namespace
+
+void SetOptionsCompanion(TOptionsCompanion companion)
+{
+    Companion() = std::move(companion);
+}
+
 void LoadOptions(const IRegistryObject& store, OptionsShape shape, bool withPlace)
 {
     const QString section = ProjectKey();
@@ -98,6 +113,8 @@ void LoadOptions(const IRegistryObject& store, OptionsShape shape, bool withPlac
         FrameState().FirstRun = options.SavedState == asNone;
     if (!IsScreenState(options.SavedState))
         options.SavedState = asFolder;
+    if (Companion().Load)
+        Companion().Load(store);
 }
 
 void SaveOptions(IRegistryObject& store, OptionsShape shape)
@@ -118,4 +135,6 @@ void SaveOptions(IRegistryObject& store, OptionsShape shape)
     if (KeepsPortalLogin(shape))
         store.WriteString(section, PasswordKey,
                           options.PortalPasswordStored ? EncryptPortalPassword(options.PortalPassword) : QString());
+    if (Companion().Save)
+        Companion().Save(store);
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class IRegistryObject;
 
 enum class OptionsShape
@@ -19,3 +21,11 @@ QString BuildCourseRegistryKey(const QString& name = {});
 // Without withPlace, the registry's record of where the learner was is passed over.
 void LoadOptions(const IRegistryObject& store, OptionsShape shape, bool withPlace = true);
 void SaveOptions(IRegistryObject& store, OptionsShape shape);
+
+// What keeps its own section in the same store, such as the calibration window: it loads and saves with the options.
+struct TOptionsCompanion
+{
+    std::function<void(const IRegistryObject& store)> Load;
+    std::function<void(IRegistryObject& store)> Save;
+};
+void SetOptionsCompanion(TOptionsCompanion companion);
