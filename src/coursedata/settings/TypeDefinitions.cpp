@@ -1,5 +1,6 @@
 #include "coursedata/settings/TypeDefinitions.h"
 
+#include "coursedata/settings/PropertyEditors.h"
 #include "coursedata/settings/PropertyTrustees.h"
 #include "coursedata/settings/TypeParser.h"
 #include "platform/core/Exceptions.h"
@@ -72,10 +73,13 @@ int RecordMemberIndex(const TWideTypeInfo& type, const QString& name)
     return found == type.Members.end() ? -1 : int(found - type.Members.begin());
 }
 
-TTypeDefinitions::TTypeDefinitions()
+TTypeDefinitions::TTypeDefinitions() : propertyEditors_(std::make_unique<TPropertyEditorRegistry>())
 {
     CreateBuiltInTypes();
+    RegisterStandardPropertyEditors(*propertyEditors_, *this);
 }
+
+TTypeDefinitions::~TTypeDefinitions() = default;
 
 void TTypeDefinitions::CreateBuiltInTypes()
 {

@@ -9,10 +9,12 @@
 #include <climits>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
+class TPropertyEditorRegistry;
 class TPropertyTrustee;
 struct TWideTypeInfo;
 
@@ -99,6 +101,7 @@ class TTypeDefinitions
 {
 public:
     TTypeDefinitions();
+    ~TTypeDefinitions();
     TTypeDefinitions(const TTypeDefinitions&) = delete;
     TTypeDefinitions& operator=(const TTypeDefinitions&) = delete;
 
@@ -112,6 +115,8 @@ public:
     const TWideTypeInfo* FindEnumTypeOf(const QString& identifier) const;
 
     TParseErrorEvent OnError;
+    // The editors of the built-in types are registered from the start.
+    TPropertyEditorRegistry& PropertyEditors() const { return *propertyEditors_; }
 
 private:
     friend class TPropertyTrustee;
@@ -128,6 +133,7 @@ private:
     // Reintroduced under the same name, but perhaps still the base of another type.
     std::list<TWideTypeInfo> replacedTypes_;
     std::vector<TPropertyTrustee*> trustees_;
+    std::unique_ptr<TPropertyEditorRegistry> propertyEditors_;
 };
 
 // The types that all trustees share. For the main thread.
