@@ -4,6 +4,7 @@
 #include "plan/model/SagiPlan.h"
 #include "platform/gui/Application.h"
 #include "screens/base/ScreenHost.h"
+#include "screens/conversation/Conversation.h"
 #include "screens/dialogue/Dialog.h"
 #include "screens/exercise/Exercise.h"
 #include "screens/folder/Folder.h"
@@ -66,6 +67,7 @@ const TScreenRow ScreenRows[] = {
     {asWordMemorize, Initialize::No, MakeWordCard},
     {asQuery, Initialize::Yes, [](const TScreenRequest& r) { return r.Make<TQueryForm>(); }},
     {asTrainer, Initialize::Yes, [](const TScreenRequest& r) { return r.Make<TTrainerForm>(); }},
+    {asConversation, Initialize::Yes, [](const TScreenRequest& r) { return r.Make<TConversationForm>(); }},
 };
 
 } // namespace

@@ -82,3 +82,10 @@ bool IsDebuggerAttached()
     return status.open(QIODevice::ReadOnly) &&
            QString::fromLatin1(status.readAll()).contains(QRegularExpression("TracerPid:\\s*[1-9]"));
 }
+
+int PhysicalMemoryMB()
+{
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGE_SIZE);
+    return pages > 0 && pageSize > 0 ? int((std::int64_t(pages) * pageSize) >> 20) : 0;
+}

@@ -23,3 +23,5 @@ std::vector<QString> OpticalVolumes();
 // Whether the desktop's opener might run the file, where it would show a document.
 bool IsProgramOrLauncher(const QString& path);
 bool IsDebuggerAttached();
+// The machine's memory; 0 when it cannot be told.
+int PhysicalMemoryMB();

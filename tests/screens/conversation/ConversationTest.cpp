@@ -1,0 +1,142 @@
+#include "screens/conversation/Conversation.h"
+
+#include "coursedata/course/ConvIF.h"
+#include "media/video/OGG2.h"
+#include "platform/gui/Application.h"
+#include "support/common/WaitFor.h"
+#include "support/screens/ScreenStage.h"
+#include "support/sound/SoundServer.h"
+#include "support/video/Clips.h"
+#include "widgets/NavBar.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using enum ConversationState;
+
+constexpr int ConversationID = 400;
+constexpr int SilenceWaitMs = TConversationForm::SilenceMs + 5'000;
+
+// Two units: a question with answers, and a goodbye after which nothing is said.
+class Conversation : public testing::TestWithParam<Layout>
+{
+protected:
+    Conversation()
+    {
+        OverrideApplicationActive(true);
+        const std::string clip = OggClip({.Seconds = 0.6});
+        TContainerWriter items;
+        for (const char* name : {"ASK.OGG", "COFFEE.OGG", "AGAIN.OGG", "WAIT.OGG", "SORRY.OGG", "BYE.OGG"})
+            items.Add(name, clip);
+        stage.Course.Patch(items.Add("HELLO.OGG", OggClip({.Seconds = 3}))
+                               .Add("HELLO.LOP", "200,400,1000")
+                               .Add("BYE.LOP", "100,200")
+                               .Add(MakeTable("_CNV", "ID TITLE$ SCRIPT$ CONTENTFEATURES$")
+                                        .Row({ConversationID, "Café", "Silence = \"wait\"\r\nGarbage = \"sorry\""}))
+                               .Add(MakeTable("_UNT", "ID ITEMINDEX SCRIPT$", 2)
+                                        .Row({ConversationID, 0,
+                                              "Story = \"hello\" Question = \"ask\"\r\n"
+                                              "Continue = (Event = \"A coffee, please!|Coffee\" Video = \"coffee\" "
+                                              "Default = \"True\")\r\n"
+                                              "Loop = (Event = \"Pardon?\" Video = \"again\")"})
+                                        .Row({ConversationID, 1, "Story = \"bye.ogg\""})));
+        ConversationInterface().Open(true);
+    }
+
+    TConversationForm& Open()
+    {
+        auto& form = stage.Open<TConversationForm>();
+        form.Setup(200, ConversationID);
+        form.show();
+        return form;
+    }
+
+    // The step into the state has run.
+    bool Listens(const TConversationForm& form)
+    {
+        return WaitFor([&] { return form.State() == Recognize && stage.Speech.Running; });
+    }
+
+    static PlayerState StateOf(VorbeoHandle handle)
+    {
+        PlayerState state{};
+        Vorbeo().GetState(handle, &state);
+        return state;
+    }
+
+    const TSoundServer sound;
+    TScreenStage stage{GetParam()};
+};
+
+TEST_P(Conversation, IsLedToItsEndByTheAnswers)
+{
+    TConversationForm& form = Open();
+    ASSERT_TRUE(Listens(form));
+    EXPECT_EQ(form.OpenedVideo(), "hello-[200,400,1000].OGG");
+    EXPECT_EQ(stage.Speech.Items, (std::map<QString, int>{{"A coffee, please", 1}, {"Coffee", 1}, {"Pardon", 2}}));
+    EXPECT_TRUE(stage.Speech.Running);
+
+    stage.Speech.Answer("Pardon", 0.7F);
+    EXPECT_EQ(form.State(), Loop);
+    ASSERT_TRUE(Listens(form));
+    EXPECT_EQ(form.OpenedVideo(), "again.OGG");
+
+    stage.Speech.Answer("Coffee", 0.4F);
+    EXPECT_EQ(form.State(), Garbage);
+    ASSERT_TRUE(Listens(form));
+    EXPECT_EQ(form.OpenedVideo(), "sorry.OGG");
+
+    stage.Speech.Answer("Coffee", 0.4F);
+    ASSERT_TRUE(WaitFor([&] { return form.CurrentUnit() == 1 && !form.Playing(); }));
+    // The last story has nothing after it, so it does not loop.
+    EXPECT_EQ(form.OpenedVideo(), "bye.ogg");
+    EXPECT_TRUE(stage.Speech.Items.empty());
+    EXPECT_FALSE(IsNavItemEnabled(form.GetNavBar(), Command::NextTrack));
+    EXPECT_TRUE(IsNavItemEnabled(form.GetNavBar(), Command::Rewind));
+}
+
+TEST_P(Conversation, AsksAgainAfterASilence)
+{
+    TConversationForm& form = Open();
+    ASSERT_TRUE(Listens(form));
+    ASSERT_TRUE(WaitFor([&] { return form.OpenedVideo() == "ask.OGG"; }, SilenceWaitMs));
+    EXPECT_EQ(form.State(), Silence);
+    ASSERT_TRUE(Listens(form));
+    ASSERT_TRUE(WaitFor([&] { return form.OpenedVideo() == "wait.OGG"; }, SilenceWaitMs));
+}
+
+TEST_P(Conversation, SwingsWhileListeningAndClosesInTheMiddle)
+{
+    TConversationForm& form = Open();
+    ASSERT_TRUE(Listens(form));
+    const VorbeoHandle handle = form.VideoHandle();
+    ASSERT_TRUE(WaitFor([&] { return StateOf(handle).LoopState == LoopForward; }));
+    form.CloseWithResult(ResultCode::Next);
+    EXPECT_EQ(stage.Result(), ResultCode::Next);
+    PlayerState state{};
+    EXPECT_EQ(Vorbeo().GetState(handle, &state), VorbeoNoSuchPlayer);
+}
+
+TEST_P(Conversation, SkipsToTheDefaultAnswerAndPauses)
+{
+    TConversationForm& form = Open();
+    ASSERT_TRUE(WaitFor([&] { return form.State() == Story && form.VideoHandle() != 0; }));
+    stage.ClickNavItem(Command::NextTrack);
+    EXPECT_EQ(form.State(), Default);
+    ASSERT_TRUE(WaitFor([&] { return form.CurrentUnit() == 1 && !form.Playing(); }));
+    EXPECT_EQ(form.OpenedVideo(), "bye.ogg");
+
+    stage.ClickNavItem(Command::Rewind);
+    EXPECT_EQ(form.CurrentUnit(), 0);
+    EXPECT_TRUE(form.Playing());
+    stage.ClickNavItem(Command::Stop);
+    EXPECT_FALSE(form.Playing());
+    ASSERT_TRUE(WaitFor([&] { return form.State() == Pause; }));
+    stage.ClickNavItem(Command::Play);
+    EXPECT_TRUE(Listens(form));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, Conversation, testing::Values(Layout::FaceLift, Layout::Classic));
+
+} // namespace
