@@ -132,6 +132,9 @@ void TFolderForm::BuildGrid(TPlanNode& folder)
     std::vector<TFolderEntry> entries = ListFolderEntries(folder, wordFolderMode_);
     emptyFolder_ =
         entries.empty() && !TSagiPlan::FindFlaggedAncestor(&folder, &TNodeProxy3::DictionaryMyIndexCardBoxes);
+    if (entries.empty() && wordFolderMode_)
+        entries =
+            ListEmptyWordListEntries(folder, Settings().VT && !Settings().ReadOnlySP && Plan().CanAddWord(&folder));
     const int count = std::min({int(entries.size()), Settings().FolderItemLimit, TFolderGrid::MaxEntries});
     if (count < 1)
         return;
@@ -305,10 +308,15 @@ void TFolderForm::SelectItem(int id)
 {
     RestartIdleTimer();
     hoverTimer_.stop();
-    if (Command(id) == Command::WebMagazine)
+    if (Command(id) == Command::WebMagazine) {
         HandleCommand(Command::WebMagazine);
-    else
+    } else if (id == NewWordEntryID) {
+        // The plan opens the new card in place of this screen.
+        Plan().SelectNode(ParentID, ID);
+        Plan().AddNewWord();
+    } else {
         CloseWithResult(ResultCode(id));
+    }
 }
 
 void TFolderForm::HandleCommand(Command command)

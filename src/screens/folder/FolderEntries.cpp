@@ -30,7 +30,9 @@ enum EntryCaption : int
     DictationCaption = 564500,
     TranslationCaption = 564501,
     VocabularyListCaption = 564508,
-    ExamExercisesCaption = 589775
+    ExamExercisesCaption = 589775,
+    EmptyCaption = 389557,
+    NewWordCaption = 566444
 };
 
 void Decorate(TNodeProxy3& proxy, EntryCaption caption, const QString& sound, const QString& picture)
@@ -114,6 +116,17 @@ std::vector<TFolderEntry> ListFolderEntries(const TPlanNode& folder, bool wordFo
     if (wordFolderMode && wordSeen && !proxy.DictionaryIndexCardBox && !isLastCompartment)
         AddActivities(entries, audioSeen);
     return entries;
+}
+
+std::vector<TFolderEntry> ListEmptyWordListEntries(const TPlanNode& folder, bool canAddWords)
+{
+    const TNodeProxy3& proxy = folder.Proxy;
+    if (!proxy.DictionaryCompartment && !proxy.DictionaryMyWords)
+        return {};
+    const bool offersNewWord = proxy.DictionaryMyWords && canAddWords;
+    TFolderEntry entry{TNodeProxy3(inNone, offersNewWord ? NewWordEntryID : proxy.ID), !offersNewWord};
+    Decorate(entry.Proxy, offersNewWord ? NewWordCaption : EmptyCaption, {}, proxy.Pict);
+    return {entry};
 }
 
 TFolderGrid GetFolderGrid(int entryCount)

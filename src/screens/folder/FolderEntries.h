@@ -14,6 +14,11 @@ struct TFolderEntry
 
 std::vector<TFolderEntry> ListFolderEntries(const TPlanNode& folder, bool wordFolderMode);
 
+// Selecting it adds a word to the learner's own ones.
+inline constexpr int NewWordEntryID = -1;
+// What stands in a word list that has no words: a way to add the first one, or a greyed note that it is empty.
+std::vector<TFolderEntry> ListEmptyWordListEntries(const TPlanNode& folder, bool canAddWords);
+
 struct TFolderGrid
 {
     static constexpr int MaxEntries = 30;

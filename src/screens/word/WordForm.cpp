@@ -17,6 +17,10 @@
 namespace {
 
 constexpr int FullScore = 100;
+// The recognizer's number for the word that the learner may say.
+constexpr int SpokenWordItem = 1;
+// A spoken word counts only when the recognizer is surer of it than this.
+constexpr float SpokenWordConfidence = 0.8F;
 
 // The side that the learner has chosen for memorizing carries over to the following cards.
 bool ShowWordSide = false;
@@ -49,8 +53,27 @@ void TWordForm::Setup(int parentID, int id, TApplicationState mode)
         if (AsksForWord() || card_.IsUserWord())
             WordBox.setFocus();
         ActivateVoiceCommands();
+        ListenForWord();
         StartRecognition();
     });
+}
+
+// A word that the recognizer can know may be said instead of typed.
+void TWordForm::ListenForWord()
+{
+    IScreenRecognizer* recognizer = Host().Recognizer();
+    if (!recognizer || mode_ != asWordTranslation || card_.Transcription().isEmpty())
+        return;
+    recognizer->ClearItems();
+    recognizer->AddItem(QString(card_.Headword().Word).remove(u'*').replace(u' ', u'\u00A0'), SpokenWordItem);
+    recognizer->SetItemEvent(WhileOpen([this](int data, float confidence) {
+        if (data != SpokenWordItem || confidence <= SpokenWordConfidence || checked_)
+            return;
+        WordBox.SetText(card_.Headword().Text().remove(u'*'));
+        CheckWord();
+    }));
+    recognizer->ItemsChanged();
+    recognizer->SetActive(true);
 }
 
 std::array<TCardBox*, 5> TWordForm::Boxes()
@@ -260,6 +283,10 @@ void TWordForm::CheckWord()
     setFocus();
     SetNavItemVisible(GetNavBar(), Command::Check, false);
     ShowBoxes();
+    if (IScreenRecognizer* recognizer = Host().Recognizer()) {
+        recognizer->ClearItems();
+        recognizer->ItemsChanged();
+    }
     UpdateVoicePanel(true);
     StoreResult(correct);
     Repaint();

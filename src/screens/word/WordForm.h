@@ -82,6 +82,7 @@ private:
     void WatchInput(QObject& receiver, const QEvent& event);
     void FocusNextBox(bool forward);
 
+    void ListenForWord();
     void ConfirmWord();
     void CheckWord();
     void StoreResult(bool known);

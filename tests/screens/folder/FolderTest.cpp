@@ -4,6 +4,7 @@
 #include "base/program/CourseSettings.h"
 #include "base/program/LearnerOptions.h"
 #include "base/program/Messages.h"
+#include "base/program/UserIDs.h"
 #include "screens/folder/FolderItem.h"
 #include "support/common/WaitFor.h"
 #include "support/screens/ScreenStage.h"
@@ -165,6 +166,32 @@ TEST(FolderEntries, StandForWordListsAndExams)
     EXPECT_THAT(EntryIDs(*box.Child(0), true), ElementsAre(FirstWord, memorize, translate));
     EXPECT_THAT(EntryIDs(*box.Child(1), true), ElementsAre(memorize, translate));
     EXPECT_THAT(EntryIDs(*box.Child(4), true), testing::IsEmpty());
+}
+
+TEST(FolderEntries, OfferTheFirstOwnWordAndSayWhenACompartmentIsEmpty)
+{
+    TScreenStage stage(Layout::FaceLift, WordFolders());
+    Settings().VT = true;
+    TSagiPlan& plan = stage.Plan();
+    TPlanNode& myWords = *plan.FindNodeByID(51);
+    auto& folder = stage.Open<TFolderForm>();
+    folder.Setup(myWords.Key().ParentID, myWords.ID(), true);
+    QTest::mouseClick(folder.childAt(SlotCenter(1, 0)), Qt::LeftButton);
+    ASSERT_EQ(myWords.ChildCount(), 1);
+    EXPECT_TRUE(IsUserRangeID(myWords.FirstChild()->ID()));
+
+    TPlanNode& box = *plan.FindNodeByID(52);
+    box.Proxy.DictionaryIndexCardBox = true;
+    TPlanNode& compartment = plan.AddChild(box, TNodeProxy3(inWordFolder, 310));
+    compartment.Proxy.DictionaryCompartment = true;
+    for (const TPlanNode* list : {&compartment, &myWords}) {
+        const std::vector<TFolderEntry> entries = ListEmptyWordListEntries(*list, false);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_TRUE(entries.front().Disabled);
+        EXPECT_NE(entries.front().Proxy.ID, NewWordEntryID);
+    }
+    EXPECT_EQ(ListEmptyWordListEntries(myWords, true).front().Proxy.ID, NewWordEntryID);
+    EXPECT_TRUE(ListEmptyWordListEntries(*plan.FindNodeByID(54), true).empty());
 }
 
 TEST(FolderScreenLimits, ShowsAtMostThirtyChildrenInsideTheScreen)

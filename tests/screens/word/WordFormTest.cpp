@@ -25,10 +25,10 @@ TTableWriter Dictionary()
                                  Column::SmallInt("WORDLEVEL"), Column::String("CONTENTFEATURES"),
                                  Column::SmallInt("GENDER"), Column::String("REFERENCE"), Column::Blob("SENTENCE"),
                                  Column::Blob("PRIMARYTRANSLATION_FRENCH"), Column::Blob("SECONDARYTRANSLATION_FRENCH"),
-                                 Column::Blob("TRANSLATIONSENTENCE_FRENCH")})
+                                 Column::Blob("TRANSLATIONSENTENCE_FRENCH"), Column::String("TRANSCRIPTION")})
         .Row({House, LANG_ENGLISH, "house", 2, "91002", 2, "see {home}", "A big house.\r\n\r\nOur house.", "maison",
-              "domicile\r\n{home} ou {house}", "Une grande maison."})
-        .Row({Home, LANG_ENGLISH, "home", 2, "91002", 0, "", "", "", "foyer", ""});
+              "domicile\r\n{home} ou {house}", "Une grande maison.", "haUs"})
+        .Row({Home, LANG_ENGLISH, "home", 2, "91002", 0, "", "", "", "foyer", "", ""});
 }
 
 class WordScreen : public testing::TestWithParam<Layout>
@@ -133,6 +133,23 @@ TEST_P(WordScreen, ChecksATypedWordOnceAndThenMovesOn)
     QTest::keyClick(&screen, Qt::Key_Return);
     EXPECT_EQ(stage.Result(), ResultCode::Next);
     EXPECT_EQ(ContentGrade(House), WordGrade::Right);
+}
+
+TEST_P(WordScreen, TakesASpokenWordThatTheRecognizerIsSureOf)
+{
+    TWordForm& screen = Open(House, asWordTranslation);
+    ASSERT_EQ(stage.Speech.Items.size(), 1u);
+    stage.Speech.Answer("house", 0.8F);
+    EXPECT_EQ(ContentGrade(House), WordGrade::None);
+    stage.Speech.Answer("house", 0.81F);
+    EXPECT_EQ(screen.WordBox.Text(), "house");
+    EXPECT_EQ(ContentGrade(House), WordGrade::Right);
+    EXPECT_TRUE(stage.Speech.Items.empty());
+
+    Open(Home, asWordTranslation);
+    EXPECT_TRUE(stage.Speech.Items.empty());
+    Open(House, asWordDictation);
+    EXPECT_TRUE(stage.Speech.Items.empty());
 }
 
 TEST_P(WordScreen, CorrectsAWrongDictationAndFailsASkippedOne)
