@@ -52,6 +52,10 @@ auto IsOfKindNode(TSagiNodeType kind)
     return [kind](const TPlanNode* node) { return node->Kind() == kind; };
 }
 
+// What a word folder's incremental search takes: the letters and digits, and the signs that words have.
+constexpr TCharSet IncrementalSearchChars =
+    LettersAndDigits + " $&',-.@\x80\x86\x87\xA2\xA3\xA5\xAA\xB0\xB2\xB3\xB9\xBA";
+
 bool IsInput(const QEvent& event)
 {
     return event.isInputEvent() && event.type() != QEvent::MouseMove;
@@ -434,8 +438,10 @@ bool TSagiPlanForm::HandleTreeKey(const QKeyEvent& event)
         editor_.SelectSameKind();
         return true;
     }
+    if (event.key() == Qt::Key_F3 && event.modifiers() == Qt::NoModifier && search_ && search_->FindAgain())
+        return true;
     const QString typed = event.text();
-    if (typed.size() != 1 || (typed != u' ' && IsNonWordChar(typed.front())) || !FocusedNode() ||
+    if (typed.size() != 1 || !WideCharInSet(typed.front(), IncrementalSearchChars) || !FocusedNode() ||
         FocusedNode()->Kind() != inWord)
         return false;
     incrementalTimer_.start();

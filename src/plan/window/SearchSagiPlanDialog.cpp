@@ -95,6 +95,16 @@ void TSearchForm::showEvent(QShowEvent* event)
     searchTextEdit_->selectAll();
 }
 
+bool TSearchForm::FindAgain()
+{
+    if (searchTextEdit_->text().isEmpty())
+        return false;
+    Search();
+    show();
+    activateWindow();
+    return true;
+}
+
 void TSearchForm::Search()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);

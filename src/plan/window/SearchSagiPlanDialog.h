@@ -17,6 +17,8 @@ public:
     TSearchForm(TSagiPlan& plan, QWidget* parent);
 
     void UpdateTexts();
+    // Searches again for the text there is, and shows the window; false without a text.
+    bool FindAgain();
 
     std::function<void(TPlanNode&)> OnNodeChosen;
 

@@ -2,6 +2,7 @@
 #include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
 #include "base/program/LearnerOptions.h"
+#include "plan/window/ExamDefinitionViewer.h"
 #include "plan/window/HelpPane.h"
 #include "plan/window/PlanTreeView.h"
 #include "plan/window/SagiPlanForm.h"
@@ -11,8 +12,11 @@
 #include "support/plan/PlanCourse.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSlider>
 #include <QTest>
 
 using testing::ElementsAre;
@@ -78,6 +82,17 @@ protected:
     }
 
     TPlanTreeView& Tree() const { return form->CourseBuilderTree(); }
+
+    // The plan's own windows have no meta-objects of their own.
+    template <class Window>
+    Window* Find() const
+    {
+        for (QWidget* child : form->findChildren<QWidget*>()) {
+            if (auto* window = dynamic_cast<Window*>(child))
+                return window;
+        }
+        return nullptr;
+    }
     TPlanNode& Node(int id) const { return *form->FindNodeByID(id); }
 
     void Click(const TPlanNode& node, Qt::KeyboardModifiers keys = {})
@@ -253,4 +268,60 @@ TEST_F(PlanWindow, ASearchResultOutlivesItsFolder)
     EXPECT_TRUE(row->text().endsWith(" · Unit"));
     form->DeleteNode(*form->FindNodeByID(10));
     EXPECT_TRUE(row->text().endsWith(" · ?"));
+}
+
+TEST_F(PlanWindow, AnExamIsPutTogetherAndOpened)
+{
+    FrameState().MyExamsPresent = true;
+    images.ReloadImageLists();
+    images.LoadImageLists();
+    form = CreateForm<TSagiPlanForm>(frame);
+    TPlanCourse::Build(*form, Folder(10, R"(NAME="Unit")", Exercises(G, 3)) + Folder(60, R"(MyExams="True")"));
+    form->RefreshView();
+    form->show();
+    TPlanNode& questions = *form->FindSection(&TNodeProxy3::ExamExercises);
+    for (const TPlanNode* exercise : Node(10).Children())
+        form->CopyTo(*exercise, *questions.PrevSibling(), AttachMode::AddChildLast, TSagiPlan::CopyMode::Verbatim);
+    form->MakeOnlySelected(questions);
+    form->SetFocusedNode(&questions);
+    form->Menus().Execute(PlanCommand::DefineExam);
+
+    auto* viewer = Find<TExamDefinitionViewer>();
+    ASSERT_TRUE(viewer && viewer->isVisible());
+    auto* count = viewer->findChild<QSlider*>("CountSlider");
+    EXPECT_EQ(count->maximum(), 3);
+    viewer->findChild<QCheckBox*>("CountBox")->click();
+    count->setValue(2);
+    EXPECT_EQ(viewer->findChild<QLabel*>("Summary")->text(), "4 AppMinutePlural | 2 AppExercisePlural");
+    ASSERT_TRUE(WaitFor([&] { return questions.ChildCount() == 2; }));
+    EXPECT_EQ(questions.Proxy.ExamDuration, 240);
+
+    QTest::keyClick(viewer, Qt::Key_Escape);
+    EXPECT_FALSE(viewer->isVisible());
+    const TPlanNodeKey before = frame.Shown;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.Shown, before);
+
+    course.Boxes.Answers = {MessageButton::Yes};
+    form->Menus().Execute(PlanCommand::DefineExam);
+    EXPECT_EQ(questions.ChildCount(), 0);
+    viewer->findChild<QSlider*>("CountSlider")->setValue(1);
+    ASSERT_TRUE(WaitFor([&] { return questions.ChildCount() == 1; }));
+    viewer->CloseWith(true);
+    EXPECT_TRUE(WaitFor([&] { return frame.Shown == questions.FirstChild()->Key(); }));
+}
+
+TEST_F(PlanWindow, F3SearchesAgainForTheLastText)
+{
+    Open();
+    form->Menus().Execute(PlanCommand::Search);
+    auto* search = Find<TSearchForm>();
+    ASSERT_TRUE(search);
+    search->hide();
+    QTest::keyClick(&Tree(), Qt::Key_F3);
+    EXPECT_FALSE(search->isVisible());
+    search->findChild<QLineEdit*>()->setText("#" + QString::number(G));
+    QTest::keyClick(&Tree(), Qt::Key_F3);
+    EXPECT_TRUE(search->isVisible());
+    EXPECT_EQ(search->findChild<QListWidget*>()->count(), 1);
 }
