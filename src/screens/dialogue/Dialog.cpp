@@ -70,6 +70,13 @@ void TDialogForm::AfterConstruction()
     audioCheckTimer_.callOnTimeout(WhileOpen([this] { PauseIfAudioBrokeOff(); }));
     GetSlowPlayer().OnPlayingStopped = WhileOpen([this] { audioCheckTimer_.start(AudioCheckDelayMs); });
     GetSlowPlayer().SetStereo(true);
+    speechChoiceTimer_.setSingleShot(true);
+    speechChoiceTimer_.callOnTimeout(WhileOpen([this] {
+        if (currentTrack_ < LastTrack())
+            Play(false);
+        else
+            RestartDialog();
+    }));
 }
 
 void TDialogForm::Setup(int parentID, int id, bool interactive)
@@ -81,6 +88,9 @@ void TDialogForm::Setup(int parentID, int id, bool interactive)
         CreateBackground();
         LoadDialog();
         AddVoiceCommands();
+        if (IScreenRecognizer* recognizer = Host().Recognizer())
+            recognizer->SetItemEvent(
+                WhileOpen([this](int item, float confidence) { ItemRecognized(item, confidence); }));
         StartRecognition();
         StartIntroTimer();
     });

@@ -10,14 +10,23 @@ class TErrorViewer;
 class TSmartPitch;
 class TWideEditorControl;
 
+// The words of a line as the learner says them: no marks, no tags, and only words that can be spoken.
+QString PrepareRecognitionText(QString text);
+
 class TDialogForm : public TVekForm
 {
 public:
     static constexpr int NoChoice = -1;
 
+    // The recognizer knows a choice by its code: the right line's, or that of a wrong alternative.
+    static constexpr int RightCode = 1;
+    static constexpr int FirstWrongCode = 2;
+    static constexpr int SpeechChoiceDelayMs = 1000;
+
     struct TChoice
     {
         TMultiLangText Text;
+        int Code = RightCode;
         bool IsRight = false;
         std::string ErrorKey{};
         QString Comment{};
@@ -72,10 +81,11 @@ private:
     int ChoiceAt(TPoint point) const;
     bool IsOnEye(TPoint point) const;
     bool RepeatsAt(TPoint point) const;
-    void SelectChoice(int index);
+    void SelectChoice(int index, bool fromSpeech = false);
+    void ItemRecognized(int item, float confidence);
     void ExplainChoice(const TChoice& choice);
 
-    void Play();
+    void Play(bool withAudio = true);
     void PlayTrack(int index, bool withAudio);
     void StartAudio(const TTrack& track);
     void TrackAudioDone();
@@ -93,6 +103,8 @@ private:
     QTimer advanceTimer_;
     // The player also reports the stop of a line that another is about to replace, so the check comes a moment later.
     QTimer audioCheckTimer_;
+    // A line chosen by voice is not heard again: after a moment the dialogue goes on.
+    QTimer speechChoiceTimer_;
 
     TTrackList tracks_;
     int defaultDelay_ = 0;

@@ -46,13 +46,13 @@ void TDialogForm::PlayIntro()
         PlayComment("DialogIntroComments");
 }
 
-void TDialogForm::Play()
+void TDialogForm::Play(bool withAudio)
 {
     if (sounding_ || currentTrack_ >= LastTrack())
         return;
     playing_ = true;
     UpdateMediaButtons(true);
-    PlayTrack(currentTrack_, true);
+    PlayTrack(currentTrack_, withAudio);
 }
 
 void TDialogForm::PlayTrack(int index, bool withAudio)

@@ -9,6 +9,8 @@
 #include "base/style/LayoutMetrics.h"
 #include "coursedata/course/ErrorIF.h"
 #include "coursedata/course/MediaNames.h"
+#include "coursedata/course/TextMarkup.h"
+#include "coursedata/dictionary/DictIF2.h"
 #include "exercises/editor/EditorW2.h"
 #include "media/tutor/VidMgr.h"
 #include "platform/core/Clock.h"
@@ -31,8 +33,26 @@ bool pictureMode = false;
 
 } // namespace
 
+QString PrepareRecognitionText(QString text)
+{
+    constexpr QChar NoBreakSpace(0x00A0);
+    text = StripBracketTags(text, false);
+    for (const QChar mark : {u'!', u'?'})
+        text.remove(QString(NoBreakSpace) + mark);
+    for (const char16_t unspoken : {u'\n', u'\r', u'!', u'(', u')', u':', u'?', u'\u00A1', u'\u00AC', u'\u00BF'})
+        text.remove(QChar(unspoken));
+    text.remove(QStringLiteral("..."));
+    QStringList words;
+    for (const QString& word : text.trimmed().split(u' ', Qt::SkipEmptyParts)) {
+        if (DictionaryInterface().GetPhoneTranscription(word, false) != "sil")
+            words << word;
+    }
+    return words.join(u' ');
+}
+
 void TDialogForm::ShowTrack(int index)
 {
+    speechChoiceTimer_.stop();
     const TTrack& track = tracks_.at(index);
     currentTrack_ = index;
     LoadTrackPicture(track);
@@ -56,25 +76,37 @@ void TDialogForm::LoadTrackPicture(const TTrack& track)
                    .Bitmap;
 }
 
+// Each choice is also an item that the learner may say.
 void TDialogForm::BuildChoices(const TTrack& track)
 {
+    IScreenRecognizer* recognizer = Host().Recognizer();
+    if (recognizer)
+        recognizer->ClearItems();
     selectedChoice_ = NoChoice;
     choices_.clear();
-    const bool isPlaceholder = track.Text.GetText(DialogInterface().Current().Language).contains(u'«');
+    const TLanguage language = DialogInterface().Current().Language;
+    const bool isPlaceholder = track.Text.GetText(language).contains(u'«');
     if (isPlaceholder)
         return;
-    choices_.push_back({track.Text, true});
-    if (!interactive_)
-        return;
-    for (const QString& line : SplitLines(AnsiToWide(track.WrongAlternatives))) {
-        const QStringList fields = line.split(u'|');
-        TChoice wrong{{}, false, WideToAnsi(fields.value(1)), fields.value(2)};
-        wrong.Text.LoadText(StrToIntDef(fields.front(), 0));
-        choices_.push_back(std::move(wrong));
+    choices_.push_back({track.Text, RightCode, true});
+    if (interactive_) {
+        int code = FirstWrongCode;
+        for (const QString& line : SplitLines(AnsiToWide(track.WrongAlternatives))) {
+            const QStringList fields = line.split(u'|');
+            TChoice wrong{{}, code++, false, WideToAnsi(fields.value(1)), fields.value(2)};
+            wrong.Text.LoadText(StrToIntDef(fields.front(), 0));
+            choices_.push_back(std::move(wrong));
+        }
+    }
+    if (recognizer) {
+        for (const TChoice& choice : choices_)
+            recognizer->AddItem(PrepareRecognitionText(choice.Text.GetText(language)), choice.Code);
     }
     const int count = int(choices_.size());
-    for (int exchange = 0; exchange < ShuffleExchanges; ++exchange)
+    for (int exchange = 0; interactive_ && exchange < ShuffleExchanges; ++exchange)
         std::swap(choices_[Random(count)], choices_[Random(count)]);
+    if (recognizer)
+        recognizer->ItemsChanged();
 }
 
 void TDialogForm::SetTextVisible(bool visible)
@@ -192,18 +224,38 @@ void TDialogForm::mouseMoveEvent(QMouseEvent* event)
         unsetCursor();
 }
 
-void TDialogForm::SelectChoice(int index)
+void TDialogForm::SelectChoice(int index, bool fromSpeech)
 {
     if (index == NoChoice)
         return;
     selectedChoice_ = index;
     Invalidate();
     if (!choices_[index].IsRight)
-        ExplainChoice(choices_[index]);
+        return ExplainChoice(choices_[index]);
+    errorViewer_->hide();
+    if (fromSpeech)
+        speechChoiceTimer_.start(SpeechChoiceDelayMs);
     else if (currentTrack_ < LastTrack())
         Play();
     else
         RestartDialog();
+}
+
+// Saying the line of a dialogue that offers no choice moves it on.
+void TDialogForm::ItemRecognized(int item, float confidence)
+{
+    constexpr float LeastConfidence = 0.4F;
+    if (item == -1 || confidence <= LeastConfidence)
+        return;
+    RestartIdleTimer();
+    if (interactive_) {
+        const auto choice = std::ranges::find(choices_, item, &TChoice::Code);
+        SelectChoice(choice == choices_.end() ? NoChoice : int(choice - choices_.begin()), true);
+    } else if (currentTrack_ < LastTrack()) {
+        StepTo(currentTrack_ + 1);
+    } else {
+        RestartDialog();
+    }
 }
 
 void TDialogForm::ExplainChoice(const TChoice& choice)

@@ -125,6 +125,51 @@ TEST_P(Dialogue, SpeedStaysInRangeAndResetsOnADoubleClick)
     EXPECT_EQ(slider.Value(), 1);
 }
 
+TEST_P(Dialogue, ChoosesTheLineThatIsSaid)
+{
+    TDialogForm& form = Open(true);
+    stage.ClickNavItem(Command::Play);
+    ASSERT_TRUE(WaitFor([&] { return !form.Playing() && form.CurrentTrack() == 1; }));
+    ASSERT_GT(stage.Speech.ItemChanges, 0);
+
+    stage.Speech.OnItem(TDialogForm::FirstWrongCode, 0.9F);
+    EXPECT_FALSE(ChildOf<TErrorViewer>(form).isHidden());
+    stage.Speech.OnItem(TDialogForm::RightCode, 0.4F);
+    stage.Speech.OnItem(-1, 1);
+    EXPECT_EQ(form.CurrentTrack(), 1);
+
+    // The line is not heard again: the dialogue waits a moment and goes on with the next one.
+    stage.Speech.OnItem(TDialogForm::RightCode, 0.41F);
+    EXPECT_TRUE(ChildOf<TErrorViewer>(form).isHidden());
+    EXPECT_EQ(form.CurrentTrack(), 1);
+    EXPECT_TRUE(WaitFor([&] { return form.CurrentTrack() == 3; }));
+}
+
+TEST_P(Dialogue, StepsOnWhenTheLineIsSaid)
+{
+    TDialogForm& form = Open(false);
+    stage.Speech.OnItem(TDialogForm::RightCode, 0.9F);
+    EXPECT_EQ(form.CurrentTrack(), 1);
+    stage.ClickNavItem(Command::NextTrack);
+    stage.ClickNavItem(Command::NextTrack);
+    stage.Speech.OnItem(TDialogForm::RightCode, 0.9F);
+    EXPECT_EQ(form.CurrentTrack(), 0);
+}
+
+TEST_P(Dialogue, HearsOnlyWordsThatCanBeSpoken)
+{
+    stage.Course.Patch(
+        TContainerWriter().Add(MakeTable("_DCT", "ID LANGUAGE WORD$ WORDLEVEL CONTENTFEATURES$ TRANSCRIPTION$")
+                                   .Row({1, LANG_ENGLISH, "hello", 1, "", "hh ax l ow"})
+                                   .Row({2, LANG_ENGLISH, "Anna", 1, "", "ae n ax"})
+                                   .Row({3, LANG_ENGLISH, "you", 1, "", "y uw"})
+                                   .Row({4, LANG_ENGLISH, "uh", 1, "", "sil"})));
+    stage.Course.Dictionary.Close();
+    stage.Course.Dictionary.Open(false);
+    stage.Course.Dictionary.BuildIndex();
+    EXPECT_EQ(PrepareRecognitionText(QString::fromUtf8("Hello ! (Anna):\r\n  uh ¿you?... ¡mumble¡")), "Hello Anna you");
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, Dialogue, testing::Values(Layout::FaceLift, Layout::Classic));
 
 } // namespace
