@@ -178,6 +178,7 @@ bool TRecognitionEngine::StartRecognizing(TMicAudioDriver& driver, bool continuo
     JoinEndedPasses(false);
     finished_ = false;
     currentDriver_ = &driver;
+    ConnectDriver(driver);
     TracePoint("RecognizerStartRecognizing: Enter #2");
     if (!driver.Start()) {
         driver.Stopped = true;
@@ -190,19 +191,6 @@ bool TRecognitionEngine::StartRecognizing(TMicAudioDriver& driver, bool continuo
     auto pass = std::make_shared<TPass>();
     pass->Driver = &driver;
     pass->Continuous = continuous;
-    driver.OnLevel = [this](float level) {
-        QMetaObject::invokeMethod(&mainThread_, [this, level] {
-            if (procedures_.Level && activePass_)
-                procedures_.Level(level);
-        });
-    };
-    driver.OnDeviceError = [this](const QString& text) {
-        if (const std::lock_guard lock(callLock_); activePass_) {
-            activePass_->ErrorText = text;
-            return;
-        }
-        ReportError(text);
-    };
     if (procedures_.Start)
         procedures_.Start();
     {
@@ -283,10 +271,25 @@ void TRecognitionEngine::JoinEndedPasses(bool all)
             pass->Thread.join();
 }
 
+void TRecognitionEngine::ConnectDriver(TMicAudioDriver& driver)
+{
+    // Once for each driver: a stopped pass may still be reading from it.
+    if (driver.OnLevel)
+        return;
+    driver.OnLevel = [this](float level) {
+        QMetaObject::invokeMethod(&mainThread_, [this, level] {
+            if (procedures_.Level && activePass_)
+                procedures_.Level(level);
+        });
+    };
+    driver.OnDeviceError = [this](const QString& text) { ReportError(text); };
+}
+
 void TRecognitionEngine::CommandNotification()
 {
+    // At the end of a pass nothing of the last utterance counts; the pass may still be busy with it.
     if (procedures_.Command && vocaro_)
-        procedures_.Command(vocaro_->Status, finished_);
+        procedures_.Command(finished_ ? VocaroStatus::NothingEvaluated : vocaro_->Status, finished_);
     finished_ = false;
 }
 
@@ -567,6 +570,7 @@ void TRecognitionEngine::CalibrateSpeechLevel(TMicAudioDriver& driver, std::func
     if (calibration_)
         return;
     const HapiCoder coder = driver.CreateHapiCoder();
+    ConnectDriver(driver);
     driver.SetRecordWave(true);
     driver.ResetRecording();
     if (!driver.Start()) {

@@ -105,12 +105,19 @@ TMicAudioDriver::~TMicAudioDriver()
     }
     TMicAudioDriver* self = this;
     Current.compare_exchange_strong(self, nullptr);
+    DeleteHapiObjects();
+}
+
+void TMicAudioDriver::DeleteHapiObjects()
+{
     if (IsHapiLoaded()) {
         if (coder_)
             Hapi().hapiDeleteCoderObject(coder_);
         if (source_)
             Hapi().hapiDeleteSourceObject(source_);
     }
+    coder_ = nullptr;
+    source_ = nullptr;
 }
 
 bool TMicAudioDriver::CanOpen() const

@@ -45,6 +45,8 @@ public:
     HapiSource CreateHapiSource();
     HapiCoder CreateHapiCoder();
     HapiCoder Coder() const { return coder_; }
+    // Before the library closes.
+    void DeleteHapiObjects();
 
     static float SignalLevelDb(const int16_t* samples, int count);
     // The level of the last block in dB, 0 when stopped.

@@ -234,8 +234,16 @@ void TNetwork::AddSentence(const QString& text, bool canEndEarly, bool firstWord
         rest.replace(QChar(0xA0), ' ');
         tokens.push_back(rest);
     } else {
-        for (const TPlacedWord& word : WideSplitWordsWithPos(text))
-            tokens.push_back(word.Text);
+        for (const TPlacedWord& word : WideSplitWordsWithPos(text)) {
+            // A "^" belongs to the word before it, which then counts double.
+            if (word.Text.startsWith('^') && !tokens.empty() && WideHasAlphaNum(tokens.back())) {
+                tokens.back() += '^';
+                if (word.Text.size() > 1)
+                    tokens.push_back(word.Text.mid(1));
+            } else {
+                tokens.push_back(word.Text);
+            }
+        }
     }
     TNetworkNode* previous = SentenceStart();
     bool first = true;
@@ -404,6 +412,9 @@ BuildStatus TMainNetwork::Update()
     if (context_.Vocaro && context_.Vocaro->Enabled())
         context_.Vocaro->Update();
     PlaceGarbage();
+    // Without content the network still holds the garbage and the commands.
+    if (innerStart_->Successors.empty())
+        AddLink(innerStart_, innerEnd_);
     const BuildStatus status = BuildLattice();
     if (status == BuildStatus::Rebuilt) {
         CommitSubNetworks();

@@ -85,6 +85,9 @@ void TRecognizer::Initialize(float noiseLevel)
         networkText_ = "voice";
         textDirty_ = true;
     } catch (...) {
+        if (engine_)
+            engine_->StopRecognizing(true);
+        driver_->DeleteHapiObjects();
         engine_.reset();
         files_.reset();
         driver_.reset();
@@ -145,6 +148,8 @@ void TRecognizer::Finalize()
     SetActive(false);
     restartTimer_.stop();
     TracePoint("TRecognizer.Finalize #1");
+    engine_->StopRecognizing(true);
+    driver_->DeleteHapiObjects();
     engine_->Free();
     driver_.reset();
     engine_.reset();
@@ -225,7 +230,7 @@ void TRecognizer::CommandProcedure(CommandStatus status, bool finished)
     if (!engine_)
         return;
     TVocaro& vocaro = engine_->Vocaro();
-    const int percent = Round(vocaro.CommandScore * 100.0);
+    const int percent = finished ? 0 : Round(vocaro.CommandScore * 100.0);
     itemScore_ = 0;
     if (!finished && active_) {
         int tag = 0;
