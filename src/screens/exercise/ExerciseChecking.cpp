@@ -132,9 +132,11 @@ void TExerciseForm::SignalResult(const TExerciseResult& result)
 
 void TExerciseForm::StoreResult(const TExerciseResult& result)
 {
-    if (TextControl() && IsScoredBySpeech(Exercise()))
-        Plan().StorePronunciationResult(ParentID, ID, TextControl()->GetAverageScore().Score, true);
-    else if (const std::optional<int> score = GetContentScore(result))
+    if (TextControl() && IsScoredBySpeech(Exercise())) {
+        // Nothing said is no result: a zero would mark the exercise as done badly.
+        if (const int score = TextControl()->GetAverageScore().Score; score > 0)
+            Plan().StorePronunciationResult(ParentID, ID, score, true);
+    } else if (const std::optional<int> score = GetContentScore(result))
         Plan().StoreContentResult(ParentID, ID, *score);
 }
 

@@ -197,6 +197,16 @@ TEST_P(ExerciseScreen, LeavingStoresWhatWasAnsweredAndNothingElse)
     EXPECT_EQ(Score(), 50);
 }
 
+TEST_P(ExerciseScreen, LeavingAnUnspokenPronunciationStoresNoVoiceScore)
+{
+    Open(TSource{Type::SpeechRecognition, "a taxi\na ticket"});
+    QTest::keyClick(form, Qt::Key_PageDown);
+    EXPECT_EQ(stage.Result(), ResultCode::Next);
+    const TNodeProxy3& node = stage.Plan().FindNode(Unit, First)->Proxy;
+    EXPECT_FALSE(node.GetDone());
+    EXPECT_EQ(node.PronunciationAvailableCount, 0);
+}
+
 TEST_P(ExerciseScreen, AShownSolutionEarnsNoScore)
 {
     Open({Type::ScrambledSentence, "\\S\r\none two three\r\n\\S"});
