@@ -37,7 +37,10 @@ const std::map<QString, TKind> Kinds = {{"drag and drop", {TExerciseType::DragDr
                                         {"intro", {TExerciseType::Intro}},
                                         {"spoken words", {TExerciseType::ItemRecognition}},
                                         {"marking", {TExerciseType::MarkText}},
-                                        {"extro", {TExerciseType::Extro}}};
+                                        {"extro", {TExerciseType::Extro}},
+                                        {"sentence training", {TExerciseType::SentenceTraining}},
+                                        {"pronunciation", {TExerciseType::SpeechRecognition}},
+                                        {"voice commands", {TExerciseType::VoiceCommands}}};
 
 const std::map<QString, TSkillCategory> Skills = {{"grammar", TSkillCategory::Grammar},
                                                   {"vocabulary", TSkillCategory::Vocabulary},
