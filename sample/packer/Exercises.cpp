@@ -67,7 +67,8 @@ QString Answers(const TRecord& record, TExerciseType type)
 {
     static const QRegularExpression gap(R"(\{([^}]*)\})");
     QString body = record["answers"];
-    if (type == TExerciseType::FillGap) {
+    if (type == TExerciseType::FillGap || type == TExerciseType::SpeechRecognition ||
+        type == TExerciseType::VoiceCommands) {
         int number = 0;
         for (const auto& match : gap.globalMatch(record["text"]))
             body += Format("{ /ID=#%.2d { {\"%s\"} } }\n", ++number, match.captured(1).replace(u'|', "\" \""));
