@@ -70,6 +70,7 @@ TExerciseForm::TExerciseForm(IScreenHost& host, QWidget* parent)
 {
     InstructionPanel = new TInstructionPanel(this);
     InstructionPanel->SetMinWidth(MinInstructionWidth);
+    CreateRecognitionPanel();
     MicroPlayer = new TMicroPlayer(this);
     dictionaryViewer_->ShadowEnabled = errorViewer_->ShadowEnabled = !Settings().FaceLiftStyle;
     dictionaryViewer_->SetNoMyWords(!FrameState().WordFolderPresent);
@@ -150,9 +151,11 @@ void TExerciseForm::CreateExerciseControl(bool full)
     ConnectControl();
     SetInitialState();
     ChooseCommands();
+    MeasureSentence();
     ArrangePictureAndGrammar();
     control_->lower();
     control_->show();
+    ShowSentence();
 
     ClearNavBar();
     BuildNavBar();
@@ -230,7 +233,7 @@ void TExerciseForm::ChooseCommands()
 
 void TExerciseForm::ArrangePictureAndGrammar()
 {
-    picture_ = TExercisePicture(Exercise(), GetBackgroundColor());
+    picture_ = TExercisePicture(Exercise(), GetBackgroundColor(), sentenceTooWide_);
     if (Settings().GrayExerciseImage && HasState(ControlState::Finished))
         picture_.Gray();
 

@@ -10,6 +10,7 @@
 class TDictionaryViewer;
 class TErrorViewer;
 class TGrammarPanels;
+class TSagiPanel;
 class TVekControl;
 struct TExercise;
 
@@ -39,6 +40,8 @@ public:
     void ShowSolution(bool immediate);
     // Null when the exercise could not be loaded.
     TBaseExerciseControl* ExerciseControl() const { return control_.get(); }
+    // Shows the sentences that are spoken, with their scores.
+    TSagiPanel& RecognitionPanel() const { return *recognitionPanel_; }
 
     void HandleCommand(Command command) override;
     void FormClose() override;
@@ -92,6 +95,11 @@ private:
     void SetInstructionSoon(int textID);
     void PlayOpeningComments();
     bool HasSpokenGaps() const;
+
+    // ExerciseSentence.cpp
+    void CreateRecognitionPanel();
+    void MeasureSentence();
+    void ShowSentence();
 
     // ExerciseNavBar.cpp
     void BuildClassicNavBar();
@@ -160,6 +168,9 @@ private:
     std::unique_ptr<TBaseExerciseControl> control_;
     TExercisePicture picture_;
     std::unique_ptr<TGrammarPanels> grammar_;
+    TSagiPanel* recognitionPanel_ = nullptr;
+    int sentenceWidth_ = 0;
+    bool sentenceTooWide_ = false;
     TDictionaryViewer* dictionaryViewer_;
     TErrorViewer* errorViewer_;
     TMultiLangText instruction_;
@@ -167,3 +178,6 @@ private:
     QTimer instructionTimer_;
     TMessageHook inputHook_;
 };
+
+// The first line of the exercise's text, without the blanks and control characters around it.
+QString SentenceTrainingText(const TExercise& exercise);

@@ -14,10 +14,13 @@ namespace {
 constexpr int InstructionBandHeight = 62;
 constexpr int FadeLength = 30;
 
-QString PictureName(const TExercise& exercise)
+// A course without a picture for sentence trainings shows the exercise's own.
+QString PictureName(const TExercise& exercise, bool sentenceTooWide)
 {
-    return exercise.Type == TExerciseType::SentenceTraining ? Settings().SentenceTrainingImage
-                                                            : AnsiToWide(exercise.Image);
+    const QString& training = Settings().SentenceTrainingImage;
+    if (exercise.Type == TExerciseType::SentenceTraining && !sentenceTooWide && !training.isEmpty())
+        return training;
+    return AnsiToWide(exercise.Image);
 }
 
 } // namespace
@@ -31,10 +34,10 @@ TRect GetPictureFrame(const TRect& layout)
     return {layout.Right - width, layout.Bottom - height, layout.Right, layout.Bottom};
 }
 
-TExercisePicture::TExercisePicture(const TExercise& exercise, TColor background)
+TExercisePicture::TExercisePicture(const TExercise& exercise, TColor background, bool sentenceTooWide)
     : frame_(GetPictureFrame(exercise.Layout.Picture))
 {
-    const QString name = PictureName(exercise);
+    const QString name = PictureName(exercise, sentenceTooWide);
     if (name.isEmpty() || frame_.IsEmpty())
         return;
     const bool stretch = Settings().FaceLiftStyle || !Settings().DontStretchExerciseImage;

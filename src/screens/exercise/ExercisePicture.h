@@ -14,7 +14,8 @@ class TExercisePicture
 public:
     // Without a picture.
     TExercisePicture() = default;
-    TExercisePicture(const TExercise& exercise, TColor background);
+    // A sentence training shows the course's picture for it, unless its sentence is too wide for that.
+    TExercisePicture(const TExercise& exercise, TColor background, bool sentenceTooWide = false);
 
     // Empty without a picture.
     TRect Frame() const { return bitmap_.IsEmpty() ? TRect{} : frame_; }

@@ -9,6 +9,7 @@
 #include "exercises/ordering/OrderingControls.h"
 #include "exercises/text/VekCtrl.h"
 #include "screens/exercise/GrammarViewer.h"
+#include "speech/panel/SagiPanel.h"
 #include "support/common/WaitFor.h"
 #include "support/screens/ScreenStage.h"
 #include "widgets/DictionaryViewer.h"
@@ -239,6 +240,20 @@ TEST_P(ExerciseScreen, OffersACheckOnlyWhereThereAreAnswers)
     Open({Type(15), "Hello"});
     EXPECT_TRUE(dynamic_cast<TNoneControl*>(form->ExerciseControl()));
     EXPECT_THAT(stage.Course.Boxes.Texts, testing::IsEmpty());
+}
+
+TEST_P(ExerciseScreen, ASentenceTrainingShowsItsSentenceAloneInTheRecognitionPanel)
+{
+    Open({Type::SentenceTraining, " \tWhere is the hotel, please?~a \r\nA second line."});
+    const TSagiPanel& panel = form->RecognitionPanel();
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.Text(), "Where is the hotel, please?");
+    EXPECT_EQ(panel.MarkerChar(), u'a');
+    EXPECT_GT(panel.Words().RealWordCount(), 0);
+    EXPECT_TRUE(form->ExerciseControl()->size().isEmpty());
+
+    Open(Gaps);
+    EXPECT_FALSE(form->RecognitionPanel().isVisible());
 }
 
 TEST_P(ExerciseScreen, APreviewTurnsIntoTheExerciseOnAClick)
