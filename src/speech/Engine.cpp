@@ -271,6 +271,19 @@ void TRecognitionEngine::JoinEndedPasses(bool all)
             pass->Thread.join();
 }
 
+void TRecognitionEngine::EndPassByItself(TPass& pass)
+{
+    {
+        const std::lock_guard lock(callLock_);
+        if (activePass_.get() != &pass)
+            return;
+        endedPasses_.push_back(std::move(activePass_));
+    }
+    pass.Driver->Stop();
+    finished_ = true;
+    CommandNotification();
+}
+
 void TRecognitionEngine::ConnectDriver(TMicAudioDriver& driver)
 {
     // Once for each driver: a stopped pass may still be reading from it.
@@ -386,19 +399,11 @@ void TRecognitionEngine::RunPass(TPass& pass)
             pass.ErrorText = QString::fromUtf8(error.what());
         }
         TracePoint("TRecognizerThread.Execute: #5");
-        if (!pass.ErrorText.isEmpty()) {
-            // The learner hears of it even when the pass has been stopped meanwhile.
+        // The learner hears of a failure even when the pass has been stopped meanwhile.
+        if (!pass.ErrorText.isEmpty())
             QMetaObject::invokeMethod(&mainThread_, [this, text = pass.ErrorText] { ReportError(text); });
-        } else if (pass.Continuous) {
-            Synchronize(pass, [this, &pass] {
-                const std::lock_guard lock(callLock_);
-                if (activePass_.get() == &pass) {
-                    endedPasses_.push_back(std::move(activePass_));
-                    finished_ = true;
-                    QMetaObject::invokeMethod(&mainThread_, [this] { CommandNotification(); });
-                }
-            });
-        }
+        if (pass.Continuous)
+            Synchronize(pass, [this, &pass] { EndPassByItself(pass); });
         --pass.Driver->StopCount;
         for (HapiRes* result : {&pass.Final, &pass.Intermediate})
             if (*result)

@@ -91,6 +91,7 @@ private:
     void RunPendingCalls();
     void DropPass(std::shared_ptr<TPass> pass);
     void JoinEndedPasses(bool all);
+    void EndPassByItself(TPass& pass);
     void ConnectDriver(TMicAudioDriver& driver);
     void CommandNotification();
     void ReportError(const QString& message);

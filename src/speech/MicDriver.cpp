@@ -129,6 +129,8 @@ bool TMicAudioDriver::Start()
 {
     const std::lock_guard lock(lock_);
     if (!IsMainThread()) {
+        if (!open_ || waveIn_.IsLost())
+            return false;
         if (resetPending_.exchange(false)) {
             waveIn_.Reset();
             bytesRead_ = 0;
