@@ -317,6 +317,10 @@ void TWordForm::ToggleSide()
 {
     ShowWordSide = !ShowWordSide;
     ShowSides(false);
+    // The start style listens for the word only, not for its translation.
+    IScreenRecognizer* recognizer = Host().Recognizer();
+    if (!ShowWordSide && Settings().StartStyle && recognizer)
+        recognizer->SetActive(false);
 }
 
 // The microphone is offered for a word that is on show and that the recognizer can know.

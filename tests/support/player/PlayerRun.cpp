@@ -51,7 +51,14 @@ std::string TinyCourse::Structure(const std::string& header)
            Folder(SecondUnit, R"(NAME="Travel")", Exercises(SecondExercise, 1)) + "</course>\n";
 }
 
-TContainerWriter TinyCourse::Items(const QString& settings, int projectID)
+std::string TinyCourse::StructureWith(const std::string& content)
+{
+    return "<?xml?>\n<course ID=\"" + std::to_string(Root) + "\" NAME=\"" + Title + "\">\n" + content + "</course>\n";
+}
+
+namespace {
+
+TContainerWriter CourseItems(const QString& settings, int projectID, const std::string& structure)
 {
     TContainerWriter items;
     for (const TTableWriter& table : PlanCourseTables(0, 3))
@@ -59,7 +66,19 @@ TContainerWriter TinyCourse::Items(const QString& settings, int projectID)
     const QString options = "DisableRecognizer = \"True\"\nFilterPaneEnabled = \"False\"\n" + settings;
     return items.Add(ExerciseTable())
         .Add(CommandTable())
-        .Add(ProjectTable({{"ID", projectID}, {"TITLE", Title}, {"COURSE", Structure()}, {"OPTIONS", options}}));
+        .Add(ProjectTable({{"ID", projectID}, {"TITLE", Title}, {"COURSE", structure}, {"OPTIONS", options}}));
+}
+
+} // namespace
+
+TContainerWriter TinyCourse::Items(const QString& settings, int projectID)
+{
+    return CourseItems(settings, projectID, Structure());
+}
+
+TContainerWriter TinyCourse::ItemsWithContent(const std::string& content, const QString& settings)
+{
+    return CourseItems(settings, 17, StructureWith(content));
 }
 
 void TurnOnCheckPoints()

@@ -16,7 +16,10 @@ inline constexpr char RightAnswer[] = "are";
 
 // The settings are lines of the form Name = "value". Another project ID makes it another course.
 TContainerWriter Items(const QString& settings = {}, int projectID = 17);
+// The same with other content of the course node.
+TContainerWriter ItemsWithContent(const std::string& content, const QString& settings = {});
 std::string Structure(const std::string& header = {});
+std::string StructureWith(const std::string& content);
 } // namespace TinyCourse
 
 // For every Player that is started in this home folder.
