@@ -229,7 +229,12 @@ void TConversationForm::ApplicationActiveChanged()
 
 TColor TConversationForm::GetBackgroundColor() const
 {
-    return Settings().FaceLiftStyle ? clBlack : GetSchemeColor(SchemeColor::Background);
+    return Settings().FaceLiftStyle ? TVekForm::GetBackgroundColor() : GetSchemeColor(SchemeColor::Background);
+}
+
+TColor TConversationForm::VideoGround() const
+{
+    return Settings().FaceLiftStyle ? clBlack : GetBackgroundColor();
 }
 
 TRect TConversationForm::GetNavBarRect() const

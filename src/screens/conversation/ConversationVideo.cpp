@@ -66,7 +66,7 @@ void TConversationVideo::Paint()
     if (FrameState().PaintingForPrint)
         Canvas().Draw(0, 0, screen_.StillPicture());
     else
-        Canvas().FillRect(ClientRect(), screen_.GetBackgroundColor());
+        Canvas().FillRect(ClientRect(), screen_.VideoGround());
 }
 
 void TConversationForm::OpenVideo(const QString& name)
