@@ -1,4 +1,5 @@
 // pack_sample SAMPLE_FOLDER OUTPUT_FOLDER: packs the sample course, once for each layout.
+#include "Conversations.h"
 #include "Dialogues.h"
 #include "Exercises.h"
 #include "Scenes.h"
@@ -157,6 +158,7 @@ void Pack(const QString& sample, const QString& output)
         .Add(DictionaryTable(source + "words.txt", pool))
         .Add(ExerciseTable(records, pool));
     AddDialogues(records, pool, container);
+    AddConversations(records, pool, container);
     for (const char* name : {"_GF", "_CF", "_IF"})
         container.Add(FeatureTable(source + "features.txt", name, pool));
     for (const QFileInfo& drawing : QDir(sample + "/artwork").entryInfoList({"*.svg"}))
@@ -165,6 +167,7 @@ void Pack(const QString& sample, const QString& output)
 
     TContainerWriter classic = container;
     pool.AddCommentsTo(container, classic, RenderDrawing(sample + "/artwork/TUTOR.PNG.svg"));
+    pool.AddPartnerVideosTo(container, classic);
 
     container.Add(ProjectTable(project, 1, "FaceLiftStyle = \"True\"\r\nOggVideos = \"True\"\r\n"))
         .Save(output + "/COURSE.BAG");

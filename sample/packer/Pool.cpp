@@ -16,6 +16,7 @@
 namespace {
 
 constexpr std::size_t ParallelVoices = 8;
+constexpr QSize PartnerSize{640, 480};
 
 std::string Synthesise(const QString& words, Voice voice)
 {
@@ -71,6 +72,14 @@ QString TPool::Comment(const QString& words)
     return name;
 }
 
+QString TPool::PartnerVideo(const QString& words, const QString& scene)
+{
+    const auto [entry, isNew] = partnerVideos_.try_emplace({words, scene});
+    if (isNew)
+        entry->second = Format("V%d", int(partnerVideos_.size()));
+    return entry->second;
+}
+
 void TPool::AddTo(TContainerWriter& container) const
 {
     container.Add(texts_).Add(comments_);
@@ -96,6 +105,29 @@ void TPool::AddCommentsTo(TContainerWriter& oggCourse, TContainerWriter& aviCour
             const TTutorClips clips = filming.get();
             oggCourse.Add(name + ".MP3", clips.Mp3).Add(name + ".OGG", clips.Ogg);
             aviCourse.Add(name + ".MP3", clips.Mp3).Add(name + ".AVI", clips.Avi);
+        }
+    }
+}
+
+void TPool::AddPartnerVideosTo(TContainerWriter& oggCourse, TContainerWriter& aviCourse) const
+{
+    constexpr std::size_t ParallelFilms = 4;
+    std::map<QString, TStage> stages;
+    const auto film = [&](const QString& words, const TStage& stage) {
+        return FilmPartner(stage.Backdrop, stage.Speaker, Synthesise(words, Voice::Male));
+    };
+    for (const auto& [key, name] : partnerVideos_) {
+        if (!stages.contains(key.second))
+            stages[key.second] = RenderStage(key.second, PartnerSize, spriteFolder_);
+    }
+    for (auto next = partnerVideos_.begin(); next != partnerVideos_.end();) {
+        std::map<QString, std::future<TPartnerClip>> batch;
+        for (; next != partnerVideos_.end() && batch.size() < ParallelFilms; ++next)
+            batch[next->second] = std::async(film, next->first.first, std::cref(stages.at(next->first.second)));
+        for (auto& [name, filming] : batch) {
+            const TPartnerClip clip = filming.get();
+            for (TContainerWriter* course : {&oggCourse, &aviCourse})
+                course->Add(name + ".OGG", clip.Ogg).Add(name + ".LOP", clip.LoopMarkers);
         }
     }
 }

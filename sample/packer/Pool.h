@@ -28,11 +28,16 @@ public:
     QString Picture(const QString& scene, QSize size = FolderPictureSize);
     QString Speech(const QString& words, Voice voice = Voice::Female);
     QString Comment(const QString& words);
+    // A conversation partner, the first sprite of the scene, saying the words. The same words and scene give the
+    // same video.
+    QString PartnerVideo(const QString& words, const QString& scene);
 
     // Synthesises the speech.
     void AddTo(TContainerWriter& container) const;
     // Films the comments, for a course with Ogg videos and for one with AVI videos.
     void AddCommentsTo(TContainerWriter& oggCourse, TContainerWriter& aviCourse, const std::string& portrait) const;
+    // Films the partners, with their loop markers, for both courses.
+    void AddPartnerVideosTo(TContainerWriter& oggCourse, TContainerWriter& aviCourse) const;
 
 private:
     QString spriteFolder_;
@@ -42,4 +47,5 @@ private:
     std::map<QString, QString> commentWords_;
     std::map<QString, std::string> pictures_;
     std::map<QString, std::pair<QString, Voice>> speech_;
+    std::map<std::pair<QString, QString>, QString> partnerVideos_; // words and scene
 };

@@ -26,6 +26,8 @@ constexpr TPlaces Alone = {{{0.5, 0.5, 0.72}}};
 constexpr TPlaces Landscape = {{{0.5, 0.48, 0.62}, {0.16, 0.72, 0.32}, {0.84, 0.72, 0.32}}};
 constexpr TPlaces Portrait = {{{0.52, 0.5, 0.7}, {0.42, 0.2, 0.42}, {0.62, 0.8, 0.42}}};
 constexpr TPlaces TwoSpeakers = {{{0.22, 0.76, 0.52}, {0.78, 0.76, 0.52}, {0.5, 0.8, 0.26}}};
+// A partner who faces the learner, with the props at his sides.
+constexpr TPlaces Partner = {{{0.5, 0.6, 0.78}, {0.13, 0.83, 0.24}, {0.87, 0.83, 0.24}}};
 
 QColor BackdropColor(const QString& name)
 {
@@ -88,6 +90,24 @@ std::string RenderScene(const QString& scene, QSize size, const QString& spriteF
     painter.end();
 
     return Encode(image, "JPG");
+}
+
+TStage RenderStage(const QString& scene, QSize size, const QString& spriteFolder)
+{
+    QStringList sprites = scene.split(u' ');
+    const QColor backdrop = BackdropColor(sprites.takeFirst());
+    QImage ground(size, QImage::Format_RGB32);
+    QImage speaker(size, QImage::Format_ARGB32_Premultiplied);
+    speaker.fill(Qt::transparent);
+    for (QImage* image : {&ground, &speaker}) {
+        QPainter painter(image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (image == &ground)
+            PaintBackdrop(painter, image->rect(), backdrop);
+        for (int i = image == &ground ? 1 : 0; i < (image == &ground ? sprites.size() : 1); ++i)
+            PaintSprite(painter, image->rect(), spriteFolder + u'/' + sprites[i] + ".svg", Partner.at(i));
+    }
+    return {Encode(ground, "JPG"), Encode(speaker, "PNG")};
 }
 
 std::string RenderDrawing(const QString& path)

@@ -1,5 +1,6 @@
 #include "TutorClips.h"
 
+#include "platform/core/Format.h"
 #include "platform/core/Streams.h"
 #include "support/common/Process.h"
 #include "support/video/Clips.h"
@@ -48,4 +49,32 @@ TTutorClips FilmTutor(const std::string& portrait, const std::string& speech)
     RunTool(command.split(' '), folder.Path());
     const auto read = [&](const char* name) { return TFileStream(folder.Path(name)).ReadToEnd(); };
     return {read("clip.mp3"), WithMaskOf(portrait, read("clip.ogg")), read("clip.avi")};
+}
+
+TPartnerClip FilmPartner(const std::string& backdrop, const std::string& speaker, const std::string& speech)
+{
+    constexpr double ListeningSeconds = 2.4;
+    constexpr int LoopStartAfterMs = 200;
+    constexpr int LoopEndBeforeMs = 300;
+    const TTempFolder folder;
+    folder.Write("backdrop.jpg", backdrop);
+    folder.Write("speaker.png", speaker);
+    folder.Write("speech.wav", speech);
+    const double speaking = SecondsOf(speech);
+    const QString seconds = QString::number(speaking + ListeningSeconds);
+    const QString talking = QString::number(speaking);
+    // He turns about the middle of the picture, a little faster while he talks.
+    const QString filters = "[1]rotate='if(lt(t," + talking +
+                            "),0.045*sin(7*t),0.03*sin(2.2*t))':c=none[moving];"
+                            "[0][moving]overlay=shortest=1,format=yuv420p[video];"
+                            "[2]apad[sound]";
+    const QString command =
+        "ffmpeg -v error -nostdin -framerate 25 -loop 1 -t " + seconds + " -i backdrop.jpg -framerate 25 -loop 1 -t " +
+        seconds + " -i speaker.png -i speech.wav -filter_complex " + filters + " -map [video] -map [sound] -t " +
+        seconds + " -c:v libtheora -q:v 7 -c:a libvorbis -ar 22050 -ac 1 partner.ogg";
+    RunTool(command.split(' '), folder.Path());
+    const int speechEnd = int(speaking * 1000);
+    const int end = int((speaking + ListeningSeconds) * 1000) - LoopEndBeforeMs;
+    return {TFileStream(folder.Path("partner.ogg")).ReadToEnd(),
+            Format("%d,%d,%d", speechEnd, speechEnd + LoopStartAfterMs, end).toStdString()};
 }

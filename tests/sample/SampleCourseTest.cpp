@@ -3,6 +3,7 @@
 #include "base/program/CourseSettings.h"
 #include "coursedata/container/Bag.h"
 #include "coursedata/course/AppIF.h"
+#include "coursedata/course/ConvIF.h"
 #include "coursedata/course/CourseData.h"
 #include "coursedata/course/CourseTable.h"
 #include "coursedata/course/DlgIF2.h"
@@ -10,6 +11,7 @@
 #include "coursedata/course/ExIF.h"
 #include "coursedata/course/MediaNames.h"
 #include "coursedata/course/PrjIF.h"
+#include "coursedata/course/ScriptParser.h"
 #include "coursedata/course/TextIF.h"
 #include "coursedata/course/UnitList.h"
 #include "coursedata/dictionary/DictIF2.h"
@@ -178,6 +180,37 @@ TEST_P(SampleCourse, EveryDialogueLoadsWithItsTextsAndMedia)
         }
     });
     EXPECT_GT(dialogues, 0);
+}
+
+TEST_P(SampleCourse, EveryConversationHasItsVideosAndLoopMarkers)
+{
+    int conversations = 0;
+    ForEachNode([&](const TUnitList& node) {
+        if (node.Tag != "conversation")
+            return;
+        ++conversations;
+        ConversationInterface().SelectConversation(node.GetID(), false);
+        const TConversation& conversation = ConversationInterface().Current();
+        TParsedUnitData lists;
+        TScriptParser::ParseUnit(conversation.Script, &lists);
+        QStringList videos = AnsiToWide(lists.Silence + ',' + lists.Garbage).split(u',');
+        for (const TUnit& unit : conversation.Units) {
+            TParsedUnitData data;
+            TScriptParser::ParseUnit(unit.Script, &data);
+            videos << AnsiToWide(data.StoryVideo) << AnsiToWide(data.QuestionVideo);
+            for (const auto* items : {&data.ContinueItems, &data.LoopItems})
+                for (const TUnitItem& item : *items)
+                    videos << AnsiToWide(item.Video);
+        }
+        videos.removeAll({});
+        // The last unit only says goodbye.
+        EXPECT_TRUE(conversation.Units.back().Script.find("Continue") == std::string::npos);
+        for (const QString& video : videos) {
+            ExpectItem(video + ".OGG");
+            ExpectItem(video + ".LOP");
+        }
+    });
+    EXPECT_GT(conversations, 0);
 }
 
 TEST_P(SampleCourse, SpeaksEnglishAndGerman)
