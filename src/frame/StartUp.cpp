@@ -29,6 +29,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/Streams.h"
 #include "platform/gui/Application.h"
+#include "screens/base/ScreenParts.h"
 #include "screens/trainer/TrainerFilter.h"
 #include "speech/Recognizer.h"
 #include "speech/calibration/CalibrateForm.h"
@@ -169,6 +170,10 @@ void TStateMachineForm::SetupRecognizer()
     recognizer->Initialize(calibration_ ? calibration_->GetNoiseLevel() : DefaultNoiseLevel);
     recognizer->SetFullDuplex(LearnerOptions().Duplex);
     recognizer_ = std::make_unique<TScreenRecognizer>(*recognizer);
+    // The face-lift layout's voice-command panel was made before there was a recognizer to show.
+    if (TScreenParts* parts = surface_ ? surface_->SharedParts() : nullptr) {
+        recognizer->SetIndicator(&parts->VocaroPanel);
+    }
 }
 
 IScreenRecognizer* TStateMachineForm::Recognizer()

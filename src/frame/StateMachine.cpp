@@ -95,6 +95,8 @@ void TStateMachineForm::HandleMessage(TMessage& message)
         if (calibration_ && !Settings().DisableRecognizer)
             calibration_->CheckLevels(true);
         return;
+    case AppMessage::RecognizerState:
+        return ShowRecognizerState();
     case AppMessage::ContentOverflow: // the control's red frame already tells the course's author
     default:
         return;

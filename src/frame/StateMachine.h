@@ -110,6 +110,8 @@ private:
     void RememberWindows();
     void ArrangeWindows();
     void SetThumbnailMode(bool on);
+    void HandleRecognizerCommands();
+    void ShowRecognizerState();
 
     // ApplicationEvents.cpp
     void InstallApplicationEvents();

@@ -12,6 +12,7 @@
 #include "screens/base/NavItems.h"
 #include "screens/base/ScreenParts.h"
 #include "screens/base/VekForms.h"
+#include "speech/Recognizer.h"
 #include "speech/calibration/CalibrateForm.h"
 #include "widgets/services/Broadcasts.h"
 
@@ -80,6 +81,7 @@ void TStateMachineForm::SetUpWindows()
     plan_->Menus().Handle(PlanCommand::Quit, [this] { RequestClose(); });
     if (calibration_)
         plan_->Menus().Handle(PlanCommand::Calibrate, [this] { calibration_->ShowPopup(); });
+    HandleRecognizerCommands();
     if (Settings().SagiPlanDocked) {
         surface_->Dock(*plan_);
         return;
@@ -196,4 +198,38 @@ void TStateMachineForm::SetThumbnailMode(bool on)
     parts->VideoDisplay.SetBackgroundMode(on);
     surface_->UpdateThumbnail();
     FocusScreen();
+}
+
+// The plan's switches of speech recognition: on and off, full duplex, and the boost of its scores.
+void TStateMachineForm::HandleRecognizerCommands()
+{
+    using enum PlanCommand;
+    TPlanMenus& menus = plan_->Menus();
+    TRecognizer* recognizer = TStateMachineForm::Recognizer() ? FindRecognizer() : nullptr;
+    if (!recognizer) {
+        menus.Item(PlanCommand::Recognizer).setChecked(false);
+        menus.Item(PlanCommand::Recognizer).setEnabled(false);
+        menus.Handle(PlanCommand::Recognizer, [] {});
+        return;
+    }
+    ShowRecognizerState();
+    menus.Handle(PlanCommand::Recognizer,
+                 [&menus, recognizer] { recognizer->SetActive(menus.Item(PlanCommand::Recognizer).isChecked()); });
+    menus.Item(Duplex).setChecked(recognizer->IsFullDuplex());
+    menus.Handle(Duplex, [&menus, recognizer] {
+        LearnerOptions().Duplex = menus.Item(Duplex).isChecked();
+        recognizer->SetFullDuplex(LearnerOptions().Duplex);
+        menus.Item(Duplex).setChecked(recognizer->IsFullDuplex());
+    });
+    menus.Handle(ResultBoost, [&menus, recognizer] {
+        const bool on = menus.Item(ResultBoost).isChecked();
+        recognizer->SetOptions({on, on, on, on, on});
+        recognizer->SetPhoneScoreMode(on);
+    });
+}
+
+void TStateMachineForm::ShowRecognizerState()
+{
+    if (TRecognizer* recognizer = FindRecognizer(); recognizer && plan_)
+        plan_->Menus().Item(PlanCommand::Recognizer).setChecked(recognizer->IsActive());
 }
