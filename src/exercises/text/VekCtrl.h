@@ -66,6 +66,8 @@ public:
     void CloseEditor();
     // Blinks an item's icon.
     void SelectItem(int index, TItemState state);
+    int SelectedItem() const { return selectedItem_; }
+    TItemState SelectedItemState() const { return itemState_; }
 
     // Speaking
     int ActiveMicro() const { return activeMicro_; }

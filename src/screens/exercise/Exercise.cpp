@@ -20,6 +20,7 @@
 #include "screens/exercise/ExerciseControls.h"
 #include "screens/exercise/ExerciseTraits.h"
 #include "screens/exercise/GrammarPanels.h"
+#include "speech/panel/SagiPanel.h"
 #include "widgets/DictionaryViewer.h"
 #include "widgets/ErrorViewer.h"
 #include "widgets/InstructionPanel.h"
@@ -72,6 +73,7 @@ TExerciseForm::TExerciseForm(IScreenHost& host, QWidget* parent)
     InstructionPanel->SetMinWidth(MinInstructionWidth);
     CreateRecognitionPanel();
     MicroPlayer = new TMicroPlayer(this);
+    ConnectRecognitionPanel();
     dictionaryViewer_->ShadowEnabled = errorViewer_->ShadowEnabled = !Settings().FaceLiftStyle;
     dictionaryViewer_->SetNoMyWords(!FrameState().WordFolderPresent);
     dictionaryViewer_->OnAddToMyWords = [this](int entryID, int flags) { Plan().AddToMyWords(entryID, flags); };
@@ -160,7 +162,8 @@ void TExerciseForm::CreateExerciseControl(bool full)
     ClearNavBar();
     BuildNavBar();
     AddVoiceCommands();
-    ActivateVoiceCommands();
+    ListenForCommands();
+    SetUpSpeech();
     ShowExamClock();
     ShowFirstInstruction();
     introPending_ = full && !examContent_;
@@ -320,7 +323,11 @@ void TExerciseForm::PlayOpeningComments()
     } else if (role_.IsTest) {
         tutor.PlaySequence(GetUsageIntro(exercise, false));
     } else if (exercise.Type == TExerciseType::SentenceTraining) {
-        tutor.PlaySequence(Settings().SentenceTrainingIntro);
+        // The panel asks for the sentence once the tutor has finished.
+        tutor.PlaySequence(Settings().SentenceTrainingIntro, {}, WhileOpen([this](MediaEnd) {
+                               if (!VideoManager().GetCancelState().Has(CancelState::Cancelling))
+                                   recognitionPanel_->PostWordNotify();
+                           }));
     } else if (role_.IsSentenceExercise) {
         tutor.PlaySequence(Settings().SagiExerciseIntro);
     } else {

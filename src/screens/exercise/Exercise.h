@@ -10,8 +10,12 @@
 class TDictionaryViewer;
 class TErrorViewer;
 class TGrammarPanels;
+class TRecognizer;
 class TSagiPanel;
 class TVekControl;
+class TWAVStream;
+enum class CommandStatus;
+enum class PanelWordEvent;
 struct TExercise;
 
 // How the plan wants an exercise to be shown.
@@ -122,6 +126,31 @@ private:
     void PlayTrack(char16_t letter, TPoint position);
     void OpenGrammarDocument(const QString& name);
 
+    // ExerciseSpeech.cpp
+    TRecognizer* Speech() const;
+    void ConnectRecognitionPanel();
+    void SetUpSpeech();
+    void SetUpSentenceTraining();
+    void RegisterVoiceItems();
+    void RegisterVoiceCommands();
+    void ConnectRecognizer();
+    void ItemRecognized(int number, float score);
+    void FillGapByVoice(int index, float score);
+    void StartGapRecognition(const QStringList& words);
+    void VoiceCommandRecognized(int number, CommandStatus status);
+    void NotRecognized();
+    void ShowRecognitionPanel(bool toBack);
+    void StartSentence(const QString& sentence);
+    void RecognizeAgain(const QString& sentence);
+    void PanelWordClicked(PanelWordEvent kind, const QString& text, TPoint position);
+    void PronunciationRecognized(TWAVStream* wave);
+    void RecordingPlayed();
+    void PanelResultReady();
+    void RestartSentenceTraining();
+    void LookUpSentence();
+    bool PlayRecording(std::function<void()> done);
+    void ListenForCommands();
+
     // ExerciseChecking.cpp
     void CheckExercise(CheckMode mode);
     bool NeedsCheckOnLeaving() const;
@@ -166,6 +195,17 @@ private:
     bool grammarDocumentOpened_ = false;
 
     std::unique_ptr<TBaseExerciseControl> control_;
+    // What may be said for the current gap, or the voice items; the number of each is 200 and its index.
+    QStringList itemTexts_;
+    QString gapWord_;
+    float gapThreshold_ = 0.5f;
+    int lastScore_ = 0;
+    QString sentenceText_;
+    // The track that the panel's speaker plays.
+    char16_t rememberedTrack_ = 0;
+    // Of the recognizer's current pass.
+    bool passWasCommand_ = false;
+    bool panelScored_ = false;
     TExercisePicture picture_;
     std::unique_ptr<TGrammarPanels> grammar_;
     TSagiPanel* recognitionPanel_ = nullptr;

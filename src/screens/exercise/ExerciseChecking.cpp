@@ -228,7 +228,7 @@ void TExerciseForm::EndPreview()
     control_->SetOwnCursor({});
     PrepareShow();
     AddCheckVoiceCommands();
-    ActivateVoiceCommands();
+    ListenForCommands();
     instruction_.Assign(&Exercise().Instruction);
     UpdateTexts(Exercise().Language);
     VideoManager().PlaySequence(GetUsageIntro(Exercise(), HasSpokenGaps()), SequenceOption::AvoidLastChoice);

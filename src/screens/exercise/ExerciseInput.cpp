@@ -80,6 +80,12 @@ bool TExerciseForm::HandleOwnCommand(Command command)
     case Command::PreviousSentence:
         StepMicro(command == Command::PreviousSentence);
         return true;
+    case Command::RestartTraining:
+        RestartSentenceTraining();
+        return true;
+    case Command::LookUpSentence:
+        LookUpSentence();
+        return true;
     default:
         return false;
     }
@@ -185,6 +191,14 @@ void TExerciseForm::HandleMessage(TMessage& message)
     case AppMessage::PlayTrack:
         if (const auto& request = message.Data<TTrackRequest>(); request.Play)
             PlayTrack(request.Letter, request.Position);
+        else
+            rememberedTrack_ = request.Letter;
+        break;
+    case AppMessage::StartSentence:
+        StartSentence(message.Data<QString>());
+        break;
+    case AppMessage::RecognizeAgain:
+        RecognizeAgain(message.Data<QString>());
         break;
     case AppMessage::OpenGrammarDocument:
         OpenGrammarDocument(message.Data<QString>());

@@ -1,0 +1,201 @@
+#include "base/program/CourseSettings.h"
+#include "coursedata/course/ExIF.h"
+#include "coursedata/course/TextIF.h"
+#include "exercises/text/VekCtrl.h"
+#include "media/streams/WavStrm.h"
+#include "screens/exercise/Exercise.h"
+#include "screens/exercise/VoiceItems.h"
+#include "speech/Recognizer.h"
+#include "speech/panel/SagiPanel.h"
+#include "support/common/WaitFor.h"
+#include "support/screens/ScreenStage.h"
+
+#include <QTest>
+
+namespace {
+
+using Type = TExerciseType;
+
+constexpr int Unit = 200;
+constexpr int First = GrammarExercise;
+
+struct TSource
+{
+    Type Kind;
+    QString Text;
+    TExerciseOptions Options{};
+    QString Tracks{};
+};
+
+TContainerWriter Tables(const TSource& source)
+{
+    TTableWriter exercises = MakeTable(
+        "_EX", "ID EXTYPE MEX$ MDATA$ OPTIONFLAGS GRAMMAR EXERCISELANGUAGE INSTRUCTION EXX EXY EXW EXH GRX GRY GRW GRH "
+               "IMGX IMGY IMGW IMGH IMAGE$ TABS$ TRACKS$ INTROID$ FEATUREINTROID$ CATEGORYINTROID$ EXCATEGORY "
+               "GRAMMARFEATURES$ CONTENTFEATURES$ HEADLINE$ EXDOMAIN EXLEVEL EXTESTOPTIONS GRAMMARDESCRIPTION$ "
+               "CONTENTDESCRIPTION$ INTENTIONFEATURES$");
+    exercises.Row({First,
+                   source.Kind,
+                   source.Text,
+                   "",
+                   int(source.Options.Bits()),
+                   0,
+                   LANG_ENGLISH,
+                   10,
+                   20,
+                   110,
+                   380,
+                   300,
+                   410,
+                   110,
+                   190,
+                   150,
+                   0,
+                   0,
+                   0,
+                   0,
+                   "",
+                   "",
+                   source.Tracks});
+    return TContainerWriter().Add(exercises).Add(TextTable().Row({10, LANG_ENGLISH, "Say it."}));
+}
+
+class ExerciseSpeech : public testing::TestWithParam<Layout>
+{
+protected:
+    void Open(const TSource& source)
+    {
+        stage.Course.Patch(Tables(source));
+        TextpoolInterface().Close();
+        TextpoolInterface().Open(false);
+        ExerciseInterface().Open(false);
+        stage.Plan().MakeFullyVisible(*stage.Plan().FindNode(Unit, First));
+        form = &stage.Open<TExerciseForm>();
+        form->Setup(Unit, First, TExerciseRole::Of(stage.Plan().FindNode(Unit, First)));
+    }
+    TVekControl& Text() { return dynamic_cast<TVekControl&>(*form->ExerciseControl()); }
+    TSagiPanel& Panel() { return form->RecognitionPanel(); }
+    const TNodeProxy3& Node() { return stage.Plan().FindNode(Unit, First)->Proxy; }
+
+    // What the recognizer does with a pass: the panel's bars, then the recording.
+    void Pronounce(int percent)
+    {
+        Panel().BeginAttempt();
+        Panel().AddWordScore(Panel().RealWordIndex(0), percent);
+        Panel().FinishAttempt();
+        ASSERT_TRUE(WaitFor([&] { return !Panel().IsAnimating(); }));
+        recognizer.OnWave(&recording);
+    }
+
+    TScreenStage stage{GetParam(), Folder(Unit, {}, Exercises(First, 1))};
+    TRecognizer recognizer;
+    TWAVStream recording;
+    TExerciseForm* form = nullptr;
+};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(, ExerciseSpeech, testing::Values(Layout::FaceLift, Layout::Classic),
+                         [](const auto& layout) { return layout.param == Layout::FaceLift ? "FaceLift" : "Classic"; });
+
+TEST(VoiceItems, RunFromTheirMarkToATildeOrTheLineEnd)
+{
+    EXPECT_EQ(ParseVoiceItems("\\&\u00BFab!~ and \\&cd"), QStringList{"ab"});
+    EXPECT_EQ(ParseVoiceItems("\\&...one, two\n\\&three~a"), (QStringList{"one two", "three"}));
+    EXPECT_EQ(ParseVoiceItems("\\&$5 ~"), QStringList{"$5"});
+    EXPECT_EQ(ParseVoiceCommands({"Pick:", "\\&  Vocaro, coffee!~a", "x \\&vocaro tea"}, "Vocaro"),
+              (QStringList{"coffee", "tea"}));
+    EXPECT_THROW(ParseVoiceCommands({"\\&coffee~a"}, "Vocaro"), Exception);
+    EXPECT_THROW(ParseVoiceCommands({"no commands"}, "Vocaro"), Exception);
+}
+
+TEST_P(ExerciseSpeech, SelectsANamedItemByHowSureTheRecognizerIs)
+{
+    Open({Type::ItemRecognition, "\\~a\\&coffee~a\r\n\\~b\\&sugar~b"});
+    ASSERT_EQ(stage.Speech.Items.size(), 2u);
+    EXPECT_EQ(stage.Speech.Items.at("sugar"), 201);
+    const struct
+    {
+        QString said;
+        float score;
+        int item;
+        TItemState state;
+    } cases[] = {
+        {"sugar", 0.6f, 1, TItemState::Confirmed},
+        {"coffee", 0.5f, 0, TItemState::Tentative},
+        {"coffee", 0.3f, -1, TItemState::None},
+        {"tea", 0.9f, -1, TItemState::Confirmed},
+    };
+    for (const auto& [said, score, item, state] : cases) {
+        stage.Speech.Answer(said, score);
+        EXPECT_EQ(Text().SelectedItem(), item) << said.toStdString() << score;
+        EXPECT_EQ(Text().SelectedItemState(), state) << said.toStdString() << score;
+    }
+}
+
+TEST_P(ExerciseSpeech, FillsAGapWithAWordSaidOftenEnough)
+{
+    Settings().GlobalVoiceEnabled = true;
+    Open({Type::FillGap, "It {is} here, they {are} there.", TExerciseOptions{ExerciseOption::SpokenGaps}});
+    Text().Layout();
+    ASSERT_TRUE(WaitFor([&] { return stage.Speech.Items.contains("is"); }));
+    Text().OpenEditor(0);
+    const auto entry = [&](int gap) { return Text().Layout().Gaps.at(gap).Entry; };
+    // Before each hearing the threshold is 0.5, 0.5, 0.25 and 0.125.
+    for (const float score : {0.4f, 0.3f, 0.2f}) {
+        stage.Speech.Answer("is", score);
+        EXPECT_TRUE(entry(0).isEmpty()) << score;
+    }
+    stage.Speech.Answer("is", 0.2f);
+    EXPECT_EQ(entry(0), "is");
+
+    // The next gap is open. Another word in between starts again at 0.5.
+    for (const auto& [word, score] : {std::pair{"are", 0.4f}, {"are", 0.3f}, {"is", 0.2f}, {"are", 0.3f}}) {
+        stage.Speech.Answer(word, score);
+        EXPECT_TRUE(entry(1).isEmpty()) << word << score;
+    }
+    stage.Speech.Answer("are", 0.51f);
+    Text().CloseEditor();
+    EXPECT_EQ(entry(1), "are");
+}
+
+TEST_P(ExerciseSpeech, ScoresASpokenSentenceAndStoresIt)
+{
+    Open({Type::SentenceTraining, "  Good morning, Tom\r\nignored"});
+    TSagiPanel& panel = Panel();
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_TRUE(panel.RepeatMode);
+    EXPECT_EQ(panel.Text(), "Good morning, Tom");
+    EXPECT_FALSE(Node().PronunciationAvailableCount);
+
+    panel.BeginAttempt();
+    for (int word = 0; word < 3; ++word)
+        panel.AddWordScore(panel.RealWordIndex(word), 70);
+    panel.FinishAttempt();
+    EXPECT_EQ(Node().PronunciationResultSum, 70);
+    EXPECT_TRUE(Node().GetDone());
+
+    form->HandleCommand(Command::RestartTraining);
+    EXPECT_EQ(panel.SentenceScore(), -1);
+    EXPECT_TRUE(panel.Words()[0].Marks.empty());
+}
+
+TEST_P(ExerciseSpeech, MovesToTheNextMicrophoneOnceAWordIsSaidWellOrThreeTimes)
+{
+    Open({Type::SpeechRecognition, "Say \\$coffee, then \\$sugar."});
+    TVekControl& text = Text();
+    text.SetActiveMicro(0);
+    ASSERT_TRUE(WaitFor([&] { return Panel().Text() == "coffee,"; }, 2000)) << Panel().Text().toStdString();
+
+    Pronounce(0);
+    EXPECT_EQ(text.Layout().Micros.at(0).Attempts, 0);
+    Pronounce(79);
+    EXPECT_EQ(text.ActiveMicro(), 0);
+    Pronounce(79);
+    Pronounce(79);
+    EXPECT_EQ(text.Layout().Micros.at(0).Attempts, 3);
+    EXPECT_EQ(text.ActiveMicro(), 1);
+    Pronounce(80);
+    EXPECT_EQ(text.Layout().Micros.at(1).BestScore, 80);
+    EXPECT_EQ(Node().PronunciationResultSum, (79 + 80) / 2);
+}
