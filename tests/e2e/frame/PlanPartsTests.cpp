@@ -2,6 +2,7 @@
 
 #include "base/stores/ChunkStore.h"
 #include "coursedata/course/UnitList.h"
+#include "coursedata/dictionary/DictIF2.h"
 #include "platform/core/Format.h"
 #include "support/common/Desktop.h"
 #include "support/common/Folders.h"
@@ -9,7 +10,11 @@
 #include "support/plan/PlanCourse.h"
 #include "support/player/PlayerRun.h"
 
+#include <QDirIterator>
+
 #include <gmock/gmock.h>
+
+#include <csignal>
 
 using namespace TinyCourse;
 
@@ -19,9 +24,11 @@ constexpr int TrainerFolder = 1050;
 constexpr int Trainer = 1051;
 constexpr int QueryFolder = 1060;
 constexpr int Query = 1061;
+constexpr int WordFolder = 1300;
+constexpr int MyWords = 1310;
 
-// In the classic layout, inside the frame: the first tile of the course's four and of a folder's one, the first
-// lesson and category of the trainer, its count bar, and the bar's next button.
+// In the classic layout, inside the frame: the first tile of the course's five (and the fifth) and of a folder's one,
+// the first lesson and category of the trainer, its count bar, and the bar's next button.
 constexpr TPoint FirstOfFour{173, 210};
 constexpr int TileStep = 226;
 constexpr TPoint FirstTile{173, 290};
@@ -29,6 +36,7 @@ constexpr TPoint FirstLesson{89, 180};
 constexpr TPoint FirstCategory{89, 317};
 constexpr TPoint CountBar{86, 522};
 constexpr TPoint NextButton{787, 9};
+constexpr TPoint WordsTile{399, 428};
 
 constexpr int ExerciseSeconds = 120;
 
@@ -37,18 +45,46 @@ std::string Content()
     return Folder(TrainerFolder, R"(NAME="Your exam")", "<trainer ID=\"1051\" NAME=\"Put it together\"/>\n") +
            Folder(QueryFolder, R"(NAME="Your course")", "<query ID=\"1061\" NAME=\"Plan it\"/>\n") +
            Folder(FirstUnit, R"(NAME="Greetings" ExamLesson="True")", Exercises(FirstExercise, 1)) +
-           Folder(SecondUnit, R"(NAME="Travel" ExamLesson="True" MasterCourse="1100")", Exercises(SecondExercise, 1));
+           Folder(SecondUnit, R"(NAME="Travel" ExamLesson="True" MasterCourse="1100")", Exercises(SecondExercise, 1)) +
+           // Node IDs below 200 would be taken for result codes.
+           Folder(WordFolder, R"(WordFolder="True")",
+                  Folder(MyWords, R"(DictionaryMyWords="True")") +
+                      Folder(1320, R"(DictionaryMyIndexCardBoxes="True")") +
+                      Folder(1340, R"(DictionaryGlobal="True")"));
+}
+
+// With column types that the learner's copy can take.
+TTableWriter Dictionary()
+{
+    TTableWriter table("_DCT", {Column::Integer("ID").Key(), Column::SmallInt("LANGUAGE"), Column::String("WORD"),
+                                Column::SmallInt("WORDLEVEL"), Column::String("CONTENTFEATURES"),
+                                Column::Blob("PRIMARYTRANSLATION_FRENCH")});
+    for (int i = 0; i < 3; ++i)
+        table.Row({FirstWord + i, LANG_ENGLISH, QString("word%1").arg(i), 2, "91002", QString("mot%1").arg(i)});
+    return table;
+}
+
+// The learner's copy of the dictionary, as the Player has left it.
+QString LearnersDictionaryFolder()
+{
+    QDirIterator files(QDir::homePath(), {TDictionaryInterface::DataFileName}, QDir::Files | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+    return files.hasNext() ? QFileInfo(files.next()).path() : QString();
 }
 
 class PlanParts : public testing::Test
 {
 protected:
-    PlanParts() { Disk.Write("Course.exe", ItemsWithContent(Content()).Bytes({}, ExecutableStub())); }
+    PlanParts()
+    {
+        Disk.Write("Course.exe",
+                   ItemsWithContent(Content(), "VT = \"True\"").Add(Dictionary()).Bytes({}, ExecutableStub()));
+    }
 
-    void Start()
+    void Start(int expected = Root)
     {
         Run.emplace(QStringList{"/EXE=" + Disk.Path("Course.exe"), "/tagged"});
-        ASSERT_EQ(Run->NextNode(), Root);
+        ASSERT_EQ(Run->NextNode(), expected);
     }
 
     QString Frame() { return Desktop.WaitForWindow(QString("^") + Title + "$"); }
@@ -61,6 +97,12 @@ protected:
         ASSERT_EQ(Run->NextNode(), folder);
         Click(FirstTile);
         ASSERT_EQ(Run->NextNode(), node);
+    }
+
+    void End()
+    {
+        Run->Signal(SIGTERM);
+        ASSERT_EQ(Run->WaitForExit(), 0) << Run->Errors();
     }
 
     void Close()
@@ -125,4 +167,40 @@ TEST_F(PlanParts, TheQueryBuildsACourseFromTheMasterCourse)
     const TUnitList* query = Stored([](TUnitList& unit) { return unit.GetID() == Query; });
     ASSERT_TRUE(query);
     EXPECT_EQ(query->Properties.ReadValue("QueryData"), Format("%d|0|0", FirstUnit).toStdString());
+}
+
+TEST_F(PlanParts, AnOwnCardLeftByClosingTheWindowKeepsItsCyrillicWord)
+{
+    Start();
+    Click(WordsTile);
+    ASSERT_EQ(Run->NextNode(), WordFolder);
+    Click(FirstTile);
+    ASSERT_EQ(Run->NextNode(), MyWords);
+    Click(FirstTile);
+    const int newCard = Run->NextNode();
+    EXPECT_GE(newCard, 800'000);
+    Desktop.Type("дом");
+    Desktop.Key("Tab");
+    Desktop.Type("house");
+    ASSERT_NO_FATAL_FAILURE(Close());
+
+    const TUnitList* myWords = Stored([](TUnitList& unit) { return unit.GetID() == MyWords; });
+    ASSERT_TRUE(myWords);
+    ASSERT_EQ(myWords->Children.size(), 1u);
+    const int card = myWords->Children.front()->GetID();
+    EXPECT_GE(card, 900'000);
+    ASSERT_NO_FATAL_FAILURE(Start(card));
+    End();
+
+    TPlanCourse course(0, 3);
+    TDictionaryInterface& dictionary = course.Dictionary;
+    dictionary.Close();
+    dictionary.DictionaryFolder = LearnersDictionaryFolder();
+    dictionary.UseClientData();
+    dictionary.Open(false);
+    dictionary.BuildIndex();
+    const TDictionaryInfo* entry = dictionary.FindWord("дом");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->ID, card);
+    EXPECT_EQ(dictionary.GetTranslations(card).value_or(TTranslations()).Primary, "house");
 }
