@@ -170,7 +170,7 @@ void TSagiPlanForm::DefineExamItemClick()
     examViewer_->Setup();
     examViewer_->Reset(*this, *exam);
     const QRect row = tree_->CaptionRect(exam);
-    QPoint place = tree_->viewport()->mapToGlobal(QPoint(row.left() + 80, row.top() + row.height() / 2));
+    QPoint place(row.left() + 80, row.top() + row.height() / 2);
     const QRect area = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
     place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() - examViewer_->width())));
     place.setY(std::min(place.y(), std::max(area.top(), area.bottom() - examViewer_->height())));
@@ -183,9 +183,16 @@ void TSagiPlanForm::ShowSearch()
     if (!search_) {
         search_ = new TSearchForm(*this, this);
         search_->OnNodeChosen = [this](TPlanNode& node) {
-            ClearSelection();
-            SetSelected(node, true);
-            SetFocusedNode(&node);
+            // A node of another branch is shown with its branch.
+            if (Settings().FilterPaneEnabled)
+                filter_->SyncFilterToNode(node);
+            {
+                const TUpdate update(*this);
+                MakeFullyVisible(node);
+                ClearSelection();
+                SetSelected(node, true);
+                SetFocusedNode(&node);
+            }
             ScrollToNode(node, Scroll::IntoView);
         };
     }
