@@ -27,11 +27,23 @@ TCustomNetwork::TCustomNetwork(TNetworkContext& context, QString name) : context
 TCustomNetwork::~TCustomNetwork()
 {
     destroying_ = true;
+    ReleaseNodes();
+    ReleaseLattice();
+}
+
+void TCustomNetwork::ReleaseNodes()
+{
     for (const auto& node : nodes_)
         if (node->SubNetwork)
             node->SubNetwork->RemoveUser(this);
+    nodes_.clear();
+}
+
+void TCustomNetwork::ReleaseLattice()
+{
     if (lattice_ && IsHapiLoaded())
         Hapi().hapiDeleteLatObject(lattice_);
+    lattice_ = nullptr;
 }
 
 void TCustomNetwork::SetModified(bool modified)
@@ -494,7 +506,10 @@ TVocaro::TVocaro(TNetworkContext& context, QString name) : TNetwork(context, std
 
 TVocaro::~TVocaro()
 {
+    // The command networks go last: the nodes and the lattice of this one refer to them.
     destroying_ = true;
+    ReleaseLattice();
+    ReleaseNodes();
     commands_.clear();
 }
 

@@ -97,6 +97,9 @@ protected:
     virtual BuildStatus BuildLattice() = 0;
     virtual void CommitSubNetworks();
     void DeleteLattice();
+    // For destructors: without asking the users, and without marks.
+    void ReleaseNodes();
+    void ReleaseLattice();
     int GetNewId();
 
     TNetworkContext& context_;
