@@ -179,7 +179,8 @@ TEST_F(PlanParts, AnOwnCardLeftByClosingTheWindowKeepsItsCyrillicWord)
     Click(FirstTile);
     const int newCard = Run->NextNode();
     EXPECT_GE(newCard, 800'000);
-    Desktop.Type("дом");
+    // Signs that the keyboard lacks are typed through a borrowed key, which needs the Player to keep up.
+    Desktop.Xdotool({"type", "--delay", "150", "--", "дом"});
     Desktop.Key("Tab");
     Desktop.Type("house");
     ASSERT_NO_FATAL_FAILURE(Close());
@@ -200,7 +201,7 @@ TEST_F(PlanParts, AnOwnCardLeftByClosingTheWindowKeepsItsCyrillicWord)
     dictionary.Open(false);
     dictionary.BuildIndex();
     const TDictionaryInfo* entry = dictionary.FindWord("дом");
-    ASSERT_TRUE(entry);
+    ASSERT_TRUE(entry) << dictionary.GetWord(card).toStdString();
     EXPECT_EQ(entry->ID, card);
     EXPECT_EQ(dictionary.GetTranslations(card).value_or(TTranslations()).Primary, "house");
 }
