@@ -181,9 +181,13 @@ int TMicAudioDriver::GetSamples(void* buffer, int count)
         return 0;
     const int bytesPerSample = format_.BitsPerSample / 8;
     const std::span block(static_cast<uint8_t*>(buffer), size_t(count) * bytesPerSample);
+    const auto isReader = [this] { return std::this_thread::get_id() == ReaderThreadId.load(); };
     while (!waveIn_.Read(block, std::chrono::milliseconds(100)))
-        if (Stopped || resetPending_ || waveIn_.IsLost())
+        if (Stopped || resetPending_ || waveIn_.IsLost() || !isReader())
             return 0;
+    // A pass that was stopped while it waited leaves the sound to the next one.
+    if (!isReader())
+        return 0;
     {
         const std::lock_guard lock(lock_);
         bytesRead_ += block.size();
