@@ -23,8 +23,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -317,6 +319,10 @@ void TMixerCalibrateFormBase::UpdateTrayIcon(bool modify)
 
 void TMixerCalibrateFormBase::ShowPopup()
 {
+    if (!isVisible()) {
+        const QRect room = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
+        move(room.center() - QPoint(width() / 2, height() / 2));
+    }
     show();
     raise();
     activateWindow();
@@ -546,7 +552,9 @@ TMixerCalibrateFormEx::TMixerCalibrateFormEx()
     auto* background = new QWidget(this);
     background->setGeometry(0, 0, Width, 476);
     background->setAutoFillBackground(true);
-    background->setStyleSheet("background: white;");
+    QPalette white = background->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    background->setPalette(white);
 
     auto* help = new TPaintBox(background, [](TCanvas& canvas, const TRect&) {
         DrawPicture(canvas, SharedImage::HelpIcon16, {0, 0});

@@ -3,6 +3,7 @@
 #include "base/stores/IniFileRegistry.h"
 #include "coursedata/course/TextIF.h"
 #include "platform/core/Format.h"
+#include "speech/Recognizer.h"
 #include "speech/calibration/CalibrateForm.h"
 #include "support/common/Process.h"
 #include "support/common/Replacements.h"
@@ -206,4 +207,30 @@ TEST(CalibrateForm, LaysOutBothWindowsWithTheirTexts)
             window->grab().save(folder + name);
         }
     }
+}
+
+TEST(CalibrateForm, ShowsTheRecognizersLevelAndWhatItMeasured)
+{
+    TScreenStage stage(Layout::FaceLift);
+    TMessageBoxLog boxes;
+    TRecognizer recognizer;
+    Settings().ExtendedCalibration = true;
+    auto window = OpenWindow<TMixerCalibrateFormEx>();
+    ASSERT_TRUE(recognizer.OnLevel && recognizer.OnCalibrated);
+    recognizer.OnLevel(42.6f);
+    EXPECT_EQ(window->MeterLevel(), 43);
+
+    recognizer.OnCalibrated(35, 44);
+    EXPECT_EQ(window->NoiseText(), Format(GetAppText(AppMsgNoiseLevel), 35.0));
+    ASSERT_TRUE(WaitFor([&] { return window->MessageText() == GetAppText(AppMsgCalibrationLow); }));
+    EXPECT_TRUE(boxes.Texts.isEmpty());
+
+    recognizer.OnCalibrated(35, 50);
+    ASSERT_TRUE(WaitFor([&] { return boxes.Texts.size() == 1; }));
+    EXPECT_EQ(boxes.Texts[0], GetAppText(AppMsgCalibrationSuccess));
+    EXPECT_FLOAT_EQ(window->Mixer().SpeechLevel, 50);
+
+    window.reset();
+    EXPECT_FALSE(recognizer.OnLevel);
+    Settings().ExtendedCalibration = false;
 }
