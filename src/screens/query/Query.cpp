@@ -357,6 +357,14 @@ void TQueryForm::HandleCommand(Command command)
     }
 }
 
+void TQueryForm::Rebuild()
+{
+    TVekForm::Rebuild();
+    BuildNavBar();
+    UpdateTexts(ProjectInterface().GetCourseLanguage());
+    ActivateVoiceCommands();
+}
+
 void TQueryForm::BuildNavBar()
 {
     TVekForm::BuildNavBar();

@@ -40,6 +40,8 @@ public:
 
     void StoreNodeData() override;
     void HandleCommand(Command command) override;
+    // Keeps the learner's choice, and builds the bar again.
+    void Rebuild() override;
     void BuildNavBar() override;
     void UpdateTexts(TLanguage language) override;
     void PrepareShow() override { UpdateControls(); }

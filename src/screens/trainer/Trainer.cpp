@@ -150,7 +150,7 @@ void TTrainerForm::BuildScreen()
     TimeBar.OnChange = [this] { TimeChanged(); };
     CountBar.OnChange = [this] { CountChanged(); };
     PlaceSummaryRow();
-    RestoreOrRebuild();
+    RestoreOrCollect();
     PrepareShow();
     UpdateTexts(ProjectInterface().GetCourseLanguage());
     BuildNavBar();
@@ -239,7 +239,7 @@ void TTrainerForm::AddLessonButtons()
         button.SetCaption(TSagiPlan::FormatProxyCaption(lessons[i]->Proxy));
         button.SetBounds(TRect::Bounds(origin.X + int(i) / rows * columnWidth, origin.Y + int(i) % rows * ButtonPitch,
                                        columnWidth - ButtonInset, ButtonHeight));
-        button.OnClick = [this] { Rebuild(); };
+        button.OnClick = [this] { CollectFromLessons(); };
         button.show();
     }
 }
@@ -298,13 +298,13 @@ void TTrainerForm::PlaceSummaryRow()
     StartLabel.OnClick = [this] { Start(); };
 }
 
-void TTrainerForm::RestoreOrRebuild()
+void TTrainerForm::RestoreOrCollect()
 {
     const TPlanNode* node = Node();
     frozen_ = node && node->NextSibling();
     const QString text = node ? node->Proxy.TrainerData : QString();
     if (text.isEmpty()) {
-        Rebuild();
+        CollectFromLessons();
         return;
     }
     const TTrainerFilter filter = TTrainerFilter::Parse(text);
@@ -349,7 +349,7 @@ void TTrainerForm::Freeze()
     UpdateStartItem();
 }
 
-void TTrainerForm::Rebuild()
+void TTrainerForm::CollectFromLessons()
 {
     Manager.LessonIDs.Clear();
     for (const auto& button : LessonButtons) {
@@ -518,6 +518,14 @@ void TTrainerForm::HandleCommand(Command command)
     } else {
         TVekForm::HandleCommand(command);
     }
+}
+
+void TTrainerForm::Rebuild()
+{
+    TVekForm::Rebuild();
+    BuildNavBar();
+    UpdateTexts(ProjectInterface().GetCourseLanguage());
+    ActivateVoiceCommands();
 }
 
 void TTrainerForm::BuildNavBar()

@@ -43,6 +43,8 @@ public:
 
     void StoreNodeData() override;
     void HandleCommand(Command command) override;
+    // Keeps the learner's choice, and builds the bar again.
+    void Rebuild() override;
     void BuildNavBar() override;
     void UpdateTexts(TLanguage language) override;
     QString GetHelpContext() override;
@@ -101,10 +103,10 @@ private:
     void AddCategoryButtons();
     void PlaceBarRow(int row, TToolTipTrackBar& bar, TBarRow& labels, QCheckBox& lock);
     void PlaceSummaryRow();
-    void RestoreOrRebuild();
+    void RestoreOrCollect();
     void Freeze();
 
-    void Rebuild();
+    void CollectFromLessons();
     void CategoryClick();
     void ResetCategories();
     void ResetTrackBars();

@@ -131,6 +131,9 @@ TEST_P(QueryScreen, AGoalWithoutTimeChoiceTakesNoTime)
     EXPECT_EQ(Ticked(screen, TQueryForm::TimeGroup), std::vector{0});
     Click(Button(screen, TQueryForm::TimeGroup, 90));
     EXPECT_EQ(StoredAnswer(), "10|90|0");
+    screen.Rebuild();
+    EXPECT_TRUE(screen.GetNavBar().FindItemByID(Command::Help) || Settings().FaceLiftStyle);
+    EXPECT_EQ(StoredAnswer(), "10|90|0");
     screen.HandleCommand(Command::Next);
     EXPECT_EQ(stage->Result(), ResultCode::BuildFromQuery);
 }

@@ -259,6 +259,16 @@ TEST_P(TrainerScreen, BalancesTimeAndCountAndStartsTheExam)
     EXPECT_TRUE(screen.TimeBar.isEnabled() && !screen.CountBar.isEnabled());
 
     EXPECT_EQ(StoredFilter(), Format("%d|6|60|False|1|True", Lesson));
+    screen.Rebuild();
+    EXPECT_EQ(screen.Count(), 1);
+    EXPECT_FALSE(screen.GetNavBar().Items().empty());
+    screen.HandleCommand(Command::Next);
+    EXPECT_EQ(stage->Result(), ResultCode::StartExam);
+}
+
+TEST_P(TrainerScreen, StartsFromItsLabel)
+{
+    TTrainerForm& screen = Open(Format("%d|%d|120|False|1|False", Lesson, 1 << Grammar));
     Click(screen.StartLabel);
     EXPECT_EQ(stage->Result(), ResultCode::StartExam);
 }
