@@ -1,309 +1,648 @@
-// The exported calls. The decoder is not in yet: every object call fails with a status that says so.
+// The exported calls: each checks its handles, runs guarded and answers as the interface promises.
+#include "hapi/Audio.h"
+#include "hapi/Config.h"
+#include "hapi/Dictionary.h"
+#include "hapi/Files.h"
 #include "hapi/Hapi.h"
+#include "hapi/Lattice.h"
+#include "hapi/Model.h"
+#include "hapi/Network.h"
+#include "hapi/Recogniser.h"
+#include "hapi/Status.h"
 
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+
+using namespace hapi;
 
 namespace {
 
-thread_local char status[HapiStatusSize];
-
-int32_t Refuse()
+// The live objects of one kind. A handle is the object's address; one that is not here is refused, so a
+// deleted or foreign handle cannot be followed.
+template <class Object, class Handle>
+class Registry
 {
-    std::strcpy(status, "The speech decoder is not available in this build");
-    return -1;
+public:
+    Handle Add(std::shared_ptr<Object> object)
+    {
+        std::lock_guard guard(lock_);
+        Object* address = object.get();
+        objects_[address] = std::move(object);
+        return reinterpret_cast<Handle>(address);
+    }
+
+    std::shared_ptr<Object> Find(Handle handle) const
+    {
+        std::lock_guard guard(lock_);
+        const auto found = objects_.find(reinterpret_cast<Object*>(handle));
+        if (found == objects_.end())
+            Fail("Not a valid object handle");
+        return found->second;
+    }
+
+    void Remove(Handle handle)
+    {
+        std::shared_ptr<Object> object;
+        {
+            std::lock_guard guard(lock_);
+            const auto found = objects_.find(reinterpret_cast<Object*>(handle));
+            if (found == objects_.end())
+                Fail("Not a valid object handle");
+            object = std::move(found->second);
+            objects_.erase(found);
+        }
+    }
+
+    void Clear()
+    {
+        std::map<Object*, std::shared_ptr<Object>> objects;
+        {
+            std::lock_guard guard(lock_);
+            objects.swap(objects_);
+        }
+    }
+
+private:
+    mutable std::mutex lock_;
+    std::map<Object*, std::shared_ptr<Object>> objects_;
+};
+
+// Objects in use by a recognition hold their own references, so a handle deleted meanwhile stays sound.
+struct Objects
+{
+    Registry<Model, HapiHMMSet> models;
+    Registry<Source, HapiSource> sources;
+    Registry<Coder, HapiCoder> coders;
+    Registry<Dictionary, HapiDict> dictionaries;
+    Registry<Lattice, HapiLat> lattices;
+    Registry<Network, HapiNet> networks;
+    Registry<Recogniser, HapiRec> recognisers;
+    Registry<Result, HapiRes> results;
+};
+
+Objects& All()
+{
+    static Objects& objects = *new Objects;
+    return objects;
 }
 
-template <class T>
-T RefuseNull()
+std::mutex initLock;
+bool initialised = false;
+
+void CheckInitialised()
 {
-    Refuse();
-    return nullptr;
+    std::lock_guard guard(initLock);
+    if (!initialised)
+        Fail("The speech library is not initialised");
+}
+
+template <class Action>
+int32_t Call(Action action)
+{
+    return Guarded<int32_t>(-1, [&] {
+        if constexpr (std::is_void_v<decltype(action())>) {
+            action();
+            return int32_t(0);
+        } else {
+            return int32_t(action());
+        }
+    });
+}
+
+template <class Handle, class Action>
+Handle Create(Action action)
+{
+    return Guarded<Handle>(nullptr, [&] {
+        CheckInitialised();
+        return action();
+    });
+}
+
+template <class Object, class Handle>
+int32_t Delete(Registry<Object, Handle>& registry, Handle handle)
+{
+    return Call([&] { registry.Remove(handle); });
+}
+
+std::string Text(const char* text, const char* what)
+{
+    if (!text)
+        Fail(std::string("No ") + what + " given");
+    return text;
+}
+
+// hapiResAllWordIds and its kin: element 0 gets the count, the values follow.
+template <class Value, class Get>
+int32_t FillFromOne(Value* array, int count, Get get)
+{
+    if (array) {
+        array[0] = Value(count);
+        for (int i = 1; i <= count; ++i)
+            array[i] = get(i);
+    }
+    return count;
 }
 
 } // namespace
 
 extern "C" {
 
-int32_t hapiRegisterFileCallback(HapiFileFunc)
+int32_t hapiRegisterFileCallback(HapiFileFunc callback)
 {
+    SetFileCallback(callback);
     return 0;
 }
+
 int32_t hapiRegisterConfCallback(HapiConfFunc)
 {
     return 0;
 }
-int32_t hapiInitHAPI(const char*, HapiErrorFunc)
+
+int32_t hapiInitHAPI(const char* config, HapiErrorFunc error)
 {
-    return Refuse();
+    return Call([&] {
+        SetErrorCallback(error);
+        const std::string name = Text(config, "configuration");
+        Config::Instance().Load(ReadDataFile(name));
+        std::lock_guard guard(initLock);
+        initialised = true;
+    });
 }
+
 int32_t hapiCloseHAPI(void)
 {
-    return 0;
+    return Call([&] {
+        {
+            std::lock_guard guard(initLock);
+            initialised = false;
+        }
+        All().results.Clear();
+        All().recognisers.Clear();
+        All().networks.Clear();
+        All().lattices.Clear();
+        All().dictionaries.Clear();
+        All().coders.Clear();
+        All().sources.Clear();
+        All().models.Clear();
+        Config::Instance().Clear();
+    });
 }
+
 int32_t hapiCurrentStatus(char* buffer)
 {
-    std::strcpy(buffer, status);
-    return int32_t(std::strlen(status));
+    return CopyStatus(buffer);
 }
-int32_t hapiOverrideConfStr(const char*, const char*)
+
+int32_t hapiOverrideConfStr(const char* key, const char* value)
 {
-    return 0;
+    return Call([&] { Config::Instance().Override(Text(key, "key"), Text(value, "value")); });
 }
+
 HapiHMMSet hapiCreateHMMSetObject(void)
 {
-    return RefuseNull<HapiHMMSet>();
+    return Create<HapiHMMSet>([] { return All().models.Add(std::make_shared<Model>()); });
 }
-int32_t hapiHMMSetOverrideHMMFile(HapiHMMSet, const char*)
+
+int32_t hapiHMMSetOverrideHMMFile(HapiHMMSet set, const char* name)
 {
-    return Refuse();
+    return Call([&] { All().models.Find(set)->OverrideFile(Text(name, "file name")); });
 }
-int32_t hapiHMMSetInitialise(HapiHMMSet)
+
+int32_t hapiHMMSetInitialise(HapiHMMSet set)
 {
-    return Refuse();
+    return Call([&] { All().models.Find(set)->Initialise(); });
 }
-int32_t hapiDeleteHMMSetObject(HapiHMMSet)
+
+int32_t hapiDeleteHMMSetObject(HapiHMMSet set)
 {
-    return Refuse();
+    return Delete(All().models, set);
 }
-int32_t hapiRegisterSrcDriver(const HapiSrcDriverDef*)
+
+int32_t hapiRegisterSrcDriver(const HapiSrcDriverDef* driver)
 {
-    return Refuse();
+    return Call([&] {
+        if (!driver)
+            Fail("No audio driver given");
+        return RegisterDriver(*driver);
+    });
 }
-HapiSource hapiCreateSourceObject(int32_t)
+
+HapiSource hapiCreateSourceObject(int32_t driver)
 {
-    return RefuseNull<HapiSource>();
+    return Create<HapiSource>([&] { return All().sources.Add(std::make_shared<Source>(driver)); });
 }
-int32_t hapiSourceInitialise(HapiSource)
+
+int32_t hapiSourceInitialise(HapiSource source)
 {
-    return Refuse();
+    return Call([&] { All().sources.Find(source)->Initialise(); });
 }
-int32_t hapiSourceStart(HapiSource)
+
+int32_t hapiSourceStart(HapiSource source)
 {
-    return Refuse();
+    return Call([&] { All().sources.Find(source)->Start(); });
 }
-int32_t hapiSourceStop(HapiSource)
+
+int32_t hapiSourceStop(HapiSource source)
 {
-    return Refuse();
+    return Call([&] { All().sources.Find(source)->Stop(); });
 }
-int32_t hapiDeleteSourceObject(HapiSource)
+
+int32_t hapiDeleteSourceObject(HapiSource source)
 {
-    return Refuse();
+    return Delete(All().sources, source);
 }
-HapiCoder hapiCreateCoderObject(HapiSource)
+
+HapiCoder hapiCreateCoderObject(HapiSource source)
 {
-    return RefuseNull<HapiCoder>();
+    return Create<HapiCoder>([&] { return All().coders.Add(std::make_shared<Coder>(All().sources.Find(source))); });
 }
-int32_t hapiCoderInitialise(HapiCoder, const char*)
+
+int32_t hapiCoderInitialise(HapiCoder coder, const char*)
 {
-    return Refuse();
+    return Call([&] { All().coders.Find(coder)->Initialise(); });
 }
-int32_t hapiCoderResetSession(HapiCoder)
+
+int32_t hapiCoderResetSession(HapiCoder coder)
 {
-    return Refuse();
+    return Call([&] { All().coders.Find(coder)->ResetSession(); });
 }
-int32_t hapiCoderPrepare(HapiCoder)
+
+int32_t hapiCoderPrepare(HapiCoder coder)
 {
-    return Refuse();
+    return Call([&] { All().coders.Find(coder)->Prepare(); });
 }
-int32_t hapiCoderComplete(HapiCoder)
+
+int32_t hapiCoderComplete(HapiCoder coder)
 {
-    return Refuse();
+    return Call([&] { All().coders.Find(coder)->Complete(); });
 }
-int32_t hapiCoderAccessWave(HapiCoder, int32_t, int32_t, void*)
+
+int32_t hapiCoderAccessWave(HapiCoder coder, int32_t start, int32_t end, void* buffer)
 {
-    return Refuse();
+    return Call([&] { return All().coders.Find(coder)->AccessWave(start, end, buffer); });
 }
-int32_t hapiCoderCalibrateSpeech(HapiCoder, HapiCalibration*)
+
+int32_t hapiCoderCalibrateSpeech(HapiCoder coder, HapiCalibration* result)
 {
-    return Refuse();
+    return Call([&] {
+        if (!result)
+            Fail("No calibration record given");
+        All().coders.Find(coder)->Calibrate(*result);
+    });
 }
-int32_t hapiDeleteCoderObject(HapiCoder)
+
+int32_t hapiDeleteCoderObject(HapiCoder coder)
 {
-    return Refuse();
+    return Delete(All().coders, coder);
 }
+
 HapiDict hapiCreateDictObject(void)
 {
-    return RefuseNull<HapiDict>();
+    return Create<HapiDict>([] { return All().dictionaries.Add(std::make_shared<Dictionary>()); });
 }
-int32_t hapiDictOverrideFileName(HapiDict, const char*)
+
+int32_t hapiDictOverrideFileName(HapiDict dict, const char* name)
 {
-    return Refuse();
+    return Call([&] { All().dictionaries.Find(dict)->OverrideFileName(Text(name, "file name")); });
 }
-int32_t hapiDictInitialise(HapiDict)
+
+int32_t hapiDictInitialise(HapiDict dict)
 {
-    return Refuse();
+    return Call([&] { All().dictionaries.Find(dict)->Initialise(); });
 }
-int32_t hapiDeleteDictObject(HapiDict)
+
+int32_t hapiDeleteDictObject(HapiDict dict)
 {
-    return Refuse();
+    return Delete(All().dictionaries, dict);
 }
-int32_t hapiDictModify(HapiDict)
+
+int32_t hapiDictModify(HapiDict dict)
 {
-    return Refuse();
+    return Call([&] { All().dictionaries.Find(dict)->Modify(); });
 }
-int32_t hapiDictAddItem(HapiDict, const char*, const uint8_t*, const char*)
+
+int32_t hapiDictAddItem(HapiDict dict, const char* word, const uint8_t* phones, const char* outSym)
 {
-    return Refuse();
+    return Call([&] { return All().dictionaries.Find(dict)->AddItem(Text(word, "word"), phones, outSym); });
 }
-int32_t hapiDictFinalise(HapiDict)
+
+int32_t hapiDictFinalise(HapiDict dict)
 {
-    return Refuse();
+    return Call([&] { All().dictionaries.Find(dict)->Finalise(); });
 }
-int32_t hapiDictWordId(HapiDict, const char*)
+
+int32_t hapiDictWordId(HapiDict dict, const char* word)
 {
-    return Refuse();
+    return Call([&] { return All().dictionaries.Find(dict)->WordId(Text(word, "word")); });
 }
-const char* hapiDictWordName(HapiDict, int32_t)
+
+const char* hapiDictWordName(HapiDict dict, int32_t word)
 {
-    return RefuseNull<const char*>();
+    return Guarded<const char*>(nullptr, [&] { return All().dictionaries.Find(dict)->At(word).name.c_str(); });
 }
-int32_t hapiDictPhoneId(HapiDict, const char*)
+
+int32_t hapiDictPhoneId(HapiDict dict, const char* phone)
 {
-    return Refuse();
+    return Call([&] { return All().dictionaries.Find(dict)->Phones().Find(Text(phone, "phone")); });
 }
-const char* hapiDictPhoneName(HapiDict, int32_t)
+
+const char* hapiDictPhoneName(HapiDict dict, int32_t phone)
 {
-    return RefuseNull<const char*>();
+    return Guarded<const char*>(nullptr, [&] {
+        const auto dictionary = All().dictionaries.Find(dict);
+        if (phone < 1 || phone > dictionary->Phones().Count())
+            Fail("There is no phone " + std::to_string(phone));
+        return dictionary->PhoneNames()[size_t(phone)];
+    });
 }
-int32_t hapiDictAllPhoneNames(HapiDict, const char**)
+
+int32_t hapiDictAllPhoneNames(HapiDict dict, const char** names)
 {
-    return Refuse();
+    return Call([&] {
+        const auto dictionary = All().dictionaries.Find(dict);
+        if (!dictionary->Initialised())
+            Fail("The dictionary is not initialised");
+        const auto& all = dictionary->PhoneNames();
+        if (names)
+            std::copy(all.begin(), all.end(), names);
+        return int32_t(all.size() - 1);
+    });
 }
-int32_t hapiDictWordPron(HapiDict, int32_t, int32_t, uint8_t*)
+
+int32_t hapiDictWordPron(HapiDict dict, int32_t word, int32_t pron, uint8_t* phones)
 {
-    return Refuse();
+    return Call([&] {
+        const Word& found = All().dictionaries.Find(dict)->At(word);
+        if (pron < 1 || pron > int(found.prons.size()))
+            Fail("The word \"" + found.name + "\" has no pronunciation " + std::to_string(pron));
+        const auto& list = found.prons[size_t(pron - 1)].phones;
+        if (phones) {
+            std::copy(list.begin(), list.end(), phones);
+            phones[list.size()] = 0;
+        }
+        return int32_t(list.size());
+    });
 }
-const char* hapiDictPronOutSym(HapiDict, int32_t, int32_t)
+
+const char* hapiDictPronOutSym(HapiDict dict, int32_t word, int32_t pron)
 {
-    return RefuseNull<const char*>();
+    return Guarded<const char*>(nullptr, [&] {
+        const Word& found = All().dictionaries.Find(dict)->At(word);
+        if (pron < 1 || pron > int(found.prons.size()))
+            Fail("The word \"" + found.name + "\" has no pronunciation " + std::to_string(pron));
+        return found.prons[size_t(pron - 1)].outSym.c_str();
+    });
 }
-HapiLat hapiCreateLatObject(HapiDict, const char*)
+
+HapiLat hapiCreateLatObject(HapiDict dict, const char* name)
 {
-    return RefuseNull<HapiLat>();
+    return Create<HapiLat>(
+        [&] { return All().lattices.Add(std::make_shared<Lattice>(All().dictionaries.Find(dict), name ? name : "")); });
 }
-int32_t hapiLatModify(HapiLat)
+
+int32_t hapiLatModify(HapiLat lat)
 {
-    return Refuse();
+    return Call([&] { All().lattices.Find(lat)->Modify(); });
 }
-int32_t hapiLatAddNode(HapiLat, int32_t, int32_t)
+
+int32_t hapiLatAddNode(HapiLat lat, int32_t word, int32_t)
 {
-    return Refuse();
+    return Call([&] { return All().lattices.Find(lat)->AddNode(word); });
 }
-int32_t hapiLatAddSublatNode(HapiLat, HapiLat)
+
+int32_t hapiLatAddSublatNode(HapiLat lat, HapiLat sub)
 {
-    return Refuse();
+    return Call([&] { return All().lattices.Find(lat)->AddSublatNode(All().lattices.Find(sub)); });
 }
-int32_t hapiLatAddArc(HapiLat, int32_t, int32_t)
+
+int32_t hapiLatAddArc(HapiLat lat, int32_t from, int32_t to)
 {
-    return Refuse();
+    return Call([&] { return All().lattices.Find(lat)->AddArc(from, to); });
 }
-int32_t hapiLatArcScore(HapiLat, int32_t, int32_t, float)
+
+int32_t hapiLatArcScore(HapiLat lat, int32_t arc, int32_t kind, float score)
 {
-    return Refuse();
+    return Call([&] {
+        if (kind != HapiArcScoreLm)
+            Fail("Unknown kind of arc score " + std::to_string(kind));
+        All().lattices.Find(lat)->SetArcScore(arc, score);
+    });
 }
-int32_t hapiLatFinalise(HapiLat, int32_t, int32_t)
+
+int32_t hapiLatFinalise(HapiLat lat, int32_t start, int32_t end)
 {
-    return Refuse();
+    return Call([&] { All().lattices.Find(lat)->Finalise(start, end); });
 }
-int32_t hapiLatSize(HapiLat, int32_t*)
+
+int32_t hapiLatSize(HapiLat lat, int32_t* arcs)
 {
-    return Refuse();
+    return Call([&] {
+        const auto lattice = All().lattices.Find(lat);
+        if (arcs)
+            *arcs = lattice->ArcCount();
+        return lattice->NodeCount();
+    });
 }
-int32_t hapiLatNodeFollArc(HapiLat, int32_t, int32_t)
+
+int32_t hapiLatNodeFollArc(HapiLat lat, int32_t node, int32_t index)
 {
-    return Refuse();
+    return Call([&] {
+        const auto& arcs = All().lattices.Find(lat)->NodeAt(node).following;
+        return index >= 1 && index <= int(arcs.size()) ? arcs[size_t(index - 1)] : 0;
+    });
 }
-int32_t hapiLatNodePredArc(HapiLat, int32_t, int32_t)
+
+int32_t hapiLatNodePredArc(HapiLat lat, int32_t node, int32_t index)
 {
-    return Refuse();
+    return Call([&] {
+        const auto& arcs = All().lattices.Find(lat)->NodeAt(node).preceding;
+        return index >= 1 && index <= int(arcs.size()) ? arcs[size_t(index - 1)] : 0;
+    });
 }
-int32_t hapiLatArcEnd(HapiLat, int32_t, int32_t)
+
+int32_t hapiLatArcEnd(HapiLat lat, int32_t arc, int32_t end)
 {
-    return Refuse();
+    return Call([&] {
+        const Lattice::Arc& found = All().lattices.Find(lat)->ArcAt(arc);
+        return end == HapiArcStart ? found.from : found.to;
+    });
 }
-int32_t hapiDeleteLatObject(HapiLat)
+
+int32_t hapiDeleteLatObject(HapiLat lat)
 {
-    return Refuse();
+    return Delete(All().lattices, lat);
 }
-HapiNet hapiBuildNetObject(int32_t, HapiHMMSet, HapiDict, HapiLat)
+
+HapiNet hapiBuildNetObject(int32_t kind, HapiHMMSet set, HapiDict dict, HapiLat lat)
 {
-    return RefuseNull<HapiNet>();
+    return Create<HapiNet>([&] {
+        if (kind != HapiObjectKind)
+            Fail("Unknown kind of network " + std::to_string(kind));
+        const auto model = All().models.Find(set);
+        if (!model->Initialised())
+            Fail("The acoustic model is not initialised");
+        return All().networks.Add(
+            std::make_shared<Network>(*model, *All().dictionaries.Find(dict), *All().lattices.Find(lat)));
+    });
 }
-int32_t hapiDeleteNetObject(HapiNet)
+
+int32_t hapiDeleteNetObject(HapiNet net)
 {
-    return Refuse();
+    return Delete(All().networks, net);
 }
-HapiRec hapiCreateRecObject(int32_t, int32_t, HapiHMMSet, HapiNet)
+
+HapiRec hapiCreateRecObject(int32_t kind, int32_t mode, HapiHMMSet set, HapiNet)
 {
-    return RefuseNull<HapiRec>();
+    return Create<HapiRec>([&] {
+        if (kind != HapiObjectKind || mode != HapiRecMode)
+            Fail("Unknown kind of recogniser");
+        return All().recognisers.Add(std::make_shared<Recogniser>(All().models.Find(set)));
+    });
 }
-int32_t hapiRecInitialise(HapiRec)
+
+int32_t hapiRecInitialise(HapiRec rec)
 {
-    return Refuse();
+    return Call([&] { All().recognisers.Find(rec)->Initialise(); });
 }
-int32_t hapiRecRecognise(HapiRec, HapiNet, HapiCoder, HapiRes, int32_t, HapiRes, HapiRecCallback)
+
+int32_t hapiRecRecognise(HapiRec rec, HapiNet net, HapiCoder coder, HapiRes final, int32_t interval, HapiRes partial,
+                         HapiRecCallback callback)
 {
-    return Refuse();
+    return Call([&] {
+        const auto recogniser = All().recognisers.Find(rec);
+        const auto network = All().networks.Find(net);
+        const auto input = All().coders.Find(coder);
+        const auto finalResult = final ? All().results.Find(final) : nullptr;
+        const auto partialResult = partial ? All().results.Find(partial) : nullptr;
+        return recogniser->Recognise(*network, *input, finalResult.get(), interval, partialResult.get(), callback);
+    });
 }
-int32_t hapiDeleteRecObject(HapiRec)
+
+int32_t hapiDeleteRecObject(HapiRec rec)
 {
-    return Refuse();
+    return Delete(All().recognisers, rec);
 }
-HapiRes hapiCreateResObject(HapiRec, int32_t)
+
+HapiRes hapiCreateResObject(HapiRec rec, int32_t mask)
 {
-    return RefuseNull<HapiRes>();
+    return Create<HapiRes>([&] {
+        All().recognisers.Find(rec);
+        return All().results.Add(std::make_shared<Result>(mask));
+    });
 }
-int32_t hapiResSetAttachment(HapiRes, void*)
+
+int32_t hapiResSetAttachment(HapiRes res, void* attachment)
 {
-    return Refuse();
+    return Call([&] { All().results.Find(res)->SetAttachment(attachment); });
 }
-void* hapiResGetAttachment(HapiRes)
+
+void* hapiResGetAttachment(HapiRes res)
 {
-    return RefuseNull<void*>();
+    return Guarded<void*>(nullptr, [&] { return All().results.Find(res)->Attachment(); });
 }
-int32_t hapiResTraceInfo(HapiRes, int32_t, int32_t, char*)
+
+int32_t hapiResTraceInfo(HapiRes res, int32_t level, int32_t size, char* buffer)
 {
-    return Refuse();
+    return Call([&] {
+        if (level != HapiTraceText)
+            Fail("Unknown trace level " + std::to_string(level));
+        if (!buffer || size < 1)
+            Fail("No room for the trace");
+        const std::string& trace = All().results.Find(res)->trace;
+        const size_t length = std::min(trace.size(), size_t(size - 1));
+        std::memcpy(buffer, trace.data(), length);
+        buffer[length] = '\0';
+        return int32_t(length);
+    });
 }
-int32_t hapiResAllWordIds(HapiRes, int32_t*)
+
+int32_t hapiResAllWordIds(HapiRes res, int32_t* words)
 {
-    return Refuse();
+    return Call([&] {
+        const auto result = All().results.Find(res);
+        return FillFromOne(words, int(result->words.size()),
+                           [&](int i) { return int32_t(result->words[size_t(i - 1)].word); });
+    });
 }
-int32_t hapiResAllOutSyms(HapiRes, const char**)
+
+int32_t hapiResAllOutSyms(HapiRes res, const char** outSyms)
 {
-    return Refuse();
+    return Call([&] {
+        const auto result = All().results.Find(res);
+        const int count = int(result->words.size());
+        if (outSyms) {
+            outSyms[0] = nullptr;
+            for (int i = 1; i <= count; ++i)
+                outSyms[i] = result->words[size_t(i - 1)].outSym.c_str();
+        }
+        return count;
+    });
 }
-float hapiResWordScore(HapiRes, int32_t, int32_t)
+
+float hapiResWordScore(HapiRes res, int32_t word, int32_t kind)
 {
-    return float(Refuse());
+    return Guarded<float>(-1.0f, [&] {
+        if (kind != HapiScoreConfidence)
+            Fail("Unknown kind of score " + std::to_string(kind));
+        return All().results.Find(res)->WordAt(word).score;
+    });
 }
-int32_t hapiResWordTimes(HapiRes, int32_t, double*, double*)
+
+int32_t hapiResWordTimes(HapiRes res, int32_t word, double* startMs, double* endMs)
 {
-    return Refuse();
+    return Call([&] {
+        const ResultWord& found = All().results.Find(res)->WordAt(word);
+        if (startMs)
+            *startMs = found.startMs;
+        if (endMs)
+            *endMs = found.endMs;
+    });
 }
-int32_t hapiResAllPhoneIds(HapiRes, int32_t, int32_t*)
+
+int32_t hapiResAllPhoneIds(HapiRes res, int32_t word, int32_t* phones)
 {
-    return Refuse();
+    return Call([&] {
+        const ResultWord& found = All().results.Find(res)->WordAt(word);
+        return FillFromOne(phones, int(found.phones.size()),
+                           [&](int i) { return int32_t(found.phones[size_t(i - 1)].phone); });
+    });
 }
-int32_t hapiResPhoneId(HapiRes, int32_t, int32_t)
+
+int32_t hapiResPhoneId(HapiRes res, int32_t word, int32_t phone)
 {
-    return Refuse();
+    return Call([&] { return All().results.Find(res)->PhoneAt(word, phone).phone; });
 }
-int32_t hapiResPhoneTimes(HapiRes, int32_t, int32_t, double*, double*)
+
+int32_t hapiResPhoneTimes(HapiRes res, int32_t word, int32_t phone, double* startMs, double* endMs)
 {
-    return Refuse();
+    return Call([&] {
+        const ResultPhone& found = All().results.Find(res)->PhoneAt(word, phone);
+        if (startMs)
+            *startMs = found.startMs;
+        if (endMs)
+            *endMs = found.endMs;
+    });
 }
-float hapiResPhoneScore(HapiRes, int32_t, int32_t, int32_t)
+
+float hapiResPhoneScore(HapiRes res, int32_t word, int32_t phone, int32_t kind)
 {
-    return float(Refuse());
+    return Guarded<float>(-1.0f, [&] {
+        if (kind != HapiScoreConfidence)
+            Fail("Unknown kind of score " + std::to_string(kind));
+        return All().results.Find(res)->PhoneAt(word, phone).score;
+    });
 }
-int32_t hapiResClear(HapiRes)
+
+int32_t hapiResClear(HapiRes res)
 {
-    return Refuse();
+    return Call([&] { All().results.Find(res)->Clear(); });
 }
-int32_t hapiDeleteResObject(HapiRes)
+
+int32_t hapiDeleteResObject(HapiRes res)
 {
-    return Refuse();
+    return Delete(All().results, res);
 }
 
 } // extern "C"

@@ -1,0 +1,147 @@
+// Scores a folder of learner recordings with human ratings (ratings.tsv: file, sentence, phones, sentence
+// accuracy, word accuracies) through the recogniser's networks and confidences, and correlates the two.
+// Speakers whose number is even tune the scoring; the rows report the odd ones, which it never saw.
+// bench speech FOLDER [--all] [--part=K/N] [--scoring=FILE] [--dump=FILE]
+#include "bench/report/Report.h"
+#include "support/speech/SpeechLibrary.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+struct Item
+{
+    std::string file, sentence, phones;
+    double sentenceRating = 0;
+    std::vector<double> wordRatings;
+    int speaker = 0;
+};
+
+std::vector<Item> ReadRatings(const std::string& folder)
+{
+    std::vector<Item> items;
+    std::ifstream file(folder + "/ratings.tsv");
+    for (std::string line; std::getline(file, line);) {
+        std::vector<std::string> cells;
+        std::istringstream row(line);
+        for (std::string cell; std::getline(row, cell, '\t');)
+            cells.push_back(cell);
+        if (cells.size() < 5)
+            continue;
+        Item item{cells[0], cells[1], cells[2], std::stod(cells[3]), {}, std::stoi(cells[0].substr(0, 5))};
+        std::istringstream ratings(cells[4]);
+        for (double rating; ratings >> rating;)
+            item.wordRatings.push_back(rating);
+        std::transform(item.sentence.begin(), item.sentence.end(), item.sentence.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        items.push_back(item);
+    }
+    return items;
+}
+
+double Correlation(const std::vector<double>& x, const std::vector<double>& y)
+{
+    const double n = double(x.size());
+    double mx = 0, my = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        mx += x[i] / n;
+        my += y[i] / n;
+    }
+    double sxy = 0, sxx = 0, syy = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        sxy += (x[i] - mx) * (y[i] - my);
+        sxx += (x[i] - mx) * (x[i] - mx);
+        syy += (y[i] - my) * (y[i] - my);
+    }
+    return sxx > 0 && syy > 0 ? sxy / std::sqrt(sxx * syy) : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench speech FOLDER [--all] [--scoring=FILE] [--dump=FILE]\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    bool all = false;
+    std::vector<std::string> configuration;
+    std::string dumpName;
+    int part = 0, parts = 1;
+    for (int i = 2; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--all")
+            all = true;
+        else if (argument.rfind("--scoring=", 0) == 0)
+            configuration.push_back("SCORING = " + argument.substr(10));
+        else if (argument.rfind("--part=", 0) == 0)
+            std::sscanf(argument.c_str() + 7, "%d/%d", &part, &parts);
+        else if (argument.rfind("--dump=", 0) == 0)
+            dumpName = argument.substr(7);
+    }
+    // A recording is one utterance, whatever its pauses: the learner's own level is not calibrated here.
+    configuration.push_back("USESILDET = F");
+    TSpeechLibrary library(configuration);
+    std::ofstream dump;
+    if (!dumpName.empty())
+        dump.open(dumpName);
+
+    std::vector<double> sentenceScores, sentenceRatings, wordScores, wordRatings;
+    double audioSeconds = 0, decodeSeconds = 0;
+    int failed = 0, count = 0;
+    int index = 0;
+    for (const Item& item : ReadRatings(folder)) {
+        if ((!all && item.speaker % 2 == 0) || index++ % parts != part)
+            continue;
+        const TRecording recording = LoadRecording(folder + "/" + item.file);
+        // The ratings' transcriptions stand for the course's: each word says what the learner should say.
+        std::istringstream words(item.sentence), phones(item.phones);
+        std::string word, transcription;
+        while (words >> word && std::getline(phones, transcription, '|'))
+            library.SetPronunciation(word, transcription);
+        HapiNet network = 0;
+        try {
+            network = library.BuildNetwork({item.sentence});
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "%s: %s\n", item.file.c_str(), error.what());
+            continue;
+        }
+        const auto started = std::chrono::steady_clock::now();
+        const TRecognition recognition = library.Recognise(network, recording);
+        decodeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        audioSeconds += double(recording.samples.size()) / recording.rate;
+        hapiDeleteNetObject(network);
+        ++count;
+        const bool matched = recognition.words.size() == item.wordRatings.size();
+        failed += matched ? 0 : 1;
+        sentenceScores.push_back(TSpeechLibrary::SentenceScore(recognition.words));
+        sentenceRatings.push_back(item.sentenceRating);
+        for (size_t w = 0; w < item.wordRatings.size(); ++w) {
+            wordScores.push_back(matched ? recognition.words[w].score : 0.0);
+            wordRatings.push_back(item.wordRatings[w]);
+        }
+        if (dump.is_open()) {
+            dump << item.file << '\t' << item.speaker << '\t' << item.sentenceRating << '\t' << sentenceScores.back();
+            for (size_t w = 0; w < item.wordRatings.size(); ++w) {
+                dump << '\t' << item.wordRatings[w] << ':' << (matched ? recognition.words[w].score : 0.0);
+                for (size_t p = 0; matched && p < recognition.words[w].phoneScores.size(); ++p)
+                    dump << ':' << recognition.words[w].phoneScores[p] << '@' << recognition.words[w].phoneMs[p] << '@'
+                         << recognition.words[w].phones[p];
+            }
+            dump << '\n';
+        }
+    }
+    std::printf("%d recordings of %s speakers, %d without a result, %.0f s of speech\n", count,
+                all ? "all" : "the held-out (odd)", failed, audioSeconds);
+    ReportAtLeast("sentence correlation", Correlation(sentenceScores, sentenceRatings), 1, 0.56, "");
+    ReportAtLeast("word correlation", Correlation(wordScores, wordRatings), 1, 0.33, "");
+    ReportAtMost("decoding / real time", decodeSeconds, audioSeconds, 0.15);
+    return BenchmarkExitCode();
+}

@@ -1,0 +1,144 @@
+#include "hapi/Network.h"
+
+#include "hapi/Config.h"
+#include "hapi/Dictionary.h"
+#include "hapi/Lattice.h"
+#include "hapi/Model.h"
+#include "hapi/Status.h"
+
+#include <atomic>
+#include <deque>
+#include <limits>
+
+namespace hapi {
+
+namespace {
+
+std::atomic<uint64_t> nextId{1};
+constexpr int MaxDepth = 16;
+
+} // namespace
+
+Network::Network(const Model& model, const Dictionary& dictionary, const Lattice& lattice)
+    : id_(nextId++), languageScale_(Config::Instance().Number("LMSCALE", 18)),
+      wordPenalty_(Config::Instance().Number("WORDPEN", -5))
+{
+    if (!lattice.Finalised())
+        Fail("The lattice \"" + lattice.Name() + "\" is not finalised");
+    if (&lattice.Words() != &dictionary)
+        Fail("The lattice \"" + lattice.Name() + "\" belongs to another dictionary");
+    if (languageScale_ <= 0)
+        Fail("LMSCALE must be positive", HapiErrorConfig);
+    std::tie(start_, final_) = Expand(model, dictionary, lattice, 0);
+    CheckReachable();
+}
+
+std::pair<int, int> Network::Expand(const Model& model, const Dictionary& dictionary, const Lattice& lattice, int depth)
+{
+    if (depth > MaxDepth)
+        Fail("The lattice \"" + lattice.Name() + "\" nests its sub-lattices too deep");
+    if (!lattice.Finalised())
+        Fail("The lattice \"" + lattice.Name() + "\" is not finalised");
+    std::vector<int> entry(size_t(lattice.NodeCount()) + 1), exit(entry.size());
+    for (int n = 1; n <= lattice.NodeCount(); ++n) {
+        const Lattice::Node& node = lattice.NodeAt(n);
+        entry[size_t(n)] = NewState();
+        exit[size_t(n)] = NewState();
+        if (node.sub) {
+            const auto [subStart, subEnd] = Expand(model, dictionary, *node.sub, depth + 1);
+            transitions_.push_back({entry[size_t(n)], subStart, -1, 0});
+            transitions_.push_back({subEnd, exit[size_t(n)], -1, 0});
+            continue;
+        }
+        if (node.word == HapiNullWord) {
+            transitions_.push_back({entry[size_t(n)], exit[size_t(n)], -1, 0});
+            continue;
+        }
+        const Word& word = dictionary.At(node.word);
+        if (word.prons.empty())
+            Fail("The word \"" + word.name + "\" has no pronunciation");
+        wordStarts_.push_back(entry[size_t(n)]);
+        for (const Pronunciation& pron : word.prons) {
+            const int instance = int(instances_.size());
+            instances_.push_back({node.word, pron.outSym, int(pron.phones.size())});
+            int from = entry[size_t(n)];
+            for (size_t k = 0; k < pron.phones.size(); ++k) {
+                const int phone = pron.phones[k];
+                if (phone > model.Phones().Count())
+                    Fail("The word \"" + word.name + "\" has a phone the acoustic model lacks");
+                const int slot = int(slots_.size());
+                const std::string& modelPhone = model.Phones().At(phone).modelName;
+                slots_.push_back({instance, int(k), phone, "p" + std::to_string(slot) + "_" + modelPhone, modelPhone});
+                const int to = k + 1 == pron.phones.size() ? exit[size_t(n)] : NewState();
+                slotEnds_.push_back(to);
+                transitions_.push_back({from, to, slot, k == 0 ? wordPenalty_ / languageScale_ : 0});
+                from = to;
+            }
+        }
+    }
+    for (int a = 1; a <= lattice.ArcCount(); ++a) {
+        const Lattice::Arc& arc = lattice.ArcAt(a);
+        transitions_.push_back({exit[size_t(arc.from)], entry[size_t(arc.to)], -1, arc.score});
+    }
+    return {entry[size_t(lattice.Start())], exit[size_t(lattice.End())]};
+}
+
+void Network::CheckReachable() const
+{
+    std::vector<std::vector<int>> next(static_cast<size_t>(states_));
+    for (const Transition& t : transitions_)
+        next[size_t(t.from)].push_back(t.to);
+    std::vector<bool> seen(static_cast<size_t>(states_));
+    std::deque<int> queue{start_};
+    seen[size_t(start_)] = true;
+    while (!queue.empty()) {
+        const int state = queue.front();
+        queue.pop_front();
+        for (const int to : next[size_t(state)])
+            if (!seen[size_t(to)]) {
+                seen[size_t(to)] = true;
+                queue.push_back(to);
+            }
+    }
+    if (!seen[size_t(final_)])
+        Fail("The lattice has no path from its start to its end");
+}
+
+int Network::SlotOf(const std::string& decoderWord) const
+{
+    if (decoderWord.size() < 2 || decoderWord[0] != 'p')
+        return -1;
+    const int slot = std::atoi(decoderWord.c_str() + 1);
+    return slot >= 0 && slot < int(slots_.size()) && slots_[size_t(slot)].decoderWord == decoderWord ? slot : -1;
+}
+
+std::vector<int> Network::RestOfWay(int state) const
+{
+    // Fewest phones first: a breadth-first search where a null transition costs nothing.
+    std::vector<std::vector<const Transition*>> next(static_cast<size_t>(states_));
+    for (const Transition& t : transitions_)
+        next[size_t(t.from)].push_back(&t);
+    std::vector<int> cost(static_cast<size_t>(states_), std::numeric_limits<int>::max());
+    std::vector<const Transition*> via(static_cast<size_t>(states_), nullptr);
+    std::deque<int> queue{state};
+    cost[size_t(state)] = 0;
+    while (!queue.empty()) {
+        const int from = queue.front();
+        queue.pop_front();
+        for (const Transition* t : next[size_t(from)]) {
+            const int step = t->slot < 0 ? 0 : 1;
+            if (cost[size_t(from)] + step < cost[size_t(t->to)]) {
+                cost[size_t(t->to)] = cost[size_t(from)] + step;
+                via[size_t(t->to)] = t;
+                step == 0 ? queue.push_front(t->to) : queue.push_back(t->to);
+            }
+        }
+    }
+    std::vector<int> slots;
+    for (int at = final_; at != state && via[size_t(at)]; at = via[size_t(at)]->from)
+        if (via[size_t(at)]->slot >= 0)
+            slots.insert(slots.begin(), via[size_t(at)]->slot);
+    return slots;
+}
+
+} // namespace hapi

@@ -1,0 +1,74 @@
+// A finalised lattice, with its sub-lattices copied in place, unrolled into a graph of phones for the decoder.
+// Every phone of every pronunciation has its own slot, so the decoder's path tells which word of which
+// lattice node was heard.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hapi {
+
+class Dictionary;
+class Lattice;
+class Model;
+
+class Network
+{
+public:
+    struct WordInstance
+    {
+        int word = 0;
+        std::string outSym;
+        int phoneCount = 0;
+    };
+    struct Slot
+    {
+        int instance = 0;
+        int phoneIndex = 0; // within the pronunciation, from 0
+        int phone = 0;      // in the phone list
+        std::string decoderWord;
+        std::string modelPhone;
+    };
+    struct Transition
+    {
+        int from = 0, to = 0;
+        int slot = -1;   // -1: a null transition
+        double logp = 0; // natural log, before the language scale
+    };
+
+    Network(const Model& model, const Dictionary& dictionary, const Lattice& lattice);
+
+    uint64_t Id() const { return id_; }
+    int StateCount() const { return states_; }
+    int Start() const { return start_; }
+    int Final() const { return final_; }
+    const std::vector<Transition>& Transitions() const { return transitions_; }
+    const std::vector<int>& WordStarts() const { return wordStarts_; } // where a pause may fall
+    const std::vector<Slot>& Slots() const { return slots_; }
+    const std::vector<WordInstance>& Instances() const { return instances_; }
+    double LanguageScale() const { return languageScale_; }
+
+    // The slot of a decoder word, -1 for none of this network.
+    int SlotOf(const std::string& decoderWord) const;
+
+    // The words along the shortest way from a state to the final state, for a path that broke off there.
+    std::vector<int> RestOfWay(int state) const;
+    int SlotEnd(int slot) const { return slotEnds_[size_t(slot)]; }
+
+private:
+    std::pair<int, int> Expand(const Model& model, const Dictionary& dictionary, const Lattice& lattice, int depth);
+    int NewState() { return states_++; }
+    void CheckReachable() const;
+
+    uint64_t id_;
+    int states_ = 0, start_ = 0, final_ = 0;
+    double languageScale_, wordPenalty_;
+    std::vector<Transition> transitions_;
+    std::vector<int> wordStarts_;
+    std::vector<Slot> slots_;
+    std::vector<int> slotEnds_;
+    std::vector<WordInstance> instances_;
+};
+
+} // namespace hapi

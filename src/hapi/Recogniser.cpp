@@ -1,0 +1,452 @@
+#include "hapi/Recogniser.h"
+
+#include "hapi/Audio.h"
+#include "hapi/Config.h"
+#include "hapi/Network.h"
+#include "hapi/Status.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <sstream>
+
+#include <pocketsphinx.h>
+
+#include <ckd_alloc.h>
+#include <cmn.h>
+#include <fe.h>
+#include <feat.h>
+#include <fsg_model.h>
+
+namespace hapi {
+
+namespace {
+
+constexpr const char* GrammarSearch = "network";
+constexpr const char* PhoneSearch = "phones";
+constexpr int PreRollFrames = 30;
+constexpr int PostRollFrames = 30;
+// The decoder keeps acoustic scores this many bits below its log base.
+constexpr int ScoreShift = 10;
+constexpr double MsPerFrame = 1000.0 / Coder::FramesPerSecond;
+
+struct Settings
+{
+    bool silenceDetection = Config::Instance().Flag("USESILDET", true);
+    double speechThreshold = Config::Instance().Number("SPEECHTHRESH", 9);
+    double speechLevel = Config::Instance().Number("SILENERGY", 40) + speechThreshold;
+    int silentFrames = std::max(1, int(Config::Instance().Number("SILSEQCOUNT", 100)));
+    int speechFrames = std::max(1, int(Config::Instance().Number("SPEECHUPCOUNT", 3)));
+    int maxFrames = std::max(100, int(Config::Instance().Number("MAXUTTFRAMES", 3000)));
+    bool forceOut = Config::Instance().Flag("FORCEOUT", false);
+    int voicedFrames = int(Config::Instance().Number("MINVOICED", 10));
+};
+
+// The frames worth decoding: from a little before the first loud run to a little after the last loud frame.
+// Without silence detection, loud is judged against the utterance's own quiet frames.
+std::pair<int, int> SpeechSpan(const std::vector<double>& levels, const Settings& settings)
+{
+    const int count = int(levels.size());
+    double threshold = settings.speechLevel;
+    if (!settings.silenceDetection) {
+        std::vector<double> sorted = levels;
+        std::nth_element(sorted.begin(), sorted.begin() + ptrdiff_t(sorted.size() / 10), sorted.end());
+        threshold = sorted[sorted.size() / 10] + settings.speechThreshold;
+    }
+    int first = -1, last = -1, run = 0;
+    for (int f = 0; f < count; ++f) {
+        run = levels[size_t(f)] > threshold ? run + 1 : 0;
+        if (run >= settings.speechFrames) {
+            if (first < 0)
+                first = f - run + 1;
+            last = f;
+        } else if (run > 0 && first >= 0) {
+            last = f;
+        }
+    }
+    if (first < 0)
+        return {0, count - 1};
+    return {std::max(0, first - PreRollFrames), std::min(count - 1, last + PostRollFrames)};
+}
+
+// Whether enough frames repeat themselves at a pitch of speech, 60 to 400 Hz. Noise, however loud, has next to none.
+bool Voiced(const std::vector<int16_t>& samples, int enough)
+{
+    constexpr int Window = 480, ShortestLag = 40, LongestLag = 267;
+    int voiced = 0;
+    for (size_t at = 0; at + Window + LongestLag <= samples.size(); at += Coder::FrameSamples) {
+        const int16_t* x = samples.data() + at;
+        double energy = 0;
+        for (int i = 0; i < Window; ++i)
+            energy += double(x[i]) * x[i];
+        if (energy < Window * 100.0)
+            continue;
+        double best = 0;
+        for (int lag = ShortestLag; lag <= LongestLag; ++lag) {
+            double product = 0, lagged = 0;
+            for (int i = 0; i < Window; ++i) {
+                product += double(x[i]) * x[i + lag];
+                lagged += double(x[i + lag]) * x[i + lag];
+            }
+            if (lagged > 0)
+                best = std::max(best, product / std::sqrt(energy * lagged));
+        }
+        voiced += best > 0.7 ? 1 : 0;
+        if (voiced >= enough)
+            return true;
+    }
+    return voiced >= enough;
+}
+
+bool Visible(const std::string& outSym)
+{
+    return !outSym.empty() && outSym[0] != '<' && outSym[0] != '!';
+}
+
+} // namespace
+
+void Result::Clear()
+{
+    words.clear();
+    trace.clear();
+    outSyms.clear();
+}
+
+const ResultWord& Result::WordAt(int index) const
+{
+    if (index < 1 || index > int(words.size()))
+        Fail("The result has no word " + std::to_string(index));
+    return words[size_t(index - 1)];
+}
+
+const ResultPhone& Result::PhoneAt(int word, int phone) const
+{
+    const ResultWord& found = WordAt(word);
+    if (phone < 1 || phone > int(found.phones.size()))
+        Fail("Word " + std::to_string(word) + " of the result has no phone " + std::to_string(phone));
+    return found.phones[size_t(phone - 1)];
+}
+
+void Recogniser::Initialise()
+{
+    if (!model_->Initialised())
+        Fail("The acoustic model is not initialised");
+    if (!decoder_)
+        decoder_.emplace(model_->Borrow());
+    if (!(*decoder_)->phoneSearch) {
+        if (ps_set_allphone((*decoder_)->ps, PhoneSearch, nullptr) < 0)
+            Fail("The decoder cannot search free phones", HapiErrorModel);
+        (*decoder_)->phoneSearch = true;
+    }
+}
+
+void Recogniser::UseNetwork(const Network& network)
+{
+    Decoder& decoder = **decoder_;
+    if (decoder.network == network.Id())
+        return;
+    for (const Network::Slot& slot : network.Slots()) {
+        char* known = ps_lookup_word(decoder.ps, slot.decoderWord.c_str());
+        if (known)
+            ckd_free(known);
+        else if (ps_add_word(decoder.ps, slot.decoderWord.c_str(), slot.modelPhone.c_str(), FALSE) < 0)
+            Fail("The decoder refuses the phone " + slot.modelPhone, HapiErrorModel);
+    }
+    const float scale = float(network.LanguageScale());
+    fsg_model_t* grammar = fsg_model_init(GrammarSearch, decoder.logmath, scale, network.StateCount());
+    grammar->start_state = network.Start();
+    grammar->final_state = network.Final();
+    const auto logp = [&](double nats) {
+        return nats == 0 ? 0 : int32(logmath_ln_to_log(decoder.logmath, nats) * scale);
+    };
+    for (const Network::Transition& t : network.Transitions()) {
+        if (t.slot >= 0)
+            fsg_model_trans_add(grammar, t.from, t.to, logp(t.logp),
+                                fsg_model_word_add(grammar, network.Slots()[size_t(t.slot)].decoderWord.c_str()));
+        else if (t.from != t.to)
+            fsg_model_null_trans_add(grammar, t.from, t.to, logp(t.logp));
+    }
+    for (const int state : network.WordStarts())
+        fsg_model_add_silence(grammar, "<sil>", state, float(model_->Scores().silenceProbability));
+    glist_free(fsg_model_null_trans_closure(grammar, nullptr));
+    const bool failed = ps_set_fsg(decoder.ps, GrammarSearch, grammar) < 0;
+    fsg_model_free(grammar);
+    if (failed)
+        Fail("The decoder refuses the network", HapiErrorDecoder);
+    decoder.network = network.Id();
+}
+
+void Recogniser::SetMean(const std::vector<float>& mean)
+{
+    std::vector<mfcc_t> vector(mean.begin(), mean.end());
+    cmn_live_set(ps_get_feat((*decoder_)->ps)->cmn_struct, vector.data());
+}
+
+std::vector<float> Recogniser::BatchMean(const std::vector<int16_t>& samples)
+{
+    fe_t* frontEnd = ps_get_fe((*decoder_)->ps);
+    const int size = fe_get_output_size(frontEnd);
+    std::vector<double> sum(size_t(size), 0.0);
+    int frames = 0;
+    fe_start_utt(frontEnd);
+    const int16* at = samples.data();
+    size_t left = samples.size();
+    mfcc_t** cepstra = reinterpret_cast<mfcc_t**>(ckd_calloc_2d(64, size_t(size), sizeof(mfcc_t)));
+    const auto add = [&](int count) {
+        for (int f = 0; f < count; ++f, ++frames)
+            for (int c = 0; c < size; ++c)
+                sum[size_t(c)] += cepstra[f][c];
+    };
+    while (left > 0) {
+        int32 count = 64;
+        if (fe_process_frames(frontEnd, &at, &left, cepstra, &count, nullptr) < 0)
+            break;
+        add(count);
+        if (count == 0)
+            break;
+    }
+    int32 last = 0;
+    fe_end_utt(frontEnd, cepstra[0], &last);
+    add(last);
+    ckd_free_2d(cepstra);
+    std::vector<float> mean(static_cast<size_t>(size));
+    for (int c = 0; c < size; ++c)
+        mean[size_t(c)] = frames > 0 ? float(sum[size_t(c)] / frames) : (*decoder_)->initialMean[size_t(c)];
+    return mean;
+}
+
+std::vector<Recogniser::Segment> Recogniser::Segments() const
+{
+    std::vector<Segment> path;
+    for (ps_seg_t* seg = ps_seg_iter((*decoder_)->ps); seg; seg = ps_seg_next(seg)) {
+        Segment segment;
+        segment.word = ps_seg_word(seg);
+        ps_seg_frames(seg, &segment.start, &segment.end);
+        int32 language = 0, back = 0;
+        ps_seg_prob(seg, &segment.score, &language, &back);
+        if (segment.end >= segment.start)
+            path.push_back(segment);
+    }
+    return path;
+}
+
+std::vector<double> Recogniser::FreePhoneScores(const std::vector<int16_t>& samples)
+{
+    ps_decoder_t* ps = (*decoder_)->ps;
+    if (ps_set_search(ps, PhoneSearch) < 0)
+        Fail("The decoder cannot search free phones", HapiErrorDecoder);
+    ps_start_utt(ps);
+    ps_process_raw(ps, samples.data(), samples.size(), FALSE, TRUE);
+    ps_end_utt(ps);
+    std::vector<double> free(size_t(ps_get_n_frames(ps)) + 1, 0.0);
+    for (const Segment& segment : Segments())
+        for (int f = segment.start; f <= segment.end && f < int(free.size()); ++f)
+            free[size_t(f)] = double(segment.score) / (segment.end - segment.start + 1);
+    return free;
+}
+
+void Recogniser::StartLivePass()
+{
+    ps_decoder_t* ps = (*decoder_)->ps;
+    SetMean(sessionMean_);
+    if (ps_set_search(ps, GrammarSearch) < 0 || ps_start_utt(ps) < 0)
+        Fail("The decoder cannot start", HapiErrorDecoder);
+    liveRunning_ = true;
+}
+
+void Recogniser::FeedLive(const Frame& frame)
+{
+    if (liveRunning_)
+        ps_process_raw((*decoder_)->ps, frame.samples, Coder::FrameSamples, FALSE, FALSE);
+}
+
+std::string Recogniser::LiveTrace(const Network& network) const
+{
+    int32 score = 0;
+    const char* hypothesis = ps_get_hyp((*decoder_)->ps, &score);
+    std::string text;
+    if (!hypothesis)
+        return text;
+    std::istringstream words(hypothesis);
+    int previous = -1;
+    for (std::string word; words >> word;) {
+        const int slot = network.SlotOf(word);
+        if (slot < 0)
+            continue;
+        const Network::Slot& found = network.Slots()[size_t(slot)];
+        if (found.phoneIndex == 0 || found.instance != previous) {
+            const std::string& outSym = network.Instances()[size_t(found.instance)].outSym;
+            if (Visible(outSym))
+                text += (text.empty() ? "" : " ") + outSym;
+        }
+        previous = found.instance;
+    }
+    return text;
+}
+
+void Recogniser::Finish(const Network& network, const std::vector<int16_t>& samples, Result& result)
+{
+    ps_decoder_t* ps = (*decoder_)->ps;
+    const std::vector<float> mean = BatchMean(samples);
+    SetMean(mean);
+    if (ps_set_search(ps, GrammarSearch) < 0 || ps_start_utt(ps) < 0)
+        Fail("The decoder cannot start", HapiErrorDecoder);
+    ps_process_raw(ps, samples.data(), samples.size(), FALSE, TRUE);
+    const std::vector<Segment> partial = Segments();
+    ps_end_utt(ps);
+    int32 score = 0;
+    const bool complete = ps_get_hyp(ps, &score) != nullptr;
+    const std::vector<Segment> path = complete ? Segments() : partial;
+    SetMean(mean);
+    const std::vector<double> free = FreePhoneScores(samples);
+    sessionMean_ = mean;
+    result.Clear();
+    if (complete || Settings().forceOut)
+        BuildResult(network, path, complete, free, result);
+}
+
+void Recogniser::BuildResult(const Network& network, const std::vector<Segment>& path, bool complete,
+                             const std::vector<double>& free, Result& result) const
+{
+    const Scoring& scoring = model_->Scores();
+    const double natsPerUnit = logmath_log_to_ln((*decoder_)->logmath, 1 << ScoreShift);
+    struct Evidence
+    {
+        double goodness = 0;
+        int frames = 0;
+    };
+    std::vector<std::vector<Evidence>> evidence;
+    int previous = -1, lastSlot = -1;
+    double endMs = 0;
+    const auto addPhone = [&](int slot, double startMs, double stopMs, Evidence weight) {
+        const Network::Slot& found = network.Slots()[size_t(slot)];
+        if (result.words.empty() || found.phoneIndex == 0 || found.instance != previous) {
+            const Network::WordInstance& instance = network.Instances()[size_t(found.instance)];
+            result.words.push_back({instance.word, instance.outSym, startMs, stopMs, 0, {}});
+            evidence.emplace_back();
+        }
+        previous = found.instance;
+        result.words.back().endMs = stopMs;
+        result.words.back().phones.push_back({found.phone, startMs, stopMs, 0});
+        evidence.back().push_back(weight);
+    };
+    for (const Segment& segment : path) {
+        const int slot = network.SlotOf(segment.word);
+        if (slot < 0)
+            continue;
+        double freeScore = 0;
+        for (int f = segment.start; f <= segment.end; ++f)
+            freeScore += f < int(free.size()) ? free[size_t(f)] : 0;
+        const int frames = segment.end - segment.start + 1;
+        const double goodness = (segment.score - freeScore) * natsPerUnit / frames;
+        endMs = (segment.end + 1) * MsPerFrame;
+        addPhone(slot, segment.start * MsPerFrame, endMs, {goodness, frames});
+        lastSlot = slot;
+    }
+    if (!complete) {
+        const int from = lastSlot >= 0 ? network.SlotEnd(lastSlot) : network.Start();
+        for (const int slot : network.RestOfWay(from))
+            addPhone(slot, endMs, endMs, {scoring.phoneFloor, 0});
+    }
+    // A phone that was never reached weighs in at the floor.
+    for (size_t w = 0; w < result.words.size(); ++w) {
+        std::vector<double> standardised;
+        bool heard = false;
+        for (size_t p = 0; p < evidence[w].size(); ++p) {
+            ResultPhone& phone = result.words[w].phones[p];
+            const std::string& modelPhone = model_->Phones().At(phone.phone).modelName;
+            standardised.push_back(scoring.Standardised(evidence[w][p].goodness, modelPhone));
+            heard = heard || evidence[w][p].frames > 0;
+            phone.score = evidence[w][p].frames > 0 ? float(scoring.PhoneScore(standardised.back())) : 0.0f;
+        }
+        result.words[w].score = heard ? float(scoring.WordScore(standardised)) : 0.0f;
+    }
+    for (const ResultWord& word : result.words)
+        if (Visible(word.outSym))
+            result.trace += (result.trace.empty() ? "" : " ") + word.outSym;
+}
+
+int Recogniser::Recognise(const Network& network, Coder& coder, Result* final, int interval, Result* partial,
+                          HapiRecCallback callback)
+{
+    if (!decoder_)
+        Fail("The recogniser is not initialised");
+    const Settings settings;
+    if (coder.Session() != session_) {
+        session_ = coder.Session();
+        sessionMean_ = (*decoder_)->initialMean;
+    }
+    UseNetwork(network);
+    std::deque<Frame> preRoll;
+    std::vector<int16_t> utterance;
+    bool speaking = false, abandoned = false;
+    int loudRun = 0, quietRun = 0, sinceTrace = 0;
+    int64_t firstFrame = 0;
+    std::string lastTrace;
+    std::vector<double> levels;
+    const auto take = [&](const Frame& frame) {
+        utterance.insert(utterance.end(), frame.samples, frame.samples + Coder::FrameSamples);
+        levels.push_back(frame.level);
+        FeedLive(frame);
+    };
+    Frame frame;
+    while (coder.NextFrame(frame)) {
+        const bool loud = frame.level > settings.speechLevel;
+        if (!speaking) {
+            preRoll.push_back(frame);
+            if (preRoll.size() > PreRollFrames)
+                preRoll.pop_front();
+            loudRun = loud ? loudRun + 1 : 0;
+            if (settings.silenceDetection && loudRun < settings.speechFrames)
+                continue;
+            speaking = true;
+            firstFrame = preRoll.front().index;
+            coder.OpenUtterance(firstFrame);
+            if (partial && callback)
+                StartLivePass();
+            for (const Frame& early : preRoll)
+                take(early);
+            preRoll.clear();
+            continue;
+        }
+        take(frame);
+        quietRun = loud ? 0 : quietRun + 1;
+        if (liveRunning_ && ++sinceTrace >= std::max(1, interval)) {
+            sinceTrace = 0;
+            partial->Clear();
+            partial->trace = LiveTrace(network);
+            if (partial->trace != lastTrace) {
+                lastTrace = partial->trace;
+                if (callback(reinterpret_cast<HapiRes>(partial)) == -1) {
+                    abandoned = true;
+                    break;
+                }
+            }
+        }
+        if ((settings.silenceDetection && quietRun >= settings.silentFrames) ||
+            int(utterance.size() / Coder::FrameSamples) >= settings.maxFrames)
+            break;
+    }
+    if (liveRunning_) {
+        ps_end_utt((*decoder_)->ps);
+        liveRunning_ = false;
+    }
+    if (!speaking)
+        return 0;
+    const auto [first, last] = SpeechSpan(levels, settings);
+    utterance.erase(utterance.begin() + ptrdiff_t(last + 1) * Coder::FrameSamples, utterance.end());
+    utterance.erase(utterance.begin(), utterance.begin() + ptrdiff_t(first) * Coder::FrameSamples);
+    coder.CloseUtterance(firstFrame + first, firstFrame + last);
+    if (abandoned || !final)
+        return 0;
+    if (Voiced(utterance, settings.voicedFrames))
+        Finish(network, utterance, *final);
+    else
+        final->Clear();
+    if (callback)
+        callback(reinterpret_cast<HapiRes>(final));
+    return 0;
+}
+
+} // namespace hapi

@@ -1,0 +1,95 @@
+// Decodes utterances against a network and scores what was heard. Each utterance is found by its level,
+// decoded as it arrives for partial results, and decoded again as a whole for the final one, whose every phone
+// is weighed against the best free phone over the same frames.
+#pragma once
+
+#include "hapi/Hapi.h"
+#include "hapi/Model.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hapi {
+
+class Coder;
+class Network;
+struct Frame;
+
+struct ResultPhone
+{
+    int phone = 0;
+    double startMs = 0, endMs = 0;
+    float score = 0;
+};
+
+struct ResultWord
+{
+    int word = 0;
+    std::string outSym;
+    double startMs = 0, endMs = 0;
+    float score = 0;
+    std::vector<ResultPhone> phones;
+};
+
+class Result
+{
+public:
+    Result(int mask) : mask_(mask) {}
+
+    void Clear();
+    void SetAttachment(void* attachment) { attachment_ = attachment; }
+    void* Attachment() const { return attachment_; }
+    int Mask() const { return mask_; }
+
+    std::vector<ResultWord> words;
+    std::string trace;
+    std::vector<const char*> outSyms; // for hapiResAllOutSyms
+
+    const ResultWord& WordAt(int index) const;
+    const ResultPhone& PhoneAt(int word, int phone) const;
+
+private:
+    int mask_;
+    void* attachment_ = nullptr;
+};
+
+class Recogniser
+{
+public:
+    explicit Recogniser(std::shared_ptr<Model> model) : model_(std::move(model)) {}
+
+    void Initialise();
+    // 0 once an utterance has been decoded or the audio ended.
+    int Recognise(const Network& network, Coder& coder, Result* final, int interval, Result* partial,
+                  HapiRecCallback callback);
+
+private:
+    struct Segment
+    {
+        std::string word;
+        int start = 0, end = 0; // frames, inclusive
+        int score = 0;          // acoustic
+    };
+
+    void UseNetwork(const Network& network);
+    void StartLivePass();
+    void FeedLive(const Frame& frame);
+    std::string LiveTrace(const Network& network) const;
+    void Finish(const Network& network, const std::vector<int16_t>& samples, Result& result);
+    std::vector<Segment> Segments() const;
+    std::vector<double> FreePhoneScores(const std::vector<int16_t>& samples);
+    std::vector<float> BatchMean(const std::vector<int16_t>& samples);
+    void SetMean(const std::vector<float>& mean);
+    void BuildResult(const Network& network, const std::vector<Segment>& path, bool complete,
+                     const std::vector<double>& free, Result& result) const;
+
+    std::shared_ptr<Model> model_;
+    std::optional<Model::Lease> decoder_;
+    uint64_t session_ = 0;
+    std::vector<float> sessionMean_;
+    bool liveRunning_ = false;
+};
+
+} // namespace hapi

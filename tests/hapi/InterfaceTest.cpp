@@ -1,0 +1,131 @@
+// What the speech library refuses, how it reports faults, and its calibration.
+#include "support/speech/SpeechLibrary.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using testing::HasSubstr;
+
+namespace {
+
+std::vector<int32_t> errors;
+
+void RecordError(int32_t code)
+{
+    errors.push_back(code);
+}
+
+} // namespace
+
+TEST(Interface, ReportsAMissingOrDamagedModelFile)
+{
+    TSpeechLibrary library;
+    errors.clear();
+    ASSERT_EQ(hapiInitHAPI("test.config", RecordError), 0);
+    TSpeechLibrary::ServeText("damaged.tar", std::string(2048, 'x'));
+    const struct
+    {
+        const char* file;
+        const char* message;
+        int32_t code;
+    } cases[] = {
+        {"missing.tar", "Cannot open \"missing.tar\"", HapiErrorFile},
+        {"damaged.tar", "no model archive", HapiErrorFormat},
+    };
+    for (const auto& [file, message, code] : cases) {
+        HapiHMMSet set = hapiCreateHMMSetObject();
+        ASSERT_NE(set, nullptr);
+        ASSERT_EQ(hapiHMMSetOverrideHMMFile(set, file), 0);
+        EXPECT_LT(hapiHMMSetInitialise(set), 0);
+        EXPECT_THAT(HapiStatus(), HasSubstr(message));
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors.back(), code);
+        EXPECT_EQ(hapiBuildNetObject(HapiObjectKind, set, library.Dictionary(), nullptr), nullptr);
+        hapiDeleteHMMSetObject(set);
+    }
+}
+
+TEST(Interface, RefusesBadLattices)
+{
+    TSpeechLibrary library;
+    const HapiDict dict = library.Dictionary();
+    const int word = library.EnsureWord("hello");
+    ASSERT_GT(word, 0);
+    errors.clear();
+
+    HapiLat twoStarts = hapiCreateLatObject(dict, "two starts");
+    hapiLatModify(twoStarts);
+    const int a = hapiLatAddNode(twoStarts, word, 0), b = hapiLatAddNode(twoStarts, word, 0);
+    const int end = hapiLatAddNode(twoStarts, HapiNullWord, 0);
+    hapiLatAddArc(twoStarts, a, end);
+    hapiLatAddArc(twoStarts, b, end);
+    EXPECT_LT(hapiLatFinalise(twoStarts, 0, 0), 0);
+    EXPECT_THAT(HapiStatus(), HasSubstr("more than one start"));
+    EXPECT_EQ(hapiBuildNetObject(HapiObjectKind, library.Model(), dict, twoStarts), nullptr);
+    EXPECT_THAT(HapiStatus(), HasSubstr("not finalised"));
+
+    EXPECT_LT(hapiLatAddNode(twoStarts, 0, 0), 0);
+    EXPECT_LT(hapiLatAddNode(twoStarts, 99999, 0), 0);
+    EXPECT_LT(hapiLatAddArc(twoStarts, 1, 42), 0);
+    EXPECT_LT(hapiLatAddSublatNode(twoStarts, twoStarts), 0);
+
+    HapiLat cut = hapiCreateLatObject(dict, "cut");
+    hapiLatModify(cut);
+    hapiLatAddNode(cut, word, 0);
+    hapiLatAddNode(cut, word, 0);
+    ASSERT_EQ(hapiLatFinalise(cut, 1, 2), 0);
+    EXPECT_EQ(hapiBuildNetObject(HapiObjectKind, library.Model(), dict, cut), nullptr);
+    EXPECT_THAT(HapiStatus(), HasSubstr("no path"));
+
+    // Refusals are the caller's business; the error callback hears only of the library's own faults.
+    EXPECT_TRUE(errors.empty());
+
+    hapiDeleteLatObject(cut);
+    EXPECT_LT(hapiLatModify(cut), 0);
+    EXPECT_THAT(HapiStatus(), HasSubstr("Not a valid object handle"));
+}
+
+TEST(Interface, KeepsTheDictionary)
+{
+    TSpeechLibrary library;
+    const HapiDict dict = library.Dictionary();
+    EXPECT_EQ(hapiDictWordId(dict, "!NULL"), HapiNullWord);
+    EXPECT_EQ(hapiDictPhoneId(dict, "no such phone"), 0);
+    const int count = hapiDictAllPhoneNames(dict, nullptr);
+    ASSERT_GT(count, 0);
+    std::vector<const char*> names(size_t(count) + 1);
+    hapiDictAllPhoneNames(dict, names.data());
+    EXPECT_STREQ(hapiDictPhoneName(dict, 1), names[1]);
+
+    const uint8_t phones[] = {uint8_t(hapiDictPhoneId(dict, "HH")), uint8_t(hapiDictPhoneId(dict, "AY")), 0};
+    EXPECT_LT(hapiDictAddItem(dict, "hi", phones, "Hi"), 0); // not being modified
+    ASSERT_EQ(hapiDictModify(dict), 0);
+    const int hi = hapiDictAddItem(dict, "hi", phones, "Hi");
+    ASSERT_GT(hi, 0);
+    const uint8_t unknown[] = {250, 0};
+    EXPECT_LT(hapiDictAddItem(dict, "bad", unknown, "bad"), 0);
+    ASSERT_EQ(hapiDictFinalise(dict), 0);
+
+    EXPECT_EQ(hapiDictWordId(dict, "hi"), hi);
+    EXPECT_STREQ(hapiDictWordName(dict, hi), "hi");
+    EXPECT_STREQ(hapiDictPronOutSym(dict, hi, 1), "Hi");
+    uint8_t read[8] = {};
+    EXPECT_EQ(hapiDictWordPron(dict, hi, 1, read), 2);
+    EXPECT_EQ(read[0], phones[0]);
+    EXPECT_EQ(read[2], 0);
+    EXPECT_EQ(hapiDictWordId(dict, "bad"), 0);
+}
+
+TEST(Interface, CalibratesNoiseAndSpeech)
+{
+    TSpeechLibrary library;
+    const TRecording speech = LoadRecording("/usr/share/pocketsphinx/test/data/cards/001.wav");
+    const HapiCalibration measured = library.Calibrate(Join({Noise(1.0, 30), speech, Noise(1.0, 30)}));
+    EXPECT_NEAR(measured.noiseLevel, 10 * std::log10(30.0 * 30 / 0.32768), 3);
+    EXPECT_GT(measured.speechLevel, measured.noiseLevel + 15);
+    EXPECT_GT(measured.speechMs, 300);
+
+    const HapiCalibration quiet = library.Calibrate(Noise(2.0, 30));
+    EXPECT_EQ(quiet.speechLevel, -1);
+    EXPECT_GT(quiet.frames, 150);
+}

@@ -1,0 +1,128 @@
+// A recognition thread on a live source that the main thread stops, as the Player starts and stops listening.
+#include "support/speech/SpeechLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// Delivers a recording in real time, then silence, until stopped.
+struct TLiveSource
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    bool stopped = false;
+    TRecording recording;
+    size_t at = 0;
+};
+
+TLiveSource live;
+
+void* Current(HapiDriverStatus*, void*)
+{
+    return &live;
+}
+
+int32_t Start(HapiDriverStatus*, void*)
+{
+    return 0;
+}
+
+void Stop(HapiDriverStatus*, void*)
+{
+    std::lock_guard guard(live.lock);
+    live.stopped = true;
+    live.changed.notify_all();
+}
+
+int32_t NumSamples(HapiDriverStatus*, void*)
+{
+    return -1;
+}
+
+int32_t IsCapturing(HapiDriverStatus*, void*)
+{
+    std::lock_guard guard(live.lock);
+    return live.stopped ? 0 : -1;
+}
+
+int32_t GetSamples(HapiDriverStatus*, void*, void* buffer, int32_t count)
+{
+    std::unique_lock guard(live.lock);
+    if (live.changed.wait_for(guard, std::chrono::milliseconds(count * 1000 / 22050), [] { return live.stopped; }))
+        return 0;
+    auto* samples = static_cast<int16_t*>(buffer);
+    for (int32_t i = 0; i < count; ++i, ++live.at)
+        samples[i] = live.at < live.recording.samples.size() ? live.recording.samples[live.at] : 0;
+    return count;
+}
+
+void Nothing(HapiDriverStatus*, void*) {}
+
+std::atomic<int> finals{0};
+
+int32_t Count(HapiRes result)
+{
+    if (hapiResAllWordIds(result, nullptr) > 0)
+        ++finals;
+    return 0;
+}
+
+} // namespace
+
+TEST(Live, StopsARecognitionThreadFromTheMainThread)
+{
+    TSpeechLibrary library;
+    live.recording = Join({Silence(0.3), LoadRecording("/usr/share/pocketsphinx/test/data/cards/001.wav")});
+    const HapiNet network = library.BuildNetwork({"ten of clubs"});
+    HapiSrcDriverDef driver{};
+    driver.reserved1 = 1;
+    driver.samplePeriod = 1e7 / 22050;
+    driver.sampleKind = HapiSampleKind16;
+    driver.open = driver.close = driver.reserved3 = driver.reserved4 = driver.reserved5 = driver.reserved6 = Nothing;
+    driver.playWave = Nothing;
+    driver.current = Current;
+    driver.isCapturing = IsCapturing;
+    driver.start = Start;
+    driver.stop = Stop;
+    driver.numSamples = NumSamples;
+    driver.getSamples = GetSamples;
+    HapiSource source = hapiCreateSourceObject(hapiRegisterSrcDriver(&driver));
+    ASSERT_EQ(hapiSourceInitialise(source), 0);
+    HapiCoder coder = hapiCreateCoderObject(source);
+    ASSERT_EQ(hapiCoderInitialise(coder, nullptr), 0);
+
+    std::atomic<bool> terminated{false};
+    std::atomic<int> failures{0};
+    std::thread recognition([&] {
+        HapiRec rec = hapiCreateRecObject(HapiObjectKind, HapiRecMode, library.Model(), nullptr);
+        HapiRes partial = hapiCreateResObject(rec, HapiMaskPartial), final = hapiCreateResObject(rec, HapiMaskFinal);
+        failures += hapiRecInitialise(rec) < 0;
+        failures += hapiCoderResetSession(coder) < 0;
+        while (!terminated) {
+            failures += hapiCoderPrepare(coder) < 0;
+            failures += hapiSourceStart(source) < 0;
+            failures += hapiRecRecognise(rec, network, coder, final, 5, partial, Count) < 0;
+            failures += hapiCoderComplete(coder) < 0;
+        }
+        hapiDeleteResObject(final);
+        hapiDeleteResObject(partial);
+        hapiDeleteRecObject(rec);
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (finals == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    terminated = true;
+    ASSERT_EQ(hapiSourceStop(source), 0);
+    recognition.join();
+    EXPECT_EQ(finals, 1);
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(hapiDeleteCoderObject(coder), 0);
+    EXPECT_EQ(hapiDeleteSourceObject(source), 0);
+}

@@ -1,0 +1,151 @@
+// The speech library through its C interface, on recordings of native speakers, silence and noise.
+#include "support/speech/SpeechLibrary.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using testing::ElementsAreArray;
+
+namespace {
+
+const std::string TestData = "/usr/share/pocketsphinx/test/data/";
+
+struct TSpoken
+{
+    std::string file, sentence;
+};
+
+const TSpoken Librivox[] = {
+    {"librivox/sense_and_sensibility_01_austen_64kb-0880.wav", "he was not an ill disposed young man"},
+    {"librivox/sense_and_sensibility_01_austen_64kb-0890.wav",
+     "unless to be rather cold hearted and rather selfish is to be ill disposed"},
+    {"librivox/sense_and_sensibility_01_austen_64kb-0930.wav", "he might even have been made amiable himself"},
+    {"goforward.raw", "go forward ten meters"},
+};
+
+const TSpoken Cards[] = {
+    {"cards/001.wav", "ten of clubs"},
+    {"cards/002.wav", "four queen of clubs"},
+    {"cards/003.wav", "seven of clubs"},
+    {"cards/004.wav", "five five"},
+    {"cards/005.wav", "eight of spades four of clubs seven of hearts"},
+};
+
+std::vector<std::string> Words(const std::string& sentence)
+{
+    std::vector<std::string> words;
+    std::istringstream in(sentence);
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+std::vector<std::string> Words(const std::vector<TScoredWord>& scored)
+{
+    std::vector<std::string> words;
+    for (const auto& word : scored)
+        words.push_back(word.word);
+    return words;
+}
+
+std::string Scores(const std::vector<TScoredWord>& words)
+{
+    std::string text;
+    for (const auto& word : words) {
+        text += word.word + " " + std::to_string(int(std::lround(word.score * 100))) + " (";
+        for (size_t p = 0; p < word.phones.size(); ++p)
+            text += word.phones[p] + std::to_string(int(std::lround(word.phoneScores[p] * 100))) + "/" +
+                    std::to_string(int(word.phoneMs[p])) + " ";
+        text += ") ";
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(Recognition, ScoresNativeSpeechHighOnItsOwnSentenceOnly)
+{
+    TSpeechLibrary library;
+    for (size_t i = 0; i < std::size(Librivox); ++i) {
+        const TRecording recording = LoadRecording(TestData + Librivox[i].file);
+        const auto own = library.Recognise(library.BuildNetwork({Librivox[i].sentence}), recording);
+        ASSERT_EQ(own.finals, 1) << Librivox[i].file;
+        EXPECT_THAT(Words(own.words), ElementsAreArray(Words(Librivox[i].sentence)));
+        EXPECT_GE(TSpeechLibrary::SentenceScore(own.words), 0.8) << Librivox[i].file << ": " << Scores(own.words);
+
+        const std::string& other = Librivox[(i + 1) % std::size(Librivox)].sentence;
+        const auto wrong = library.Recognise(library.BuildNetwork({other}), recording);
+        EXPECT_LT(TSpeechLibrary::SentenceScore(wrong.words), 0.5)
+            << Librivox[i].file << " as \"" << other << "\": " << Scores(wrong.words);
+    }
+}
+
+TEST(Recognition, PicksTheSpokenItemOfAList)
+{
+    TSpeechLibrary library;
+    std::vector<std::string> items;
+    for (const auto& card : Cards)
+        items.push_back(card.sentence);
+    const HapiNet network = library.BuildNetwork(items);
+    for (const auto& card : Cards) {
+        const auto recognition = library.Recognise(network, LoadRecording(TestData + card.file));
+        EXPECT_THAT(Words(recognition.words), ElementsAreArray(Words(card.sentence))) << card.file;
+    }
+}
+
+TEST(Recognition, GivesWordAndPhoneTimesAndScoresAndTheUtterance)
+{
+    TSpeechLibrary library;
+    const TRecording speech = LoadRecording(TestData + Librivox[0].file);
+    const TRecording recording = Join({Silence(1.0), speech, Silence(1.5)});
+    const auto recognition = library.Recognise(library.BuildNetwork({Librivox[0].sentence}), recording, true);
+    ASSERT_EQ(recognition.finals, 1);
+    EXPECT_GT(recognition.partials, 0);
+    EXPECT_EQ(recognition.partialText.substr(0, 6), "he was");
+    double previousEnd = 0;
+    for (const auto& word : recognition.words) {
+        EXPECT_GE(word.startMs, previousEnd) << word.word;
+        EXPECT_GT(word.endMs, word.startMs) << word.word;
+        previousEnd = word.endMs;
+        ASSERT_FALSE(word.phoneScores.empty());
+        for (const float score : word.phoneScores) {
+            EXPECT_GE(score, 0.0f);
+            EXPECT_LE(score, 1.0f);
+        }
+    }
+    // The utterance keeps a little of the silence around the speech, at the driver's rate.
+    const double seconds = double(recognition.waveSamples) / 22050;
+    const double spoken = double(speech.samples.size()) / 22050;
+    EXPECT_GT(seconds, spoken - 0.3);
+    EXPECT_LT(seconds, spoken + 1.0);
+}
+
+TEST(Recognition, FindsEachUtteranceByItsLevel)
+{
+    TSpeechLibrary library;
+    const TRecording speech = LoadRecording(TestData + Cards[0].file);
+    const auto recognition = library.Recognise(library.BuildNetwork({Cards[0].sentence}),
+                                               Join({Silence(0.5), speech, Silence(1.5), speech, Silence(1.5)}));
+    EXPECT_EQ(recognition.finals, 2);
+    EXPECT_THAT(Words(recognition.words), ElementsAreArray(Words(Cards[0].sentence)));
+}
+
+TEST(Recognition, HearsNothingInSilenceOrQuietNoise)
+{
+    TSpeechLibrary library;
+    const HapiNet network = library.BuildNetwork({Cards[4].sentence});
+    for (const TRecording& recording : {Silence(3.0), Noise(3.0, 20)})
+        EXPECT_EQ(library.Recognise(network, recording).finals, 0);
+}
+
+TEST(Recognition, ScoresLoudNoiseAsNothing)
+{
+    TSpeechLibrary library;
+    const auto recognition = library.Recognise(library.BuildNetwork({Cards[4].sentence}),
+                                               Join({Silence(0.5), Noise(2.0, 3000), Silence(1.5)}));
+    EXPECT_LE(recognition.finals, 1);
+    EXPECT_LT(TSpeechLibrary::SentenceScore(recognition.words), 0.2) << Scores(recognition.words);
+}
