@@ -405,3 +405,18 @@ TEST_F(Player, SaysSoWhenItHasNoCourse)
     EXPECT_EQ(run.WaitForExit(), EXIT_FAILURE);
     EXPECT_THAT(run.Errors(), HasSubstr("Baggage object list empty!"));
 }
+
+TEST_F(Player, SaysOnceThatItHasNoMicrophoneAndRunsOn)
+{
+    Install(Store::Registry, Layout::Classic, "DisableRecognizer = \"False\"");
+    const QByteArray server = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", "unix:" + Disk.Path("no-sound-server").toUtf8());
+    Launch();
+    qputenv("PULSE_SERVER", server);
+    ASSERT_TRUE(Run->WaitForMessage("AppMsgNoMicroPhone"));
+    DismissBox("App.*");
+    EXPECT_EQ(Run->NextNode(), Root);
+    const std::string errors = Run->Errors();
+    EXPECT_EQ(errors.find("AppMsgNoMicroPhone"), errors.rfind("AppMsgNoMicroPhone"));
+    End(SIGTERM);
+}
