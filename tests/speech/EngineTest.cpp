@@ -1,0 +1,212 @@
+#include "SpeechCourse.h"
+
+#include "coursedata/container/Bag.h"
+#include "speech/Engine.h"
+#include "support/containers/TableWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EngineTest : public testing::Test
+{
+protected:
+    EngineTest()
+    {
+        engine.Init(data, files);
+        engine.Dictionary().AddSpecialWords("<s> </s> !null <GB>");
+    }
+
+    int Id(const QString& word) { return engine.Dictionary().WordIdOf(word); }
+
+    TSpeechCourse course{{"go", "forward", "computer", "next", "page"}};
+    TSpeechDataNames names;
+    TRecInitData data = names.Read(Baggage());
+    TSpeechFiles files{Baggage(), names, data.ConfigName, Baggage().ReadItem("HAPI.CFG")};
+    TRecognitionEngine engine;
+};
+
+QString FailureOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Exception& error) {
+        return error.Message();
+    }
+    return "no failure";
+}
+
+} // namespace
+
+TEST_F(EngineTest, ReadsTheSpeechDataNamesAndServesTheCompiledItems)
+{
+    EXPECT_FALSE(data.NoCompiledLists);
+    EXPECT_EQ(data.TriMmfName, "model.mmf");
+    EXPECT_EQ(names.CompiledName("MODEL.MMF"), "MODEL.TAR");
+    EXPECT_EQ(names.CompiledName("nothing"), "");
+    EXPECT_EQ(files.Open("HAPI.cfg"), Baggage().ReadItem("HAPI.CFG"));
+    EXPECT_EQ(files.Open("user.dic"), Baggage().ReadItem("USER.DIC"));
+    EXPECT_THROW(files.Open("nothing"), Exception);
+}
+
+TEST_F(EngineTest, BuildsSentencesPhrasesAndPunctuation)
+{
+    TMainNetwork& main = engine.MainNetwork();
+    engine.Dictionary().Provider = [](const QString& word, QString&) {
+        return word == "go forward" ? QString("G OW F AO R W ER D") : QString();
+    };
+    main.Clear();
+    main.AddSentence(QString("\\go\u00A0forward"), false, false);
+    const auto words = [&] {
+        QStringList list;
+        for (const auto& node : main.Nodes())
+            if (!node->SubNetwork && !node->IsNull())
+                list << node->Word;
+        return list;
+    };
+    EXPECT_EQ(words(), (QStringList{"<s>", "</s>", "go forward"}));
+    EXPECT_EQ(main.Update(), BuildStatus::Rebuilt);
+    EXPECT_EQ(main.Update(), BuildStatus::UpToDate);
+
+    main.Clear();
+    main.AddSentence("?! ...", false, false);
+    EXPECT_EQ(words(), (QStringList{"<s>", "</s>"}));
+    EXPECT_EQ(main.Update(), BuildStatus::Rebuilt);
+}
+
+TEST_F(EngineTest, RefusesAGraphWithTwoStartsAndAWordWithoutPronunciation)
+{
+    TMainNetwork& main = engine.MainNetwork();
+    main.Clear();
+    main.AddSentence("go", false, false);
+    main.AddNullNode();
+    EXPECT_EQ(main.Update(), BuildStatus::BadEnds);
+    EXPECT_EQ(main.Lattice(), nullptr);
+
+    main.Clear();
+    main.AddSentence("go unpronounceable", false, false);
+    EXPECT_EQ(main.Update(), BuildStatus::NodeRefused);
+}
+
+TEST_F(EngineTest, AddsAlternativePronunciationsAndKeepsTheDictionaryUsableAfterABadOne)
+{
+    TRecDictionary& dictionary = engine.Dictionary();
+    QString pronunciation;
+    dictionary.Provider = [&](const QString&, QString&) { return pronunciation; };
+
+    pronunciation = "T  EH S T/T EY S T";
+    const int id = dictionary.EnsureWord("tessed");
+    ASSERT_GT(id, 0);
+    EXPECT_GT(Hapi().hapiDictWordPron(dictionary.Handle(), id, 2, nullptr), 0);
+
+    pronunciation = "T EH S T/";
+    EXPECT_EQ(FailureOf([&] { dictionary.EnsureWord("trailing"); }), "Pronunciation for 'trailing' unknown");
+    pronunciation = "T EH QQ";
+    EXPECT_EQ(FailureOf([&] { dictionary.EnsureWord("unknown"); }), "Invalid phone \"QQ\" in transcription!");
+    pronunciation = "G OW";
+    EXPECT_GT(dictionary.EnsureWord("gogo"), 0);
+    pronunciation.clear();
+    EXPECT_EQ(dictionary.EnsureWord("silent"), 0);
+
+    EXPECT_TRUE(dictionary.IsSpecialWord("!NULL"));
+    EXPECT_TRUE(dictionary.IsSpecialWord(""));
+    EXPECT_TRUE(dictionary.IsSpecialWord("<gb>"));
+    EXPECT_FALSE(dictionary.IsSpecialWord("go"));
+}
+
+TEST_F(EngineTest, EnablesCommandsOnlyWithAnActivatorAndACommand)
+{
+    TVocaro& vocaro = engine.Vocaro();
+    vocaro.SetEnabled(true);
+    EXPECT_FALSE(vocaro.Enabled());
+    vocaro.SetActivator("computer");
+    vocaro.SetEnabled(true);
+    EXPECT_FALSE(vocaro.Enabled());
+    EXPECT_EQ(vocaro.AddCommand(""), -1);
+    EXPECT_EQ(vocaro.AddCommand("next page"), 0);
+    vocaro.SetEnabled(true);
+    EXPECT_TRUE(vocaro.Enabled());
+    EXPECT_EQ(engine.MainNetwork().Update(), BuildStatus::Rebuilt);
+}
+
+TEST_F(EngineTest, MatchesTheWordsHeardToACommand)
+{
+    TVocaro& vocaro = engine.Vocaro();
+    vocaro.SetActivator("computer");
+    vocaro.AddCommand("go forward");
+    vocaro.AddCommand("next^ page");
+    vocaro.SetEnabled(true);
+    const int garbage = Id("#GB");
+    const int start = Id("<s>");
+    const int end = Id("</s>");
+    const auto match = [&](std::vector<int> heard, int& activator, std::vector<const TNetworkNode*>& matched) {
+        heard.insert(heard.begin(), {0, start});
+        heard.push_back(end);
+        std::vector<bool> skip(heard.size(), false);
+        skip[1] = skip.back() = true;
+        return vocaro.MatchCommand(heard, skip, activator, matched);
+    };
+    int activator = 0;
+    std::vector<const TNetworkNode*> matched;
+
+    EXPECT_EQ(match({garbage, 1, Id("computer"), 1, garbage, Id("next"), 1, Id("page"), garbage}, activator, matched),
+              1);
+    EXPECT_EQ(activator, 4);
+    ASSERT_NE(matched[7], nullptr);
+    EXPECT_EQ(matched[7]->Weight, 2);
+    EXPECT_EQ(matched[7]->Word, "next");
+
+    EXPECT_EQ(match({Id("computer"), Id("go"), Id("forward")}, activator, matched), 0);
+    EXPECT_EQ(match({Id("computer"), Id("go")}, activator, matched), -1);
+    EXPECT_EQ(match({Id("go"), Id("forward")}, activator, matched), -1);
+    EXPECT_EQ(activator, 0);
+    EXPECT_EQ(match({Id("computer"), Id("go"), Id("forward"), Id("page")}, activator, matched), -1);
+}
+
+TEST_F(EngineTest, ServesTheLibraryItsFilesThroughTheCallback)
+{
+    const std::string config = Baggage().ReadItem("HAPI.CFG");
+    const auto open = [](const char* name) { return BaggageFileCallback(0, 'o', intptr_t(name), 0); };
+    const intptr_t first = open("HAPI.cfg");
+    const intptr_t second = open("hapi.CFG");
+    ASSERT_GT(first, 0);
+    ASSERT_NE(first, second);
+    char bytes[4] = {};
+    EXPECT_EQ(BaggageFileCallback(first, 'r', intptr_t(bytes), 4), 4);
+    EXPECT_EQ(std::string(bytes, 4), config.substr(0, 4));
+    EXPECT_EQ(BaggageFileCallback(first, 't', 0, 0), 4);
+    EXPECT_EQ(BaggageFileCallback(first, 's', -2, 2), intptr_t(config.size() - 2));
+    EXPECT_EQ(BaggageFileCallback(first, 'r', intptr_t(bytes), 4), 2);
+    EXPECT_EQ(BaggageFileCallback(second, 'r', intptr_t(bytes), 4), 4) << "each open has its own position";
+    EXPECT_EQ(std::string(bytes, 4), config.substr(0, 4));
+    EXPECT_EQ(BaggageFileCallback(first, 'c', 0, 0), 0);
+    EXPECT_EQ(BaggageFileCallback(second, 'c', 0, 0), 0);
+
+    EXPECT_EQ(BaggageFileCallback(0, 'x', 0, 0), -1);
+    EXPECT_THROW(RaiseKeptCallbackException(), ERecognizer);
+    EXPECT_EQ(open("no such data"), 0);
+    EXPECT_THROW(RaiseKeptCallbackException(), Exception);
+    EXPECT_NO_THROW(RaiseKeptCallbackException());
+}
+
+TEST(SpeechDataNames, UseTheModelFileOfItsOwnKindWithoutCompiledLists)
+{
+    std::vector<Column> columns;
+    for (const char* name :
+         {"CONFIG", "CONFIG_COMPILED", "TRI_LIST", "TRI_LIST_COMPILED", "TRI_MMF", "TRI_MMF_COMPILED"})
+        columns.push_back(Column::Memo(name));
+    columns.front().IsKey = true;
+    TTableWriter table("HAPIDATA", columns);
+    table.NamedRow({{"CONFIG", "hapi.cfg"},
+                    {"TRI_LIST", "phones.lst"},
+                    {"TRI_LIST_COMPILED", "PHONES.LST"},
+                    {"TRI_MMF", "model.mmf"},
+                    {"TRI_MMF_COMPILED", "MODEL.TAR"}});
+    const TOpenCourse course(TContainerWriter().Add(table));
+    TSpeechDataNames names;
+    const TRecInitData data = names.Read(Baggage());
+    EXPECT_TRUE(data.NoCompiledLists);
+    EXPECT_EQ(data.TriMmfName, "model.hmf");
+    EXPECT_EQ(names.CompiledName("Model.HMF"), "MODEL.hmf");
+    EXPECT_EQ(data.UserDictName, "");
+}

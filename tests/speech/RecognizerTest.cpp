@@ -1,0 +1,249 @@
+#include "SpeechCourse.h"
+
+#include "base/program/CourseSettings.h"
+#include "media/players/Players.h"
+#include "media/players/SndPlay.h"
+#include "media/streams/WavStrm.h"
+#include "platform/core/Files.h"
+#include "speech/Recognizer.h"
+#include "support/common/Folders.h"
+#include "support/common/WaitFor.h"
+#include "support/sound/SoundServer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList Words = {"go",    "forward", "ten",    "meters", "of",       "clubs", "seven", "five", "four",
+                           "queen", "eight",   "spades", "hearts", "computer", "next",  "page",  "voice"};
+
+QString Wav16k(const QString& rawName, const TTempFolder& folder)
+{
+    return folder.Write(rawName + ".wav", WavFile(SamplesOf(ReadFileBytes(TestRecording(rawName))), 16000));
+}
+
+class RecognizerTest : public testing::Test
+{
+protected:
+    RecognizerTest()
+    {
+        Settings().Vocaro = true;
+        recognizer.SetActivator("computer");
+        recognizer.HookAudioPlayers(
+            {&players.SndSyncPlayer, &players.SndAsyncPlayer, &players.SlowPlayer, &players.AudioPlayer, {}});
+        recognizer.OnResults = [this] { ++finalResults; };
+        recognizer.OnError = [this](const QString& message) { errors << message; };
+        recognizer.Initialize(0);
+    }
+
+    ~RecognizerTest() override { EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString(); }
+
+    // Speaks the file and waits for the final result of what was said.
+    bool Hear(const QString& wav)
+    {
+        const int before = finalResults;
+        server.SpeakFile(wav);
+        return WaitFor([&] { return finalResults > before && recognizer.Results().Count() > 0; }, 20'000);
+    }
+
+    int SentenceScore() const { return int(recognizer.Results().SentenceConfidence() * 100); }
+
+    TSoundServer server;
+    TTempFolder folder;
+    TSpeechCourse course{Words};
+    TSoundPlayers players;
+    TRecognizer recognizer;
+    int finalResults = 0;
+    QStringList errors;
+};
+
+} // namespace
+
+TEST_F(RecognizerTest, ScoresASpokenSentenceHighAndAnotherLow)
+{
+    recognizer.SetExpectedText("go forward ten meters");
+    recognizer.Start(true);
+    ASSERT_TRUE(recognizer.IsRecognizing());
+    const QString recording = Wav16k("goforward.raw", folder);
+
+    ASSERT_TRUE(Hear(recording));
+    ASSERT_EQ(recognizer.Results().Text(), "go forward ten meters");
+    const int own = SentenceScore();
+    EXPECT_GE(own, 80);
+
+    recognizer.SetExpectedText("seven of clubs");
+    ASSERT_TRUE(Hear(recording));
+    const int other = SentenceScore();
+    EXPECT_LT(other, 50);
+    RecordProperty("own", own);
+    RecordProperty("other", other);
+    std::printf("sentence scores: own %d, another's %d\n", own, other);
+}
+
+TEST_F(RecognizerTest, AmongItemsTheSpokenOneWins)
+{
+    for (const auto& [text, data] : {std::pair{"ten of clubs", 200},
+                                     {"seven of clubs", 201},
+                                     {"five five", 202},
+                                     {"four queen of clubs", 203},
+                                     {"go forward ten meters", 204}})
+        recognizer.AddItem(text, data);
+    recognizer.ItemsChanged();
+    std::vector<std::pair<int, float>> heard;
+    recognizer.OnItem = [&](int data, float score) { heard.emplace_back(data, score); };
+    recognizer.Start(true);
+
+    for (const auto& [file, data] : {std::pair{"cards/003.wav", 201}, {"cards/001.wav", 200}}) {
+        heard.clear();
+        ASSERT_TRUE(Hear(TestRecording(file)));
+        ASSERT_FALSE(heard.empty());
+        EXPECT_EQ(heard.back().first, data) << file;
+        EXPECT_GT(heard.back().second, 0.5f);
+    }
+}
+
+TEST_F(RecognizerTest, AVoiceCommandFiresAndTheSentenceIsLeftAlone)
+{
+    recognizer.AddCommand("next page", {}, 42);
+    recognizer.CommandsChanged();
+    recognizer.SetExpectedText("go forward ten meters");
+    std::vector<int> commands;
+    recognizer.OnCommand = [&](int tag) { commands.push_back(tag); };
+    recognizer.Start(true);
+
+    ASSERT_TRUE(Hear(SpokenSentence("computer, next page", folder.Path())));
+    EXPECT_EQ(commands, std::vector<int>{42});
+
+    commands.clear();
+    ASSERT_TRUE(Hear(Wav16k("goforward.raw", folder)));
+    EXPECT_TRUE(commands.empty());
+    EXPECT_EQ(recognizer.Results().Text(), "go forward ten meters");
+}
+
+TEST_F(RecognizerTest, SilenceAndNoiseScoreNothingAndFireNoCommand)
+{
+    recognizer.AddCommand("next page", {}, 42);
+    recognizer.CommandsChanged();
+    recognizer.SetExpectedText("go forward ten meters");
+    std::vector<int> commands;
+    recognizer.OnCommand = [&](int tag) { commands.push_back(tag); };
+    CommandStatus status = CommandStatus::NothingEvaluated;
+    recognizer.OnCommandStatus = [&](int, CommandStatus heard) { status = heard; };
+    std::vector<float> sentenceScores;
+    recognizer.OnResults = [&] {
+        ++finalResults;
+        if (status == CommandStatus::NothingEvaluated)
+            for (const TRecognitionEntry& entry : recognizer.Results().Entries())
+                sentenceScores.push_back(entry.Confidence);
+    };
+    recognizer.Start(true);
+
+    server.Speak(Noise(22050 * 2));
+    EXPECT_FALSE(WaitFor([&] { return !commands.empty(); }, 6000));
+    for (const float score : sentenceScores)
+        EXPECT_LT(score, 0.5f);
+}
+
+TEST_F(RecognizerTest, PlaybackPausesRecognitionWhichThenResumes)
+{
+    recognizer.SetExpectedText("go forward ten meters");
+    recognizer.Start(true);
+    ASSERT_EQ(recognizer.CurrentSoundCardUser(), SoundCardUser::Recognizer);
+
+    TWAVStream sound;
+    sound.SetExternalStream(std::make_unique<TMemoryStream>(WavFile(Tone(440, 400))));
+    bool played = false;
+    ASSERT_TRUE(PlayWave(sound, false, [&] { played = true; }));
+    EXPECT_FALSE(recognizer.IsRecognizing());
+    EXPECT_EQ(recognizer.CurrentSoundCardUser(), SoundCardUser::ShortSound);
+    ASSERT_TRUE(WaitFor([&] { return played; }));
+    ASSERT_TRUE(WaitFor([&] { return recognizer.IsRecognizing(); }, 2000));
+
+    ASSERT_TRUE(Hear(Wav16k("goforward.raw", folder)));
+    EXPECT_EQ(recognizer.Results().Text(), "go forward ten meters");
+}
+
+TEST_F(RecognizerTest, ALostMicrophoneIsReportedOnceAndEndsThePass)
+{
+    recognizer.SetExpectedText("go forward ten meters");
+    recognizer.Start(true);
+    ASSERT_TRUE(recognizer.IsRecognizing());
+    server.Kill();
+    ASSERT_TRUE(WaitFor([&] { return !errors.isEmpty() && !recognizer.IsRecognizing(); }, 10'000));
+    EXPECT_FALSE(WaitFor([&] { return errors.size() > 1; }, 1000));
+    errors.clear();
+}
+
+TEST_F(RecognizerTest, TwoSoundsInARowKeepRecognitionPausedUntilTheSecondEnds)
+{
+    recognizer.SetExpectedText("go forward ten meters");
+    recognizer.Start(true);
+    int starts = 0;
+    recognizer.OnStart = [&] { ++starts; };
+    TWAVStream first;
+    first.SetExternalStream(std::make_unique<TMemoryStream>(WavFile(Tone(440, 300))));
+    TWAVStream second;
+    second.SetExternalStream(std::make_unique<TMemoryStream>(WavFile(Tone(660, 300))));
+    bool secondPlayed = false;
+    ASSERT_TRUE(PlayWave(first, false, [&] {
+        EXPECT_FALSE(recognizer.IsRecognizing());
+        PlayWave(second, false, [&] { secondPlayed = true; });
+    }));
+    ASSERT_TRUE(WaitFor([&] { return secondPlayed; }));
+    EXPECT_EQ(starts, 0);
+    ASSERT_TRUE(WaitFor([&] { return recognizer.IsRecognizing(); }, 2000));
+    EXPECT_EQ(starts, 1);
+}
+
+TEST_F(RecognizerTest, SuspendsOnceAndResumesWhatItWas)
+{
+    recognizer.Start(true);
+    recognizer.Suspend();
+    recognizer.SetActive(true);
+    recognizer.Suspend();
+    EXPECT_TRUE(recognizer.IsActive()) << "the second Suspend does nothing";
+    recognizer.Resume();
+    EXPECT_TRUE(recognizer.IsActive());
+    EXPECT_TRUE(recognizer.IsRecognizing());
+
+    recognizer.SetActive(false);
+    recognizer.Suspend();
+    recognizer.Resume();
+    EXPECT_FALSE(recognizer.IsActive());
+}
+
+TEST_F(RecognizerTest, KeepsTheExpectedTextWithoutItsPhraseMark)
+{
+    recognizer.SetExpectedText("\\go forward\\ten");
+    EXPECT_EQ(recognizer.ExpectedText(), "go forward\\ten");
+}
+
+TEST_F(RecognizerTest, KnowsWhoHoldsTheSoundCard)
+{
+    EXPECT_EQ(recognizer.GetSoundCardUser(&players.SndSyncPlayer), SoundCardUser::ShortSound);
+    EXPECT_EQ(recognizer.GetSoundCardUser(&players.SndAsyncPlayer), SoundCardUser::ShortSound);
+    EXPECT_EQ(recognizer.GetSoundCardUser(&players.SlowPlayer), SoundCardUser::SlowPlayer);
+    EXPECT_EQ(recognizer.GetSoundCardUser(&players.AudioPlayer), SoundCardUser::AudioPlayer);
+    EXPECT_EQ(recognizer.GetSoundCardUser(nullptr), SoundCardUser::Recognizer);
+}
+
+TEST_F(RecognizerTest, StartsStopsAndChangesWhatItListensForWhileSpeechGoesOn)
+{
+    const QString recording = Wav16k("goforward.raw", folder);
+    const QString sentences[] = {"go forward ten meters", "seven of clubs", "ten of clubs"};
+    for (int round = 0; round < 12; ++round) {
+        if (round % 4 == 0)
+            server.SpeakFile(recording);
+        recognizer.SetExpectedText(sentences[round % 3]);
+        recognizer.Start(true);
+        EXPECT_FALSE(WaitFor([] { return false; }, 50 * (round % 5)));
+        if (round % 3 == 1) {
+            recognizer.AddCommand("next page", {}, 42);
+            recognizer.CommandsChanged();
+        }
+        recognizer.Stop(round % 2 == 0);
+    }
+    recognizer.Start(true);
+    recognizer.Finalize();
+    EXPECT_FALSE(recognizer.IsRecognizing());
+}

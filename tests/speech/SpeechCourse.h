@@ -1,0 +1,20 @@
+// A course that carries the speech data of the sample course, with a dictionary of the words a test needs, and the
+// recordings that the tests speak into the test microphone.
+#pragma once
+
+#include "support/containers/OpenCourse.h"
+#include "support/sound/Signals.h"
+
+#include <QStringList>
+
+class TSpeechCourse : public TOpenCourse
+{
+public:
+    // Each word with its pronunciation from the pronouncing dictionary of the acoustic model.
+    explicit TSpeechCourse(const QStringList& words);
+};
+
+// A recording of the test data at 16 kHz, as WAV.
+QString TestRecording(const QString& name);
+// A sentence that the speech synthesizer says, as WAV in the folder.
+QString SpokenSentence(const QString& text, const QString& folder);
