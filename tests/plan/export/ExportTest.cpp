@@ -1,14 +1,18 @@
 #include "base/program/CourseSettings.h"
 #include "coursedata/course/PrjIF.h"
 #include "coursedata/course/UnitList.h"
+#include "coursedata/settings/CourseProperties.h"
 #include "media/mpeg/MP3.h"
 #include "plan/export/AudioExport.h"
 #include "plan/export/Mp3Writer.h"
 #include "plan/export/PlanBackup.h"
 #include "plan/export/WordImport.h"
 #include "plan/export/WordLists.h"
+#include "platform/core/Files.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Streams.h"
 #include "platform/core/Zip.h"
+#include "support/common/Folders.h"
 #include "support/mpeg/MpegFiles.h"
 #include "support/plan/PlanCourse.h"
 
@@ -163,6 +167,106 @@ TEST_F(Export, CutsMp3ItemsByFramesAndLeavesOutWaveAudio)
     EXPECT_NEAR(double(cut.size()) / info.DecodeInfo.MinFrameSize * 24, 1000, 30);
     TMemoryStream written(writer.Bytes());
     EXPECT_EQ(ReadMP3Info(written, false).SampleRate, Rate);
+}
+
+} // namespace
+
+namespace {
+
+constexpr int SpokenWords = 45;
+
+TTableWriter DictionaryWithMedia()
+{
+    TTableWriter table =
+        MakeTable("_DCT", "ID LANGUAGE WORD$ WORDLEVEL CONTENTFEATURES$ PRIMARYTRANSLATION_FRENCH$ MEDIA_M$");
+    for (int i = 0; i < SpokenWords; ++i)
+        table.Row({FirstWord + i, LANG_ENGLISH, QString("word%1").arg(i, 2, 10, QChar('0')), 2, "91002",
+                   QString("mot %1").arg(i), "SAY.MP3:0,500"});
+    return table;
+}
+
+// Every word of level A1 is spoken by the same item.
+class SpokenWordsCourse : public TSmallCourse
+{
+public:
+    SpokenWordsCourse() : TSmallCourse(Tables())
+    {
+        constexpr int Rate = 24000;
+        Patch(TContainerWriter().Add("SAY.MP3", EncodeMpeg("lame -b 64", VariedSound(1000, Rate, 1), Rate, 1)));
+        ReadCourseProperties(*ProjectInterface().GetOptions(), {});
+        Data.OpenContent();
+        Dictionary.Open(false);
+        Dictionary.BuildIndex();
+    }
+
+    TDictionaryInterface Dictionary;
+
+private:
+    static std::vector<TTableWriter> Tables()
+    {
+        std::vector<TTableWriter> tables = PlanCourseTables(1, 0);
+        tables[2] = DictionaryWithMedia();
+        return tables;
+    }
+};
+
+TEST(PlayerExport, PutsTwentyWordsOnAPage)
+{
+    SpokenWordsCourse course;
+    TMemoryPlanHost host;
+    TSagiPlan plan(host);
+    host.Plan = &plan;
+    TPlanCourse::Build(plan, WordFolders());
+    const TTempFolder folder;
+    TNodeList words = plan.FindNodeByID(53)->Collect(IsOfKind(inWord));
+    ASSERT_EQ(words.size(), std::size_t(SpokenWords));
+
+    TAudioExport manyPages(plan);
+    manyPages.ExportPlayerAudio(folder.Path("many"), words);
+    QStringList pages;
+    for (const QString& file : manyPages.Written()) {
+        if (file.endsWith(".txt"))
+            pages << ExtractFileName(file);
+    }
+    EXPECT_THAT(pages, ElementsAre("AppiPodWords 1.txt", "AppiPodWords 2.txt", "AppiPodWords 3.txt"));
+    EXPECT_EQ(manyPages.Written().size(), std::size_t(SpokenWords + 3));
+    const std::string last = ReadFileBytes(manyPages.Written().back());
+    EXPECT_THAT(last, testing::HasSubstr("<TITLE>AppiPodWords 3 (word40...)</TITLE>"));
+    EXPECT_EQ(QString::fromStdString(last).count("NowPlaying=false"), 5);
+    EXPECT_THAT(ExtractFileName(manyPages.Written().front()).toStdString(),
+                testing::MatchesRegex("!00[0-9A-F]{5}\\.mp3"));
+
+    words.resize(20);
+    TAudioExport onePage(plan);
+    onePage.ExportPlayerAudio(folder.Path("one"), words);
+    EXPECT_EQ(ExtractFileName(onePage.Written().back()), "AppiPodWords.txt");
+
+    TMemoryStream mp3(ReadFileBytes(onePage.Written().front()));
+    EXPECT_EQ(ReadMP3Info(mp3, false).SampleRate, 24000);
+}
+
+TEST(PlayerExport, NumbersItemsOfEqualNamesWithinOneExport)
+{
+    SpokenWordsCourse course;
+    TMemoryPlanHost host;
+    TSagiPlan plan(host);
+    host.Plan = &plan;
+    TPlanCourse::Build(plan, WordFolders());
+    const TTempFolder folder;
+    TNodeList words = plan.FindNodeByID(53)->Collect(IsOfKind(inWord));
+    TAudioExport exporter(plan);
+    QStringList told;
+    exporter.OnMessage = [&](const QString& text) { told << text; };
+    exporter.ExportAudio(folder.Path("trainer"), {words[0], words[0]->Parent()}, false);
+    // The word is exported once, though it is both selected and below a selected folder.
+    EXPECT_EQ(exporter.Written().size(), std::size_t(SpokenWords));
+    EXPECT_TRUE(told.isEmpty()) << told.join("\n").toStdString();
+
+    TAudioExport again(plan);
+    again.OnMessage = [&](const QString& text) { told << text; };
+    again.ExportAudio(folder.Path("trainer"), {words[0]}, false);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.front().endsWith("already exists!")) << told.front().toStdString();
 }
 
 } // namespace
