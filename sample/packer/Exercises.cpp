@@ -29,6 +29,7 @@ struct TKind
 const std::map<QString, TKind> Kinds = {{"drag and drop", {TExerciseType::DragDrop}},
                                         {"gaps", {TExerciseType::FillGap}},
                                         {"choices", {TExerciseType::FillGap, ExerciseOption::ToggleGaps}},
+                                        {"spoken gaps", {TExerciseType::FillGap, ExerciseOption::SpokenGaps}},
                                         {"multiple choice", {TExerciseType::MultipleChoice}},
                                         {"answers", {TExerciseType::Answer}},
                                         {"word order", {TExerciseType::ScrambledSentence}},
