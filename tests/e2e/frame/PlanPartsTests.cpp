@@ -1,6 +1,7 @@
 // A learner at the real Player puts an exam together and plans a course. What was built is read from the stored plan.
 
 #include "base/stores/ChunkStore.h"
+#include "coursedata/course/PrjIF.h"
 #include "coursedata/course/UnitList.h"
 #include "coursedata/dictionary/DictIF2.h"
 #include "platform/core/Format.h"
@@ -26,6 +27,9 @@ constexpr int QueryFolder = 1060;
 constexpr int Query = 1061;
 constexpr int WordFolder = 1300;
 constexpr int MyWords = 1310;
+constexpr int CardBoxes = 1320;
+constexpr int AllWords = 1340;
+constexpr char PlanKey[] = "\\Software\\Brightfold\\ABC_0_17";
 
 // In the classic layout, inside the frame: the first tile of the course's five (and the fifth) and of a folder's one,
 // the first lesson and category of the trainer, its count bar, and the bar's next button.
@@ -37,6 +41,9 @@ constexpr TPoint FirstCategory{89, 317};
 constexpr TPoint CountBar{86, 522};
 constexpr TPoint NextButton{787, 9};
 constexpr TPoint WordsTile{399, 428};
+constexpr TPoint SecondTile{399, 290};
+constexpr TPoint SecondOfFive{399, 210};
+constexpr TPoint KnownButton{787, 9};
 
 constexpr int ExerciseSeconds = 120;
 
@@ -49,8 +56,8 @@ std::string Content()
            // Node IDs below 200 would be taken for result codes.
            Folder(WordFolder, R"(WordFolder="True")",
                   Folder(MyWords, R"(DictionaryMyWords="True")") +
-                      Folder(1320, R"(DictionaryMyIndexCardBoxes="True")") +
-                      Folder(1340, R"(DictionaryGlobal="True")"));
+                      Folder(CardBoxes, R"(DictionaryMyIndexCardBoxes="True")") + Folder(1330, R"(A1="True")") +
+                      Folder(AllWords, R"(DictionaryGlobal="True")"));
 }
 
 // With column types that the learner's copy can take.
@@ -114,8 +121,21 @@ protected:
     // The stored plan's node that passes the test.
     TUnitList* Stored(const std::function<bool(TUnitList&)>& test)
     {
-        plan_.LoadFromBytes(ReadChunkedValue("\\Software\\Brightfold\\ABC_0_17", "SagiPlan"));
+        plan_.LoadFromBytes(ReadChunkedValue(PlanKey, "SagiPlan"));
         return plan_.ForEachUnit([&](TUnitList&, TUnitList& unit) { return test(unit); });
+    }
+
+    // Every node of the stored plan with that ID.
+    std::vector<TUnitList*> StoredCopies(int id)
+    {
+        plan_.LoadFromBytes(ReadChunkedValue(PlanKey, "SagiPlan"));
+        std::vector<TUnitList*> units;
+        plan_.ForEachUnit([&](TUnitList&, TUnitList& unit) {
+            if (unit.Properties.ReadValue("ID") == std::to_string(id))
+                units.push_back(&unit);
+            return false;
+        });
+        return units;
     }
 
     TDesktop Desktop;
@@ -174,7 +194,7 @@ TEST_F(PlanParts, AnOwnCardLeftByClosingTheWindowKeepsItsCyrillicWord)
     Start();
     Click(WordsTile);
     ASSERT_EQ(Run->NextNode(), WordFolder);
-    Click(FirstTile);
+    Click(FirstOfFour);
     ASSERT_EQ(Run->NextNode(), MyWords);
     Click(FirstTile);
     const int newCard = Run->NextNode();
@@ -204,4 +224,73 @@ TEST_F(PlanParts, AnOwnCardLeftByClosingTheWindowKeepsItsCyrillicWord)
     ASSERT_TRUE(entry) << dictionary.GetWord(card).toStdString();
     EXPECT_EQ(entry->ID, card);
     EXPECT_EQ(dictionary.GetTranslations(card).value_or(TTranslations()).Primary, "house");
+}
+
+namespace {
+
+// The plan of a learner who has put the first word into the card box, stored as the Player would have.
+void StorePlanWithACard()
+{
+    TPlanCourse course(0, 3);
+    TMemoryPlanHost host;
+    TSagiPlan plan(host);
+    host.Plan = &plan;
+    TUnitList structure;
+    structure.LoadFromBytes(StructureWith(Content()));
+    plan.BuildFromCourse(&structure);
+    plan.ClearSelection();
+    plan.SetSelected(*plan.FindChildByID(plan.GlobalDictionary(), FirstWord), true);
+    plan.InsertInCompartment(*plan.IndexCardBoxes().at(0));
+    QString document = QString::fromStdString(SavedForm(plan));
+    document.replace(QString::fromStdString(ProjectInterface().GetProjectKey()), "ABC_0_17");
+    WriteChunkedValue(PlanKey, "SagiPlan", document.toStdString());
+}
+
+} // namespace
+
+TEST_F(PlanParts, ARightAnswerMovesTheCardUpAndEveryCopyKeepsTheGrade)
+{
+    StorePlanWithACard();
+    Start();
+    Click(WordsTile);
+    ASSERT_EQ(Run->NextNode(), WordFolder);
+    Click(SecondOfFive);
+    ASSERT_EQ(Run->NextNode(), CardBoxes);
+    Click(FirstTile);
+    const int box = Run->NextNode();
+    Click(FirstOfFour);
+    Run->NextNode();
+    Click(SecondTile);
+    ASSERT_EQ(Run->NextNode(), FirstWord);
+    Desktop.Type("word0");
+    Desktop.Key("Return");
+    Desktop.Key("Return");
+    ASSERT_EQ(Run->NextNode(), box);
+
+    Click(SecondOfFive);
+    Run->NextNode();
+    Click(FirstTile);
+    ASSERT_EQ(Run->NextNode(), FirstWord);
+    Click(KnownButton);
+    ASSERT_EQ(Run->NextNode(), box);
+    ASSERT_NO_FATAL_FAILURE(Close());
+    ASSERT_NO_FATAL_FAILURE(Start(box));
+    End();
+
+    // The card has gone up twice, and each copy of the word has the grade of two right answers.
+    TUnitList* stored = Stored([&](TUnitList& unit) { return unit.GetID() == box; });
+    ASSERT_TRUE(stored);
+    std::vector<int> cardsPerCompartment;
+    for (const auto& compartment : stored->Children) {
+        if (compartment->Tag == "wordfolder")
+            cardsPerCompartment.push_back(int(compartment->Children.size()));
+    }
+    EXPECT_THAT(cardsPerCompartment, testing::ElementsAre(0, 0, 1, 0, 0));
+    const std::vector<TUnitList*> copies = StoredCopies(FirstWord);
+    ASSERT_GE(copies.size(), 3u);
+    for (const TUnitList* copy : copies) {
+        EXPECT_NE(copy->Properties.ReadValue("ContentResultSum"), "");
+        EXPECT_EQ(copy->Properties.ReadValue("ContentResultSum"),
+                  copies.front()->Properties.ReadValue("ContentResultSum"));
+    }
 }
