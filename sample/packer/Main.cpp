@@ -6,6 +6,8 @@
 #include "base/VekTypes.h"
 #include "base/program/AppTexts.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Files.h"
+#include "platform/core/Zip.h"
 #include "platform/core/Format.h"
 
 #include <QCoreApplication>
@@ -122,6 +124,33 @@ QString Element(const TRecord& record, const std::vector<TRecord>& records, TPoo
     return element + Format("</%s>\r\n", record.Kind);
 }
 
+// The pages of the web magazine, the exit page and the portal page, and the sprites that they show.
+void AddWebPages(const QString& sample, TContainerWriter& container)
+{
+    const QString pages = sample + "/web/";
+    for (const QFileInfo& page : QDir(pages).entryInfoList({"*.HTM"}, QDir::Files))
+        container.Add(page.fileName(), ReadFileBytes(page.filePath()));
+    const QString sprites = sample + "/artwork/sprites/";
+    for (const char* sprite : {"bus", "taxi"})
+        container.Add(QString(sprite).toUpper() + ".SVG", ReadFileBytes(sprites + sprite + ".svg"));
+
+    TZipArchive portal;
+    portal.Put("Portal.htm", ReadFileBytes(pages + "portal/Portal.htm"));
+    portal.Put("pics/train.svg", ReadFileBytes(sprites + "train.svg"));
+    container.Add("Portal.zip", portal.Write());
+}
+
+// A blank profile for "/EXTERNALPROFILE": the course's plan, which the learner's first login makes their own.
+void SaveProfileTemplate(const QString& structure, const QString& output)
+{
+    QString plan = structure;
+    plan.insert(plan.indexOf("?>") + 2, "\r\n<?params Baggage=\"COURSE.BAG\"?>");
+    TZipArchive profile;
+    profile.Put("SagiPlan.xml", plan.toStdString());
+    QDir().mkpath(output + "/Templates");
+    SafeSave(output + "/Templates/London.zip", profile.Write());
+}
+
 struct TProject
 {
     QString Title;
@@ -164,14 +193,20 @@ void Pack(const QString& sample, const QString& output)
     for (const QFileInfo& drawing : QDir(sample + "/artwork").entryInfoList({"*.svg"}))
         container.Add(drawing.completeBaseName(), RenderDrawing(drawing.filePath()));
     pool.AddTo(container);
+    AddWebPages(sample, container);
 
     TContainerWriter classic = container;
     pool.AddCommentsTo(container, classic, RenderDrawing(sample + "/artwork/TUTOR.PNG.svg"));
     pool.AddPartnerVideosTo(container, classic);
 
-    container.Add(ProjectTable(project, 1, "FaceLiftStyle = \"True\"\r\nOggVideos = \"True\"\r\n"))
+    // The help lies beside the course, as a compiled file for one layout and as a page for the other.
+    container
+        .Add(ProjectTable(project, 1,
+                          "FaceLiftStyle = \"True\"\r\nOggVideos = \"True\"\r\nHelpPath = \"%s../sample/help/Help.chm\"\r\n"))
         .Save(output + "/COURSE.BAG");
-    classic.Add(ProjectTable(project, 2, "OldStyleVideos = \"True\"\r\n")).Save(output + "/CLASSIC.BAG");
+    classic.Add(ProjectTable(project, 2, "OldStyleVideos = \"True\"\r\nHelpPath = \"%s../sample/help/Help.htm\"\r\n"))
+        .Save(output + "/CLASSIC.BAG");
+    SaveProfileTemplate(project.Structure, output);
 }
 
 } // namespace
