@@ -7,8 +7,8 @@
 #include "base/program/AppTexts.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Files.h"
-#include "platform/core/Zip.h"
 #include "platform/core/Format.h"
+#include "platform/core/Zip.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -201,8 +201,9 @@ void Pack(const QString& sample, const QString& output)
 
     // The help lies beside the course, as a compiled file for one layout and as a page for the other.
     container
-        .Add(ProjectTable(project, 1,
-                          "FaceLiftStyle = \"True\"\r\nOggVideos = \"True\"\r\nHelpPath = \"%s../sample/help/Help.chm\"\r\n"))
+        .Add(ProjectTable(
+            project, 1,
+            "FaceLiftStyle = \"True\"\r\nOggVideos = \"True\"\r\nHelpPath = \"%s../sample/help/Help.chm\"\r\n"))
         .Save(output + "/COURSE.BAG");
     classic.Add(ProjectTable(project, 2, "OldStyleVideos = \"True\"\r\nHelpPath = \"%s../sample/help/Help.htm\"\r\n"))
         .Save(output + "/CLASSIC.BAG");

@@ -11,6 +11,7 @@
 #include "frame/ScreenRecognizer.h"
 #include "frame/ScreenTable.h"
 #include "frame/Splash.h"
+#include "frame/dialogs/InfoDialog.h"
 #include "frame/help/BrowserWindow.h"
 #include "frame/help/HelpTopics.h"
 #include "frame/magazine/Netzine.h"
@@ -269,6 +270,12 @@ void TStateMachineForm::UploadPlan()
 {
     if (plan_)
         ::UploadPlan(*plan_);
+}
+
+void TStateMachineForm::ShowInformation()
+{
+    TInfoForm form;
+    form.exec();
 }
 
 IWebMagazine* TStateMachineForm::WebMagazine()

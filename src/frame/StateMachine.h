@@ -56,6 +56,7 @@ public:
     IScreenRecognizer* Recognizer() override;
     QString ExpandPortalUrl(const QString& url) override;
     void UploadPlan() override;
+    void ShowInformation() override;
     void ShowURL(const QString& url) override;
     IWebMagazine* WebMagazine() override;
     void ShowCalibration() override;

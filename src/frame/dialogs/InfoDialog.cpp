@@ -1,0 +1,170 @@
+#include "frame/dialogs/InfoDialog.h"
+
+#include "base/DebugIF.h"
+#include "base/program/RunOptions.h"
+#include "coursedata/container/Bag.h"
+#include "coursedata/course/PrjIF.h"
+#include "coursedata/course/TextIF.h"
+#include "platform/core/Format.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <grp.h>
+#include <sys/sysinfo.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr QSize ClientSize{461, 410};
+constexpr QRect MemoBounds{8, 8, 445, 337};
+constexpr QRect ButtonBounds{162, 370, 113, 25};
+constexpr int FontPixels = 11;
+constexpr char16_t Bullet = u'\u2022';
+
+QString ReadText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+}
+
+QString Field(const QString& text, const QString& key)
+{
+    for (const QString& line : text.split(u'\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed();
+    return {};
+}
+
+QString SystemLine()
+{
+    utsname names{};
+    uname(&names);
+    const QStringList numbers = QString(names.release).split(QRegularExpression("[.-]"));
+    return Format("%s (Version %d.%d Build %d)", QString(names.sysname), numbers.value(0).toInt(),
+                  numbers.value(1).toInt(), numbers.value(2).toInt());
+}
+
+QString ProcessorLine()
+{
+    const QString name = Field(ReadText("/proc/cpuinfo"), "model name");
+    return Format("%s, %d processors", name.section(u':', 1).trimmed(), int(sysconf(_SC_NPROCESSORS_ONLN)));
+}
+
+QString MemoryLine()
+{
+    struct sysinfo memory
+    {
+    };
+    sysinfo(&memory);
+    const auto megabytes = [&](unsigned long count) { return int((std::uint64_t(count) * memory.mem_unit) >> 20); };
+    return Format("%d MB free of %d MB", megabytes(memory.freeram), megabytes(memory.totalram));
+}
+
+bool IsAdministrator()
+{
+    if (geteuid() == 0)
+        return true;
+    std::vector<gid_t> groups(std::max(getgroups(0, nullptr), 0));
+    groups.resize(std::max(getgroups(int(groups.size()), groups.data()), 0));
+    for (const char* name : {"sudo", "wheel", "admin"})
+        if (const group* entry = getgrnam(name); entry && std::ranges::find(groups, entry->gr_gid) != groups.end())
+            return true;
+    return false;
+}
+
+// The version of a driver that the kernel loaded as a module of its own; empty for one built in.
+QString DriverVersion(const QString& driver)
+{
+    return driver.isEmpty() ? QString() : ReadText("/sys/module/" + driver + "/version");
+}
+
+} // namespace
+
+void TDeviceList::Add(const QString& category, TDevice device)
+{
+    auto place = std::ranges::find_if(
+        categories_, [&](const TCategory& known) { return known.Name.compare(category, Qt::CaseInsensitive) >= 0; });
+    if (place == categories_.end() || place->Name.compare(category, Qt::CaseInsensitive) != 0)
+        place = categories_.insert(place, {category, {}});
+    auto& devices = place->Devices;
+    const auto before = std::ranges::find_if(
+        devices, [&](const TDevice& known) { return known.Name.compare(device.Name, Qt::CaseInsensitive) >= 0; });
+    devices.insert(before, std::move(device));
+}
+
+QString TDeviceList::Text() const
+{
+    QStringList lines;
+    for (const TCategory& category : categories_) {
+        lines << category.Name;
+        for (const TDevice& device : category.Devices)
+            lines << QString(" %1  %2").arg(QChar(Bullet)).arg(device.Name) +
+                         (device.DriverVersion.isEmpty() ? QString() : " (Driver " + device.DriverVersion + ")");
+    }
+    return lines.join(u'\n');
+}
+
+TDeviceList ReadDevices()
+{
+    TDeviceList devices;
+    for (const QString& card : QDir("/sys/class/drm").entryList({"card?", "card??"}, QDir::Dirs | QDir::System)) {
+        const QString events = ReadText("/sys/class/drm/" + card + "/device/uevent");
+        const QString driver = Field(events, "DRIVER=");
+        if (driver.isEmpty())
+            continue;
+        const QString id = Field(events, "PCI_ID=");
+        devices.Add("Display adapters", {id.isEmpty() ? driver : Format("%s (%s)", driver, id), DriverVersion(driver)});
+    }
+    // Lines such as " 0 [PCH            ]: HDA-Intel - HDA Intel PCH", then one with the card's place.
+    for (const QString& line : ReadText("/proc/asound/cards").split(u'\n')) {
+        const qsizetype dash = line.indexOf(" - ");
+        if (dash < 0 || !line.contains("]:"))
+            continue;
+        const QString driver = line.section("]:", 1).section(" - ", 0, 0).trimmed();
+        devices.Add("Sound devices", {line.mid(dash + 3).trimmed(), DriverVersion(driver)});
+    }
+    return devices;
+}
+
+QStringList InformationLines()
+{
+    const TProjectInterface& project = ProjectInterface();
+    QStringList lines{Format("%s - %s (%s)", project.GetSeries(), project.GetTitle(), project.GetVersion()),
+                      Format("Software %s", GetAppFileVersion()),
+                      RunOptions().CourseExecutable.isEmpty() ? "Original" : "Fixup", "Baggage"};
+    for (const QString& location : Baggage().Locations())
+        lines << (location.isEmpty() ? QString::fromUtf8("\xc2\xabunnamed\xc2\xbb") : location);
+    lines << QString() << SystemLine() << ProcessorLine() << MemoryLine()
+          << QLocale::languageToString(QLocale::system().language());
+    if (IsAdministrator())
+        lines << "Administrator";
+    lines << QString();
+    if (const QString devices = ReadDevices().Text(); !devices.isEmpty())
+        lines << devices.split(u'\n');
+    return lines;
+}
+
+TInfoForm::TInfoForm() : memo_(this)
+{
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(GetAppText(AppMenuInfo));
+    setFixedSize(ClientSize);
+    QFont font("Arial");
+    font.setPixelSize(FontPixels);
+    setFont(font);
+    memo_.setGeometry(MemoBounds);
+    memo_.setReadOnly(true);
+    QPalette colours = memo_.palette();
+    colours.setColor(QPalette::Base, palette().color(QPalette::Window));
+    memo_.setPalette(colours);
+    memo_.setPlainText(InformationLines().join(u'\n'));
+    auto* okay = new QPushButton(GetAppText(AppButtonOK), this);
+    okay->setGeometry(ButtonBounds);
+    okay->setDefault(true);
+    connect(okay, &QPushButton::clicked, this, &QDialog::accept);
+}

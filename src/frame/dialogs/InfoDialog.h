@@ -1,0 +1,46 @@
+// What is installed, for the learner and for support: the course, the Player, the open containers, the system and
+// its display and sound devices.
+#pragma once
+
+#include <QDialog>
+#include <QPlainTextEdit>
+
+#include <vector>
+
+// Categories and their devices, each kept in order of their names without case. A device of a name already listed
+// goes before the earlier one.
+class TDeviceList
+{
+public:
+    struct TDevice
+    {
+        QString Name;
+        QString DriverVersion; // empty when the driver is the system's own
+    };
+    struct TCategory
+    {
+        QString Name;
+        std::vector<TDevice> Devices;
+    };
+
+    void Add(const QString& category, TDevice device);
+    // A line for each category, and one for each of its devices below it.
+    QString Text() const;
+
+private:
+    std::vector<TCategory> categories_;
+};
+
+// The display adapters and sound cards that the system lists.
+TDeviceList ReadDevices();
+// The lines of the dialog, in order.
+QStringList InformationLines();
+
+class TInfoForm : public QDialog
+{
+public:
+    TInfoForm();
+
+private:
+    QPlainTextEdit memo_;
+};

@@ -1,0 +1,35 @@
+#include "frame/dialogs/InfoDialog.h"
+#include "support/plan/PlanCourse.h"
+
+#include <gmock/gmock.h>
+
+TEST(InfoDialog, ListsDevicesInOrderOfNamesWithTheirOwnDrivers)
+{
+    TDeviceList devices;
+    devices.Add("Sound devices", {"HDA Intel", ""});
+    devices.Add("display adapters", {"radeon", "5.1"});
+    devices.Add("Display adapters", {"Amdgpu", ""});
+    devices.Add("Sound devices", {"hda intel", "2"});
+    EXPECT_EQ(devices.Text(), QString::fromUtf8("display adapters\n"
+                                                " \u2022  Amdgpu\n"
+                                                " \u2022  radeon (Driver 5.1)\n"
+                                                "Sound devices\n"
+                                                " \u2022  hda intel (Driver 2)\n"
+                                                " \u2022  HDA Intel"));
+    EXPECT_EQ(TDeviceList().Text(), "");
+}
+
+TEST(InfoDialog, NamesTheOpenContainersAndTheSystem)
+{
+    const TPlanCourse course;
+    const QStringList lines = InformationLines();
+    ASSERT_GE(lines.size(), 10);
+    EXPECT_EQ(lines[2], "Original");
+    EXPECT_EQ(lines[3], "Baggage");
+    const qsizetype gap = lines.indexOf(QString());
+    ASSERT_GT(gap, 4);
+    for (qsizetype line = 4; line < gap; ++line)
+        EXPECT_THAT(lines[line].toStdString(), testing::EndsWith(".bag"));
+    EXPECT_THAT(lines[gap + 1].toStdString(),
+                testing::MatchesRegex("Linux \\(Version [0-9]+\\.[0-9]+ Build [0-9]+\\)"));
+}
