@@ -197,6 +197,8 @@ void TStateMachineForm::CloseApplication()
     if (plan_)
         plan_->hide();
     hide();
+    if (magazine_)
+        magazine_->hide();
     if (!Settings().ExitPage.isEmpty() && !closeForced_)
         ShowExitPage();
     TracePoint("TStateMachineForm.CloseApplication #2");

@@ -1,6 +1,7 @@
 #include "frame/help/BrowserWindow.h"
 
 #include "base/program/FrameState.h"
+#include "frame/help/PageTrace.h"
 #include "platform/browser/WebView.h"
 #include "widgets/services/Documents.h"
 
@@ -48,6 +49,7 @@ IWebView* TBrowserWindow::EnsureView()
     };
     view_->OnNewWindow = [this](const QUrl& url) { view_->Navigate(url); };
     view_->OnCloseRequested = [this] { close(); };
+    view_->OnLoaded = [this](bool) { TracePageLoaded("Browser", *view_); };
     return view_;
 }
 

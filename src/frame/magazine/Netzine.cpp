@@ -3,6 +3,7 @@
 #include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
 #include "coursedata/course/PrjIF.h"
+#include "frame/help/PageTrace.h"
 #include "frame/magazine/BagProtocol.h"
 #include "platform/browser/WebView.h"
 #include "widgets/services/Documents.h"
@@ -20,7 +21,8 @@ bool IsWebLink(const QUrl& url)
 
 } // namespace
 
-TNetzineForm::TNetzineForm(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowCloseButtonHint)
+TNetzineForm::TNetzineForm(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle("Netzine");
     setSizeGripEnabled(true);
@@ -44,6 +46,7 @@ IWebView* TNetzineForm::EnsureView()
             close();
     };
     view_->OnCloseRequested = [this] { close(); };
+    view_->OnLoaded = [this](bool) { TracePageLoaded("Netzine", *view_); };
     view_->Widget()->setFocus();
     return view_;
 }
@@ -78,7 +81,7 @@ void TNetzineForm::ShowDocument(const QString& caption, const QString& document)
 void ShowExitPage()
 {
     TNetzineForm window;
-    window.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     window.setWindowTitle(FrameState().AppTitle);
     window.setSizeGripEnabled(false);
     window.setFixedSize(Settings().ExitPageWidth, Settings().ExitPageHeight);

@@ -6,6 +6,7 @@
 #include "coursedata/container/Bag.h"
 #include "coursedata/course/PrjIF.h"
 #include "frame/help/HelpTopics.h"
+#include "frame/help/PageTrace.h"
 #include "frame/portal/PortalClient.h"
 #include "platform/browser/WebView.h"
 #include "platform/core/Exceptions.h"
@@ -164,6 +165,7 @@ void TPortalWrapper::Show(bool autoHeight, const TRect& bounds)
         view_->OnNavigate = [this](const QUrl& url, bool byClick) { return FollowLink(url, byClick); };
         view_->OnNewWindow = [this](const QUrl& url) { FollowLink(url, true); };
         view_->OnLoaded = [this](bool ok) {
+            TracePageLoaded("Portal", *view_);
             if (ok)
                 AdjustHeight();
         };

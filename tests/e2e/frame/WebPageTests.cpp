@@ -1,0 +1,270 @@
+// The real Player's web pages, help topics and portal: the sample course, and small courses against a portal of our
+// own on the loopback interface. What the pages show is read from the Player's check points.
+
+#include "base/Folders.h"
+#include "platform/core/Files.h"
+#include "platform/core/Format.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Zip.h"
+#include "support/common/Desktop.h"
+#include "support/common/Folders.h"
+#include "support/common/WaitFor.h"
+#include "support/http/HttpServer.h"
+#include "support/player/PlayerRun.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <regex>
+
+using testing::HasSubstr;
+
+namespace {
+
+// Places on the face-lift sample's screens, on a desktop of 1280 x 900.
+constexpr TPoint FirstPicture{543, 370};
+constexpr TPoint SecondPicture{822, 370};
+constexpr TPoint MagazineIcon{596, 460};
+constexpr TPoint OptionsButton{993, 91};
+constexpr TPoint UploadItem{1053, 219};
+
+constexpr char TinyProjectKey[] = "ABC_0_17";
+constexpr char UserName[] = "Ann Lee";
+constexpr char Password[] = "p&ss w/rd";
+constexpr char SessionID[] = "5a0c6f7e-1b2c-4d3e-8f90-a1b2c3d4e5f6";
+
+std::string Png()
+{
+    QFile file(SourcePath("sample/artwork/sprites/taxi.svg"));
+    file.open(QIODevice::ReadOnly);
+    return file.readAll().toStdString();
+}
+
+class WebPages : public testing::Test
+{
+protected:
+    void Launch(const QStringList& parameters)
+    {
+        Run.emplace(parameters);
+        ASSERT_NO_THROW(Run->NextNode());
+    }
+
+    void LaunchSample(const QString& bag, const QStringList& more = {})
+    {
+        Launch(QStringList{"/BAG=" + BuildPath("sample/" + bag)} + more);
+    }
+
+    void LaunchTiny(const QString& settings, const QStringList& more = {})
+    {
+        Disk.Write(
+            "Course.exe",
+            TinyCourse::Items(settings).Add("BYE.HTM", ExitPage).Add("DOT.SVG", Png()).Bytes({}, ExecutableStub()));
+        Launch(QStringList{"/EXE=" + Disk.Path("Course.exe"), "/tagged"} + more);
+    }
+
+    void ClickAt(TPoint point) const
+    {
+        Desktop.Xdotool({"mousemove", QString::number(point.X), QString::number(point.Y), "click", "1"});
+    }
+
+    QString FrameWindow() const { return Desktop.WaitForWindow("^English for beginners|^Tiny English"); }
+
+    bool HasLoadedBrowser()
+    {
+        QFile maps(Format("/proc/%d/maps", int(Run->Id())));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+    }
+
+    // The check point of a page that was loaded: the start of its address and how many of its pictures it shows.
+    [[nodiscard]] bool WaitForPage(const std::string& window, const std::string& address, const std::string& pictures)
+    {
+        const std::regex line(window + " loaded " + RegexText(address) + "[^\n]* \\(pictures " + pictures + "\\)");
+        return WaitFor([&] { return std::regex_search(Run->Errors(), line); });
+    }
+
+    static std::string RegexText(const std::string& text)
+    {
+        return std::regex_replace(text, std::regex(R"([.?*+^$()\[\]{}|\\])"), R"(\$&)");
+    }
+
+    static bool IsBoxActive()
+    {
+        TChildProcess query({"sh", "-c", "xprop -id $(xdotool getactivewindow) _NET_WM_STATE"});
+        query.WaitForExit();
+        return query.Output().find("MODAL") != std::string::npos;
+    }
+
+    // The message box is shown after its text went to standard error.
+    void DismissBox() const
+    {
+        ASSERT_TRUE(WaitFor(IsBoxActive));
+        Desktop.Key("Escape");
+        ASSERT_TRUE(WaitFor([] { return !IsBoxActive(); }));
+    }
+
+    void End(int signal = SIGTERM)
+    {
+        Run->Signal(signal);
+        ASSERT_EQ(Run->WaitForExit(), 0) << Run->Errors();
+    }
+
+    static constexpr char ExitPage[] = "<html><body><img src='DOT.SVG'><img src='bag:/etc/hostname'>"
+                                       "<img src='bag:///etc/hostname'><img src='../../../../etc/hostname'>"
+                                       "<img src='file:///etc/hostname'></body></html>";
+
+    TDesktop Desktop;
+    TTempFolder Disk;
+    std::optional<TPlayerRun> Run;
+};
+
+TEST_F(WebPages, ShowTheSamplesPortalPageMagazineAndExitPageWithTheirPictures)
+{
+    LaunchSample("COURSE.BAG");
+    EXPECT_TRUE(WaitForPage("Portal", "file://", "1 of 1")) << Run->Errors();
+    EXPECT_TRUE(HasLoadedBrowser());
+
+    ClickAt(FirstPicture);
+    ASSERT_EQ(Run->NextNode(), 1100);
+    ClickAt(SecondPicture);
+    ASSERT_EQ(Run->NextNode(), 1102);
+    ClickAt(MagazineIcon);
+    // The page's fragment is the number of the learner's language, English.
+    EXPECT_TRUE(WaitForPage("Netzine", "bag:/MAG.HTM#2", "1 of 1")) << Run->Errors();
+    Desktop.WaitForWindow("^Am, is or are\\?$");
+
+    Desktop.PressCloseBox(FrameWindow());
+    EXPECT_TRUE(WaitForPage("Netzine", "bag:/BYE.HTM#2", "1 of 1")) << Run->Errors();
+    Desktop.PressCloseBox(FrameWindow());
+    ASSERT_EQ(Run->WaitForExit(), 0) << Run->Errors();
+}
+
+TEST_F(WebPages, F1ShowsAPageOfTheHelpOrATopicOfItsCompiledFile)
+{
+    const struct
+    {
+        const char* Bag;
+        TPoint OnScreen;
+        std::string Page;
+    } cases[] = {
+        {"COURSE.BAG", {800, 260}, "chm:/start.htm"},
+        {"CLASSIC.BAG", {900, 560}, "file://" + BuildPath("sample/help/Help.htm").toStdString() + "#start"},
+    };
+    for (const auto& [bag, onScreen, page] : cases) {
+        LaunchSample(bag);
+        ClickAt(onScreen);
+        Desktop.Key("F1");
+        EXPECT_TRUE(WaitForPage("Browser", page, "0 of 0")) << bag << Run->Errors();
+        End();
+    }
+}
+
+TEST_F(WebPages, ACourseThatShowsNoPageNeverLoadsTheBrowser)
+{
+    // Without a page in the course or on the portal, the face-lift layout has nothing to show either.
+    THttpServer portal([](const TServerRequest&) { return TServerReply{.Status = 404}; });
+    for (const char* layout : {"False", "True"}) {
+        LaunchTiny(Format("FaceLiftStyle = \"%s\"", layout), {"/PORTALHOST=" + portal.Url()});
+        EXPECT_FALSE(HasLoadedBrowser()) << layout;
+        End();
+    }
+    EXPECT_EQ(portal.TakeRequests().size(), 1u);
+}
+
+TEST_F(WebPages, GiveNothingOutsideThePortalFolderOrTheContainers)
+{
+    TZipArchive page;
+    page.Put("Portal.htm", "<html><body><table height='150'><tr><td><img src='pics/dot.svg'>"
+                           "<img src='bag:/etc/hostname'><img src='file:///etc/hostname'>"
+                           "<img src='../x'></td></tr></table></body></html>");
+    page.Put("pics/dot.svg", Png());
+    page.Put("../x", "escaped");
+    THttpServer portal([archive = page.Write()](const TServerRequest&) { return TServerReply{.Body = archive}; });
+
+    LaunchTiny("FaceLiftStyle = \"True\"\nExitPage = \"BYE.HTM\"", {"/PORTALHOST=" + portal.Url()});
+    EXPECT_TRUE(WaitForPage("Portal", "file://", "1 of 4")) << Run->Errors();
+    const QString folder = BuildLocalAppDataPath("Brightfold", TinyProjectKey);
+    EXPECT_TRUE(FileExists(folder + "Portal/Portal.htm"));
+    EXPECT_FALSE(FileExists(folder + "x"));
+    const std::vector<TServerRequest> requests = portal.TakeRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_THAT(requests[0].Target,
+                testing::MatchesRegex(
+                    "/lmsutils/lmsapi\\?m=request&REG=ABC_0_17&LANG=[0-9]+&CRS=[0-9]+&EL=[0-9]+&RC=[0-9]+&RS=[0-9]+"));
+
+    Desktop.PressCloseBox(FrameWindow());
+    EXPECT_TRUE(WaitForPage("Netzine", "bag:/BYE.HTM#", "1 of 5")) << Run->Errors();
+    Desktop.PressCloseBox(FrameWindow());
+    ASSERT_EQ(Run->WaitForExit(), 0) << Run->Errors();
+}
+
+// The learner's own word goes into the plan before the Player starts: the plan of "/FILE" is a file on the desktop.
+void AddOwnWord(const QString& planPath)
+{
+    std::string plan = ReadFileBytes(planPath);
+    const std::regex myWords(R"((<wordfolder [^>]*ID="1810"[^>]*)/>)");
+    ASSERT_TRUE(std::regex_search(plan, myWords));
+    // The plan's file has an element a line.
+    plan = std::regex_replace(plan, myWords, "$1>\n<word ID=\"50001\"/>\n</wordfolder>");
+    SafeSave(planPath, plan);
+}
+
+TEST_F(WebPages, UploadThePlanWithTheDetailsOfOwnWordsAndOutliveAPortalThatIsGone)
+{
+    auto portal = std::make_optional<THttpServer>([](const TServerRequest& request) {
+        if (request.Target.find("m=login") != std::string::npos)
+            return TServerReply{
+                .Body = Format(R"({"SESSION_ID":"%s","USER_ID":"41","USAGE_OWNER_ID":"7"})", SessionID).toStdString()};
+        return TServerReply{.Body = "stored"};
+    });
+    const QStringList switches{"/FILE", "/PORTALHOST=" + portal->Url()};
+    LaunchSample("COURSE.BAG", switches);
+    End();
+    AddOwnWord(GetShellFolder(ShellFolder::Desktop) + "/SagiPlanFolder/SagiPlan.xml");
+
+    LaunchSample("COURSE.BAG", switches);
+    ClickAt(OptionsButton);
+    ClickAt(UploadItem);
+    Desktop.Xdotool({"windowactivate", "--sync", Desktop.WaitForWindow("^Log in$")});
+    Desktop.Type(UserName);
+    Desktop.Key("Tab");
+    Desktop.Type(Password);
+    Desktop.Key("Tab");
+    Desktop.Key("space");
+    Desktop.Key("Return");
+    ASSERT_TRUE(Run->WaitForMessage("Your results were uploaded.")) << Run->Errors();
+    DismissBox();
+
+    const std::vector<TServerRequest> requests = portal->TakeRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].Verb, "GET");
+    EXPECT_EQ(requests[0].Target, "/lmsutils/lmsapi?m=login&u='Ann%20Lee'&pw='p%26ss%20w%2frd'");
+    EXPECT_EQ(requests[1].Verb, "POST");
+    EXPECT_EQ(requests[1].Target, "/lmsutils/lmsapi?m=upload&sid=5A0C6F7E-1B2C-4D3E-8F90-A1B2C3D4E5F6&u=41&uo=7");
+    const TZipArchive upload = TZipArchive::Read(requests[1].Body);
+    ASSERT_EQ(upload.Members().size(), 1u);
+    const std::string& plan = upload.Members()[0].Bytes;
+    EXPECT_EQ(upload.Members()[0].Name, "SagiPlan.xml");
+    EXPECT_THAT(plan, HasSubstr(R"(PrimaryTranslation="where planes land")"));
+    EXPECT_THAT(plan, HasSubstr(R"(Word="airport" WordSentences="Tom is at the airport.")"));
+
+    portal.reset();
+    ClickAt(OptionsButton);
+    ClickAt(UploadItem);
+    Desktop.Xdotool({"windowactivate", "--sync", Desktop.WaitForWindow("^Log in$")});
+    Desktop.Key("Return");
+    ASSERT_TRUE(Run->WaitForMessage("Logging in failed.")) << Run->Errors();
+    DismissBox();
+    EXPECT_TRUE(Run->IsRunning());
+    End();
+
+    for (QDirIterator file(QDir::homePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); file.hasNext();)
+        EXPECT_THAT(ReadFileBytes(file.next()), testing::Not(HasSubstr(Password))) << file.filePath().toStdString();
+    EXPECT_THAT(Run->Errors(), testing::Not(HasSubstr("w%2frd")));
+}
+
+} // namespace
