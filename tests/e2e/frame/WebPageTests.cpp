@@ -27,11 +27,14 @@ using testing::HasSubstr;
 namespace {
 
 // Places on the face-lift sample's screens, on a desktop of 1280 x 900.
-constexpr TPoint FirstPicture{543, 370};
-constexpr TPoint SecondPicture{822, 370};
 constexpr TPoint MagazineIcon{596, 460};
 constexpr TPoint OptionsButton{993, 91};
-constexpr TPoint UploadItem{1053, 219};
+// Counted from the end of the options menu: "About", the two of the backup, then the upload.
+constexpr int UploadFromTheEnd = 4;
+constexpr int MagazineExercise = 1102;
+constexpr int MagazineUnit = 1100;
+constexpr int MyWordsFolder = 1810;
+constexpr int FirstWord = 50001;
 
 constexpr char TinyProjectKey[] = "ABC_0_17";
 constexpr char UserName[] = "Ann Lee";
@@ -65,6 +68,34 @@ protected:
             "Course.exe",
             TinyCourse::Items(settings).Add("BYE.HTM", ExitPage).Add("DOT.SVG", Png()).Bytes({}, ExecutableStub()));
         Launch(QStringList{"/EXE=" + Disk.Path("Course.exe"), "/tagged"} + more);
+    }
+
+    // The plan of "/FILE" is a file on the desktop, with an element a line, which a test can change before a start.
+    static void EditPlan(const std::function<std::string(std::string)>& change)
+    {
+        const QString path = GetShellFolder(ShellFolder::Desktop) + "/SagiPlanFolder/SagiPlan.xml";
+        SafeSave(path, change(ReadFileBytes(path)));
+    }
+
+    // Starts the sample in the face-lift layout at a node of the plan.
+    void LaunchSampleAt(int parentID, int id, const QStringList& more = {})
+    {
+        LaunchSample("COURSE.BAG", QStringList{"/FILE"} + more);
+        End();
+        EditPlan([&](const std::string& plan) {
+            return std::regex_replace(plan, std::regex(R"(CurrentID="\d+" CurrentParentID="\d+")"),
+                                      Format("CurrentID=\"%d\" CurrentParentID=\"%d\"", id, parentID).toStdString());
+        });
+        Launch(QStringList{"/BAG=" + BuildPath("sample/COURSE.BAG"), "/FILE"} + more);
+    }
+
+    void ChooseUpload() const
+    {
+        ClickAt(OptionsButton);
+        for (int step = 0; step < UploadFromTheEnd; ++step)
+            Desktop.Key("Up");
+        Desktop.Key("Return");
+        Desktop.Xdotool({"windowactivate", "--sync", Desktop.WaitForWindow("^Log in$")});
     }
 
     void ClickAt(TPoint point) const
@@ -124,14 +155,11 @@ protected:
 
 TEST_F(WebPages, ShowTheSamplesPortalPageMagazineAndExitPageWithTheirPictures)
 {
-    LaunchSample("COURSE.BAG");
+    LaunchSampleAt(MagazineUnit, MagazineExercise);
+    EXPECT_EQ(Run->ShownNodes(), std::vector{MagazineExercise});
     EXPECT_TRUE(WaitForPage("Portal", "file://", "1 of 1")) << Run->Errors();
     EXPECT_TRUE(HasLoadedBrowser());
 
-    ClickAt(FirstPicture);
-    ASSERT_EQ(Run->NextNode(), 1100);
-    ClickAt(SecondPicture);
-    ASSERT_EQ(Run->NextNode(), 1102);
     ClickAt(MagazineIcon);
     // The page's fragment is the number of the learner's language, English.
     EXPECT_TRUE(WaitForPage("Netzine", "bag:/MAG.HTM#2", "1 of 1")) << Run->Errors();
@@ -202,17 +230,6 @@ TEST_F(WebPages, GiveNothingOutsideThePortalFolderOrTheContainers)
     ASSERT_EQ(Run->WaitForExit(), 0) << Run->Errors();
 }
 
-// The learner's own word goes into the plan before the Player starts: the plan of "/FILE" is a file on the desktop.
-void AddOwnWord(const QString& planPath)
-{
-    std::string plan = ReadFileBytes(planPath);
-    const std::regex myWords(R"((<wordfolder [^>]*ID="1810"[^>]*)/>)");
-    ASSERT_TRUE(std::regex_search(plan, myWords));
-    // The plan's file has an element a line.
-    plan = std::regex_replace(plan, myWords, "$1>\n<word ID=\"50001\"/>\n</wordfolder>");
-    SafeSave(planPath, plan);
-}
-
 TEST_F(WebPages, UploadThePlanWithTheDetailsOfOwnWordsAndOutliveAPortalThatIsGone)
 {
     auto portal = std::make_optional<THttpServer>([](const TServerRequest& request) {
@@ -224,12 +241,15 @@ TEST_F(WebPages, UploadThePlanWithTheDetailsOfOwnWordsAndOutliveAPortalThatIsGon
     const QStringList switches{"/FILE", "/PORTALHOST=" + portal->Url()};
     LaunchSample("COURSE.BAG", switches);
     End();
-    AddOwnWord(GetShellFolder(ShellFolder::Desktop) + "/SagiPlanFolder/SagiPlan.xml");
+    EditPlan([](const std::string& plan) {
+        const std::regex myWords(Format(R"((<wordfolder [^>]*ID="%d"[^>]*)/>)", MyWordsFolder).toStdString());
+        EXPECT_TRUE(std::regex_search(plan, myWords));
+        return std::regex_replace(plan, myWords,
+                                  Format("$1>\n<word ID=\"%d\"/>\n</wordfolder>", FirstWord).toStdString());
+    });
 
     LaunchSample("COURSE.BAG", switches);
-    ClickAt(OptionsButton);
-    ClickAt(UploadItem);
-    Desktop.Xdotool({"windowactivate", "--sync", Desktop.WaitForWindow("^Log in$")});
+    ChooseUpload();
     Desktop.Type(UserName);
     Desktop.Key("Tab");
     Desktop.Type(Password);
@@ -253,9 +273,7 @@ TEST_F(WebPages, UploadThePlanWithTheDetailsOfOwnWordsAndOutliveAPortalThatIsGon
     EXPECT_THAT(plan, HasSubstr(R"(Word="airport" WordSentences="Tom is at the airport.")"));
 
     portal.reset();
-    ClickAt(OptionsButton);
-    ClickAt(UploadItem);
-    Desktop.Xdotool({"windowactivate", "--sync", Desktop.WaitForWindow("^Log in$")});
+    ChooseUpload();
     Desktop.Key("Return");
     ASSERT_TRUE(Run->WaitForMessage("Logging in failed.")) << Run->Errors();
     DismissBox();
