@@ -86,8 +86,11 @@ void TDialogForm::BuildChoices(const TTrack& track)
     choices_.clear();
     const TLanguage language = DialogInterface().Current().Language;
     const bool isPlaceholder = track.Text.GetText(language).contains(u'«');
-    if (isPlaceholder)
+    if (isPlaceholder) {
+        if (recognizer)
+            recognizer->ItemsChanged();
         return;
+    }
     choices_.push_back({track.Text, RightCode, true});
     if (interactive_) {
         int code = FirstWrongCode;
