@@ -1,6 +1,7 @@
 // What the dialogue screen shows for a line: its picture, its bubble and the choices, and the mouse on them.
 #include "screens/dialogue/Dialog.h"
 
+#include "base/BFMisc.h"
 #include "base/graphics/PictureFiles.h"
 #include "base/images/Cursors.h"
 #include "base/program/CourseSettings.h"
@@ -28,6 +29,17 @@ namespace {
 
 constexpr int ShuffleExchanges = 10;
 
+// A word that the course's dictionary lacks is left to the recognizer, which has a dictionary of its own.
+bool IsSpoken(const QString& word)
+{
+    constexpr char Silence[] = "sil";
+    QString spelling = word;
+    if (!WideHasLetterOrDigit(word))
+        return false;
+    return !DictionaryInterface().ReadEntry(spelling) ||
+           DictionaryInterface().GetPhoneTranscription(word, false) != Silence;
+}
+
 // For those who make screenshots of a course: the scene is left red, to be filled in later. It lasts for the run.
 bool pictureMode = false;
 
@@ -44,7 +56,7 @@ QString PrepareRecognitionText(QString text)
     text.remove(QStringLiteral("..."));
     QStringList words;
     for (const QString& word : text.trimmed().split(u' ', Qt::SkipEmptyParts)) {
-        if (DictionaryInterface().GetPhoneTranscription(word, false) != "sil")
+        if (IsSpoken(word))
             words << word;
     }
     return words.join(u' ');
