@@ -10,6 +10,7 @@
 #include "support/common/WaitFor.h"
 #include "support/plan/PlanCourse.h"
 #include "support/player/PlayerRun.h"
+#include "support/sound/Signals.h"
 
 #include <QDirIterator>
 
@@ -43,6 +44,8 @@ constexpr TPoint NextButton{787, 9};
 constexpr TPoint WordsTile{399, 428};
 constexpr TPoint SecondTile{399, 290};
 constexpr TPoint SecondOfFive{399, 210};
+constexpr TPoint ThirdOfFive{625, 210};
+constexpr TPoint ThirdTile{625, 290};
 constexpr TPoint KnownButton{787, 9};
 
 constexpr int ExerciseSeconds = 120;
@@ -65,9 +68,11 @@ TTableWriter Dictionary()
 {
     TTableWriter table("_DCT", {Column::Integer("ID").Key(), Column::SmallInt("LANGUAGE"), Column::String("WORD"),
                                 Column::SmallInt("WORDLEVEL"), Column::String("CONTENTFEATURES"),
-                                Column::Blob("PRIMARYTRANSLATION_FRENCH")});
-    for (int i = 0; i < 3; ++i)
-        table.Row({FirstWord + i, LANG_ENGLISH, QString("word%1").arg(i), 2, "91002", QString("mot%1").arg(i)});
+                                Column::Blob("PRIMARYTRANSLATION_FRENCH"), Column::String("MEDIA_M")});
+    for (int i = 0; i < 3; ++i) {
+        table.Row({FirstWord + i, LANG_ENGLISH, QString("word%1").arg(i), 2, "91002", QString("mot%1").arg(i),
+                   i == 0 ? "WORD0.WAV" : ""});
+    }
     return table;
 }
 
@@ -84,8 +89,10 @@ class PlanParts : public testing::Test
 protected:
     PlanParts()
     {
-        Disk.Write("Course.exe",
-                   ItemsWithContent(Content(), "VT = \"True\"").Add(Dictionary()).Bytes({}, ExecutableStub()));
+        Disk.Write("Course.exe", ItemsWithContent(Content(), "VT = \"True\"")
+                                     .Add(Dictionary())
+                                     .Add("WORD0.WAV", WavFile(Tone(440, 300)))
+                                     .Bytes({}, ExecutableStub()));
     }
 
     void Start(int expected = Root)
@@ -248,7 +255,7 @@ void StorePlanWithACard()
 
 } // namespace
 
-TEST_F(PlanParts, ARightAnswerMovesTheCardUpAndEveryCopyKeepsTheGrade)
+TEST_F(PlanParts, RightAnswersMoveTheCardUpAndEveryCopyKeepsTheGrades)
 {
     StorePlanWithACard();
     Start();
@@ -269,6 +276,15 @@ TEST_F(PlanParts, ARightAnswerMovesTheCardUpAndEveryCopyKeepsTheGrade)
 
     Click(SecondOfFive);
     Run->NextNode();
+    Click(ThirdTile);
+    ASSERT_EQ(Run->NextNode(), FirstWord);
+    Desktop.Type("word0");
+    Desktop.Key("Return");
+    Desktop.Key("Return");
+    ASSERT_EQ(Run->NextNode(), box);
+
+    Click(ThirdOfFive);
+    Run->NextNode();
     Click(FirstTile);
     ASSERT_EQ(Run->NextNode(), FirstWord);
     Click(KnownButton);
@@ -277,7 +293,7 @@ TEST_F(PlanParts, ARightAnswerMovesTheCardUpAndEveryCopyKeepsTheGrade)
     ASSERT_NO_FATAL_FAILURE(Start(box));
     End();
 
-    // The card has gone up twice, and each copy of the word has the grade of two right answers.
+    // The card has gone up three times, and each copy of the word has its grades.
     TUnitList* stored = Stored([&](TUnitList& unit) { return unit.GetID() == box; });
     ASSERT_TRUE(stored);
     std::vector<int> cardsPerCompartment;
@@ -285,12 +301,13 @@ TEST_F(PlanParts, ARightAnswerMovesTheCardUpAndEveryCopyKeepsTheGrade)
         if (compartment->Tag == "wordfolder")
             cardsPerCompartment.push_back(int(compartment->Children.size()));
     }
-    EXPECT_THAT(cardsPerCompartment, testing::ElementsAre(0, 0, 1, 0, 0));
+    EXPECT_THAT(cardsPerCompartment, testing::ElementsAre(0, 0, 0, 1, 0));
     const std::vector<TUnitList*> copies = StoredCopies(FirstWord);
     ASSERT_GE(copies.size(), 3u);
     for (const TUnitList* copy : copies) {
-        EXPECT_NE(copy->Properties.ReadValue("ContentResultSum"), "");
-        EXPECT_EQ(copy->Properties.ReadValue("ContentResultSum"),
-                  copies.front()->Properties.ReadValue("ContentResultSum"));
+        for (const char* result : {"ContentResultSum", "DictationResultSum"}) {
+            EXPECT_NE(copy->Properties.ReadValue(result), "") << result;
+            EXPECT_EQ(copy->Properties.ReadValue(result), copies.front()->Properties.ReadValue(result)) << result;
+        }
     }
 }
