@@ -45,6 +45,8 @@ constexpr int BarLabelPoints = 8;
 constexpr int LockGap = 16;
 constexpr int StartSize = 37;
 constexpr int StartLabelGap = 8;
+// Room for the summary when the start stands beside it.
+constexpr int SummaryWidth = 280;
 constexpr double TimeHeadroom = 1.5;
 constexpr int DisabledGlyphAlpha = 51; // a fifth
 
@@ -284,9 +286,21 @@ void TTrainerForm::PlaceBarRow(int row, TToolTipTrackBar& bar, TBarRow& labels, 
         connect(&lock, &QCheckBox::clicked, this, [this] { LockClicked(CountLock, TimeLock, CountBar, TimeBar); });
 }
 
+// Where the rows of many lessons push the start below the screen, it moves up beside the summary.
+TPoint TTrainerForm::StartOrigin() const
+{
+    const TPoint below = ControlsOrigin(SummaryRow);
+    if (below.Y + StartSize <= Settings().ContentClientHeight)
+        return below;
+    const TPoint row = RowOrigin(SummaryRow);
+    return {row.X + LabelIndent + SummaryWidth, row.Y + (SummaryLabel.height() - StartSize) / 2};
+}
+
 void TTrainerForm::PlaceSummaryRow()
 {
-    const TPoint origin = ControlsOrigin(SummaryRow);
+    const TPoint origin = StartOrigin();
+    if (origin.Y < ControlsOrigin(SummaryRow).Y)
+        SummaryLabel.resize(SummaryWidth - StartLabelGap, SummaryLabel.height());
     StartBox.move(origin.X, origin.Y);
     StartBox.OnClick = [this] { Start(); };
     TFont font("Arial", GetFont(FontId::TrainerLabel).Size(), {}, GetSchemeColor(SchemeColor::AnswerText));

@@ -94,6 +94,7 @@ private:
 
     TPoint RowOrigin(int row) const;
     TPoint ControlsOrigin(int row) const;
+    TPoint StartOrigin() const;
     int LessonRowCount() const;
 
     void BuildScreen();

@@ -217,6 +217,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, TrainerScreen, testing::Values(Layout::FaceLif
 TEST_P(TrainerScreen, CannotStartWithoutLessons)
 {
     TTrainerForm& screen = Open();
+    EXPECT_LE(screen.StartBox.geometry().bottom(), screen.height());
+    EXPECT_LE(screen.StartLabel.geometry().right(), screen.width());
     EXPECT_EQ(screen.LessonButtons.size(), 3u);
     EXPECT_FALSE(screen.TimeBar.isEnabled() || screen.CountBar.isEnabled() || screen.StartBox.isEnabled());
     EXPECT_FALSE(screen.CategoryButtons[Grammar]->isEnabled());
