@@ -1,0 +1,250 @@
+// The exercise screen with the real recognizer, spoken to through the test microphone.
+#include "base/program/CourseSettings.h"
+#include "coursedata/course/ExIF.h"
+#include "coursedata/course/TextIF.h"
+#include "exercises/text/VekCtrl.h"
+#include "media/players/Players.h"
+#include "platform/core/Files.h"
+#include "screens/exercise/Exercise.h"
+#include "speech/Recognizer.h"
+#include "speech/panel/SagiPanel.h"
+#include "support/common/Folders.h"
+#include "support/common/Process.h"
+#include "support/common/WaitFor.h"
+#include "support/screens/ScreenStage.h"
+#include "support/sound/SoundServer.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+using Type = TExerciseType;
+
+constexpr int Unit = 200;
+constexpr int First = GrammarExercise;
+const QString Recordings = "/usr/share/pocketsphinx/test/data/";
+const QString Pronunciations = "/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict";
+
+std::string Dictionary(const QStringList& words)
+{
+    const QString all = QString::fromStdString(ReadFileBytes(Pronunciations));
+    std::string dictionary = ReadFileBytes(SPEECH_DATA_DIR "/dictionary.txt");
+    for (const QString& word : words) {
+        const QRegularExpression line("^" + QRegularExpression::escape(word) + " (.+)$",
+                                      QRegularExpression::MultilineOption);
+        dictionary += (word + ' ' + line.match(all).captured(1) + '\n').toStdString();
+    }
+    return dictionary;
+}
+
+TContainerWriter SpeechData(const QStringList& words)
+{
+    std::vector<Column> columns;
+    for (const char* name : {"CONFIG", "CEPMEAN", "TRI_LIST", "TRI_MMF", "USERDICT"}) {
+        columns.push_back(Column::Memo(name));
+        columns.push_back(Column::Memo(QString(name) + "_COMPILED"));
+    }
+    columns.front().IsKey = true;
+    TTableWriter names("HAPIDATA", columns);
+    names.NamedRow({{"CONFIG", "hapi.cfg"},
+                    {"CONFIG_COMPILED", "HAPI.CFG"},
+                    {"TRI_LIST", "phones.lst"},
+                    {"TRI_LIST_COMPILED", "PHONES.LST"},
+                    {"TRI_MMF", "model.mmf"},
+                    {"TRI_MMF_COMPILED", "MODEL.TAR"},
+                    {"USERDICT", "user.dic"},
+                    {"USERDICT_COMPILED", "USER.DIC"}});
+    return TContainerWriter()
+        .Add(names)
+        .Add("HAPI.CFG", ReadFileBytes(SPEECH_DATA_DIR "/config.txt"))
+        .Add("PHONES.LST", ReadFileBytes(SPEECH_DATA_DIR "/phones.txt"))
+        .Add("MODEL.TAR", ReadFileBytes(SPEECH_MODEL))
+        .Add("USER.DIC", Dictionary(words));
+}
+
+TContainerWriter Exercise(Type type, const QString& text, TExerciseOptions options, const std::string& answers)
+{
+    TTableWriter exercises = MakeTable(
+        "_EX", "ID EXTYPE MEX$ MDATA$ OPTIONFLAGS GRAMMAR EXERCISELANGUAGE INSTRUCTION EXX EXY EXW EXH GRX GRY GRW GRH "
+               "IMGX IMGY IMGW IMGH IMAGE$ TABS$ TRACKS$ INTROID$ FEATUREINTROID$ CATEGORYINTROID$ EXCATEGORY "
+               "GRAMMARFEATURES$ CONTENTFEATURES$ HEADLINE$ EXDOMAIN EXLEVEL EXTESTOPTIONS GRAMMARDESCRIPTION$ "
+               "CONTENTDESCRIPTION$ INTENTIONFEATURES$");
+    exercises.Row(
+        {First, type, text, answers, int(options.Bits()), 0, LANG_ENGLISH, 10, 20, 110, 380, 300, 410, 110, 190, 150});
+    return TContainerWriter().Add(exercises).Add(TextTable().Row({10, LANG_ENGLISH, "Say it."}));
+}
+
+QString Wav16k(const QString& rawName, const TTempFolder& folder)
+{
+    return folder.Write(rawName + ".wav", WavFile(SamplesOf(ReadFileBytes(Recordings + rawName)), 16000));
+}
+
+// As the frame hands the recognizer to its screens.
+class TScreenSpeech : public IScreenRecognizer
+{
+public:
+    explicit TScreenSpeech(TRecognizer& recognizer) : recognizer_(recognizer) {}
+
+    void ResetForScreen() override
+    {
+        recognizer_.ClearCommands();
+        recognizer_.CommandsChanged();
+        recognizer_.ClearItems();
+        recognizer_.ClearExpectedText();
+    }
+    void DetachFromScreen() override
+    {
+        ResetForScreen();
+        recognizer_.SetPanel(nullptr);
+        recognizer_.OnCommand = {};
+        recognizer_.OnItem = {};
+        recognizer_.OnWave = {};
+        recognizer_.OnCommandStatus = {};
+    }
+    void Start() override { recognizer_.Start(false); }
+    void Stop() override { recognizer_.Stop(true); }
+    bool IsActive() const override { return recognizer_.IsActive(); }
+    void SetActive(bool active) override { recognizer_.SetActive(active); }
+    void SetIndicator(IRecognitionIndicator* indicator) override { recognizer_.SetIndicator(indicator); }
+    void AddCommands(const QStringList& phrases, Command command) override
+    {
+        recognizer_.AddCommands(phrases, {}, int(command));
+    }
+    void CommandsChanged() override { recognizer_.CommandsChanged(); }
+    void SetCommandEvent(std::function<void(Command)> handler) override
+    {
+        recognizer_.OnCommand = [handler](int tag) { handler(Command(tag)); };
+    }
+    void AddItem(const QString& text, int data) override { recognizer_.AddItem(text, data); }
+    void ClearItems() override { recognizer_.ClearItems(); }
+    void ItemsChanged() override { recognizer_.ItemsChanged(); }
+    void SetItemEvent(std::function<void(int, float)> handler) override { recognizer_.OnItem = std::move(handler); }
+    bool IsRecognizing() const override { return recognizer_.IsRecognizing(); }
+
+private:
+    TRecognizer& recognizer_;
+};
+
+class TSpokenStage : public TScreenStage
+{
+public:
+    using TScreenStage::TScreenStage;
+    IScreenRecognizer* Recognizer() override { return Real.get(); }
+    std::unique_ptr<TScreenSpeech> Real;
+};
+
+class SpokenExercise : public testing::Test
+{
+protected:
+    SpokenExercise()
+    {
+        stage.Course.Patch(SpeechData(
+            {"go", "forward", "ten", "meters", "seven", "of", "clubs", "voice", "computer", "back", "help"}));
+        recognizer.SetActivator("computer");
+        recognizer.HookAudioPlayers({&stage.Players.SndSyncPlayer,
+                                     &stage.Players.SndAsyncPlayer,
+                                     &stage.Players.SlowPlayer,
+                                     &stage.Players.AudioPlayer,
+                                     {}});
+        recognizer.OnError = [this](const QString& message) { errors << message; };
+        recognizer.OnResults = [this] { ++results; };
+        recognizer.Initialize(0);
+        stage.Real = std::make_unique<TScreenSpeech>(recognizer);
+    }
+    ~SpokenExercise() override { EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString(); }
+
+    void Open(Type type, const QString& text, TExerciseOptions options = {}, const std::string& answers = {})
+    {
+        stage.Course.Patch(Exercise(type, text, options, answers));
+        TextpoolInterface().Close();
+        TextpoolInterface().Open(false);
+        ExerciseInterface().Open(false);
+        stage.Plan().MakeFullyVisible(*stage.Plan().FindNode(Unit, First));
+        form = &stage.Open<TExerciseForm>();
+        form->Setup(Unit, First, TExerciseRole::Of(stage.Plan().FindNode(Unit, First)));
+        ASSERT_TRUE(WaitFor([&] { return recognizer.IsRecognizing(); }));
+    }
+    QString Say(const QString& text)
+    {
+        const QString path = folder.Path(QString("said%1.wav").arg(++said));
+        RunTool({"espeak-ng", "-v", "en-us+f2", "-s", "140", "-w", path, text});
+        return path;
+    }
+    bool Hear(const QString& wav)
+    {
+        const int before = results;
+        server.SpeakFile(wav);
+        return WaitFor([&] { return results > before && recognizer.Results().Count() > 0; }, 20'000);
+    }
+    const TNodeProxy3& Node() { return stage.Plan().FindNode(Unit, First)->Proxy; }
+
+    TSoundServer server;
+    TTempFolder folder;
+    TSpokenStage stage{Layout::FaceLift, Folder(Unit, {}, Exercises(First, 1))};
+    TRecognizer recognizer;
+    TExerciseForm* form = nullptr;
+    int results = 0;
+    int said = 0;
+    QStringList errors;
+};
+
+} // namespace
+
+TEST_F(SpokenExercise, ASentenceTrainingScoresEachWordAndStoresTheSentence)
+{
+    Open(Type::SentenceTraining, "go forward ten meters");
+    TSagiPanel& panel = form->RecognitionPanel();
+    ASSERT_EQ(recognizer.ExpectedText(), "go forward ten meters");
+
+    ASSERT_TRUE(Hear(Wav16k("goforward.raw", folder)));
+    ASSERT_TRUE(WaitFor([&] { return panel.SentenceScore() >= 0; }));
+    for (int word = 0; word < panel.RealWordCount(); ++word)
+        EXPECT_EQ(panel.Words()[panel.RealWordIndex(word)].Marks.size(), 1u) << word;
+    EXPECT_GE(panel.SentenceScore(), 80);
+    EXPECT_EQ(Node().PronunciationResultSum, panel.SentenceScore());
+    std::printf("sentence training: %d\n", panel.SentenceScore());
+    // With SCREENSHOT_FOLDER set, the screen is kept there to be looked at.
+    if (const QString shots = qEnvironmentVariable("SCREENSHOT_FOLDER"); !shots.isEmpty()) {
+        ASSERT_TRUE(WaitFor([&] { return !panel.IsAnimating(); }));
+        form->grab().save(shots + "/sentence-training.png");
+    }
+}
+
+TEST_F(SpokenExercise, TheSpokenItemsIconBlinks)
+{
+    Open(Type::ItemRecognition, "\\~a\\&seven of clubs~a\r\n\\~b\\&go forward ten meters~b");
+    auto& text = dynamic_cast<TVekControl&>(*form->ExerciseControl());
+    ASSERT_TRUE(Hear(Wav16k("goforward.raw", folder)));
+    ASSERT_TRUE(WaitFor([&] { return text.SelectedItem() == 1; }));
+    EXPECT_NE(text.SelectedItemState(), TItemState::None);
+}
+
+TEST_F(SpokenExercise, AWordSaidAtItsMicrophoneIsScoredAndPlayedBack)
+{
+    Open(Type::SpeechRecognition, "Say \\$seven now.");
+    auto& text = dynamic_cast<TVekControl&>(*form->ExerciseControl());
+    text.SetActiveMicro(0);
+    ASSERT_TRUE(WaitFor([&] { return recognizer.ExpectedText() == "seven"; }));
+
+    ASSERT_TRUE(Hear(Say("seven")));
+    ASSERT_TRUE(WaitFor([&] { return text.Layout().Micros.at(0).Attempts == 1; }));
+    EXPECT_GT(text.Layout().Micros.at(0).BestScore, 0);
+    EXPECT_EQ(Node().PronunciationResultSum, text.Layout().Micros.at(0).BestScore);
+    std::printf("pronunciation: %d\n", text.Layout().Micros.at(0).BestScore);
+}
+
+TEST_F(SpokenExercise, ASpokenWordFillsItsGapAndACommandTurnsThePage)
+{
+    Settings().GlobalVoiceEnabled = true;
+    Open(Type::FillGap, "It is the {seven of clubs}.", ExerciseOption::SpokenGaps,
+         R"({ /EXTYPE=2 { { /ID=#01 { {"seven of clubs"} } } } })");
+    auto& text = dynamic_cast<TVekControl&>(*form->ExerciseControl());
+    ASSERT_TRUE(WaitFor([&] { return !text.Layout().Gaps.empty() && recognizer.IsRecognizing(); }));
+    text.OpenEditor(0);
+
+    ASSERT_TRUE(Hear(Recordings + "cards/003.wav"));
+    ASSERT_TRUE(WaitFor([&] { return text.Layout().Gaps.at(0).Entry == "seven of clubs"; }));
+
+    ASSERT_TRUE(Hear(Say("computer, back")));
+    EXPECT_EQ(stage.Result(), ResultCode::Up);
+}
