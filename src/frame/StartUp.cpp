@@ -1,5 +1,6 @@
 #include "frame/StateMachine.h"
 
+#include "frame/launcher/LaunchControl.h"
 #include "frame/portal/PortalPage.h"
 #include "frame/portal/PortalPlan.h"
 
@@ -219,7 +220,7 @@ void TStateMachineForm::SetUpPlan()
 
     exchange_ = std::make_unique<TExchangeServer>([this] { ImportExchangeWords(); });
     ImportExchangeWords();
-    if (const QString& child = Settings().ChildExecutable; !child.isEmpty() && !StartCourseProgram(child))
+    if (const QString& child = Settings().ChildExecutable; !child.isEmpty() && !LaunchExternalProgram(child))
         ShowError(Format("%s cannot be started!", child));
 }
 

@@ -14,6 +14,7 @@
 #include "frame/dialogs/InfoDialog.h"
 #include "frame/help/BrowserWindow.h"
 #include "frame/help/HelpTopics.h"
+#include "frame/launcher/LaunchControl.h"
 #include "frame/magazine/Netzine.h"
 #include "frame/navigation/Navigator.h"
 #include "frame/portal/PortalPage.h"
@@ -71,6 +72,7 @@ TStateMachineForm::~TStateMachineForm()
     magazine_.reset();
     portal_.reset();
     CloseBrowserWindows();
+    CloseLaunchers();
     TracePoint("TStateMachineForm.FormDestroy #3");
 }
 

@@ -4,6 +4,7 @@
 #include "base/program/RunOptions.h"
 #include "frame/help/BrowserWindow.h"
 #include "frame/help/CompiledHelp.h"
+#include "frame/launcher/LaunchControl.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/MessageBox.h"
@@ -61,6 +62,9 @@ void ShowHelpPage(const QString& fileName, const QString& topic)
 
 void ShowHtmlHelpTopic(const QString& fileName, const QString& topic)
 {
+    // A running guided tour would cover the help.
+    TourLauncher().CloseProgram();
+    TourLauncher().WaitForProgram();
     if (!FileExists(fileName)) {
         ShowError(Format("File %s does not exist!\rTopic: %s", fileName, topic), "Help");
         return;
@@ -87,11 +91,14 @@ void ShowHtmlHelpTopic(const QString& fileName, const QString& topic)
 
 void OpenHelpFile(const QString& fileName, const QString& topic)
 {
-    if (HasExtension(topic, ".EXE"))
-        StartCourseProgram("Guided Tour/Demo.exe");
-    else if (HasExtension(topic, ".SWF"))
-        StartCourseProgram("Guided Tour/SWFLaunch.exe", {topic});
-    else if (HasExtension(fileName, ".CHM"))
+    if (HasExtension(topic, ".EXE") || HasExtension(topic, ".SWF")) {
+        // A guided tour takes the place of the help.
+        if (HelpWindow())
+            HelpWindow()->close();
+        const bool isDemo = HasExtension(topic, ".EXE");
+        StartGuidedTourProgram(isDemo ? "Guided Tour/Demo.exe" : "Guided Tour/SWFLaunch.exe",
+                               isDemo ? QString() : topic);
+    } else if (HasExtension(fileName, ".CHM"))
         ShowHtmlHelpTopic(fileName, topic);
     else if (HasExtension(fileName, ".HTM"))
         ShowHelpPage(fileName, topic);
