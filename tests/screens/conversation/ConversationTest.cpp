@@ -77,10 +77,18 @@ TEST_P(Conversation, IsLedToItsEndByTheAnswers)
     EXPECT_EQ(stage.Speech.Items, (std::map<QString, int>{{"A coffee, please", 1}, {"Coffee", 1}, {"Pardon", 2}}));
     EXPECT_TRUE(stage.Speech.Running);
 
+    const VorbeoHandle story = form.VideoHandle();
     stage.Speech.Answer("Pardon", 0.7F);
     EXPECT_EQ(form.State(), Loop);
     ASSERT_TRUE(Listens(form));
     EXPECT_EQ(form.OpenedVideo(), "again.OGG");
+    // The reaction has faded in from the story, which is gone.
+    PlayerState state{};
+    EXPECT_EQ(Vorbeo().GetState(story, &state), VorbeoNoSuchPlayer);
+    GenericConfig options{};
+    Vorbeo().GetGenericConfig(&options);
+    EXPECT_EQ(options.FadeIn, 1);
+    EXPECT_EQ(options.FadeLength, 3);
 
     stage.Speech.Answer("Coffee", 0.4F);
     EXPECT_EQ(form.State(), Garbage);
