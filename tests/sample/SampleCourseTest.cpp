@@ -141,6 +141,11 @@ TEST_P(SampleCourse, EveryNodeHasItsPictureTextsAndComment)
                 ExpectText(std::stoi(node.Properties.ReadValue(name)));
         if (node.Properties.Contains("Intro"))
             ExpectComment(node.Properties.ReadValue("Intro"));
+        // A folder marks such entries with these overlays.
+        if (node.Properties.ReadValue("Test") == "True")
+            ExpectItem("IGRID_T.PNG");
+        if (node.Properties.ReadValue("Interactive") == "True")
+            ExpectItem("IPFILM.PNG");
     });
 }
 
