@@ -48,6 +48,7 @@ TVekForm::TVekForm(IScreenHost& host, QWidget* parent) : TForm(parent), host_(ho
 
 TVekForm::~TVekForm()
 {
+    TracePoint("TVekForm.Destroy #1");
     PostMessage(FrameWindow, AppMessage::ScreenClosed);
 }
 
