@@ -13,8 +13,7 @@
 #include "support/common/WaitFor.h"
 #include "support/screens/ScreenStage.h"
 #include "support/sound/SoundServer.h"
-
-#include <QRegularExpression>
+#include "support/speech/SpeechData.h"
 
 namespace {
 
@@ -22,46 +21,6 @@ using Type = TExerciseType;
 
 constexpr int Unit = 200;
 constexpr int First = GrammarExercise;
-const QString Recordings = "/usr/share/pocketsphinx/test/data/";
-const QString Pronunciations = "/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict";
-
-std::string Dictionary(const QStringList& words)
-{
-    const QString all = QString::fromStdString(ReadFileBytes(Pronunciations));
-    std::string dictionary = ReadFileBytes(SPEECH_DATA_DIR "/dictionary.txt");
-    for (const QString& word : words) {
-        const QRegularExpression line("^" + QRegularExpression::escape(word) + " (.+)$",
-                                      QRegularExpression::MultilineOption);
-        dictionary += (word + ' ' + line.match(all).captured(1) + '\n').toStdString();
-    }
-    return dictionary;
-}
-
-TContainerWriter SpeechData(const QStringList& words)
-{
-    std::vector<Column> columns;
-    for (const char* name : {"CONFIG", "CEPMEAN", "TRI_LIST", "TRI_MMF", "USERDICT"}) {
-        columns.push_back(Column::Memo(name));
-        columns.push_back(Column::Memo(QString(name) + "_COMPILED"));
-    }
-    columns.front().IsKey = true;
-    TTableWriter names("HAPIDATA", columns);
-    names.NamedRow({{"CONFIG", "hapi.cfg"},
-                    {"CONFIG_COMPILED", "HAPI.CFG"},
-                    {"TRI_LIST", "phones.lst"},
-                    {"TRI_LIST_COMPILED", "PHONES.LST"},
-                    {"TRI_MMF", "model.mmf"},
-                    {"TRI_MMF_COMPILED", "MODEL.TAR"},
-                    {"USERDICT", "user.dic"},
-                    {"USERDICT_COMPILED", "USER.DIC"}});
-    return TContainerWriter()
-        .Add(names)
-        .Add("HAPI.CFG", ReadFileBytes(SPEECH_DATA_DIR "/config.txt"))
-        .Add("PHONES.LST", ReadFileBytes(SPEECH_DATA_DIR "/phones.txt"))
-        .Add("MODEL.TAR", ReadFileBytes(SPEECH_MODEL))
-        .Add("USER.DIC", Dictionary(words));
-}
-
 TContainerWriter Exercise(Type type, const QString& text, TExerciseOptions options, const std::string& answers)
 {
     TTableWriter exercises = MakeTable(
@@ -72,11 +31,6 @@ TContainerWriter Exercise(Type type, const QString& text, TExerciseOptions optio
     exercises.Row(
         {First, type, text, answers, int(options.Bits()), 0, LANG_ENGLISH, 10, 20, 110, 380, 300, 410, 110, 190, 150});
     return TContainerWriter().Add(exercises).Add(TextTable().Row({10, LANG_ENGLISH, "Say it."}));
-}
-
-QString Wav16k(const QString& rawName, const TTempFolder& folder)
-{
-    return folder.Write(rawName + ".wav", WavFile(SamplesOf(ReadFileBytes(Recordings + rawName)), 16000));
 }
 
 // As the frame hands the recognizer to its screens.
@@ -196,7 +150,7 @@ TEST_F(SpokenExercise, ASentenceTrainingScoresEachWordAndStoresTheSentence)
     TSagiPanel& panel = form->RecognitionPanel();
     ASSERT_EQ(recognizer.ExpectedText(), "go forward ten meters");
 
-    ASSERT_TRUE(Hear(Wav16k("goforward.raw", folder)));
+    ASSERT_TRUE(Hear(TestRecordingWav("goforward.raw", folder)));
     ASSERT_TRUE(WaitFor([&] { return panel.SentenceScore() >= 0; }));
     for (int word = 0; word < panel.RealWordCount(); ++word)
         EXPECT_EQ(panel.Words()[panel.RealWordIndex(word)].Marks.size(), 1u) << word;
@@ -214,7 +168,7 @@ TEST_F(SpokenExercise, TheSpokenItemsIconBlinks)
 {
     Open(Type::ItemRecognition, "\\~a\\&seven of clubs~a\r\n\\~b\\&go forward ten meters~b");
     auto& text = dynamic_cast<TVekControl&>(*form->ExerciseControl());
-    ASSERT_TRUE(Hear(Wav16k("goforward.raw", folder)));
+    ASSERT_TRUE(Hear(TestRecordingWav("goforward.raw", folder)));
     ASSERT_TRUE(WaitFor([&] { return text.SelectedItem() == 1; }));
     EXPECT_NE(text.SelectedItemState(), TItemState::None);
 }
@@ -242,7 +196,7 @@ TEST_F(SpokenExercise, ASpokenWordFillsItsGapAndACommandTurnsThePage)
     ASSERT_TRUE(WaitFor([&] { return !text.Layout().Gaps.empty() && recognizer.IsRecognizing(); }));
     text.OpenEditor(0);
 
-    ASSERT_TRUE(Hear(Recordings + "cards/003.wav"));
+    ASSERT_TRUE(Hear(TestRecording("cards/003.wav")));
     ASSERT_TRUE(WaitFor([&] { return text.Layout().Gaps.at(0).Entry == "seven of clubs"; }));
 
     ASSERT_TRUE(Hear(Say("computer, back")));

@@ -1,0 +1,52 @@
+// The calibration window with the real recognizer, spoken to through the test microphone.
+#include "base/program/CourseSettings.h"
+#include "media/players/Players.h"
+#include "speech/Recognizer.h"
+#include "speech/calibration/CalibrateForm.h"
+#include "support/common/WaitFor.h"
+#include "support/screens/ScreenStage.h"
+#include "support/sound/SoundServer.h"
+#include "support/speech/SpeechData.h"
+
+#include <QPushButton>
+#include <QTest>
+
+TEST(CalibrateForm, MeasuresTheRoomsNoiseAndTheVoice)
+{
+    TSoundServer server;
+    TTempFolder folder;
+    TScreenStage stage(Layout::FaceLift);
+    stage.Course.Patch(SpeechData({"voice", "computer"}));
+    Settings().ExtendedCalibration = true;
+    TRecognizer recognizer;
+    QStringList errors;
+    recognizer.OnError = [&](const QString& message) { errors << message; };
+    recognizer.SetActivator("computer");
+    recognizer.HookAudioPlayers({&stage.Players.SndSyncPlayer,
+                                 &stage.Players.SndAsyncPlayer,
+                                 &stage.Players.SlowPlayer,
+                                 &stage.Players.AudioPlayer,
+                                 {}});
+    recognizer.Initialize(0);
+
+    auto window = CreateForm<TMixerCalibrateFormEx>();
+    window->SectionName = "MixerSettings";
+    window->NoTrayIcon = true;
+    window->PauseRecognizer = true;
+    window->InitializeMixer();
+    window->ShowPopup();
+    ASSERT_TRUE(WaitFor([&] { return recognizer.IsRecognizing(); }));
+
+    QTest::mouseClick(window->CalibrateButton, Qt::LeftButton);
+    server.SpeakFile(TestRecordingWav("goforward.raw", folder));
+    ASSERT_TRUE(WaitFor([&] { return !window->NoiseText().isEmpty(); }, 20'000));
+    const TMixer& mixer = window->Mixer();
+    EXPECT_GE(mixer.SpeechLevel, mixer.NoiseLevel + 10) << mixer.NoiseLevel << " " << mixer.SpeechLevel;
+    EXPECT_FLOAT_EQ(window->GetNoiseLevel(), mixer.NoiseLevel);
+    EXPECT_TRUE(window->MessageText().isEmpty()) << window->MessageText().toStdString();
+    std::printf("calibration: noise %.1f dB, speech %.1f dB\n", mixer.NoiseLevel, mixer.SpeechLevel);
+    if (const QString shots = qEnvironmentVariable("SCREENSHOT_FOLDER"); !shots.isEmpty())
+        window->grab().save(shots + "/calibration-measured.png");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    Settings().ExtendedCalibration = false;
+}

@@ -1,0 +1,67 @@
+#include "support/speech/SpeechData.h"
+
+#include "platform/core/Files.h"
+#include "support/containers/TableWriter.h"
+#include "support/sound/Signals.h"
+
+#include <QRegularExpression>
+
+#include <stdexcept>
+
+namespace {
+
+const QString Recordings = "/usr/share/pocketsphinx/test/data/";
+const QString Pronunciations = "/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict";
+
+std::string Dictionary(const QStringList& words)
+{
+    const QString all = QString::fromStdString(ReadFileBytes(Pronunciations));
+    std::string dictionary = ReadFileBytes(SPEECH_DATA_DIR "/dictionary.txt");
+    for (const QString& word : words) {
+        const QRegularExpression line("^" + QRegularExpression::escape(word) + " (.+)$",
+                                      QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch match = line.match(all);
+        if (!match.hasMatch())
+            throw std::runtime_error("No pronunciation for " + word.toStdString());
+        dictionary += (word + ' ' + match.captured(1) + '\n').toStdString();
+    }
+    return dictionary;
+}
+
+} // namespace
+
+TContainerWriter SpeechData(const QStringList& words)
+{
+    std::vector<Column> columns;
+    for (const char* name : {"CONFIG", "CEPMEAN", "TRI_LIST", "TRI_MMF", "USERDICT"}) {
+        columns.push_back(Column::Memo(name));
+        columns.push_back(Column::Memo(QString(name) + "_COMPILED"));
+    }
+    columns.front().IsKey = true;
+    TTableWriter names("HAPIDATA", columns);
+    names.NamedRow({{"CONFIG", "hapi.cfg"},
+                    {"CONFIG_COMPILED", "HAPI.CFG"},
+                    {"TRI_LIST", "phones.lst"},
+                    {"TRI_LIST_COMPILED", "PHONES.LST"},
+                    {"TRI_MMF", "model.mmf"},
+                    {"TRI_MMF_COMPILED", "MODEL.TAR"},
+                    {"USERDICT", "user.dic"},
+                    {"USERDICT_COMPILED", "USER.DIC"}});
+    return TContainerWriter()
+        .Add(names)
+        .Add("HAPI.CFG", ReadFileBytes(SPEECH_DATA_DIR "/config.txt"))
+        .Add("PHONES.LST", ReadFileBytes(SPEECH_DATA_DIR "/phones.txt"))
+        .Add("MODEL.TAR", ReadFileBytes(SPEECH_MODEL))
+        .Add("USER.DIC", Dictionary(words));
+}
+
+QString TestRecordingWav(const QString& rawName, const TTempFolder& folder)
+{
+    return folder.Write(QString(rawName).replace('/', '_') + ".wav",
+                        WavFile(SamplesOf(ReadFileBytes(Recordings + rawName)), 16000));
+}
+
+QString TestRecording(const QString& name)
+{
+    return Recordings + name;
+}

@@ -1,0 +1,16 @@
+// The speech data of the sample course, for a test course that the real recognizer listens with, and the recordings
+// of the acoustic model's test data.
+#pragma once
+
+#include "support/common/Folders.h"
+#include "support/containers/ContainerWriter.h"
+
+#include <QStringList>
+
+// With a dictionary of these words, pronounced as the model's own pronouncing dictionary has them.
+TContainerWriter SpeechData(const QStringList& words);
+
+// A raw 16 kHz recording of the test data, such as "goforward.raw", written as WAV into the folder.
+QString TestRecordingWav(const QString& rawName, const TTempFolder& folder);
+// A WAV file of the test data, such as "cards/003.wav".
+QString TestRecording(const QString& name);
