@@ -24,6 +24,7 @@
 #include "coursedata/course/UnitList.h"
 #include "coursedata/dictionary/DictIF2.h"
 #include "coursedata/settings/CourseProperties.h"
+#include "frame/fonts/FontBase.h"
 #include "frame/layout/WindowPlacement.h"
 #include "frame/profile/StoredOptions.h"
 #include "media/tutor/VidMgr.h"
@@ -239,7 +240,8 @@ void OpenCourseContent(TCourseData& data, bool firstRun)
     OpenDictionary();
     VideoInterface().Open();
     TracePoint("TStateMachineForm.Initialize3 #3");
-    InstallFont(ImageModule().Collection.GetFileBytes("DejaVuSans.ttf"));
+    InstallFonts(
+        {{.Name = "DejaVu Sans", .Data = std::string(ImageModule().Collection.GetFileBytes("DejaVuSans.ttf"))}});
 }
 
 void ApplyLanguageOptions()

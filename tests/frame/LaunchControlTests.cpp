@@ -100,7 +100,7 @@ TEST_F(Launcher, FindsAProgramOfTheUserByItsWholeName)
     ASSERT_TRUE(QProcess::startDetached(tour, {}, Disk.Path(), &pid));
     EXPECT_TRUE(WaitFor([&] { return FindRunningProgram("FOUND TOUR.SH") == pid; }));
     EXPECT_EQ(FindRunningProgram("Found tour.s"), 0);
-    EXPECT_EQ(FindRunningProgram("tour.sh"), 0);
+    EXPECT_EQ(FindRunningProgram("ound tour.sh"), 0);
 
     // Its control did not start it, so the learner is asked before a second one starts.
     int asked = 0;
