@@ -149,6 +149,12 @@ void TAudioExport::TellProblems(const TMp3Writer& mp3) const
         Tell(mp3.Problems().join(u'\n'));
 }
 
+void TAudioExport::TellUnlessSilent(const QString& text) const
+{
+    if (!SilentMode)
+        Tell(text);
+}
+
 void TAudioExport::Tell(const QString& text) const
 {
     if (OnMessage)
@@ -245,13 +251,13 @@ void TAudioExport::ExportWordToTrainer(const QString& folder, const TPlanNode& w
         }
     }
     if (media.empty() || (trainerMode && media.size() < 2)) {
-        Tell(Format("%s (%d) skipped!", Caption(word), word.ID()));
+        TellUnlessSilent(Format("%s (%d) skipped!", Caption(word), word.ID()));
         return;
     }
     const QString name = Format("%s ¦ %s", Caption(word), TranslationOf(word.ID())).left(WordNameLimit);
     const QString path = JoinPath(folder, SafePathComponent(name, 255 - 4) + ".mp3");
     if (FileExists(path) && !taken_.contains(path.toCaseFolded()))
-        Tell(Format("%s (%d) already exists!", Caption(word), word.ID()));
+        TellUnlessSilent(Format("%s (%d) already exists!", Caption(word), word.ID()));
     TMp3Writer mp3(name);
     for (std::size_t i = 0; i < media.size(); ++i) {
         if (mp3.AddPart(media[i]))

@@ -21,6 +21,8 @@ public:
 
     // A node that is skipped is told here, and the export goes on.
     std::function<void(const QString&)> OnMessage;
+    // A published course does not tell of words without audio, or of files that are overwritten.
+    bool SilentMode = false;
     // Called before each node, so that the window stays alive.
     std::function<void()> OnProgress;
 
@@ -47,6 +49,7 @@ private:
     void Save(const QString& path, std::string_view bytes);
     void Progress() const;
     void Tell(const QString& text) const;
+    void TellUnlessSilent(const QString& text) const;
     void TellProblems(const TMp3Writer& mp3) const;
 
     TSagiPlan& plan_;

@@ -195,8 +195,7 @@ void TSagiPlanForm::RunExport(const std::function<void(TAudioExport&)>& work)
     const auto busy = Hourglass();
     TAudioExport exporter(*this);
     exporter.OnProgress = ProcessMessages;
-    // A course in silent mode reports nothing of what it leaves out.
-    if (!Baggage().Tagged)
-        exporter.OnMessage = ShowExportError;
+    exporter.OnMessage = ShowExportError;
+    exporter.SilentMode = Baggage().Tagged;
     work(exporter);
 }

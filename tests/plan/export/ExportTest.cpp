@@ -267,6 +267,13 @@ TEST(PlayerExport, NumbersItemsOfEqualNamesWithinOneExport)
     again.ExportAudio(folder.Path("trainer"), {words[0]}, false);
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told.front().endsWith("already exists!")) << told.front().toStdString();
+
+    TAudioExport silent(plan);
+    silent.OnMessage = [&](const QString& text) { told << text; };
+    silent.SilentMode = true;
+    silent.ExportAudio(folder.Path("trainer"), {words[0]}, false);
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_EQ(silent.Written().size(), 1u);
 }
 
 } // namespace
