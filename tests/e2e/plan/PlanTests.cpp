@@ -1,13 +1,13 @@
-// A learner arranges a folder of their own in the sample course's plan, with the real Player, mouse and keys.
-// The face-lift layout puts the plan at the left of the frame: its sections above, its tree below.
+// A learner arranges a folder of their own in the plan, with the real Player, mouse and keys. The course is the
+// tiny one with a folder for the learner's exercises; the face-lift layout puts the plan's tree at the left.
 
 #include "coursedata/course/UnitList.h"
 #include "platform/core/Files.h"
-#include "platform/core/Format.h"
 #include "platform/core/Paths.h"
 #include "support/common/Desktop.h"
 #include "support/common/Folders.h"
 #include "support/common/WaitFor.h"
+#include "support/plan/PlanCourse.h"
 #include "support/player/PlayerRun.h"
 
 #include <QDir>
@@ -16,25 +16,20 @@
 
 #include <csignal>
 
+using namespace TinyCourse;
 using testing::ElementsAre;
 
 namespace {
 
-constexpr int AmIsOrAre = 1102;
-constexpr int PassportPlease = 1103;
-constexpr int OwnExercises = 1980;
+constexpr int OwnExercises = 1300;
 
-// Screen positions at 1280 by 900.
-constexpr TPoint UnitsSection{80, 235};
-constexpr TPoint OwnExercisesSection{110, 443};
-// Rows of the tree, from its first one down.
-constexpr int FirstRow = 487;
+// Screen positions at 1280 by 900: rows of the tree, from its first one down.
+constexpr int FirstRow = 234;
 constexpr int RowHeight = 20;
 constexpr int RowLeft = 90;
-// The gaps of "Am, is or are?" with their answers, and the check command.
-constexpr std::pair<TPoint, const char*> Answers[] = {
-    {{557, 331}, "am"}, {{540, 354}, "is"}, {{534, 377}, "are"}, {{578, 400}, "is"}, {{538, 423}, "are"}};
-constexpr TPoint CheckCommand{855, 91};
+// In the frame window: the exercise's gap and its check command.
+constexpr TPoint Gap{538, 207};
+constexpr TPoint CheckCommand{783, 22};
 
 TPoint Row(int index)
 {
@@ -44,10 +39,19 @@ TPoint Row(int index)
 class Plan : public testing::Test
 {
 protected:
+    Plan()
+    {
+        const std::string content = Folder(FirstUnit, R"(NAME="Greetings")", Exercises(FirstExercise, 1)) +
+                                    Folder(SecondUnit, R"(NAME="Travel")", Exercises(SecondExercise, 1)) +
+                                    Folder(OwnExercises, R"(CourseMyExercises="True" NAME="Mine")");
+        disk.Write("TINY.BAG", ItemsWithContent(content, "FaceLiftStyle = \"True\"").Bytes());
+        TurnOnCheckPoints();
+    }
+
     void Start()
     {
-        run.emplace(QStringList{"/BAG=" + BuildPath("sample/COURSE.BAG"), "/FILE"});
-        desktop.WaitForWindow("Weekend");
+        run.emplace(QStringList{"/BAG=" + disk.Path("TINY.BAG"), "/FILE", "/tagged"});
+        frame = desktop.WaitForWindow(Title);
         run->NextNode();
     }
 
@@ -62,7 +66,7 @@ protected:
     }
     void Key(const QString& key) const { desktop.Key(key); }
 
-    // With the steps that a hand makes, so that the tree and the exercise see a drag.
+    // In the steps of a hand, so that the tree sees a drag.
     void Drag(TPoint from, TPoint to) const
     {
         Move(from);
@@ -71,6 +75,8 @@ protected:
             Move({from.X + (to.X - from.X) * step / 8, from.Y + (to.Y - from.Y) * step / 8});
         desktop.Xdotool({"mouseup", "1"});
     }
+
+    bool Shows(int node) const { return !run->ShownNodes().empty() && run->ShownNodes().back() == node; }
 
     static QString ProfileFolder() { return GetShellFolder(ShellFolder::Desktop) + "/SagiPlanFolder"; }
 
@@ -82,8 +88,6 @@ protected:
             all += ReadFileBytes(ProfileFolder() + "/" + name);
         return all;
     }
-
-    static bool IsStored(const std::string& text) { return Stored().find(text) != std::string::npos; }
 
     static std::size_t CountStored(const std::string& text)
     {
@@ -105,60 +109,56 @@ protected:
         return {folder, parentID};
     }
 
+    TTempFolder disk;
     TDesktop desktop;
+    QString frame;
     std::optional<TPlayerRun> run;
 };
 
 TEST_F(Plan, AnOwnFolderIsMadeFilledRenamedAndRearrangedAndSurvivesAKill)
 {
-    TurnOnCheckPoints();
     Start();
-
-    // Two exercises of the first unit go to the clipboard.
-    Click(UnitsSection);
+    // The exercises of both units go to the clipboard.
     Click(Row(1));
     Key("Right");
-    Key("Down");
+    Click(Row(3));
     Key("Right");
-    Click(Row(4));
+    Click(Row(2));
     desktop.Xdotool({"keydown", "ctrl"});
-    Click(Row(5));
+    Click(Row(4));
     desktop.Xdotool({"keyup", "ctrl"});
     Key("ctrl+c");
 
     // A folder of the learner's own, renamed and filled.
-    Click(OwnExercisesSection);
-    Click(Row(1));
+    Click(Row(5));
     Key("Insert");
-    ASSERT_TRUE(WaitFor([] { return IsStored("Operation=\"Insert\""); }));
-    Click(Row(2));
+    ASSERT_TRUE(WaitFor([] { return CountStored("Operation=\"Insert\"") > 0; }));
+    Click(Row(6));
     Key("F2");
     desktop.Type("Hard ones");
     Key("Return");
-    ASSERT_TRUE(WaitFor([] { return IsStored("Hard ones"); }));
-    const std::size_t passports = CountStored(Format("ID=\"%d\"", PassportPlease).toStdString());
+    ASSERT_TRUE(WaitFor([] { return CountStored("Hard ones") > 0; }));
+    const std::string second = "ID=\"" + std::to_string(SecondExercise) + '"';
+    const std::size_t copies = CountStored(second);
     Key("ctrl+v");
-    ASSERT_TRUE(WaitFor([&] { return CountStored(Format("ID=\"%d\"", PassportPlease).toStdString()) > passports; }));
+    ASSERT_TRUE(WaitFor([&] { return CountStored(second) > copies; }));
 
-    // The second exercise goes above the first; the course's own nodes take nothing.
-    Click(Row(4));
-    Drag(Row(4), {RowLeft, Row(3).Y - 7});
-    Drag(Row(2), Row(0));
+    // The second exercise goes above the first; the course's own node takes nothing.
+    Drag(Row(8), {RowLeft, Row(7).Y - 7});
+    Drag(Row(6), Row(0));
 
-    // A pasted exercise is solved.
-    Click(Row(4));
-    ASSERT_TRUE(WaitFor([&] { return !run->ShownNodes().empty() && run->ShownNodes().back() == AmIsOrAre; }));
-    for (const auto& [gap, answer] : Answers) {
-        Click(gap);
-        desktop.Type(answer);
-    }
-    Click(CheckCommand);
-    ASSERT_TRUE(WaitFor([] { return IsStored("ContentResultSum=\"100\""); })) << run->Errors();
+    // The moved copy is answered.
+    Click(Row(7));
+    ASSERT_TRUE(WaitFor([&] { return Shows(SecondExercise); }));
+    desktop.Click(frame, Gap);
+    desktop.Type(RightAnswer);
+    desktop.Click(frame, CheckCommand);
+    ASSERT_TRUE(WaitFor([] { return CountStored("ContentResultSum=\"100\"") > 0; })) << run->Errors();
 
     run->Signal(SIGKILL);
     run->WaitForExit();
     Start();
-    desktop.PressCloseBox(desktop.WaitForWindow("Weekend"));
+    desktop.PressCloseBox(frame);
     ASSERT_EQ(run->WaitForExit(), 0) << run->Errors();
 
     TUnitList plan;
@@ -169,8 +169,8 @@ TEST_F(Plan, AnOwnFolderIsMadeFilledRenamedAndRearrangedAndSurvivesAKill)
     std::vector<int> ids;
     for (const auto& child : folder->Children)
         ids.push_back(child->GetID());
-    EXPECT_THAT(ids, ElementsAre(PassportPlease, AmIsOrAre));
-    EXPECT_EQ(folder->Children.back()->Properties.ReadValue("ContentResultSum"), "100");
+    EXPECT_THAT(ids, ElementsAre(SecondExercise, FirstExercise));
+    EXPECT_EQ(folder->Children.front()->Properties.ReadValue("ContentResultSum"), "100");
 }
 
 } // namespace
