@@ -3,9 +3,11 @@
 #include "base/Languages.h"
 #include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
+#include "coursedata/container/Bag.h"
 #include "coursedata/course/PrjIF.h"
 #include "coursedata/course/TextIF.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/Paths.h"
 #include "platform/core/StringList.h"
 #include "platform/core/Text.h"
 
@@ -23,6 +25,13 @@ struct TCommandRow
     bool Allowed = true;
     bool Checkable = false;
 };
+
+// A course that is part of the program is a finished product, whose scores are not to be boosted.
+bool ProgramCarriesCourse()
+{
+    static const bool carries = FileHasBaggage(ProgramFileName());
+    return carries;
+}
 
 std::vector<TCommandRow> CommandRows()
 {
@@ -77,7 +86,7 @@ std::vector<TCommandRow> CommandRows()
         {Recognizer, AppCaptionRecognizer, s.RecognizerSwitch, true},
         {Duplex, AppCaptionDuplex, !s.StartStyleGroup && !s.GlobalDuplexHidden, true},
         {Calibrate, s.FaceLiftStyle ? AppMenuAudioSettings : AppCaptionCalibrate},
-        {ResultBoost, 0, true, true},
+        {ResultBoost, 0, !ProgramCarriesCourse(), true},
         {StayOnTop, AppMenuStayOnTop, true, true},
         {FocusMouse, AppMenuMouseFocus, !s.GrayStyle, true},
         {MainSetup, AppMenuGenericSetup, s.MainSetupEnabled},
