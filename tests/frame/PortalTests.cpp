@@ -110,7 +110,7 @@ TEST(Portal, ReportsAPortalThatIsGoneAsAStatus)
     EXPECT_THAT(login.Text, testing::Not(HasSubstr("secret")));
 }
 
-TEST(PortalPage, UnpacksAsideAndKeepsMembersInsideItsFolder)
+TEST(PortalCopy, UnpacksAsideAndKeepsMembersInsideItsFolder)
 {
     const TTempFolder disk;
     const QString folder = disk.Path("Portal/");
@@ -133,7 +133,7 @@ TEST(PortalPage, UnpacksAsideAndKeepsMembersInsideItsFolder)
     EXPECT_EQ(ReadFileBytes(folder + "Portal.htm"), "<html>new</html>");
 }
 
-TEST(PortalPage, TakesANewCopyOnlyTwoWholeMinutesApart)
+TEST(PortalCopy, TakesANewCopyOnlyTwoWholeMinutesApart)
 {
     const std::int64_t page = 1'000'000;
     EXPECT_FALSE(IsPortalCopyStale(page, page + 60));

@@ -16,6 +16,7 @@ constexpr char ApiPath[] = "/lmsutils/lmsapi";
 constexpr std::chrono::milliseconds Timeout{10'000};
 // The portal answers with short texts; a longer answer is refused rather than cut.
 constexpr std::size_t LongestAnswer = std::size_t(4) << 20;
+constexpr std::size_t LargestPage = std::size_t(64) << 20;
 
 THttpClient& PortalClient()
 {
@@ -75,6 +76,12 @@ TPortalAnswer PortalLogin(const QString& userName, const QString& password)
     } catch (const std::exception& error) {
         return {-1, Utf8Encode(MessageOf(error))};
     }
+}
+
+THttpResponse PortalPageRequest(const QString& query)
+{
+    return PortalClient().Send(
+        {.Url = PortalRequestUrl("m=request&" + query), .BodyLimit = LargestPage, .KeepsHttps = true});
 }
 
 TPortalAnswer PortalUpload(const std::string& data)

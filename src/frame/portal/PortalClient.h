@@ -3,6 +3,8 @@
 // The login's address carries the password, so no address is logged or shown.
 #pragma once
 
+#include "platform/net/Http.h"
+
 #include <QString>
 
 #include <string>
@@ -27,3 +29,5 @@ TPortalAnswer PortalRequest(const QString& url, const std::string& verb, const s
 TPortalAnswer PortalLogin(const QString& userName, const QString& password);
 // Into the session of the last login (FrameState). Throws as PortalRequest.
 TPortalAnswer PortalUpload(const std::string& data);
+// The portal page's archive for the query after "m=request&", with its date. Throws EHttpError.
+THttpResponse PortalPageRequest(const QString& query);

@@ -126,16 +126,13 @@ void TPortalWrapper::Refresh(const QString& folder)
         }
         return;
     }
-    const QString query = "m=request&" + (PortalQuery ? PortalQuery() : QString());
-    THttpClient client("Portal");
-    const THttpResponse answer =
-        client.Send({.Url = PortalRequestUrl(query), .BodyLimit = std::size_t(64) << 20, .KeepsHttps = true});
+    const THttpResponse answer = PortalPageRequest(PortalQuery ? PortalQuery() : QString());
     if (answer.Status != HttpStatus::Ok || !IsPortalCopyStale(FileDate(page), answer.LastModified))
         return;
     ReplacePortalFolder(folder, answer.Body);
     FrameState().PortalPageUpdated = true;
-    if (answer.LastModified)
-        QFile(page).setFileTime(QDateTime::fromSecsSinceEpoch(*answer.LastModified), QFileDevice::FileModificationTime);
+    if (QFile file(page); answer.LastModified && file.open(QIODevice::ReadWrite))
+        file.setFileTime(QDateTime::fromSecsSinceEpoch(*answer.LastModified), QFileDevice::FileModificationTime);
 }
 
 void TPortalWrapper::Show(bool autoHeight, const TRect& bounds)

@@ -19,20 +19,31 @@ TWebSchemes& Schemes()
     return schemes;
 }
 
+void SetIfUnset(const char* name, const char* value)
+{
+    if (!qEnvironmentVariableIsSet(name))
+        qputenv(name, value);
+}
+
+// Read when the module starts the browser, so that a program that did not prepare still gets them.
+void SetBrowserEnvironment()
+{
+    SetIfUnset("QT_XCB_GL_INTEGRATION", "none");
+    SetIfUnset("QT_QUICK_BACKEND", "software");
+    // The browser's sandbox cannot start for root, and nothing else may run without it.
+    if (geteuid() == 0)
+        SetIfUnset("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
 const TEmbeddedModule& BrowserModule()
 {
     static const TEmbeddedModule module = [] {
+        SetBrowserEnvironment();
         TEmbeddedModule loaded(ModuleName, BrowserModuleImage());
         loaded.Bind<TBrowserStart>("BrowserStart")(Schemes());
         return loaded;
     }();
     return module;
-}
-
-void SetIfUnset(const char* name, const char* value)
-{
-    if (!qEnvironmentVariableIsSet(name))
-        qputenv(name, value);
 }
 
 } // namespace
@@ -41,11 +52,7 @@ void PrepareBrowser()
 {
     if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts))
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    SetIfUnset("QT_XCB_GL_INTEGRATION", "none");
-    SetIfUnset("QT_QUICK_BACKEND", "software");
-    // The browser's sandbox cannot start for root, and nothing else may run without it.
-    if (geteuid() == 0)
-        SetIfUnset("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    SetBrowserEnvironment();
 }
 
 void RegisterWebScheme(const QByteArray& scheme, TSchemeHandler handler)

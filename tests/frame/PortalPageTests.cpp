@@ -1,0 +1,116 @@
+// The portal page's copy: where it comes from, when it is renewed, and how tall the page makes its box.
+
+#include "base/program/FrameState.h"
+#include "base/program/RunOptions.h"
+#include "frame/portal/PortalPage.h"
+#include "platform/core/Files.h"
+#include "platform/core/Zip.h"
+#include "support/common/WaitFor.h"
+#include "support/http/HttpServer.h"
+#include "support/plan/PlanCourse.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+std::string PageArchive(const std::string& text, int tableHeight = 150)
+{
+    TZipArchive archive;
+    archive.Put("Portal.htm", "<html><body><table height='" + std::to_string(tableHeight) + "'><tr><td>" + text +
+                                  "</td></tr></table>");
+    return archive.Write();
+}
+
+std::string HttpDate(qint64 seconds)
+{
+    return QLocale::c()
+        .toString(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC), "ddd, dd MMM yyyy HH:mm:ss 'GMT'")
+        .toStdString();
+}
+
+class PortalPage : public testing::Test
+{
+protected:
+    PortalPage() : wrapper_(container_) { container_.resize(380, 300); }
+
+    std::string Page() const { return ReadFileBytes(PortalFolder() + "Portal.htm"); }
+
+    TPlanCourse course_;
+    TPortalContainer container_{nullptr};
+    TPortalWrapper wrapper_;
+};
+
+TEST_F(PortalPage, TakesTheCoursesArchiveOnlyForAFirstCopyAndTakesItsHeight)
+{
+    course_.Patch(TContainerWriter().Add("Portal.zip", PageArchive("first")));
+    wrapper_.Show(false, {});
+    EXPECT_THAT(Page(), testing::HasSubstr("first"));
+    EXPECT_FALSE(FrameState().PortalPageUpdated);
+    EXPECT_TRUE(container_.HasPage);
+    EXPECT_TRUE(WaitFor([&] { return container_.height() == 154; }));
+
+    course_.Patch(TContainerWriter().Add("Portal.zip", PageArchive("second")));
+    wrapper_.Show(false, {});
+    EXPECT_THAT(Page(), testing::HasSubstr("first"));
+}
+
+TEST_F(PortalPage, RenewsItsCopyFromThePortalTwoMinutesApartAndKeepsItOnFailure)
+{
+    const qint64 start = QDateTime::currentSecsSinceEpoch() - 3600;
+    struct
+    {
+        int Status = 200;
+        std::string Text;
+        qint64 Date = 0;
+    } answer{200, "first", start};
+    std::mutex mutex;
+    THttpServer portal([&](const TServerRequest&) {
+        const std::lock_guard lock(mutex);
+        return TServerReply{.Status = answer.Status,
+                            .Headers = {"Last-Modified: " + HttpDate(answer.Date)},
+                            .Body = answer.Status == 200 ? PageArchive(answer.Text) : std::string()};
+    });
+    RunOptions().PortalHost = portal.Url();
+    const auto showWith = [&](int status, const std::string& text, qint64 date) {
+        {
+            const std::lock_guard lock(mutex);
+            answer = {status, text, date};
+        }
+        FrameState().PortalPageUpdated = false;
+        wrapper_.Show(false, {});
+    };
+
+    showWith(200, "first", start);
+    EXPECT_THAT(Page(), testing::HasSubstr("first"));
+    EXPECT_TRUE(FrameState().PortalPageUpdated);
+    showWith(200, "a minute later", start + 60);
+    EXPECT_THAT(Page(), testing::HasSubstr("first"));
+    showWith(200, "two minutes earlier", start - 120);
+    EXPECT_THAT(Page(), testing::HasSubstr("two minutes earlier"));
+    showWith(500, "", start + 600);
+    EXPECT_THAT(Page(), testing::HasSubstr("two minutes earlier"));
+
+    RunOptions().DisablePortalUpdate = true;
+    portal.TakeRequests();
+    showWith(200, "never asked", start + 600);
+    EXPECT_TRUE(portal.TakeRequests().empty());
+    EXPECT_THAT(Page(), testing::HasSubstr("two minutes earlier"));
+    EXPECT_TRUE(container_.HasPage);
+    RunOptions().DisablePortalUpdate = false;
+}
+
+TEST_F(PortalPage, HidesItsBoxWithoutAPage)
+{
+    THttpServer portal([](const TServerRequest&) { return TServerReply{.Status = 404}; });
+    RunOptions().PortalHost = portal.Url();
+    container_.show();
+    wrapper_.Show(false, {});
+    EXPECT_FALSE(container_.HasPage);
+    EXPECT_FALSE(container_.isVisible());
+    EXPECT_EQ(wrapper_.View(), nullptr);
+}
+
+} // namespace
