@@ -6,6 +6,7 @@
 #include "frame/magazine/BagProtocol.h"
 #include "frame/portal/JsonList.h"
 #include "frame/portal/PortalClient.h"
+#include "frame/portal/PortalLoginDialog.h"
 #include "frame/portal/PortalPage.h"
 #include "platform/core/Files.h"
 #include "platform/core/Zip.h"
@@ -13,8 +14,11 @@
 #include "support/common/Process.h"
 #include "support/containers/OpenCourse.h"
 #include "support/http/HttpServer.h"
+#include "support/plan/PlanCourse.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <gmock/gmock.h>
 
@@ -181,4 +185,34 @@ TEST(CompiledHelp, ServesTopicsOfTheHelpFile)
     EXPECT_TRUE(ServeHelpItem(QUrl("chm:/INTRO.HTM")));
     EXPECT_FALSE(ServeHelpItem(QUrl("chm:/missing.htm")));
     EXPECT_THROW(CompiledHelpAddress(disk.Path("help/intro.htm"), {}), EStreamError);
+}
+
+TEST(PortalLoginDialog, WantsBothNamesAndShowsOnlyAStoredPassword)
+{
+    const TPlanCourse course;
+    const auto okay = [](const QDialog& dialog) {
+        for (const QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->isDefault())
+                return button->isEnabled();
+        return false;
+    };
+    TPortalLoginDialog unstored({"Ann", "secret", false});
+    const QList<QLineEdit*> edits = unstored.findChildren<QLineEdit*>();
+    ASSERT_EQ(edits.size(), 2);
+    EXPECT_EQ(edits[1]->text(), "");
+    EXPECT_FALSE(okay(unstored));
+    edits[1]->setText(" pw ");
+    EXPECT_TRUE(okay(unstored));
+    edits[0]->setText("");
+    EXPECT_FALSE(okay(unstored));
+    edits[0]->setText(" Ann Lee ");
+    const TPortalLogin login = unstored.Login();
+    EXPECT_EQ(login.UserName, "Ann Lee");
+    EXPECT_EQ(login.Password, "pw");
+    EXPECT_FALSE(login.StorePassword);
+
+    TPortalLoginDialog stored({"Ann", "secret", true});
+    EXPECT_EQ(stored.findChildren<QLineEdit*>()[1]->text(), "secret");
+    EXPECT_TRUE(okay(stored));
+    EXPECT_TRUE(stored.Login().StorePassword);
 }
