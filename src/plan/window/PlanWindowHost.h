@@ -24,7 +24,6 @@ public:
     virtual bool CourseHasVideo() = 0;
     // The portal's query for the place in the plan, after an address that asks for one with "?".
     virtual QString ExpandPortalUrl(const QString& url) { return url; }
-    virtual void ShowURL(const QString& url) = 0;
     // Sends the plan to the learner's portal account.
     virtual void UploadPlan() {}
     // What is installed, for the learner and support.

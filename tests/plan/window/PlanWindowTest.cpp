@@ -33,12 +33,11 @@ struct TInstantFrame : IPlanWindowHost, ICourseScreen
     void SaveWholePlan() override {}
     TLanguage AdjustDisplayLanguage(TLanguage language) override { return language; }
     void OpenHelp(const QString& topic) override { Help = topic; }
-    void OpenDocument(const QString&) override {}
+    void OpenDocument(const QString& path) override { Documents << path; }
     void RunSetup(const QString&) override {}
     void StopTutor() override {}
     bool CourseHasVideo() override { return false; }
-    void ShowURL(const QString& url) override { ShownURLs << url; }
-    QStringList ShownURLs;
+    QStringList Documents;
 
     TPlanNodeKey NodeKey() const override { return Shown; }
     bool CanLeave() override { return Leavable; }
@@ -324,4 +323,20 @@ TEST_F(PlanWindow, F3SearchesAgainForTheLastText)
     QTest::keyClick(&Tree(), Qt::Key_F3);
     EXPECT_TRUE(search->isVisible());
     EXPECT_EQ(search->findChild<QListWidget*>()->count(), 1);
+}
+
+TEST_F(PlanWindow, AnInternetEntryOpensItsAddress)
+{
+    Settings().InternetMenuEntries[0] = "Portal,https://portal.example/start?";
+    Settings().InternetMenuEntries[2] = "Shop, https://shop.example/";
+    Open();
+    QStringList captions;
+    for (QAction* item : form->Menus().InternetPopupMenu.actions()) {
+        if (!item->isSeparator()) {
+            captions << item->text();
+            item->trigger();
+        }
+    }
+    EXPECT_EQ(captions, (QStringList{"Portal", "Shop"}));
+    EXPECT_EQ(frame.Documents, (QStringList{"https://portal.example/start?", "https://shop.example/"}));
 }
