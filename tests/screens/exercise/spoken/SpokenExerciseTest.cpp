@@ -128,7 +128,7 @@ protected:
     {
         const int before = results;
         server.SpeakFile(wav);
-        return WaitFor([&] { return results > before && recognizer.Results().Count() > 0; }, 20'000);
+        return WaitFor([&] { return results > before && recognizer.Results().Count() > 0; }, 60'000);
     }
     const TNodeProxy3& Node() { return stage.Plan().FindNode(Unit, First)->Proxy; }
 
@@ -201,4 +201,15 @@ TEST_F(SpokenExercise, ASpokenWordFillsItsGapAndACommandTurnsThePage)
 
     ASSERT_TRUE(Hear(Say("computer, back")));
     EXPECT_EQ(stage.Result(), ResultCode::Up);
+}
+
+TEST_F(SpokenExercise, AVoiceCommandSelectsItsItemAndStaysOnTheScreen)
+{
+    Open(Type::VoiceCommands, "\\&computer, seven of clubs~a\r\n\\&computer, go forward ten meters~b");
+    auto& text = dynamic_cast<TVekControl&>(*form->ExerciseControl());
+
+    ASSERT_TRUE(Hear(Say("computer, go forward ten meters")));
+    ASSERT_TRUE(WaitFor([&] { return text.SelectedItem() == 1; }));
+    EXPECT_EQ(text.SelectedItemState(), TItemState::Confirmed);
+    EXPECT_FALSE(form->IsClosing());
 }

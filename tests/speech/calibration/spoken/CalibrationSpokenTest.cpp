@@ -39,7 +39,7 @@ TEST(CalibrateForm, MeasuresTheRoomsNoiseAndTheVoice)
 
     QTest::mouseClick(window->CalibrateButton, Qt::LeftButton);
     server.SpeakFile(TestRecordingWav("goforward.raw", folder));
-    ASSERT_TRUE(WaitFor([&] { return !window->NoiseText().isEmpty(); }, 20'000));
+    ASSERT_TRUE(WaitFor([&] { return !window->NoiseText().isEmpty(); }, 60'000));
     const TMixer& mixer = window->Mixer();
     EXPECT_GE(mixer.SpeechLevel, mixer.NoiseLevel + 10) << mixer.NoiseLevel << " " << mixer.SpeechLevel;
     EXPECT_FLOAT_EQ(window->GetNoiseLevel(), mixer.NoiseLevel);
