@@ -1,0 +1,179 @@
+// The conversation and the interactive dialogue with the real recognizer, spoken to through the test microphone.
+#include "coursedata/course/ConvIF.h"
+#include "coursedata/course/DlgIF2.h"
+#include "coursedata/course/TextIF.h"
+#include "platform/gui/Application.h"
+#include "screens/conversation/Conversation.h"
+#include "screens/dialogue/Dialog.h"
+#include "speech/Recognizer.h"
+#include "support/common/Folders.h"
+#include "support/common/WaitFor.h"
+#include "support/screens/ScreenStage.h"
+#include "support/sound/SoundServer.h"
+#include "support/speech/SpeechData.h"
+#include "support/video/Clips.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using enum ConversationState;
+
+constexpr int ConversationID = 400;
+constexpr int DialogID = 300;
+constexpr int HearingMs = 20'000;
+
+// As the frame hands the recognizer to its screens.
+class TScreenSpeech : public IScreenRecognizer
+{
+public:
+    explicit TScreenSpeech(TRecognizer& recognizer) : recognizer_(recognizer) {}
+
+    void ResetForScreen() override
+    {
+        recognizer_.ClearCommands();
+        recognizer_.CommandsChanged();
+        recognizer_.ClearItems();
+        recognizer_.ClearExpectedText();
+    }
+    void DetachFromScreen() override
+    {
+        ResetForScreen();
+        recognizer_.OnCommand = {};
+        recognizer_.OnItem = {};
+    }
+    void Start() override { recognizer_.Start(false); }
+    void Stop() override { recognizer_.Stop(true); }
+    bool IsActive() const override { return recognizer_.IsActive(); }
+    void SetActive(bool active) override { recognizer_.SetActive(active); }
+    void SetIndicator(IRecognitionIndicator* indicator) override { recognizer_.SetIndicator(indicator); }
+    void AddCommands(const QStringList& phrases, Command command) override
+    {
+        recognizer_.AddCommands(phrases, {}, int(command));
+    }
+    void CommandsChanged() override { recognizer_.CommandsChanged(); }
+    void SetCommandEvent(std::function<void(Command)> handler) override
+    {
+        recognizer_.OnCommand = [handler](int tag) { handler(Command(tag)); };
+    }
+    void AddItem(const QString& text, int data) override { recognizer_.AddItem(text, data); }
+    void ClearItems() override { recognizer_.ClearItems(); }
+    void ItemsChanged() override { recognizer_.ItemsChanged(); }
+    void SetItemEvent(std::function<void(int, float)> handler) override { recognizer_.OnItem = std::move(handler); }
+    bool IsRecognizing() const override { return recognizer_.IsRecognizing(); }
+
+private:
+    TRecognizer& recognizer_;
+};
+
+class TSpokenStage : public TScreenStage
+{
+public:
+    using TScreenStage::TScreenStage;
+    IScreenRecognizer* Recognizer() override { return Real.get(); }
+    std::unique_ptr<TScreenSpeech> Real;
+};
+
+class Spoken : public testing::Test
+{
+protected:
+    Spoken()
+    {
+        OverrideApplicationActive(true);
+        stage.Course.Patch(
+            SpeechData({"go", "forward", "ten", "meters", "seven", "of", "clubs", "voice", "computer", "help"}));
+        recognizer.SetActivator("computer");
+        recognizer.HookAudioPlayers({&stage.Players.SndSyncPlayer,
+                                     &stage.Players.SndAsyncPlayer,
+                                     &stage.Players.SlowPlayer,
+                                     &stage.Players.AudioPlayer,
+                                     {}});
+        recognizer.OnError = [this](const QString& message) { errors << message; };
+        recognizer.Initialize(0);
+        stage.Real = std::make_unique<TScreenSpeech>(recognizer);
+    }
+    ~Spoken() override { EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString(); }
+
+    // Waits until the recognizer has taken the utterance.
+    bool Say(const QString& wav)
+    {
+        const int before = results;
+        server.SpeakFile(wav);
+        return WaitFor([&] { return results > before; }, HearingMs);
+    }
+
+    TSoundServer server;
+    TTempFolder folder;
+    TSpokenStage stage{Layout::FaceLift};
+    TRecognizer recognizer;
+    QStringList errors;
+    int results = 0;
+};
+
+TEST_F(Spoken, LeadsAConversationToItsEnd)
+{
+    const std::string clip = OggClip({.Seconds = 0.6});
+    TContainerWriter items;
+    for (const char* name : {"HELLO.OGG", "AGAIN.OGG", "FINE.OGG", "BYE.OGG"})
+        items.Add(name, clip);
+    stage.Course.Patch(items.Add(MakeTable("_CNV", "ID TITLE$ SCRIPT$ CONTENTFEATURES$").Row({ConversationID, "Cards"}))
+                           .Add(MakeTable("_UNT", "ID ITEMINDEX SCRIPT$", 2)
+                                    .Row({ConversationID, 0,
+                                          "Story = \"hello\"\r\n"
+                                          "Continue = (Event = \"seven of clubs!\" Video = \"fine\")\r\n"
+                                          "Loop = (Event = \"go forward ten meters\" Video = \"again\")"})
+                                    .Row({ConversationID, 1, "Story = \"bye\""})));
+    ConversationInterface().Open(true);
+    recognizer.OnResults = [this] { ++results; };
+
+    auto& form = stage.Open<TConversationForm>();
+    form.Setup(200, ConversationID);
+    form.show();
+    const auto listens = [&] { return form.State() == Recognize && recognizer.IsRecognizing(); };
+
+    ASSERT_TRUE(WaitFor(listens));
+    ASSERT_TRUE(Say(TestRecordingWav("goforward.raw", folder)));
+    ASSERT_TRUE(WaitFor([&] { return form.OpenedVideo() == "again.OGG"; }));
+    ASSERT_TRUE(WaitFor(listens));
+
+    ASSERT_TRUE(Say(TestRecording("cards/003.wav")));
+    ASSERT_TRUE(WaitFor([&] { return form.CurrentUnit() == 1 && !form.Playing(); }));
+    EXPECT_EQ(form.OpenedVideo(), "bye.OGG");
+}
+
+TEST_F(Spoken, ChoosesTheLineOfAnInteractiveDialogue)
+{
+    constexpr int Right = 1;
+    constexpr int Wrong = 2;
+    const TTableWriter tracks =
+        MakeTable("_TRK",
+                  "ID ITEMINDEX TEXT BUBBLETYPE BUBBLEX BUBBLEY DELAY WRONGALTERNATIVES$ AUDIO$ IMAGE$ "
+                  "START STOP BULLETTYPE BULLETALIGN BULLETIMAGE$ SPEAKERINDEX TEXTALIGN SINGLELINE AUTOSIZE "
+                  "ITEMSTYLE IMAGEX IMAGEY IMAGEW IMAGEH ITEMX ITEMY ITEMW ITEMH",
+                  2)
+            .Row({DialogID, 0, Wrong, 8, 460, 235})
+            .Row({DialogID, 1, Right, 7, 180, 235, 0, "2|xx01|"})
+            .Row({DialogID, 2, Wrong, 8, 460, 235});
+    stage.Course.Patch(TContainerWriter()
+                           .Add(MakeTable("_DLG", "ID TITLE$ CONTENTFEATURES$").Row({DialogID, "Cards"}))
+                           .Add(TextTable()
+                                    .Row({Right, LANG_ENGLISH, "Seven of clubs!"})
+                                    .Row({Wrong, LANG_ENGLISH, "Go forward ten meters."}))
+                           .Add(tracks));
+    TextpoolInterface().Close();
+    TextpoolInterface().Open(false);
+    DialogInterface().Open(true);
+    recognizer.OnResults = [this] { ++results; };
+
+    auto& form = stage.Open<TDialogForm>();
+    form.Setup(200, DialogID, true);
+    form.show();
+    stage.ClickNavItem(Command::Play);
+    ASSERT_TRUE(WaitFor([&] { return form.CurrentTrack() == 1 && !form.Playing() && recognizer.IsRecognizing(); }));
+    ASSERT_EQ(form.Choices().size(), 2u);
+
+    ASSERT_TRUE(Say(TestRecording("cards/003.wav")));
+    EXPECT_TRUE(WaitFor([&] { return form.CurrentTrack() == 2; }));
+}
+
+} // namespace
