@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 std::string_view BrowserModuleImage();
@@ -57,7 +59,12 @@ void PrepareBrowser()
 
 void RegisterWebScheme(const QByteArray& scheme, TSchemeHandler handler)
 {
-    Schemes().emplace_back(scheme, std::move(handler));
+    TWebSchemes& schemes = Schemes();
+    const auto known = std::ranges::find(schemes, scheme, &TWebSchemes::value_type::first);
+    if (known != schemes.end())
+        known->second = std::move(handler);
+    else
+        schemes.emplace_back(scheme, std::move(handler));
 }
 
 IWebView* CreateWebView(QWidget* parent)

@@ -47,7 +47,8 @@ public:
 
 // Before the application object exists: the module can only be loaded late when it may share OpenGL contexts.
 void PrepareBrowser();
-// Before the first view. The scheme's addresses read "scheme:/path", so that relative links resolve.
+// Before the first view; a second call for a scheme replaces its handler. The scheme's addresses read "scheme:/path",
+// so that relative links resolve.
 void RegisterWebScheme(const QByteArray& scheme, TSchemeHandler handler);
 // Loads the module when needed. Throws EModuleError.
 IWebView* CreateWebView(QWidget* parent);
