@@ -7,16 +7,23 @@
 #include <pulse/volume.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 namespace {
 
 constexpr auto ClientName = "Player mixer";
 
-// What one question to the server brings back; the server's thread fills it under the main loop's lock.
+constexpr auto PollInterval = std::chrono::milliseconds(100);
+
+// What one question to the server brings back. The server's thread fills it, under a lock of its own that
+// the thread sanitizer sees too.
 struct TReply
 {
     pa_threaded_mainloop* Loop = nullptr;
+    std::mutex Mutex;
+    std::condition_variable Changed;
     bool Done = false;
     bool Success = false;
     std::string DefaultSink;
@@ -44,32 +51,35 @@ template <class Info>
 void LineArrived(pa_context*, const Info* info, int eol, void* data)
 {
     auto& reply = *static_cast<TReply*>(data);
+    const std::lock_guard lock(reply.Mutex);
     if (info && eol == 0)
         reply.Line = ReadLine(*info);
     if (eol != 0) {
         reply.Done = true;
-        pa_threaded_mainloop_signal(reply.Loop, 0);
+        reply.Changed.notify_all();
     }
 }
 
 void ServerInfoArrived(pa_context*, const pa_server_info* info, void* data)
 {
     auto& reply = *static_cast<TReply*>(data);
+    const std::lock_guard lock(reply.Mutex);
     if (info) {
         reply.DefaultSink = info->default_sink_name ? info->default_sink_name : "";
         reply.DefaultSource = info->default_source_name ? info->default_source_name : "";
         reply.Success = true;
     }
     reply.Done = true;
-    pa_threaded_mainloop_signal(reply.Loop, 0);
+    reply.Changed.notify_all();
 }
 
 void Finished(pa_context*, int success, void* data)
 {
     auto& reply = *static_cast<TReply*>(data);
+    const std::lock_guard lock(reply.Mutex);
     reply.Success = success != 0;
     reply.Done = true;
-    pa_threaded_mainloop_signal(reply.Loop, 0);
+    reply.Changed.notify_all();
 }
 
 } // namespace
@@ -107,17 +117,31 @@ struct TAudioMixer::TState
 
     bool IsReady() const { return Context && pa_context_get_state(Context) == PA_CONTEXT_READY; }
 
-    // Under the loop's lock. False when the server went away before it answered.
-    bool Await(pa_operation* operation, const TReply& reply)
+    // Under the loop's lock, which it lets go while it waits. False when the server went away before it answered.
+    bool Await(pa_operation* operation, TReply& reply)
     {
         if (!operation)
             return false;
-        while (!reply.Done && IsReady())
-            pa_threaded_mainloop_wait(Loop);
-        if (!reply.Done)
+        pa_threaded_mainloop_unlock(Loop);
+        for (bool ready = true; ready;) {
+            std::unique_lock lock(reply.Mutex);
+            if (reply.Changed.wait_for(lock, PollInterval, [&] { return reply.Done; }))
+                break;
+            lock.unlock();
+            pa_threaded_mainloop_lock(Loop);
+            ready = IsReady();
+            pa_threaded_mainloop_unlock(Loop);
+        }
+        pa_threaded_mainloop_lock(Loop);
+        // No callback runs while the loop is locked, so the reply is settled now.
+        const bool done = [&] {
+            const std::lock_guard lock(reply.Mutex);
+            return reply.Done;
+        }();
+        if (!done)
             pa_operation_cancel(operation);
         pa_operation_unref(operation);
-        return reply.Done;
+        return done;
     }
 
     bool Connect()
