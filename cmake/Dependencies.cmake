@@ -9,7 +9,7 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_package(PkgConfig REQUIRED)
 
 foreach(name
-        icu-i18n libarchive libavcodec libavformat libavutil libcrypto libcurl libjpeg libmpg123 libpulse
+        icu-i18n libarchive libavcodec libavformat libavutil libcrypto libcurl libjpeg libmpg123 libpulse xcb
         libswresample libswscale ogg pocketsphinx speex sphinxbase sqlite3 theoradec vorbis zlib)
     pkg_check_modules(${name} REQUIRED QUIET IMPORTED_TARGET ${name})
 endforeach()

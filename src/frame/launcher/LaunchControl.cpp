@@ -4,6 +4,7 @@
 #include "base/program/FrameState.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Paths.h"
+#include "platform/gui/ProcessWindows.h"
 #include "widgets/services/Documents.h"
 
 #include <QDir>
@@ -26,6 +27,8 @@ constexpr auto WatchInterval = std::chrono::milliseconds(500);
 constexpr auto LongestWait = std::chrono::milliseconds(5000);
 constexpr auto WaitStep = std::chrono::milliseconds(50);
 constexpr int PauseBeforeStart = 1000;
+// The program may still be mapping its window.
+constexpr int ForegroundDelay = 500;
 
 QString ProcessFileName(const QString& pid)
 {
@@ -114,18 +117,24 @@ void TLaunchControl::Execute()
 {
     CheckProgram();
     if (pid_)
-        return HandleRunning(pid_);
+        return HandleRunning(pid_, true);
     if (const qint64 running = FindRunningProgram(executableName_))
-        return HandleRunning(running);
+        return HandleRunning(running, false);
     Start();
 }
 
-// The program's window is the desktop's to raise; the learner may end a program that this control did not start
-// or that should have ended.
-void TLaunchControl::HandleRunning(qint64 pid)
+// A program of the same name that shows a window is left alone; one without a window may hang, and the learner may
+// end it, as they may end the program of this control.
+void TLaunchControl::HandleRunning(qint64 pid, bool isOwn)
 {
-    if (ActivateRunning)
+    if (ActivateRunning) {
+        QTimer::singleShot(ForegroundDelay, this, [pid] { ActivateProcessWindow(pid); });
         return;
+    }
+    if (!isOwn && HasProcessWindow(pid)) {
+        ShowMessageBox({.Text = "Already executing!", .Title = FrameState().AppTitle, .Icon = MessageIcon::Error});
+        return;
+    }
     const TMessageBox box{.Text = "Already executing!\r\n\r\nTerminate Process?",
                           .Title = FrameState().AppTitle,
                           .Icon = MessageIcon::Question,

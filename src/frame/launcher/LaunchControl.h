@@ -19,7 +19,7 @@ public:
     const QString& ExecutableName() const { return executableName_; }
     // Given to the program as one argument each, when not empty, after their directory macros are expanded.
     QString Param1;
-    // A second start of a running program leaves it be instead of asking whether to end it.
+    // A second start of a running program brings its window to the front instead of asking whether to end it.
     bool ActivateRunning = false;
 
     // Nothing is started for an empty or missing executable, or one that cannot be run.
@@ -37,7 +37,7 @@ public:
     const QStringList& LastCommand() const { return lastCommand_; }
 
 private:
-    void HandleRunning(qint64 pid);
+    void HandleRunning(qint64 pid, bool isOwn);
     void Start();
     void CheckProgram();
 
