@@ -2,6 +2,7 @@
 
 #include "base/DebugIF.h"
 #include "platform/core/Format.h"
+#include "platform/core/Numbers.h"
 #include "speech/MicDriver.h"
 
 #include <QCoreApplication>
@@ -490,6 +491,7 @@ int TRecognitionEngine::Evaluate(TPass& pass, HapiRes result)
             });
         }
     } else {
+        TracePath(result);
         bool evaluated = false;
         if (vocaro_->Enabled() && vocaro_->CheckCommand(result, results)) {
             answer = -1;
@@ -516,6 +518,23 @@ int TRecognitionEngine::Evaluate(TPass& pass, HapiRes result)
     }
     HapiCall(Hapi().hapiResClear, result);
     return answer;
+}
+
+// For diagnosis: the whole path of a final result, with the word scores.
+void TRecognitionEngine::TracePath(HapiRes result)
+{
+    if (!CheckPointProc)
+        return;
+    const int count = HapiCall(Hapi().hapiResAllOutSyms, result, static_cast<const char**>(nullptr));
+    std::vector<const char*> symbols(size_t(std::max(count, 0)) + 1);
+    if (count > 0)
+        HapiCall(Hapi().hapiResAllOutSyms, result, symbols.data());
+    std::string path = "RecCallBack:";
+    for (int i = 1; i <= count; ++i)
+        path += Format(" %s/%d", FromHapiText(symbols[size_t(i)]),
+                       Round(HapiCall(Hapi().hapiResWordScore, result, i, int32_t(HapiScoreConfidence)) * 100.0))
+                    .toStdString();
+    TracePoint(path);
 }
 
 void TRecognitionEngine::EvaluateWords(HapiRes result, TRecognitionResults& results)

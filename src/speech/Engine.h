@@ -85,6 +85,7 @@ private:
     void RunUtterances(TPass& pass, HapiRec recogniser, HapiRes intermediate, HapiRes final);
     int Evaluate(TPass& pass, HapiRes result);
     void EvaluateWords(HapiRes result, TRecognitionResults& results);
+    void TracePath(HapiRes result);
     void KeepUtterance(TPass& pass);
     // On the worker: runs on the main thread and waits. False when the pass was stopped meanwhile.
     bool Synchronize(TPass& pass, std::function<void()> call);

@@ -216,6 +216,7 @@ void TRecognizer::ResultsProcedure(TRecognitionResults& results, bool final)
         results.MoveTo(results_);
         if (options_.RescaleConfidences)
             RescaleConfidences(results_);
+        TraceHeard();
         const QString commandText = engine_->Vocaro().RecognisedText;
         CommandProcedure(static_cast<CommandStatus>(engine_->Vocaro().Status), false);
         if (OnCommandText)
@@ -223,6 +224,17 @@ void TRecognizer::ResultsProcedure(TRecognitionResults& results, bool final)
     }
     if (OnResults)
         OnResults();
+}
+
+// For diagnosis, and for tests of the whole Player: what was heard, with its confidences and command status.
+void TRecognizer::TraceHeard() const
+{
+    if (!CheckPointProc)
+        return;
+    QStringList words;
+    for (const TRecognitionEntry& entry : results_.Entries())
+        words << Format("%s %d", entry.Word, Round(entry.Confidence * 100.0));
+    TracePoint(Format("Heard: %s (command %d)", words.join(", "), int(engine_->Vocaro().Status)).toStdString());
 }
 
 void TRecognizer::CommandProcedure(CommandStatus status, bool finished)
@@ -460,6 +472,9 @@ void TRecognizer::RebuildCommands()
     for (TCommandEntry& command : commands_)
         command.Index = vocaro.AddCommand(command.Text);
     vocaro.SetEnabled(true);
+    TracePoint(Format("TRecognizer.RebuildCommands: %d commands after \"%s\"", int(commands_.size()),
+                      vocaro.Enabled() ? activatorWord_ : QString("no activator"))
+                   .toStdString());
     engine_->MainNetwork().SetModified(true);
     engine_->MainNetwork().Update();
     commandsDirty_ = false;

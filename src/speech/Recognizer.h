@@ -214,6 +214,7 @@ private:
     void StartProcedure();
     void LevelProcedure(float level);
     void ResultsProcedure(TRecognitionResults& results, bool final);
+    void TraceHeard() const;
     void CommandProcedure(CommandStatus status, bool finished);
     void UpdatePanel(bool reset);
     void PanelWordSelected();

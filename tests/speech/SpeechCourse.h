@@ -10,7 +10,8 @@
 class TSpeechCourse : public TOpenCourse
 {
 public:
-    // Each word with its pronunciation from the pronouncing dictionary of the acoustic model.
+    // Each word with its pronunciation from the pronouncing dictionary of the acoustic model; a word followed by
+    // phones has those.
     explicit TSpeechCourse(const QStringList& words);
 };
 
