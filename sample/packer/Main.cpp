@@ -3,6 +3,7 @@
 #include "Dialogues.h"
 #include "Exercises.h"
 #include "Scenes.h"
+#include "Speech.h"
 #include "base/VekTypes.h"
 #include "base/program/AppTexts.h"
 #include "platform/core/Exceptions.h"
@@ -163,10 +164,10 @@ TTableWriter ProjectTable(const TProject& project, int id, const QString& moreSe
     TTableWriter table("_PRJ", {Column::Integer("ID").Key(), Column::String("PRODUCTCODE"), Column::Integer("RELEASE"),
                                 Column::Memo("TITLE"), Column::Memo("SERIES"), Column::Integer("COURSELANGUAGE"),
                                 Column::String("TRANSLATIONLANGUAGES"), Column::String("VIDEOSTILL"),
-                                Column::Blob("COURSE"), Column::Memo("OPTIONS")});
+                                Column::Blob("COURSE"), Column::Memo("OPTIONS"), Column::String("ACTIVATOR")});
     return table.Row({id, "SAMPLE", 1, project.Title, "English for beginners", LANG_ENGLISH,
                       Format("%d,%d", int(LANG_ENGLISH), int(LANG_GERMAN)), "TUTOR.PNG",
-                      project.Structure.toStdString(), project.Settings + moreSettings});
+                      project.Structure.toStdString(), project.Settings + moreSettings, "Vocaro"});
 }
 
 void Pack(const QString& sample, const QString& output)
@@ -194,6 +195,7 @@ void Pack(const QString& sample, const QString& output)
         container.Add(drawing.completeBaseName(), RenderDrawing(drawing.filePath()));
     pool.AddTo(container);
     AddWebPages(sample, container);
+    AddSpeechData(sample, output, container);
 
     TContainerWriter classic = container;
     pool.AddCommentsTo(container, classic, RenderDrawing(sample + "/artwork/TUTOR.PNG.svg"));

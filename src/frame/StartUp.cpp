@@ -165,8 +165,8 @@ void TStateMachineForm::SetupRecognizer()
         return;
     if (!Baggage().Tagged)
         recognizer->OnText = [](const QString& text) { LogMessage(text, 0, LogKind::Information); };
-    if (Settings().Vocaro)
-        recognizer->SetActivator(ProjectInterface().GetActivator());
+    if (const QString& activator = ProjectInterface().GetActivator(); Settings().Vocaro && !activator.isEmpty())
+        recognizer->SetActivator(activator);
     recognizer->OnChange = [this] { PostMessage(this, AppMessage::RecognizerState); };
     recognizer->Initialize(calibration_ ? calibration_->GetNoiseLevel() : DefaultNoiseLevel);
     recognizer->SetFullDuplex(LearnerOptions().Duplex);

@@ -12,6 +12,7 @@
 #include "support/common/WaitFor.h"
 #include "support/http/HttpServer.h"
 #include "support/player/PlayerRun.h"
+#include "support/sound/SoundServer.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -149,6 +150,8 @@ protected:
                                        "<img src='file:///etc/hostname'></body></html>";
 
     TDesktop Desktop;
+    // The sample course listens: the learner has a microphone.
+    TSoundServer Sound;
     TTempFolder Disk;
     std::optional<TPlayerRun> Run;
 };

@@ -9,6 +9,7 @@
 #include "support/common/WaitFor.h"
 #include "support/plan/PlanCourse.h"
 #include "support/player/PlayerRun.h"
+#include "support/sound/SoundServer.h"
 
 #include <QDir>
 
@@ -111,6 +112,8 @@ protected:
 
     TTempFolder disk;
     TDesktop desktop;
+    // The sample course listens: the learner has a microphone.
+    TSoundServer sound;
     QString frame;
     std::optional<TPlayerRun> run;
 };

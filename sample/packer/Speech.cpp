@@ -1,0 +1,97 @@
+#include "Speech.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Files.h"
+#include "platform/core/Format.h"
+#include "support/containers/TableWriter.h"
+
+#include <QDir>
+#include <QMap>
+#include <QRegularExpression>
+
+#include <set>
+
+namespace {
+
+// Debian's pronouncing dictionary of the acoustic model: "word PHONES", alternatives as "word(2) PHONES".
+constexpr char Pronunciations[] = "/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict";
+
+TTableWriter SpeechDataNames()
+{
+    std::vector<Column> columns;
+    for (const char* name : {"CONFIG", "CEPMEAN", "TRI_LIST", "TRI_MMF", "USERDICT"}) {
+        columns.push_back(Column::String(name));
+        columns.push_back(Column::String(QString(name) + "_COMPILED"));
+    }
+    columns.front().IsKey = true;
+    TTableWriter table("HAPIDATA", columns);
+    table.NamedRow({{"CONFIG", "hapi.cfg"},
+                    {"CONFIG_COMPILED", "HAPI.CFG"},
+                    {"TRI_LIST", "phones.lst"},
+                    {"TRI_LIST_COMPILED", "PHONES.LST"},
+                    {"TRI_MMF", "model.mmf"},
+                    {"TRI_MMF_COMPILED", "MODEL.TAR"},
+                    {"USERDICT", "user.dic"},
+                    {"USERDICT_COMPILED", "USER.DIC"}});
+    return table;
+}
+
+// The words as the texts spell them, since the dictionary tells case apart.
+std::set<QString> WordsOfTheTexts(const QString& source)
+{
+    std::set<QString> words;
+    static const QRegularExpression word("[A-Za-z]+(?:'[A-Za-z]+)?");
+    for (const QFileInfo& file : QDir(source).entryInfoList({"*.txt"}, QDir::Files)) {
+        const QString text = QString::fromStdString(ReadFileBytes(file.filePath()));
+        for (auto match = word.globalMatch(text); match.hasNext();)
+            words.insert(match.next().captured());
+    }
+    return words;
+}
+
+QMap<QString, QStringList> ReadPronunciations(const QString& path)
+{
+    QMap<QString, QStringList> pronunciations;
+    static const QRegularExpression alternative("\\(\\d+\\)$");
+    for (const QString& line : QString::fromStdString(ReadFileBytes(path)).split('\n')) {
+        const qsizetype blank = line.indexOf(' ');
+        if (blank <= 0 || line.startsWith('#'))
+            continue;
+        QString word = line.left(blank);
+        word.remove(alternative);
+        pronunciations[word] << line.mid(blank + 1).trimmed();
+    }
+    return pronunciations;
+}
+
+std::string UserDictionary(const QString& sample)
+{
+    QString dictionary = QString::fromStdString(ReadFileBytes(sample + "/speech/dictionary.txt"));
+    const QMap<QString, QStringList> known = ReadPronunciations(Pronunciations);
+    const QMap<QString, QStringList> own = ReadPronunciations(sample + "/speech/words.txt");
+    std::set<QString> words = WordsOfTheTexts(sample + "/source");
+    // The course's own words, such as the activator of voice commands, also as they begin a sentence.
+    for (const QString& word : own.keys())
+        words.insert({word, word.front().toUpper() + word.mid(1)});
+    for (const QString& word : words) {
+        const QString key = word.toLower();
+        const QStringList phones = own.contains(key) ? own[key] : known.value(key);
+        for (const QString& pronunciation : phones)
+            dictionary += word + ' ' + pronunciation + '\n';
+    }
+    return dictionary.toStdString();
+}
+
+} // namespace
+
+void AddSpeechData(const QString& sample, const QString& output, TContainerWriter& container)
+{
+    const QString model = output + "/speech/MODEL.TAR";
+    if (!QFileInfo::exists(model))
+        throw Exception(Format("The acoustic model %s is missing", model));
+    container.Add(SpeechDataNames())
+        .Add("HAPI.CFG", ReadFileBytes(sample + "/speech/config.txt"))
+        .Add("PHONES.LST", ReadFileBytes(sample + "/speech/phones.txt"))
+        .Add("MODEL.TAR", ReadFileBytes(model))
+        .Add("USER.DIC", UserDictionary(sample));
+}
