@@ -152,13 +152,16 @@ TEST(BagProtocol, ServesItemsOfOpenContainersOnly)
 {
     const TTempFolder disk;
     disk.Write("secret.txt", "on disk");
-    TOpenCourse course(TContainerWriter().Add("page.htm", "<p>hi</p>").Add("dot.png", "png"));
+    TOpenCourse course(TContainerWriter().Add("page.htm", "<p>hi</p>").Add("dot.png", "png").Add("empty.htm", ""));
 
     const auto page = ServeBagItem(QUrl("bag:/page.htm#9"));
     ASSERT_TRUE(page);
     EXPECT_EQ(page->Bytes, "<p>hi</p>");
     EXPECT_EQ(page->MimeType, "text/html");
     EXPECT_TRUE(ServeBagItem(QUrl("BAG:/dot.png")));
+    const auto empty = ServeBagItem(QUrl("bag:/empty.htm"));
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->Bytes.isEmpty());
     EXPECT_EQ(BagAddress("page.htm#9"), QUrl("bag:/page.htm#9"));
 
     for (const QString& refused : QStringList{"bag:/etc/passwd", "bag:///etc/passwd", "bag:/../../etc/passwd",
