@@ -180,7 +180,8 @@ TTableWriter DictionaryWithMedia()
     TTableWriter table =
         MakeTable("_DCT", "ID LANGUAGE WORD$ WORDLEVEL CONTENTFEATURES$ PRIMARYTRANSLATION_FRENCH$ MEDIA_M$");
     for (int i = 0; i < SpokenWords; ++i)
-        table.Row({FirstWord + i, LANG_ENGLISH, QString("word%1").arg(i, 2, 10, QChar('0')), 2, "91002",
+        table.Row({FirstWord + i, LANG_ENGLISH,
+                   QString("word%1%2").arg(i, 2, 10, QChar('0')).arg(i == 41 ? " <&>" : ""), 2, "91002",
                    QString("mot %1").arg(i), "SAY.MP3:0,500"});
     return table;
 }
@@ -210,15 +211,26 @@ private:
     }
 };
 
-TEST(PlayerExport, PutsTwentyWordsOnAPage)
+class PlayerExport : public testing::Test
 {
+protected:
+    PlayerExport()
+    {
+        host.Plan = &plan;
+        TPlanCourse::Build(plan, WordFolders());
+    }
+
+    TNodeList Words() const { return plan.FindNodeByID(53)->Collect(IsOfKind(inWord)); }
+
     SpokenWordsCourse course;
     TMemoryPlanHost host;
-    TSagiPlan plan(host);
-    host.Plan = &plan;
-    TPlanCourse::Build(plan, WordFolders());
+    TSagiPlan plan{host};
     const TTempFolder folder;
-    TNodeList words = plan.FindNodeByID(53)->Collect(IsOfKind(inWord));
+};
+
+TEST_F(PlayerExport, PutsTwentyWordsOnAPage)
+{
+    TNodeList words = Words();
     ASSERT_EQ(words.size(), std::size_t(SpokenWords));
 
     TAudioExport manyPages(plan);
@@ -245,15 +257,9 @@ TEST(PlayerExport, PutsTwentyWordsOnAPage)
     EXPECT_EQ(ReadMP3Info(mp3, false).SampleRate, 24000);
 }
 
-TEST(PlayerExport, NumbersItemsOfEqualNamesWithinOneExport)
+TEST_F(PlayerExport, ExportsEachWordOnceAndTellsOfEarlierFiles)
 {
-    SpokenWordsCourse course;
-    TMemoryPlanHost host;
-    TSagiPlan plan(host);
-    host.Plan = &plan;
-    TPlanCourse::Build(plan, WordFolders());
-    const TTempFolder folder;
-    TNodeList words = plan.FindNodeByID(53)->Collect(IsOfKind(inWord));
+    const TNodeList words = Words();
     TAudioExport exporter(plan);
     QStringList told;
     exporter.OnMessage = [&](const QString& text) { told << text; };
@@ -274,6 +280,36 @@ TEST(PlayerExport, NumbersItemsOfEqualNamesWithinOneExport)
     silent.ExportAudio(folder.Path("trainer"), {words[0]}, false);
     EXPECT_EQ(told.size(), 1);
     EXPECT_EQ(silent.Written().size(), 1u);
+}
+
+TEST_F(PlayerExport, NumbersEqualNamesWithinOneExportAndEscapesPages)
+{
+    TPlanNode* first = AddImportedWordFolder(plan, {FirstWord + 41});
+    TPlanNode* second = AddImportedWordFolder(plan, {FirstWord + 1});
+    ASSERT_TRUE(first && second);
+    const QString name = SafePathComponent(TSagiPlan::GetNodeCaption(first));
+    ASSERT_EQ(name, SafePathComponent(TSagiPlan::GetNodeCaption(second)));
+
+    const auto pages = [&] {
+        TAudioExport exporter(plan);
+        exporter.ExportPlayerAudio(folder.Path("player"), {first, second});
+        QStringList pages;
+        for (const QString& file : exporter.Written()) {
+            if (file.endsWith(".txt"))
+                pages << file;
+        }
+        return pages;
+    };
+    const QStringList written = pages();
+    ASSERT_EQ(written.size(), 2);
+    EXPECT_EQ(ExtractFileName(ExcludeTrailingPathDelimiter(ExtractFilePath(written[0]))), name);
+    EXPECT_EQ(ExtractFileName(ExcludeTrailingPathDelimiter(ExtractFilePath(written[1]))), name + " (2)");
+    const std::string page = ReadFileBytes(written[0]);
+    EXPECT_THAT(page, testing::HasSubstr(">word41 &lt;&amp;&gt;</A>"));
+    EXPECT_THAT(page, testing::HasSubstr("<TITLE>AppiPodWords (word41 _&amp;_...)</TITLE>"));
+    EXPECT_THAT(page, testing::Not(testing::HasSubstr("<&>")));
+    // A later export overwrites the files of an earlier one.
+    EXPECT_EQ(pages(), written);
 }
 
 } // namespace
