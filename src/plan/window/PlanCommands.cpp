@@ -338,7 +338,7 @@ void TSagiPlanForm::ExportNodeDelta()
     if (!FocusedNode())
         return;
     const std::string record = BuildDeltaRecord(*FocusedNode(), TChangeOperation::Update);
-    const QString proposal = JoinPath(GetShellFolder(ShellFolder::Desktop), "SagiPlan_Delta.xml");
+    const QString proposal = JoinPath(DesktopFolder(), "SagiPlan_Delta.xml");
     if (const QString file = QFileDialog::getSaveFileName(this, {}, proposal, "*.xml"); !file.isEmpty())
         SafeSave(file, record);
 }

@@ -35,11 +35,6 @@ QString DialogTitle(int textID)
     return title;
 }
 
-QString Desktop()
-{
-    return GetShellFolder(ShellFolder::Desktop);
-}
-
 void ProcessMessages()
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -92,10 +87,16 @@ void TSagiPlanForm::RepaintAll()
         screen->repaint();
 }
 
+QString TSagiPlanForm::DesktopFolder()
+{
+    const QString desktop = GetShellFolder(ShellFolder::Desktop);
+    return DirectoryExists(desktop) ? desktop : GetShellFolder(ShellFolder::Home);
+}
+
 void TSagiPlanForm::BackupPlan()
 {
     const QString file = QFileDialog::getSaveFileName(this, Settings().SagiPlanName,
-                                                      JoinPath(Desktop(), BackupFileName), "SagiPlan (*.zip)");
+                                                      JoinPath(DesktopFolder(), BackupFileName), "SagiPlan (*.zip)");
     if (file.isEmpty())
         return;
     RepaintAll();
@@ -106,7 +107,7 @@ void TSagiPlanForm::BackupPlan()
 void TSagiPlanForm::RestorePlan()
 {
     const QString file = QFileDialog::getOpenFileName(this, Settings().SagiPlanName,
-                                                      JoinPath(Desktop(), BackupFileName), "SagiPlan (*.zip)");
+                                                      JoinPath(DesktopFolder(), BackupFileName), "SagiPlan (*.zip)");
     if (file.isEmpty())
         return;
     if (ExtractFileExt(file).compare(".zip", Qt::CaseInsensitive) != 0)
@@ -127,7 +128,7 @@ void TSagiPlanForm::ExportWordFolder()
     const TPlanNode* focused = FocusedNode();
     const QString proposal = focused ? SafePathComponent(GetNodeCaption(focused)) + ".cds" : QString();
     const QString file =
-        QFileDialog::getSaveFileName(this, DialogTitle(AppVocabularySaveCaption), JoinPath(Desktop(), proposal));
+        QFileDialog::getSaveFileName(this, DialogTitle(AppVocabularySaveCaption), JoinPath(DesktopFolder(), proposal));
     if (file.isEmpty())
         return;
     const auto busy = Hourglass();
@@ -141,7 +142,8 @@ void TSagiPlanForm::ImportWordFolder()
 {
     const QString filter = Format("%s (*.cds);;%s (*.zip)", QString(GetAppText(AppiPodWords)).replace("|", "¦"),
                                   QString(GetAppText(AppVocabularyPlusAudio)).replace("|", "¦"));
-    const QString file = QFileDialog::getOpenFileName(this, DialogTitle(AppVocabularyLoadCaption), Desktop(), filter);
+    const QString file =
+        QFileDialog::getOpenFileName(this, DialogTitle(AppVocabularyLoadCaption), DesktopFolder(), filter);
     if (file.isEmpty())
         return;
     const auto busy = Hourglass();
@@ -152,7 +154,7 @@ void TSagiPlanForm::ImportWordFolder()
 
 QString TSagiPlanForm::ChooseExportFolder(PlanCommand command)
 {
-    return QFileDialog::getExistingDirectory(this, QString(menus_.Item(command).text()).remove(u'&'), Desktop());
+    return QFileDialog::getExistingDirectory(this, QString(menus_.Item(command).text()).remove(u'&'), DesktopFolder());
 }
 
 void TSagiPlanForm::ExportWordLists()

@@ -77,6 +77,8 @@ private:
     void DefineExamItemClick();
     void OpenInternetMenuItem(int number);
     void RepaintAll();
+    // Where the file dialogs start: the desktop, or the home folder when there is no desktop folder.
+    static QString DesktopFolder();
     void BackupPlan();
     void RestorePlan();
     void ExportWordFolder();
