@@ -197,3 +197,48 @@ TEST_F(Plan, TheUploadCarriesCategoriesAndWordDetails)
     EXPECT_THAT(stream.Bytes(), HasSubstr("PrimaryTranslation=\"mot&apos;4&apos;\""));
     EXPECT_EQ(QString::fromStdString(stream.Bytes()).count(" Word="), 1);
 }
+
+TEST_F(Plan, AFolderGoesWithItsChildAndPastingTakesOnlyNodesItCanRead)
+{
+    RunOptions().PlanDeltaFiles = true;
+    Build(Folder(10, {}, Exercises(G, 2)) + Folder(11, R"(CourseMyExercises="True")") +
+          Folder(12, R"(MyExams="True")"));
+    host.SaveWholePlan();
+    TPlanEditor editor(plan);
+    const auto select = [&](const TPlanNode& node) { plan.SelectNode(node.Key().ParentID, node.ID()); };
+
+    TPlanNode* folder = editor.AddFolder(Node(11), false);
+    ASSERT_TRUE(folder);
+    // The record names the new folder, below its parent.
+    ASSERT_FALSE(host.Deltas.empty());
+    EXPECT_THAT(host.Deltas.back(), HasSubstr(R"(<parent ID="11" Index="0" Operation="Insert">)"));
+    EXPECT_THAT(host.Deltas.back(), HasSubstr("<folder ID=\"" + std::to_string(folder->ID()) + "\""));
+    plan.CopyNode(Node(G), *folder, AttachMode::AddChildLast);
+    plan.PropagateResults();
+    EXPECT_EQ(AfterLoading(host.Replayed()), LastingForm(plan));
+    plan.ClearSelection();
+    plan.SetSelected(*folder, true);
+    plan.SetSelected(*folder->FirstChild(), true);
+    course.Boxes.Answers = {MessageButton::Yes};
+    editor.DeleteSelected();
+    EXPECT_EQ(Node(11).ChildCount(), 0);
+    EXPECT_EQ(AfterLoading(host.Replayed()), LastingForm(plan));
+
+    select(Node(G));
+    const std::string copied = editor.SaveSelection();
+    TPlanNode& topics = *plan.FindSection(&TNodeProxy3::ExamContent);
+    select(topics);
+    editor.PasteIntoNode(copied);
+    ASSERT_EQ(topics.ChildCount(), 1);
+    EXPECT_TRUE(topics.FirstChild()->Proxy.GetGrayed());
+    EXPECT_TRUE(topics.FirstChild()->Proxy.GetDone());
+
+    const std::string before = LastingForm(plan);
+    const QString exercise = QString::fromStdString(copied);
+    ASSERT_TRUE(exercise.contains("inExercise"));
+    editor.PasteIntoNode(QString(exercise).replace("inExercise", "inCourse").toStdString());
+    EXPECT_THROW(editor.PasteIntoNode(QString(exercise).replace("inExercise", "inRoot").toStdString()), Exception);
+    EXPECT_THROW(editor.PasteIntoNode(QString(exercise).replace("inExercise", "inNowhere").toStdString()), Exception);
+    EXPECT_THROW(editor.PasteIntoNode("no nodes"), Exception);
+    EXPECT_EQ(LastingForm(plan), before);
+}
