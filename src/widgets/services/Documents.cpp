@@ -67,6 +67,7 @@ bool StartCourseProgram(const QString& fileName, const QStringList& arguments)
 
 void RunSetup(const QString& parameters)
 {
-    if (!StartCourseProgram("Setup.exe", ParseCmdLine(parameters)))
-        StartCourseProgram("Set.exe", ParseCmdLine(parameters));
+    if (!StartCourseProgram("Setup.exe", ParseCmdLine(parameters)) &&
+        !StartCourseProgram("Set.exe", ParseCmdLine(parameters)))
+        ShowError("The course's set-up program is not available here.");
 }

@@ -17,5 +17,5 @@ QString BuildLinkPage(const QString& url);
 
 // False for a program that is missing, lies outside the course's folder or does not start.
 bool StartCourseProgram(const QString& fileName, const QStringList& arguments = {});
-// The course's "Setup.exe" or "Set.exe", if it has one.
+// Starts the course's "Setup.exe" or "Set.exe", and says so where the course has neither.
 void RunSetup(const QString& parameters);

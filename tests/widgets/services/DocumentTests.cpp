@@ -32,6 +32,22 @@ TEST(OpenDocument, StartsOnlyProgramsOfTheCourse)
     EXPECT_FALSE(IsProgramOrLauncher(disk.Write("guide.pdf", "%PDF-1.4")));
 }
 
+TEST(RunSetup, StartsTheCoursesSetUpOrSaysItIsNotAvailable)
+{
+    const TMessageBoxLog boxes;
+    const TTempFolder disk;
+    RunOptions().CourseExecutable = disk.Write("course/Course.exe", "");
+    RunSetup("/INSTALL=feed");
+    ASSERT_EQ(boxes.Texts.size(), 1u);
+    EXPECT_TRUE(boxes.Texts.front().contains("not available")) << boxes.Texts.front().toStdString();
+
+    QFile::setPermissions(disk.Write("course/Set.exe", "#!/bin/sh\necho \"$1\" > \"$0.ran\"\n"),
+                          QFile::ReadOwner | QFile::ExeOwner);
+    RunSetup("/INSTALL=feed");
+    EXPECT_TRUE(WaitFor([&] { return FileExists(disk.Path("course/Set.exe.ran")); }));
+    EXPECT_EQ(boxes.Texts.size(), 1u);
+}
+
 TEST(ShowURL, EscapesTheAddressInItsLinkPage)
 {
     EXPECT_EQ(BuildLinkPage("a\"<b"), "<html><body><a href=\"a&quot;&lt;b\">a&quot;&lt;b</a></body></html>");
