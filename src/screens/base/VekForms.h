@@ -52,7 +52,18 @@ public:
     QString GetHelpContext() override;
     QString GetHelpKeyword() override { return {}; }
     int GetElapsedSeconds() override;
-    void RestartIdleTimer() { idleTimer_.start(); }
+    void RestartIdleTimer()
+    {
+        if (!idleTimerFreed_)
+            idleTimer_.start();
+    }
+    // For good: no idle comment plays, and no idle time is taken off the elapsed time.
+    void FreeIdleTimer()
+    {
+        idleTimerFreed_ = true;
+        idleTimer_.stop();
+    }
+    bool CountsIdleTime() const { return idleTimer_.isActive(); }
 
     // Writes what the screen keeps in its node, such as the note.
     virtual void StoreNodeData();
@@ -168,6 +179,7 @@ private:
     bool painted_ = false;
     std::int64_t startTime_;
     std::int64_t idleTime_ = 0;
+    bool idleTimerFreed_ = false;
     QTimer idleTimer_;
     QTimer startTimer_;
 };

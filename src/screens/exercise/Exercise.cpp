@@ -126,6 +126,9 @@ void TExerciseForm::Setup(int parentID, int exerciseID, const TExerciseRole& rol
     ParentID = parentID;
     ID = exerciseID;
     role_ = role;
+    // A test's time is all the learner's: idling neither prompts nor pauses it.
+    if (role.IsTest)
+        FreeIdleTimer();
     TPlanNode* node = Node();
     dictionaryDisabled_ = role.IsTest || (node && node->Proxy.DisableDictionary);
     grammarDisabled_ = role.IsTest || Inherits(node, &TNodeProxy3::NoGrammar);

@@ -295,6 +295,17 @@ TEST_P(ExerciseScreen, ATimedTestCountsDownStoresAndLocks)
     EXPECT_FALSE(Offers(Command::ExamClock));
 }
 
+TEST_P(ExerciseScreen, OnlyOutsideATestIsIdleTimeTakenOffTheElapsedTime)
+{
+    Open(Gaps);
+    EXPECT_TRUE(form->CountsIdleTime());
+
+    MakeUnitATest(60);
+    Open(Gaps);
+    Fill(0, "is");
+    EXPECT_FALSE(form->CountsIdleTime());
+}
+
 TEST_P(ExerciseScreen, TheLastExerciseOfATestStaysForTheVerdict)
 {
     Settings().TestExtroMode = false;
