@@ -1,6 +1,7 @@
 #include "speech/Networks.h"
 
 #include "base/BFMisc.h"
+#include "base/CharClasses.h"
 #include "platform/core/Format.h"
 #include "speech/Dictionary.h"
 #include "speech/HapiBinding.h"
@@ -16,6 +17,19 @@ constexpr const char* NullWord = "!NULL";
 void Unlink(std::vector<TNetworkNode*>& list, TNetworkNode* node)
 {
     std::erase(list, node);
+}
+
+// A word of a text keeps the marks that belong to it there, such as the full stop of "nights."; the dictionary
+// knows the word without them. A trailing "^" stays: it weighs the word.
+QString SpokenWord(const QString& token)
+{
+    const bool weighted = token.endsWith('^');
+    QStringView word = weighted ? QStringView(token).chopped(1) : QStringView(token);
+    while (!word.isEmpty() && !IsLetterOrDigit(word.front()))
+        word = word.mid(1);
+    while (!word.isEmpty() && !IsLetterOrDigit(word.back()))
+        word.chop(1);
+    return word.toString() + (weighted ? "^" : "");
 }
 
 } // namespace
@@ -263,7 +277,8 @@ void TNetwork::AddSentence(const QString& text, bool canEndEarly, bool firstWord
     for (const QString& token : tokens) {
         TNetworkNode* node;
         if (phrase || WideHasAlphaNum(token)) {
-            node = AddWordNode(token, token);
+            const QString word = phrase ? token : SpokenWord(token);
+            node = AddWordNode(word, word);
             if (first && firstWordSkippable)
                 node->Skippable = true;
             if (first && canEndEarly)

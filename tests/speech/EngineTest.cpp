@@ -69,6 +69,10 @@ TEST_F(EngineTest, BuildsSentencesPhrasesAndPunctuation)
     EXPECT_EQ(main.Update(), BuildStatus::UpToDate);
 
     main.Clear();
+    main.AddSentence("go, forward.", false, false);
+    EXPECT_EQ(words(), (QStringList{"<s>", "</s>", "go", "forward"}));
+
+    main.Clear();
     main.AddSentence("?! ...", false, false);
     EXPECT_EQ(words(), (QStringList{"<s>", "</s>"}));
     EXPECT_EQ(main.Update(), BuildStatus::Rebuilt);
