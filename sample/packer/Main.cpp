@@ -15,6 +15,7 @@
 #include <QDir>
 
 #include <iostream>
+#include <set>
 
 namespace {
 
@@ -174,6 +175,11 @@ void Pack(const QString& sample, const QString& output)
 {
     const QString source = sample + "/source/";
     const std::vector<TRecord> records = ReadRecords(source + "course.txt");
+    // The plan finds a node by its ID alone, so a second one of an ID would never be reached.
+    std::set<int> ids;
+    for (const TRecord& record : records)
+        if (!ids.insert(record.ID).second)
+            throw Exception(Format("Two records of course.txt have the ID %d", record.ID));
     const TRecord& course = records.at(0);
 
     TPool pool(sample + "/artwork/sprites");
