@@ -19,6 +19,7 @@
 #include "frame/navigation/Navigator.h"
 #include "frame/portal/PortalPage.h"
 #include "frame/portal/PortalPlan.h"
+#include "frame/printing/PlanPrinting.h"
 #include "frame/profile/StoredOptions.h"
 #include "media/tutor/VidMgr.h"
 #include "plan/window/SagiPlanForm.h"

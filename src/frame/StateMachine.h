@@ -19,6 +19,7 @@ class TExchangeServer;
 class TMixerCalibrateFormBase;
 class TFrameSurface;
 class TNavigator;
+class TPlanPrinting;
 class TNetzineForm;
 class TPortalContainer;
 class TPortalWrapper;
@@ -130,6 +131,7 @@ private:
     TFrameSurface* surface_ = nullptr;
     QMenu* optionsMenu_ = nullptr;
     TFormPtr<TSagiPlanForm> plan_;
+    std::unique_ptr<TPlanPrinting> printing_;
     // There from the moment that the plan is loaded. Nothing is saved without it.
     std::unique_ptr<TNavigator> navigator_;
     TFormPtr<TVekForm> screen_;

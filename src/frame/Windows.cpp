@@ -7,11 +7,13 @@
 #include "frame/Splash.h"
 #include "frame/layout/FrameLayout.h"
 #include "frame/layout/WindowPlacement.h"
+#include "frame/printing/PlanPrinting.h"
 #include "plan/window/SagiPlanForm.h"
 #include "platform/gui/Application.h"
 #include "screens/base/NavItems.h"
 #include "screens/base/ScreenParts.h"
 #include "screens/base/VekForms.h"
+#include "screens/results/Results.h"
 #include "speech/Recognizer.h"
 #include "speech/calibration/CalibrateForm.h"
 #include "widgets/services/Broadcasts.h"
@@ -79,6 +81,8 @@ void TStateMachineForm::SetUpWindows()
     }
 
     plan_->Menus().Handle(PlanCommand::Quit, [this] { RequestClose(); });
+    printing_ = std::make_unique<TPlanPrinting>(*plan_, [this] { return screen_.get(); });
+    printing_->HandleCommands(plan_->Menus());
     if (calibration_)
         plan_->Menus().Handle(PlanCommand::Calibrate, [this] { calibration_->ShowPopup(); });
     HandleRecognizerCommands();
@@ -139,7 +143,10 @@ void TStateMachineForm::UpdateHelpTree()
 
 void TStateMachineForm::PrintCurrentNode()
 {
-    plan_->Menus().Item(PlanCommand::Print).trigger();
+    if (auto* results = dynamic_cast<TResultsForm*>(screen_.get()); results && printing_)
+        printing_->PrintResults(*results);
+    else
+        plan_->Menus().Item(PlanCommand::Print).trigger();
 }
 
 void TStateMachineForm::ShowPlanWindow(bool visible)

@@ -42,6 +42,11 @@ public:
     // The current line, shuffled among its wrong alternatives.
     const std::vector<TChoice>& Choices() const { return choices_; }
 
+    // For printing: the tracks, and a track's picture with its bubble and text, in the picture's pixels.
+    int TrackCount() const { return int(tracks_.size()); }
+    const TMultiLangText& TrackText(int index) const { return tracks_.at(index).Text; }
+    void DrawBubble(TBitmap& bitmap, int index);
+
     void HandleCommand(Command command) override;
     void ShowHelp() override;
     QString GetHelpContext() override;

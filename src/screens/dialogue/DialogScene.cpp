@@ -88,6 +88,31 @@ void TDialogForm::LoadTrackPicture(const TTrack& track)
                    .Bitmap;
 }
 
+void TDialogForm::DrawBubble(TBitmap& bitmap, int index)
+{
+    if (index < 0 || index > LastTrack())
+        return;
+    const TTrack& track = tracks_[index];
+    bitmap = LoadPictureOrPlaceholder(BuildMediaFileName(AnsiToWide(track.Image), ".TIF"),
+                                      {.Size = pictureRect_.Size(), .Stretch = Settings().FaceLiftStyle})
+                 .Bitmap;
+    if (bitmap.Size() != pictureRect_.Size()) {
+        TBitmap sized(pictureRect_.Width(), pictureRect_.Height());
+        TCanvas(sized).StretchDraw(TRect::Bounds(0, 0, pictureRect_.Width(), pictureRect_.Height()), bitmap);
+        bitmap = std::move(sized);
+    }
+    const TBubbleShape* shape = FindBubbleShape(track.BubbleType);
+    if (!shape)
+        return;
+    TCanvas canvas(bitmap);
+    canvas.Origin = TPoint{} - pictureRect_.TopLeft();
+    const TBubble bubble(*shape, track.BubblePosition, TBubbleStage{pictureRect_, Settings().ContentClientWidth});
+    bubble.DrawShape(canvas);
+    const auto visible = std::exchange(textVisible_, true);
+    DrawBubbleText(canvas, track.Text, bubble.TextRect(bubble.Bounds().TopLeft()));
+    textVisible_ = visible;
+}
+
 // Each choice is also an item that the learner may say.
 void TDialogForm::BuildChoices(const TTrack& track)
 {

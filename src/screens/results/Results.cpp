@@ -112,6 +112,8 @@ void TResultsForm::HandleCommand(Command command)
         CloseWithResult(ToResultCode(command));
     else if (command == Command::RepeatComment || command == Command::RepeatCommentTranslated)
         VideoManager().Play(command == Command::RepeatCommentTranslated);
+    else if (command == Command::Print)
+        Host().PrintCurrentNode();
     else
         TVekForm::HandleCommand(command);
 }

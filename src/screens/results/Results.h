@@ -19,6 +19,8 @@ public:
     void Rebuild() override;
     void BuildNavBar() override;
     void UpdateTexts(TLanguage language) override;
+    // Draws the page with its captions onto a printer's canvas.
+    void PrintPage(TCanvas& canvas);
 
 protected:
     void PlayIntro() override;
@@ -43,5 +45,7 @@ private:
     // Keeps the screen from counting as idle while the mouse rests on a product.
     QTimer hoverTimer_;
     int productCount_ = 0;
+    // While the page is printed, captions are drawn here instead of becoming labels.
+    TCanvas* printCanvas_ = nullptr;
     std::vector<std::unique_ptr<QWidget>> pageControls_;
 };

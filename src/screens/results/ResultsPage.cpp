@@ -108,8 +108,25 @@ TListLabel& TResultsForm::AddLabel(const QString& caption, const TRect& bounds)
     label.SetFont(GetFont(FontId::ResultCaption));
     label.SetBounds(bounds);
     label.SetCaption(caption);
-    label.show();
+    if (!printCanvas_) {
+        label.show();
+        return label;
+    }
+    const auto saved = printCanvas_->Save();
+    printCanvas_->Font = GetFont(FontId::ResultCaption);
+    printCanvas_->DrawText(caption, bounds, {TextFormat::SingleLine, TextFormat::EndEllipsis});
     return label;
+}
+
+void TResultsForm::PrintPage(TCanvas& canvas)
+{
+    std::vector<std::unique_ptr<QWidget>> shown = std::move(pageControls_);
+    pageControls_.clear();
+    {
+        const TScopedValue printing(printCanvas_, &canvas);
+        DrawPage(canvas);
+    }
+    pageControls_ = std::move(shown);
 }
 
 void TResultsForm::DrawCategories(TCanvas& canvas, const std::vector<TFolderResult>& categories)
@@ -153,7 +170,8 @@ void TResultsForm::DrawProduct(TCanvas& canvas, int product)
         StopWave();
         hoverTimer_.stop();
     };
-    hotspot->show();
+    if (!printCanvas_)
+        hotspot->show();
     pageControls_.push_back(std::move(hotspot));
 
     TListLabel& title =

@@ -1,0 +1,282 @@
+#include "frame/printing/PlanPrinting.h"
+
+#include "base/SystemHelpers.h"
+#include "base/program/CourseSettings.h"
+#include "base/program/FrameState.h"
+#include "base/program/Messages.h"
+#include "coursedata/course/AppMessageBox.h"
+#include "coursedata/course/ExIF.h"
+#include "coursedata/course/PrjIF.h"
+#include "frame/printing/VekPrint.h"
+#include "plan/window/PlanMenus.h"
+#include "plan/window/PlanTreeView.h"
+#include "plan/window/SagiPlanForm.h"
+#include "platform/core/Clock.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/ScopeExit.h"
+#include "platform/gui/Keyboard.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/Printer.h"
+#include "screens/dialogue/Dialog.h"
+#include "screens/exercise/Exercise.h"
+#include "screens/results/Results.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QLocale>
+
+namespace {
+
+[[nodiscard]] auto Hourglass()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    return TScopeExit([] { QGuiApplication::restoreOverrideCursor(); });
+}
+
+QString CourseTitle()
+{
+    QString title = ProjectInterface().GetTitle();
+    return title.replace("\r\n", " ").replace(u'\n', u' ');
+}
+
+bool IsDialogOrExercise(const TPlanNode& node)
+{
+    return node.Kind() == inDialog ||
+           (node.Kind() == inExercise && ExerciseInterface().GetExerciseType(node.ID()) != TExerciseType(7));
+}
+
+void Guarded(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const Exception& error) {
+        if (IsPrinting())
+            EndPrinterDocument();
+        ShowAppMessageBox(error.Message(), MessageIcon::Error);
+    }
+}
+
+} // namespace
+
+TPlanPrinting::TPlanPrinting(TSagiPlanForm& plan, std::function<TVekForm*()> currentScreen)
+    : plan_(plan), currentScreen_(std::move(currentScreen))
+{}
+
+void TPlanPrinting::HandleCommands(TPlanMenus& menus)
+{
+    using enum PlanCommand;
+    menus.Handle(PrintPlan, [this] { Guarded([this] { this->PrintPlan(); }); });
+    menus.Handle(PrintContent, [this] { Guarded([this] { this->PrintContent(); }); });
+    menus.Handle(Print, [this] { Guarded([this] { PrintItem(); }); });
+    menus.Handle(BookPrint, [this] { Guarded([this] { PrintBook(); }); });
+    menus.Handle(PrintCards, [this] { Guarded([this] { this->PrintCards(); }); });
+}
+
+bool TPlanPrinting::AskForPrinter()
+{
+    if (running_ || !VekPrint::SelectPrinter())
+        return false;
+    plan_.Repaint();
+    if (TVekForm* screen = currentScreen_())
+        screen->Repaint();
+    return true;
+}
+
+QString TPlanPrinting::GetPrintTitle() const
+{
+    TPlanNode* node = plan_.FocusedNode();
+    return node ? TSagiPlan::GetNodeCaption(node) : QString();
+}
+
+QString TPlanPrinting::GetPrintPath(const TPlanNode& node) const
+{
+    QStringList parts;
+    for (const TPlanNode* at = &node; at && !at->IsRoot(); at = at->Parent())
+        parts.prepend(TSagiPlan::GetNodeCaption(at));
+    return parts.join(" - ");
+}
+
+void TPlanPrinting::PrintPlan()
+{
+    if (!AskForPrinter())
+        return;
+    const auto hourglass = Hourglass();
+    VekPrint::BeginPrintJob(CourseTitle());
+    VekPrint::PrintPlanRows(plan_, CourseTitle(), false);
+    VekPrint::EndPrintJob();
+}
+
+bool TPlanPrinting::IsPrintableContentNode(const TPlanNode& node)
+{
+    const TNodeProxy3& proxy = node.Proxy;
+    if (proxy.Test || proxy.CourseMyExercises || proxy.MyExams || proxy.MyExamTrainer)
+        return false;
+    if (node.Kind() == inExercise) {
+        const TExerciseType type = ExerciseInterface().GetExerciseType(node.ID());
+        if (type == TExerciseType(13) || (type == TExerciseType(10) && !Settings().PrintContentIncludeIntro))
+            return false;
+    }
+    return true;
+}
+
+TPlanNode* TPlanPrinting::ContentNodeAfter(TPlanNode* node)
+{
+    if (!node)
+        return nullptr;
+    TPlanNode* next = node->FirstChild() ? node->FirstChild() : nullptr;
+    const auto after = [](TPlanNode* at) -> TPlanNode* {
+        for (; at && !at->IsRoot(); at = at->Parent())
+            if (TPlanNode* sibling = at->NextSibling())
+                return sibling;
+        return nullptr;
+    };
+    if (!next)
+        next = after(node);
+    while (next && !IsPrintableContentNode(*next))
+        next = after(next);
+    return next;
+}
+
+void TPlanPrinting::PrintContent()
+{
+    if (!AskForPrinter())
+        return;
+    const auto hourglass = Hourglass();
+    VekPrint::BeginPrintJob(CourseTitle());
+    VekPrint::PrintPlanRows(plan_, CourseTitle(), true, &ContentNodeAfter);
+    VekPrint::EndPrintJob();
+}
+
+TNodeList TPlanPrinting::CollectWords() const
+{
+    return plan_.CollectSelected([](const TPlanNode& node) { return node.Kind() == inWord; });
+}
+
+void TPlanPrinting::PrintItem()
+{
+    if (!AskForPrinter())
+        return;
+    TPlanNode* node = plan_.FocusedNode();
+    VekPrint::BeginPrintJob(GetPrintTitle());
+    const auto end = TScopeExit([] { VekPrint::EndPrintJob(); });
+    if (node && (node->Kind() == inWord || node->Kind() == inWordFolder))
+        PrintWordLists();
+    else
+        PrintNodes(false);
+}
+
+void TPlanPrinting::PrintWordLists()
+{
+    const TNodeList words = CollectWords();
+    if (words.empty())
+        return;
+    const TNodeList selected = plan_.SelectedNodes();
+    const QString title =
+        selected.size() == 1 && plan_.FocusedNode() ? TSagiPlan::GetNodeCaption(plan_.FocusedNode()) : QString();
+    VekPrint::PrintWordList(title, plan_, words);
+}
+
+void TPlanPrinting::PrintCards()
+{
+    if (!AskForPrinter())
+        return;
+    const auto hourglass = Hourglass();
+    VekPrint::BeginPrintJob(GetPrintTitle());
+    const auto end = TScopeExit([] { VekPrint::EndPrintJob(); });
+    VekPrint::PrintCards(plan_, CollectWords());
+}
+
+void TPlanPrinting::PrintBook()
+{
+    if (!AskForPrinter())
+        return;
+    TNodeList nodes = plan_.CollectSelected();
+    std::erase_if(nodes, [](TPlanNode* node) {
+        return (node->Proxy.IsFolder() && node->ChildCount() == 0) ||
+               (node->Kind() == inExercise && ExerciseInterface().GetExerciseType(node->ID()) == TExerciseType(7));
+    });
+    int pages = 0;
+    for (const TPlanNode* node : nodes)
+        pages += VekPrint::GetNodePrintPageCount(*node);
+    VekPrint::BeginPrintJob(GetPrintTitle());
+    const auto end = TScopeExit([] { VekPrint::EndPrintJob(); });
+    VekPrint::PrintBookCover(GetPrintTitle(), GetUserDisplayName(),
+                             QLocale().toString(ToQDateTime(Now()).date(), QLocale::ShortFormat), pages);
+    VekPrint::PrintNewPage();
+    VekPrint::PrintBookContents(plan_, nodes);
+    VekPrint::PrintNewPage();
+    PrintNodes(true);
+}
+
+void TPlanPrinting::OpenAndWait(TPlanNode& node)
+{
+    bool painted = false;
+    const TMessageHook hook([&](QObject&, QEvent& event) {
+        if (const TMessage* message = TMessage::From(event); message && message->Is(AppMessage::ScreenPainted))
+            painted = true;
+        return false;
+    });
+    plan_.OpenNode(&node);
+    // A screen that is never painted, as in a minimised window, is printed after a while all the same.
+    QElapsedTimer waited;
+    waited.start();
+    while (!painted && waited.elapsed() < FirstPaintTimeoutMs)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QApplication::processEvents();
+}
+
+void TPlanPrinting::PrintNodes(bool bookMode)
+{
+    const TNodeList nodes = plan_.CollectSelected(IsDialogOrExercise);
+    if (nodes.empty() || running_)
+        return;
+    plan_.AddElapsedTime();
+    const TScopedValue running(running_, true);
+    const TScopedValue batch(FrameState().PlanFolderPrinting, true);
+    const TNodeHandle back(plan_.FocusedNode());
+    plan_.CourseBuilderTree().setEnabled(false);
+    const auto restore = TScopeExit([&] {
+        plan_.CourseBuilderTree().setEnabled(true);
+        if (TPlanNode* node = back.Get())
+            plan_.OpenNode(node);
+    });
+    pageNo_ = 1;
+    audioTrack_ = 1;
+    bool first = true;
+    for (TPlanNode* node : nodes) {
+        if (IsEscapeDown())
+            break;
+        const TNodeHandle handle(node);
+        OpenAndWait(*node);
+        if (!handle.Get())
+            continue;
+        if (!std::exchange(first, false))
+            VekPrint::PrintNewPage();
+        TVekForm* screen = currentScreen_();
+        const QString path = GetPrintPath(*node);
+        if (auto* dialog = dynamic_cast<TDialogForm*>(screen); dialog && node->Kind() == inDialog) {
+            VekPrint::PrintDialogNode(*dialog, path, pageNo_, audioTrack_, bookMode);
+        } else if (auto* exercise = dynamic_cast<TExerciseForm*>(screen); exercise && node->Kind() == inExercise) {
+            const TCourseSettings& settings = Settings();
+            const bool solution = settings.MorvaneStyle || settings.PrintGrammarAsSolution ||
+                                  settings.NoStaticGrammar ||
+                                  ExerciseInterface().HasOptionFlag(node->ID(), ExerciseOption::NoStaticGrammar);
+            VekPrint::PrintExerciseNode(*exercise, path, solution ? 1 : 0, pageNo_, audioTrack_, false, bookMode);
+            if (solution && ExerciseInterface().GetExerciseClass(node->ID()).Has(ExerciseClass::Written)) {
+                VekPrint::PrintNewPage();
+                VekPrint::PrintExerciseNode(*exercise, path, 2, pageNo_, audioTrack_, true, bookMode);
+            }
+        }
+    }
+}
+
+void TPlanPrinting::PrintResults(TResultsForm& screen)
+{
+    if (!AskForPrinter())
+        return;
+    VekPrint::BeginPrintJob(CourseTitle());
+    const auto end = TScopeExit([] { VekPrint::EndPrintJob(); });
+    VekPrint::PrintResultsScreen(screen);
+}

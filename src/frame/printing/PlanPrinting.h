@@ -1,0 +1,48 @@
+// The plan's print commands: the plan's rows, its table of contents, the dialogues and exercises below the selected
+// nodes, each printed from its live screen, a whole book, word cards and word lists; and the results page.
+#pragma once
+
+#include "plan/model/PlanNode.h"
+
+#include <functional>
+
+class TPlanMenus;
+class TResultsForm;
+class TSagiPlanForm;
+class TVekForm;
+
+class TPlanPrinting
+{
+public:
+    // How long a batch print waits for an opened screen's first paint before it prints what is there.
+    static constexpr int FirstPaintTimeoutMs = 5000;
+
+    TPlanPrinting(TSagiPlanForm& plan, std::function<TVekForm*()> currentScreen);
+
+    void HandleCommands(TPlanMenus& menus);
+    void PrintPlan();
+    void PrintContent();
+    void PrintItem();
+    void PrintBook();
+    void PrintCards();
+    void PrintResults(TResultsForm& screen);
+
+    // Which rows the table of contents shows.
+    static bool IsPrintableContentNode(const TPlanNode& node);
+    static TPlanNode* ContentNodeAfter(TPlanNode* node);
+
+private:
+    QString GetPrintTitle() const;
+    QString GetPrintPath(const TPlanNode& node) const;
+    bool AskForPrinter();
+    void PrintNodes(bool bookMode);
+    void PrintWordLists();
+    TNodeList CollectWords() const;
+    void OpenAndWait(TPlanNode& node);
+
+    TSagiPlanForm& plan_;
+    std::function<TVekForm*()> currentScreen_;
+    bool running_ = false;
+    int pageNo_ = 1;
+    int audioTrack_ = 1;
+};

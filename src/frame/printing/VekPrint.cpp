@@ -1,0 +1,698 @@
+#include "frame/printing/VekPrint.h"
+
+#include "base/DebugIF.h"
+#include "base/SystemHelpers.h"
+#include "base/graphics/PictureFiles.h"
+#include "base/graphics/TextOutput.h"
+#include "base/graphics/VekGraphics.h"
+#include "base/program/AppTexts.h"
+#include "base/program/CourseSettings.h"
+#include "base/program/FrameState.h"
+#include "base/style/ColorSchemes.h"
+#include "coursedata/course/DlgIF2.h"
+#include "coursedata/course/ExIF.h"
+#include "coursedata/course/PrjIF.h"
+#include "coursedata/course/TextIF.h"
+#include "coursedata/dictionary/DictIF2.h"
+#include "plan/window/PlanCells.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/Format.h"
+#include "platform/gui/Keyboard.h"
+#include "platform/gui/Printer.h"
+#include "screens/dialogue/Dialog.h"
+#include "screens/exercise/Exercise.h"
+#include "screens/results/Results.h"
+#include "widgets/services/Help.h"
+
+#include "platform/gui/QtConvert.h"
+#include <QCoreApplication>
+#include <QPainter>
+
+namespace VekPrint {
+
+namespace {
+
+constexpr int FooterTop = 2880;
+constexpr int PageMiddle = 1500;
+constexpr int RowsPerPlanPage = 64;
+constexpr TColor Grey = 0x808080;
+
+// The loudspeaker that marks a numbered audio track, in a square at the left of the rectangle.
+void DrawAudioSymbol(TCanvas& canvas, const TRect& rect, TColor color)
+{
+    const int size = std::min(rect.Width(), rect.Height()) * 3 / 4;
+    const int left = rect.Left, top = rect.Top + (rect.Height() - size) / 2;
+    canvas.Pen.Color = color;
+    canvas.Brush.Color = color;
+    canvas.Polygon({{left, top + size * 3 / 10},
+                    {left + size * 3 / 10, top + size * 3 / 10},
+                    {left + size * 6 / 10, top},
+                    {left + size * 6 / 10, top + size},
+                    {left + size * 3 / 10, top + size * 7 / 10},
+                    {left, top + size * 7 / 10}});
+    canvas.Brush.Color = clNone;
+    canvas.Pen.Width = std::max(1, size / 12);
+    canvas.WithPainter([&](QPainter& painter) {
+        painter.setPen(QPen(ToQColor(color), std::max(1, size / 12)));
+        painter.drawArc(QRect(left + size * 3 / 10, top + size / 4, size / 2, size / 2), -50 * 16, 100 * 16);
+        painter.drawArc(QRect(left + size / 10, top + size / 20, size * 9 / 10, size * 9 / 10), -50 * 16, 100 * 16);
+    });
+    canvas.Pen.Width = 1;
+}
+
+TColor Scheme(SchemeColor entry)
+{
+    return GetSchemeColor(entry);
+}
+
+TFont Arial(int height, TFontStyles style = {}, TColor color = clBlack)
+{
+    TFont font;
+    font.PixelSize = height;
+    font.Style = style;
+    font.Color = color;
+    return font;
+}
+
+// One logical unit is a tenth of a millimetre, measured from the edge of the paper.
+void SetPrinterPageMapping(QPainter& painter)
+{
+    const TPrinterMetrics& metrics = PrinterMetrics();
+    painter.resetTransform();
+    painter.translate(-metrics.PhysicalOffsetX, -metrics.PhysicalOffsetY);
+    painter.scale(metrics.HorzDpi / 254.0, metrics.VertDpi / 254.0);
+}
+
+// A screen of 720 x 480 (face-lift 864 x 576) on 160 mm, 29 mm from the left and 35 mm from the top edge.
+void SetPrinterScreenMapping720(QPainter& painter)
+{
+    SetPrinterPageMapping(painter);
+    painter.translate(290, 350);
+    const double width = Settings().FaceLiftStyle ? 864 : 720;
+    painter.scale(1600 / width, 1600 / width);
+}
+
+// A screen of 800 x 600 (face-lift 960 x 720) on 200 mm, from the printable area's corner.
+void SetPrinterScreenMapping800(QPainter& painter)
+{
+    painter.resetTransform();
+    const TPrinterMetrics& metrics = PrinterMetrics();
+    const double width = Settings().FaceLiftStyle ? 960 : 800;
+    painter.scale(metrics.HorzDpi / 254.0 * 2000 / width, metrics.VertDpi / 254.0 * 2000 / width);
+}
+
+QString WithoutLineBreaks(QString text)
+{
+    text.replace("\r\n", " ").replace(u'\r', u' ').replace(u'\n', u' ');
+    return text;
+}
+
+QString FirstLine(const QString& text)
+{
+    const qsizetype end = text.indexOf(u'\r');
+    return (end < 0 ? text : text.left(end)).split(u'\n').first();
+}
+
+void Box(TCanvas& canvas, const TRect& rect, TColor fill, TColor pen)
+{
+    canvas.Brush.Color = fill;
+    canvas.Pen.Color = pen;
+    canvas.Rectangle(rect);
+}
+
+void Rule(TCanvas& canvas, TPoint from, TPoint to)
+{
+    canvas.Pen.Color = Scheme(SchemeColor::PrintText);
+    canvas.Line(from, to);
+}
+
+void Text(TCanvas& canvas, const QString& text, const TRect& rect, const TFont& font, TTextFormat format)
+{
+    canvas.Font = font;
+    UniDrawText(canvas, text, rect, format);
+}
+
+QString WordTitle(const TPlanNode& word)
+{
+    const TPlanNode* parent = word.Parent();
+    if (!parent || parent->IsRoot())
+        return {};
+    const QString caption = TSagiPlan::GetNodeCaption(parent);
+    return caption.isEmpty() ? parent->Proxy.Name : caption;
+}
+
+struct TWordTexts
+{
+    QString Word, Gender, Translation, SecondTranslation, Sentence, TranslatedSentence;
+};
+
+TWordTexts ReadWord(const TPlanNode& node)
+{
+    TDictionaryInterface& dictionary = DictionaryInterface();
+    TWordTexts texts;
+    texts.Word = TSagiPlan::GetNodeCaption(&node);
+    texts.Gender = GrammarFlagsToText(dictionary.GetGender(node.ID()));
+    TTranslations translations = dictionary.GetTranslations(node.ID()).value_or(TTranslations());
+    ReplaceWordIDs(translations.Primary);
+    texts.Translation = FormatEntryText(translations.Primary, dictionary.GetReference(node.ID()), {}, false,
+                                        ProjectInterface().GetTranslationLanguage());
+    texts.SecondTranslation = translations.Secondary;
+    if (texts.Translation.isEmpty())
+        std::swap(texts.Translation, texts.SecondTranslation);
+    texts.Sentence = dictionary.GetSentence(node.ID()).trimmed();
+    texts.TranslatedSentence = translations.Sentences.trimmed();
+    return texts;
+}
+
+TNodeList TakeFront(TNodeList& nodes, int count)
+{
+    const auto end = nodes.begin() + std::min<std::ptrdiff_t>(count, std::ssize(nodes));
+    TNodeList taken(nodes.begin(), end);
+    nodes.erase(nodes.begin(), end);
+    return taken;
+}
+
+bool IsBoldRow(const TPlanNode& node)
+{
+    return node.Kind() == inCourse || node.Kind() == inFolder || node.Kind() == inWordFolder;
+}
+
+// Holds the frame's cover over the screen while it is painted onto paper.
+class TCoverWhilePrinting
+{
+public:
+    TCoverWhilePrinting() { FrameState().PaintingForPrint = true; }
+    ~TCoverWhilePrinting() { FrameState().PaintingForPrint = false; }
+};
+
+} // namespace
+
+bool SelectPrinter()
+{
+    if (!CanChoosePrinter() || !ChoosePrinter())
+        return false;
+    const TPrinterMetrics& m = PrinterMetrics();
+    TracePoint(Format("VekPrint.PrintSelect:\rPrinterWidth: %d\rPrinterHeight: %d\rPrinterPhysicalOffsetX: "
+                      "%d\rPrinterPhysicalOffsetY: %d\rPrinterPhysicalPageWidth: %d\rPrinterPhysicalPageHeight: "
+                      "%d\rPrinterHorzDpi: %d\rPrinterVertDpi: %d\rPhysicalPageWidth: %d\rPhysicalPageHeight: %d",
+                      m.Width, m.Height, m.PhysicalOffsetX, m.PhysicalOffsetY, m.PhysicalPageWidth,
+                      m.PhysicalPageHeight, m.HorzDpi, m.VertDpi, m.PageWidthMillimetres, m.PageHeightMillimetres)
+                   .toStdString());
+    return true;
+}
+
+void BeginPrintJob(const QString& title)
+{
+    BeginPrinterDocument(title);
+}
+
+void PrintNewPage()
+{
+    NewPrinterPage();
+}
+
+void EndPrintJob()
+{
+    EndPrinterDocument();
+}
+
+bool IsExercisePrintable(int exerciseID)
+{
+    return ExerciseInterface().HasOptionFlag(exerciseID, ExerciseOption::Listening);
+}
+
+bool IsNodePrintable(const TPlanNode& node)
+{
+    return node.Kind() == inDialog || (node.Kind() == inExercise && IsExercisePrintable(node.ID()));
+}
+
+int GetNodePrintPageCount(const TPlanNode& node)
+{
+    if (node.Kind() == inExercise) {
+        TExerciseInterface& exercises = ExerciseInterface();
+        const bool twoPages = Settings().MorvaneStyle || Settings().PrintGrammarAsSolution ||
+                              exercises.HasOptionFlag(node.ID(), ExerciseOption::NoStaticGrammar);
+        return twoPages && exercises.GetExerciseClass(node.ID()).Has(ExerciseClass::Written) ? 2 : 1;
+    }
+    if (node.Kind() == inDialog) {
+        TTrackList tracks;
+        DialogInterface().LoadTracks(node.ID(), tracks);
+        return CeilDiv6(int(tracks.size()));
+    }
+    return 0;
+}
+
+void PrintPageHeader(TCanvas& canvas, const QString& title, const QString& label, int audioTrack, bool middleLine,
+                     bool frame, bool halfFrame)
+{
+    const TCourseSettings& settings = Settings();
+    if (!settings.KellithStyle) {
+        const TRect square = TRect::Bounds(170, 100, 60, 60);
+        Box(canvas, square, Scheme(SchemeColor::PrintLabel), Scheme(SchemeColor::PrintText));
+        Text(canvas, label.left(1), square, Arial(44, FontStyle::Bold, clWhite),
+             {TextFormat::Center, TextFormat::VCenter, TextFormat::SingleLine});
+    }
+    const TRect bar = TRect::Bounds(ColumnLeft, 100, ColumnWidth, 60);
+    Box(canvas, bar, Scheme(settings.KellithStyle ? SchemeColor::NavBar : SchemeColor::PrintTitleBar),
+        Scheme(SchemeColor::PrintText));
+    TRect room = bar.Inflated(-16, 0);
+    if (audioTrack >= 1 && settings.AudioExportEnabled && !settings.KellithStyle) {
+        const QString number = QString::number(audioTrack);
+        canvas.Font = Arial(44, FontStyle::Bold, clWhite);
+        const int numberWidth = canvas.TextWidth(number);
+        Text(canvas, number, {room.Right - numberWidth, room.Top, room.Right, room.Bottom}, canvas.Font,
+             {TextFormat::VCenter, TextFormat::SingleLine});
+        room.Right -= numberWidth;
+        constexpr int symbolWidth = 44;
+        DrawAudioSymbol(canvas, {room.Right - symbolWidth, room.Top, room.Right, room.Bottom}, clWhite);
+        room.Right -= symbolWidth + 32;
+    }
+    canvas.Font = Arial(44, {}, clWhite);
+    QString shown = title;
+    for (int dropped = 1; !shown.isEmpty() && canvas.TextWidth(shown) > room.Width(); ++dropped)
+        shown = "..." + title.mid(dropped);
+    Text(canvas, shown, room, canvas.Font, {TextFormat::VCenter, TextFormat::SingleLine});
+
+    if (frame) {
+        const int bottom = bar.Bottom + (halfFrame ? 1260 : 2520);
+        Rule(canvas, {bar.Left, bar.Bottom}, {bar.Left, bottom});
+        Rule(canvas, {bar.Left, bottom}, {bar.Left + ColumnWidth, bottom});
+    }
+    if (middleLine)
+        Rule(canvas, {bar.Left, bar.Bottom + 1260}, {bar.Right, bar.Bottom + 1260});
+}
+
+void PrintPageFooter(TCanvas& canvas, int pageNo)
+{
+    const TRect rect = TRect::Bounds(ColumnLeft, FooterTop, ColumnWidth, 26);
+    const TFont font = Arial(26, {}, Scheme(SchemeColor::PrintText));
+    const TTextFormat line{TextFormat::SingleLine, TextFormat::VCenter, TextFormat::NoClip};
+    Text(canvas, WithoutLineBreaks(ProjectInterface().GetTitle()), rect, font, line);
+    Text(canvas, FirstLine(GetCopyrightText()), rect, font, line | TextFormat::Right);
+    if (pageNo != 0)
+        Text(canvas, Format("| %d |", pageNo), rect, Arial(26, FontStyle::Bold), line | TextFormat::Center);
+}
+
+namespace {
+
+// The printer's canvas with the page mapping.
+class TPage
+{
+public:
+    TPage() : painter_(PrinterPainter()), canvas_(painter_) { SetPrinterPageMapping(painter_); }
+    TCanvas& Canvas() { return canvas_; }
+    QPainter& Painter() { return painter_; }
+
+private:
+    QPainter& painter_;
+    TCanvas canvas_;
+};
+
+} // namespace
+
+void PrintBookCover(const QString& title, const QString& subtitle, const QString& subtitle2, int count)
+{
+    TPage page;
+    TCanvas& canvas = page.Canvas();
+    const TRect picture = TRect::Bounds(ColumnLeft, 100, ColumnWidth, 1400);
+    canvas.StretchDraw(picture, LoadPictureOrPlaceholder("Cover.jpg", {.Size = picture.Size()}).Bitmap);
+
+    const TLoadedPicture logo = LoadPictureOrPlaceholder(Settings().PrintLogo, {.Size = {520, 216}});
+    const TRect logoRoom = TRect::Bounds(780, 2690, 520, 216);
+    if (!logo.Bitmap.Size().IsEmpty())
+        canvas.StretchDraw(CenterRectIn(logoRoom, FitRectToAspect(logoRoom, logo.Bitmap.Width(), logo.Bitmap.Height())),
+                           logo.Bitmap);
+
+    const TRect titleRect = TRect::Bounds(310, 1570, 1550, 260);
+    const int height = UniDrawText((canvas.Font = Arial(130, FontStyle::Bold), canvas), title, titleRect,
+                                   {TextFormat::WordBreak, TextFormat::EndEllipsis});
+    Rule(canvas, {ColumnLeft, 100}, {ColumnLeft, 1580 + height});
+    Rule(canvas, {ColumnLeft, 1580 + height}, {ColumnRight, 1580 + height});
+
+    const QString countText =
+        Format("%d %s", count, GetAppText(count == 1 ? AppPrintPageSingular : AppPrintPagePlural));
+    TRect line = TRect::Bounds(1410, 2250, 450, 70);
+    for (const QString& text : {subtitle, subtitle2, countText}) {
+        Text(canvas, text, line, Arial(40), {TextFormat::Right, TextFormat::Bottom, TextFormat::SingleLine});
+        Rule(canvas, {line.Left, line.Bottom}, {line.Right, line.Bottom});
+        if (line.Top == 2250)
+            Rule(canvas, {line.Right, line.Bottom - 210}, {line.Right, line.Bottom});
+        line = line.Offset(0, 70);
+    }
+}
+
+namespace {
+
+void PrintContentsPage(TSagiPlan& plan, const TNodeList& nodes, int& startPage, int& audioTrack)
+{
+    TPage page;
+    TCanvas& canvas = page.Canvas();
+    PrintPageHeader(canvas, GetAppText(AppPrintCaptionTableOfContents), GetAppText(AppPrintLetterTableOfContents), 0,
+                    false, false, false);
+    const TRect heading = TRect::Bounds(ColumnLeft, 160, ColumnWidth, 60);
+    Box(canvas, heading, Scheme(SchemeColor::PrintBox), Scheme(SchemeColor::PrintText));
+    const TTextFormat line{TextFormat::SingleLine, TextFormat::VCenter};
+    const TFont headFont = Arial(30);
+    const int x = heading.Left;
+    Text(canvas, GetAppText(AppPrintCaptionContents), {x + 16, heading.Top, x + 770, heading.Bottom}, headFont, line);
+    Text(canvas, GetAppText(AppPrintCaptionType), {x + 780, heading.Top, x + 880, heading.Bottom}, headFont, line);
+    Text(canvas, GetAppText(AppPrintCaptionResult), {x + 890, heading.Top, x + 1310, heading.Bottom}, headFont, line);
+    Text(canvas, GetAppText(AppPrintCaptionTrack), {x + 1320, heading.Top, x + 1500, heading.Bottom}, headFont, line);
+    Text(canvas, GetAppText(AppPrintCaptionPage), {x + 1500, heading.Top, heading.Right - 10, heading.Bottom}, headFont,
+         line | TextFormat::Right);
+
+    canvas.Font = Arial(36);
+    const int indent = canvas.TextWidth("ABC");
+    int top = 220;
+    for (TPlanNode* node : nodes) {
+        const TRect row = TRect::Bounds(ColumnLeft, top, ColumnWidth, 60);
+        const int level = node->Depth();
+        Text(canvas, TSagiPlan::GetNodeCaption(node), {x + indent * level + 16, row.Top, x + 980 - 10, row.Bottom},
+             Arial(36, IsBoldRow(*node) ? TFontStyles(FontStyle::Bold) : TFontStyles()),
+             line | TextFormat::EndEllipsis);
+        const QString type = CellText(*node, PlanColumn::Type);
+        if (!type.isEmpty())
+            Text(canvas, type, {x + 780, row.Top, x + 880, row.Bottom}, Arial(30, {}, Grey), line);
+        const QString result = CellText(*node, PlanColumn::Content);
+        if (!result.isEmpty() && !IsBoldRow(*node))
+            Text(canvas, result, {x + 890, row.Top, x + 1310, row.Bottom}, Arial(30, {}, Grey), line);
+        const int pages = GetNodePrintPageCount(*node);
+        if (pages > 0) {
+            Text(canvas, QString::number(startPage), {x + 1500, row.Top, row.Right - 16, row.Bottom}, Arial(36),
+                 line | TextFormat::Right);
+            startPage += pages;
+        }
+        if (IsNodePrintable(*node)) {
+            DrawAudioSymbol(canvas, {x + 1320, row.Top, x + 1360, row.Bottom}, Scheme(SchemeColor::PrintText));
+            Text(canvas, QString::number(audioTrack), {x + 1360, row.Top, x + 1500, row.Bottom}, Arial(36), line);
+            ++audioTrack;
+        }
+        Rule(canvas, {row.Left, row.Top}, {row.Left, row.Bottom});
+        Rule(canvas, {row.Left, row.Bottom}, {row.Right, row.Bottom});
+        top += 60;
+    }
+    PrintPageFooter(canvas, 0);
+    (void)plan;
+}
+
+} // namespace
+
+void PrintBookContents(TSagiPlan& plan, TNodeList nodes)
+{
+    int startPage = 1, audioTrack = 1;
+    bool first = true;
+    while (!nodes.empty()) {
+        if (!std::exchange(first, false))
+            PrintNewPage();
+        PrintContentsPage(plan, TakeFront(nodes, ContentsPerPage), startPage, audioTrack);
+    }
+}
+
+void PrintDialogNode(TDialogForm& form, const QString& title, int& pageNo, int& audioTrack, bool showPageNumbers)
+{
+    TCoverWhilePrinting cover;
+    const int count = form.TrackCount();
+    const TLanguage courseLanguage = DialogInterface().Current().Language;
+    const TLanguage translation = ProjectInterface().GetTranslationLanguage();
+    const auto clean = [](QString text) { return WithoutLineBreaks(text).remove(u'[').remove(u']').trimmed(); };
+    for (int first = 0; first < std::max(count, 1); first += 6) {
+        if (first > 0)
+            PrintNewPage();
+        TPage page;
+        TCanvas& canvas = page.Canvas();
+        PrintPageHeader(canvas, title, GetAppText(AppPrintLetterDialog), audioTrack, false, false, false);
+        PrintPageFooter(canvas, showPageNumbers ? pageNo : 0);
+        for (int i = 0; i < 6 && first + i < count; ++i) {
+            const int track = first + i;
+            const TRect picture = TRect::Bounds(ColumnLeft + (i % 2) * 845, 200 + 890 * (i / 2), 785, 588);
+            TBitmap bitmap;
+            form.DrawBubble(bitmap, track);
+            canvas.StretchDraw(picture, bitmap);
+            const TRect number = TRect::Bounds(picture.Left, picture.Top, 40, 40);
+            canvas.FillRect(number, clBlack);
+            Text(canvas, QString::number(track + 1), number, Arial(24, FontStyle::Bold, clWhite),
+                 {TextFormat::Center, TextFormat::VCenter, TextFormat::SingleLine});
+
+            const TMultiLangText& text = form.TrackText(track);
+            const TRect lineBox = TRect::Bounds(picture.Left, picture.Bottom, picture.Width(), 140);
+            canvas.FillRect(lineBox, Scheme(SchemeColor::PrintBox));
+            Rule(canvas, lineBox.TopLeft(), {lineBox.Left, lineBox.Bottom + 120});
+            Rule(canvas, {lineBox.Left, lineBox.Bottom}, {lineBox.Right, lineBox.Bottom});
+            Text(canvas, clean(text.GetText(courseLanguage)), lineBox.Inflated(-12, -12), Arial(34),
+                 {TextFormat::WordBreak, TextFormat::EndEllipsis});
+            const TRect translationBox = TRect::Bounds(picture.Left, lineBox.Bottom, picture.Width(), 120);
+            Rule(canvas, {translationBox.Left, translationBox.Bottom}, {translationBox.Right, translationBox.Bottom});
+            Text(canvas, clean(text.GetText(translation)), translationBox.Inflated(-12, -12),
+                 Arial(28, {}, Scheme(SchemeColor::PrintText)), {TextFormat::WordBreak, TextFormat::EndEllipsis});
+        }
+        ++pageNo;
+    }
+    ++audioTrack;
+}
+
+void PrintExerciseNode(TExerciseForm& form, const QString& title, int part, int& pageNo, int& audioTrack,
+                       bool withSolution, bool showPageNumbers)
+{
+    TCoverWhilePrinting cover;
+    const int id = form.ID;
+    const TExerciseInfo& info = ExerciseInterface().GetExerciseInfo(id);
+    const TLanguage translation = ProjectInterface().GetTranslationLanguage();
+    form.PrintExercise();
+    QString instruction = TextpoolInterface().GetText(info.Instruction, translation);
+    instruction.remove(u'\u00AC');
+    const int grammarID = ExerciseInterface().GetGrammar(id, translation);
+    const bool hasGrammar = grammarID != 0 && part != 2;
+    const bool middleLine = part == 0 ? withSolution : part == 1 && hasGrammar;
+    const bool printable = IsExercisePrintable(id);
+
+    TPage page;
+    TCanvas& canvas = page.Canvas();
+    PrintPageHeader(canvas, title, GetAppText(part == 2 ? AppPrintLetterSolution : AppPrintLetterExercise),
+                    printable ? audioTrack : 0, middleLine, true, part == 2);
+    PrintPageFooter(canvas, showPageNumbers ? pageNo : 0);
+    if (part != 2) {
+        const TRect box = TRect::Bounds(ColumnLeft, 160, ColumnWidth, 120);
+        Box(canvas, box, Scheme(SchemeColor::PrintBox), Scheme(SchemeColor::PrintText));
+        Text(canvas, instruction, box.Inflated(-16, -16), Arial(34), {TextFormat::WordBreak, TextFormat::EndEllipsis});
+    }
+    if (hasGrammar && part == 1) {
+        const QString grammar = TextpoolInterface().GetText(grammarID, translation);
+        Text(canvas, grammar, {ColumnLeft + 30, 100 + 60 + 1260 + 40, ColumnRight - 30, FooterTop - 40}, Arial(30),
+             {TextFormat::WordBreak, TextFormat::EndEllipsis});
+    }
+
+    TracePoint("VekPrint #11.3");
+    if (TBaseExerciseControl* control = form.ExerciseControl()) {
+        const auto paint = [&](int y) {
+            const auto saved = page.Painter().transform();
+            SetPrinterScreenMapping720(page.Painter());
+            TCanvas screen(page.Painter());
+            control->SetPreview(false);
+            control->PaintTo(screen, 0, y);
+            page.Painter().setTransform(saved);
+        };
+        if (part == 2)
+            form.ShowSolution(true);
+        paint(0);
+        if (part == 0 && withSolution) {
+            form.ShowSolution(true);
+            // The page's middle, in the screen's pixels.
+            const double width = Settings().FaceLiftStyle ? 864 : 720;
+            paint(int((PageMiddle - 350) * width / 1600));
+        }
+    }
+    form.PrintExercise();
+    ++pageNo;
+    if (printable)
+        ++audioTrack;
+}
+
+void PrintResultsScreen(TResultsForm& form)
+{
+    QPainter& painter = PrinterPainter();
+    SetPrinterScreenMapping800(painter);
+    TCanvas canvas(painter);
+    form.PrintPage(canvas);
+}
+
+namespace {
+
+constexpr int CardWidth = 1050;
+constexpr int CardHeight = 700;
+constexpr int CardsTop = 85;
+
+void DrawCardFrame(TCanvas& canvas, const TRect& card, const QString& title)
+{
+    const TRect square = TRect::Bounds(card.Left + 60, card.Top + 60, 50, 50);
+    Box(canvas, square, Scheme(SchemeColor::PrintLabel), Scheme(SchemeColor::PrintText));
+    Text(canvas, GetAppText(AppPrintLetterVocabulary).left(1), square, Arial(32, FontStyle::Bold, clWhite),
+         {TextFormat::Center, TextFormat::VCenter, TextFormat::SingleLine});
+    const TRect bar{square.Right, square.Top, card.Left + 960, square.Bottom};
+    Box(canvas, bar, Scheme(SchemeColor::PrintTitleBar), Scheme(SchemeColor::PrintText));
+    Text(canvas, title, bar.Inflated(-20, 0), Arial(32, {}, clWhite),
+         {TextFormat::VCenter, TextFormat::SingleLine, TextFormat::EndEllipsis});
+    Rule(canvas, {card.Left + 110, card.Top + 110}, {card.Left + 110, card.Top + 650});
+    Rule(canvas, {card.Left + 110, card.Top + 650}, {card.Left + 960, card.Top + 650});
+    Text(canvas, FirstLine(GetCopyrightText()), {card.Left + 130, card.Top + 655, card.Left + 960, card.Top + 690},
+         Arial(20, {}, Scheme(SchemeColor::PrintText)), {TextFormat::SingleLine, TextFormat::Right});
+}
+
+void DrawSentences(TCanvas& canvas, const QString& sentences, TRect box)
+{
+    canvas.Font = Arial(26);
+    for (const QString& line : sentences.split(u'\n', Qt::SkipEmptyParts)) {
+        const QString text = line.trimmed();
+        if (text.isEmpty() || box.Top >= box.Bottom)
+            continue;
+        const int lineHeight = canvas.TextHeight();
+        canvas.FillRect(TRect::Bounds(box.Left - 30, box.Top + lineHeight / 2 - 6, 12, 12),
+                        Scheme(SchemeColor::PrintTitleBar));
+        box.Top += UniDrawText(canvas, text, box, {TextFormat::WordBreak, TextFormat::EndEllipsis});
+    }
+}
+
+void PrintCardSide(const TNodeList& nodes, bool front)
+{
+    TPage page;
+    TCanvas& canvas = page.Canvas();
+    for (int i = 0; i < std::ssize(nodes); ++i) {
+        // The back is mirrored: its card 0 lies in the right column, behind the front's card 0.
+        const bool right = front ? i % 2 == 1 : i % 2 == 0;
+        const TRect card = TRect::Bounds(right ? CardWidth : 0, CardsTop + (i / 2) * CardHeight, CardWidth, CardHeight);
+        const TWordTexts texts = ReadWord(*nodes[i]);
+        DrawCardFrame(canvas, card, WordTitle(*nodes[i]));
+        TRect main = TRect::Bounds(card.Left + 130, card.Top + 160, 800, 108);
+        const TTextFormat wrapped{TextFormat::WordBreak, TextFormat::EndEllipsis};
+        if (front) {
+            Text(canvas, texts.Word, {main.Left, main.Top, main.Right - 100, main.Bottom}, Arial(54, FontStyle::Bold),
+                 wrapped);
+            Text(canvas, texts.Gender, {main.Right - 100, main.Top, main.Right, main.Bottom},
+                 Arial(54, {FontStyle::Bold, FontStyle::Italic}, Grey), {TextFormat::SingleLine});
+        } else {
+            Text(canvas, texts.Translation, main, Arial(54, FontStyle::Bold), wrapped);
+            main = main.Offset(0, main.Height() + 50);
+            Text(canvas, texts.SecondTranslation, main, Arial(36), wrapped);
+        }
+        if (!Settings().NoSentenceDisplay) {
+            const TRect box = TRect::Bounds(main.Left, main.Bottom + 50, 800, 156);
+            DrawSentences(canvas, front ? texts.Sentence : texts.TranslatedSentence, box);
+        }
+    }
+}
+
+} // namespace
+
+void PrintCards(TSagiPlan& plan, TNodeList nodes)
+{
+    (void)plan;
+    bool first = true;
+    while (!nodes.empty() && !IsEscapeDown()) {
+        if (!std::exchange(first, false))
+            PrintNewPage();
+        const TNodeList sheet = TakeFront(nodes, CardsPerSheet);
+        PrintCardSide(sheet, true);
+        PrintNewPage();
+        PrintCardSide(sheet, false);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+namespace {
+
+// Widens the rectangle by 50 at a time, up to the column's end, until the wrapped text fits its height.
+TRect FitTextWidth(TCanvas& canvas, const QString& text, TRect rect)
+{
+    while (rect.Right < ColumnRight &&
+           UniMeasureText(canvas, text, rect.Width(), TextFormat::WordBreak).Height > rect.Height())
+        rect.Right = std::min(rect.Right + 50, ColumnRight);
+    return rect;
+}
+
+void PrintWordListPage(const QString& title, const TNodeList& nodes)
+{
+    TPage page;
+    TCanvas& canvas = page.Canvas();
+    PrintPageHeader(canvas, title, GetAppText(AppPrintLetterVocabulary), 0, false, false, false);
+    PrintPageFooter(canvas, 0);
+    int top = 160;
+    const TTextFormat wrapped{TextFormat::WordBreak, TextFormat::EndEllipsis};
+    for (const TPlanNode* node : nodes) {
+        const TRect row = TRect::Bounds(ColumnLeft, top, ColumnWidth, 130);
+        const TWordTexts texts = ReadWord(*node);
+        const TRect word = TRect::Bounds(row.Left + 20, row.Top + 16, 523 - 100, 130 - 32);
+        canvas.Font = Arial(43, FontStyle::Bold);
+        const int wordWidth = std::min(word.Width(), UniMeasureText(canvas, texts.Word, word.Width(), wrapped).Width);
+        UniDrawText(canvas, texts.Word, word, wrapped);
+        Text(canvas, texts.Gender, {word.Left + wordWidth + 12, word.Top, row.Left + 20 + 523, word.Bottom},
+             Arial(43, {FontStyle::Bold, FontStyle::Italic}, Grey), {TextFormat::SingleLine});
+        canvas.Font = Arial(43);
+        TRect translation = TRect::Bounds(row.Left + 20 + 523, word.Top, 523, word.Height());
+        if (texts.TranslatedSentence.isEmpty())
+            translation = FitTextWidth(canvas, texts.Translation, translation);
+        UniDrawText(canvas, texts.Translation, translation, wrapped);
+        if (!texts.TranslatedSentence.isEmpty())
+            Text(canvas, WithoutLineBreaks(texts.TranslatedSentence),
+                 TRect::Bounds(row.Left + 20 + 2 * 523 + 20, word.Top, 523, word.Height()), Arial(28), wrapped);
+        Rule(canvas, {row.Left, row.Top}, {row.Left, row.Bottom});
+        Rule(canvas, {row.Left, row.Bottom}, {row.Right, row.Bottom});
+        top += 130;
+    }
+}
+
+} // namespace
+
+void PrintWordList(const QString& title, TSagiPlan& plan, TNodeList nodes)
+{
+    (void)plan;
+    bool first = true;
+    while (!nodes.empty() && !IsEscapeDown()) {
+        if (!std::exchange(first, false))
+            PrintNewPage();
+        PrintWordListPage(title, TakeFront(nodes, WordsPerPage));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+void PrintPlanRows(TSagiPlan& plan, const QString& title, bool withCheckBoxes,
+                   const std::function<TPlanNode*(TPlanNode*)>& next)
+{
+    const auto following = [&](TPlanNode* node) { return next ? next(node) : TSagiPlan::GetNextVisibleNode(node); };
+    TPlanNode* node = plan.GetFirstPlanNode();
+    if (node && !node->IsVisible())
+        node = following(node);
+    bool first = true;
+    int pageNo = 0;
+    while (node) {
+        if (!std::exchange(first, false))
+            PrintNewPage();
+        TPage page;
+        TCanvas& canvas = page.Canvas();
+        PrintPageHeader(canvas, title, GetAppText(AppPrintLetterTableOfContents), 0, false, false, false);
+        PrintPageFooter(canvas, ++pageNo);
+        const int rowHeight = (FooterTop - 40 - 200) / RowsPerPlanPage;
+        canvas.Font = Arial(30);
+        const int indent = withCheckBoxes ? 24 * 254 / 96 : canvas.TextWidth("ABC");
+        for (int top = 200; node && top + rowHeight <= FooterTop - 40; top += rowHeight, node = following(node)) {
+            const TRect row = TRect::Bounds(ColumnLeft, top, ColumnWidth, rowHeight);
+            int left = row.Left + 10 + indent * node->Depth();
+            if (withCheckBoxes) {
+                const TRect box = TRect::Bounds(left, row.Top + 6, rowHeight - 12, rowHeight - 12);
+                Box(canvas, box, clWhite, clBlack);
+                left = box.Right + 16;
+            }
+            const TTextFormat line{TextFormat::SingleLine, TextFormat::VCenter, TextFormat::EndEllipsis};
+            Text(canvas, TSagiPlan::GetNodeCaption(node), {left, row.Top, row.Left + 1100, row.Bottom},
+                 Arial(30, IsBoldRow(*node) ? TFontStyles(FontStyle::Bold) : TFontStyles()), line);
+            if (!withCheckBoxes) {
+                int x = row.Left + 1110;
+                for (const PlanColumn column : {PlanColumn::Type, PlanColumn::Content, PlanColumn::Pronunciation}) {
+                    Text(canvas, CellText(*node, column), {x, row.Top, x + 240, row.Bottom}, Arial(26, {}, Grey), line);
+                    x += 250;
+                }
+            }
+            Rule(canvas, {row.Left, row.Bottom}, {row.Right, row.Bottom});
+        }
+    }
+}
+
+} // namespace VekPrint

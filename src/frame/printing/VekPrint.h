@@ -1,0 +1,59 @@
+// Printed course material: the pages of a book, a dialogue, an exercise, the results page, word cards and word
+// lists. Positions are tenths of a millimetre from the paper's top left corner; the text column runs from 230 to 1860.
+// A job is SelectPrinter, BeginPrintJob, page routines with PrintNewPage between pages, and EndPrintJob.
+#pragma once
+
+#include "plan/model/SagiPlan.h"
+#include "platform/gui/Canvas.h"
+
+class TDialogForm;
+class TExerciseForm;
+class TResultsForm;
+
+namespace VekPrint {
+
+inline constexpr int ColumnLeft = 230;
+inline constexpr int ColumnWidth = 1630;
+inline constexpr int ColumnRight = ColumnLeft + ColumnWidth;
+inline constexpr int ContentsPerPage = 42;
+inline constexpr int WordsPerPage = 20;
+inline constexpr int CardsPerSheet = 8;
+
+// Asks for the printer; false when cancelled or while a job runs.
+bool SelectPrinter();
+void BeginPrintJob(const QString& title);
+void PrintNewPage();
+void EndPrintJob();
+
+// What the plan needs to number a book's pages.
+bool IsExercisePrintable(int exerciseID);
+bool IsNodePrintable(const TPlanNode& node);
+int GetNodePrintPageCount(const TPlanNode& node);
+constexpr int CeilDiv6(int count)
+{
+    return count / 6 + (count % 6 != 0 ? 1 : 0);
+}
+
+// The title is shortened from the left until it fits.
+void PrintPageHeader(TCanvas& canvas, const QString& title, const QString& label, int audioTrack, bool middleLine,
+                     bool frame, bool halfFrame);
+void PrintPageFooter(TCanvas& canvas, int pageNo);
+void PrintBookCover(const QString& title, const QString& subtitle, const QString& subtitle2, int count);
+// Takes the nodes from the front of the list.
+void PrintBookContents(TSagiPlan& plan, TNodeList nodes);
+void PrintDialogNode(TDialogForm& form, const QString& title, int& pageNo, int& audioTrack, bool showPageNumbers);
+// Part 0: the whole exercise, with the solution in the lower half when asked; 1: the exercise and its grammar;
+// 2: the solution page.
+void PrintExerciseNode(TExerciseForm& form, const QString& title, int part, int& pageNo, int& audioTrack,
+                       bool withSolution, bool showPageNumbers);
+void PrintResultsScreen(TResultsForm& form);
+// Fronts, then backs mirrored, so that they meet when the sheet is printed on both sides. Escape stops it.
+void PrintCards(TSagiPlan& plan, TNodeList nodes);
+void PrintWordList(const QString& title, TSagiPlan& plan, TNodeList nodes);
+
+// A row painter for the plan's own print: the rows on show, page by page, with the given next-row function
+// (the next row on show when empty). With check boxes, each row gets an empty one.
+void PrintPlanRows(TSagiPlan& plan, const QString& title, bool withCheckBoxes,
+                   const std::function<TPlanNode*(TPlanNode*)>& next = {});
+
+} // namespace VekPrint

@@ -1,0 +1,197 @@
+// Printed pages, sent to a PDF file and read back with poppler's tools: where the words lie on which page.
+
+#include "frame/printing/VekPrint.h"
+#include "platform/gui/Printer.h"
+#include "support/common/Process.h"
+#include "support/plan/PlanCourse.h"
+
+#include <QRegularExpression>
+
+#include <gmock/gmock.h>
+
+using testing::HasSubstr;
+using testing::Not;
+
+namespace {
+
+// Millimetres in PDF points.
+constexpr double PointsPerMillimetre = 72 / 25.4;
+
+struct TPrintedWord
+{
+    int Page = 0;
+    double Left = 0, Top = 0, Right = 0; // in millimetres from the paper's top left corner
+    QString Text;
+};
+
+class Printing : public testing::Test
+{
+protected:
+    Printing()
+    {
+        host.Plan = &plan;
+        TPlanCourse::Build(plan, WordFolders() + Folder(1000, {}, Exercises(GrammarExercise, 4)));
+        SetPrinterOutputFile(folder.Path("out.pdf"));
+    }
+    ~Printing() override { SetPrinterOutputFile({}); }
+
+    TNodeList Words(int count)
+    {
+        TNodeList words = plan.FindNodeByID(53)->Collect(IsOfKind(inWord));
+        words.resize(std::min<std::size_t>(count, words.size()));
+        return words;
+    }
+
+    template <class Work>
+    void Print(Work work)
+    {
+        ASSERT_TRUE(VekPrint::SelectPrinter());
+        VekPrint::BeginPrintJob("Test");
+        work();
+        VekPrint::EndPrintJob();
+    }
+
+    int Pages() const
+    {
+        const std::string info = RunTool({"pdfinfo", folder.Path("out.pdf")});
+        const QRegularExpressionMatch match =
+            QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromStdString(info));
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    }
+
+    QString PageText(int page) const
+    {
+        const QString number = QString::number(page);
+        return QString::fromStdString(
+            RunTool({"pdftotext", "-layout", "-f", number, "-l", number, folder.Path("out.pdf"), "-"}));
+    }
+
+    std::vector<TPrintedWord> PrintedWords() const
+    {
+        const QString html = QString::fromStdString(RunTool({"pdftotext", "-bbox", folder.Path("out.pdf"), "-"}));
+        std::vector<TPrintedWord> words;
+        int page = 0;
+        static const QRegularExpression pattern(
+            "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>");
+        for (auto match = pattern.globalMatch(html); match.hasNext();) {
+            const QRegularExpressionMatch found = match.next();
+            if (found.captured(0) == "<page ") {
+                ++page;
+                continue;
+            }
+            words.push_back({page, found.captured(1).toDouble() / PointsPerMillimetre,
+                             found.captured(2).toDouble() / PointsPerMillimetre,
+                             found.captured(3).toDouble() / PointsPerMillimetre, found.captured(4)});
+        }
+        return words;
+    }
+
+    std::optional<TPrintedWord> Find(const QString& text, int page) const
+    {
+        for (const TPrintedWord& word : PrintedWords())
+            if (word.Page == page && word.Text.startsWith(text))
+                return word;
+        return std::nullopt;
+    }
+
+    // The course's translations are "mot{N}" for wordN.
+    static QString Translation(const TPlanNode* node) { return "mot{" + TSagiPlan::GetNodeCaption(node).mid(4) + "}"; }
+
+    static std::string Caption(const TPlanNode* node) { return TSagiPlan::GetNodeCaption(node).toStdString(); }
+
+    TTempFolder folder;
+    TPlanCourse course;
+    TMemoryPlanHost host;
+    TSagiPlan plan{host};
+};
+
+TEST_F(Printing, PutsTwentyWordsOnAListPageWithinTheMargins)
+{
+    const TNodeList words = Words(21);
+    Print([&] { VekPrint::PrintWordList("My words", plan, words); });
+    ASSERT_EQ(Pages(), 2);
+    EXPECT_THAT(PageText(1).toStdString(), HasSubstr(Caption(words[19])));
+    EXPECT_THAT(PageText(1).toStdString(), Not(HasSubstr(Caption(words[20]))));
+    EXPECT_THAT(PageText(2).toStdString(), HasSubstr(Caption(words[20])));
+    EXPECT_THAT(PageText(1).toStdString(), HasSubstr("My words"));
+    for (const TPrintedWord& word : PrintedWords()) {
+        EXPECT_GE(word.Left, 17.0) << word.Text.toStdString(); // the label square starts at 17 mm
+        EXPECT_LE(word.Right, 186.5) << word.Text.toStdString();
+        EXPECT_LE(word.Top, 291.0) << word.Text.toStdString();
+    }
+    const std::optional<TPrintedWord> first = Find(QString::fromStdString(Caption(words[0])), 1);
+    ASSERT_TRUE(first);
+    EXPECT_NEAR(first->Left, 25, 1); // 2 mm into the column
+}
+
+TEST_F(Printing, PrintsCardBacksMirroredBehindTheirFronts)
+{
+    const TNodeList words = Words(9);
+    Print([&] { VekPrint::PrintCards(plan, words); });
+    // Two sheets of fronts and backs: 8 cards, then 1.
+    ASSERT_EQ(Pages(), 4);
+    const std::optional<TPrintedWord> front0 = Find(QString::fromStdString(Caption(words[0])), 1),
+                                      front1 = Find(QString::fromStdString(Caption(words[1])), 1);
+    ASSERT_TRUE(front0 && front1);
+    EXPECT_LT(front0->Left, 105);
+    EXPECT_GT(front1->Left, 105);
+    EXPECT_NEAR(front0->Top, front1->Top, 1);
+
+    const QString back = PageText(2);
+    EXPECT_THAT(back.toStdString(), Not(HasSubstr("word0")));
+    const std::optional<TPrintedWord> back0 = Find(Translation(words[0]), 2);
+    ASSERT_TRUE(back0) << back.toStdString();
+    // Card 0's back lies in the right column, where the sheet's other side has card 0's front.
+    EXPECT_GT(back0->Left, 105);
+    EXPECT_NEAR(back0->Left - 105, front0->Left, 1);
+    EXPECT_THAT(PageText(3).toStdString(), HasSubstr(Caption(words[8])));
+    EXPECT_GT(Find(Translation(words[8]), 4)->Left, 105);
+}
+
+TEST_F(Printing, PrintsTheBooksCoverAndTwoContentsPagesForFortyThreeEntries)
+{
+    TNodeList nodes = plan.FindNodeByID(53)->Collect();
+    nodes.resize(43);
+    Print([&] {
+        VekPrint::PrintBookCover("A book title", "Ann Lee", "28.12.2026", 7);
+        VekPrint::PrintNewPage();
+        VekPrint::PrintBookContents(plan, nodes);
+    });
+    ASSERT_EQ(Pages(), 3);
+    const std::string cover = PageText(1).toStdString();
+    EXPECT_THAT(cover, HasSubstr("A book title"));
+    EXPECT_THAT(cover, HasSubstr("Ann Lee"));
+    EXPECT_THAT(cover, HasSubstr("7"));
+    const std::string contents = PageText(2).toStdString();
+    EXPECT_THAT(contents, HasSubstr(Caption(nodes[41])));
+    EXPECT_THAT(contents, Not(HasSubstr(Caption(nodes[42]) + "\n")));
+    EXPECT_THAT(PageText(3).toStdString(), HasSubstr(Caption(nodes[42]) + "\n"));
+}
+
+TEST_F(Printing, ShortensALongTitleFromTheLeft)
+{
+    const QString title = QString("Beginning ") + QString("middle ").repeated(40) + "the end";
+    Print([&] { VekPrint::PrintWordList(title, plan, Words(1)); });
+    const std::string text = PageText(1).toStdString();
+    EXPECT_THAT(text, HasSubstr("the end"));
+    EXPECT_THAT(text, HasSubstr("..."));
+    EXPECT_THAT(text, Not(HasSubstr("Beginning")));
+}
+
+TEST_F(Printing, CountsSixDialogueTracksAPage)
+{
+    for (const auto& [tracks, pages] : std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {6, 1}, {7, 2}, {12, 2}})
+        EXPECT_EQ(VekPrint::CeilDiv6(tracks), pages) << tracks;
+}
+
+TEST_F(Printing, RefusesASecondJobWhileOneRuns)
+{
+    ASSERT_TRUE(VekPrint::SelectPrinter());
+    VekPrint::BeginPrintJob("First");
+    EXPECT_FALSE(VekPrint::SelectPrinter());
+    EXPECT_ANY_THROW(VekPrint::BeginPrintJob("Second"));
+    VekPrint::EndPrintJob();
+    EXPECT_TRUE(VekPrint::SelectPrinter());
+}
+
+} // namespace
