@@ -101,14 +101,20 @@ int main(int argc, char** argv)
         if ((!all && item.speaker % 2 == 0) || index++ % parts != part)
             continue;
         const TRecording recording = LoadRecording(folder + "/" + item.file);
-        // The ratings' transcriptions stand for the course's: each word says what the learner should say.
+        // The ratings' transcriptions stand for the course's: each word says what the learner should say. Each
+        // recording gets words of its own, so that what came before does not change its pronunciations.
         std::istringstream words(item.sentence), phones(item.phones);
-        std::string word, transcription;
-        while (words >> word && std::getline(phones, transcription, '|'))
-            library.SetPronunciation(word, transcription);
+        std::string word, transcription, sentence;
+        std::vector<size_t> lengths;
+        while (words >> word && std::getline(phones, transcription, '|')) {
+            const std::string own = word + "#" + std::to_string(index);
+            library.SetPronunciation(own, transcription);
+            sentence += own + " ";
+            lengths.push_back(word.size());
+        }
         HapiNet network = 0;
         try {
-            network = library.BuildNetwork({item.sentence});
+            network = library.BuildNetwork({sentence});
         } catch (const std::exception& error) {
             std::fprintf(stderr, "%s: %s\n", item.file.c_str(), error.what());
             continue;
@@ -121,7 +127,12 @@ int main(int argc, char** argv)
         ++count;
         const bool matched = recognition.words.size() == item.wordRatings.size();
         failed += matched ? 0 : 1;
-        sentenceScores.push_back(TSpeechLibrary::SentenceScore(recognition.words));
+        double weighted = 0, length = 0;
+        for (size_t w = 0; matched && w < lengths.size(); ++w) {
+            weighted += recognition.words[w].score * double(lengths[w]);
+            length += double(lengths[w]);
+        }
+        sentenceScores.push_back(length > 0 ? weighted / length : 0);
         sentenceRatings.push_back(item.sentenceRating);
         for (size_t w = 0; w < item.wordRatings.size(); ++w) {
             wordScores.push_back(matched ? recognition.words[w].score : 0.0);

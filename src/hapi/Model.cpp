@@ -59,7 +59,7 @@ double Scoring::PhoneScore(double standardised) const
     return Logistic(phoneSlope * standardised + phoneOffset);
 }
 
-double Scoring::WordScore(const std::vector<double>& standardised) const
+double Scoring::WordScore(const std::vector<double>& standardised, double shortPhones) const
 {
     if (standardised.empty())
         return 0;
@@ -69,7 +69,8 @@ double Scoring::WordScore(const std::vector<double>& standardised) const
         worst = std::min(worst, value);
     }
     const double mean = sum / double(standardised.size());
-    return Logistic(wordSlope * ((1 - wordMinimumWeight) * mean + wordMinimumWeight * worst) + wordOffset);
+    const double pooled = (1 - wordMinimumWeight) * mean + wordMinimumWeight * worst - shortPhonePenalty * shortPhones;
+    return Logistic(wordSlope * pooled + wordOffset);
 }
 
 Model::~Model()
@@ -121,9 +122,12 @@ void Model::ReadScoring(const std::string& text)
         {"word-slope", &Scoring::wordSlope},
         {"word-offset", &Scoring::wordOffset},
         {"word-minimum-weight", &Scoring::wordMinimumWeight},
+        {"short-phone-penalty", &Scoring::shortPhonePenalty},
+        {"short-phone-ms", &Scoring::shortPhoneMs},
         {"phone-floor", &Scoring::phoneFloor},
         {"phone-ceiling", &Scoring::phoneCeiling},
         {"silence-probability", &Scoring::silenceProbability},
+        {"free-phone-penalty", &Scoring::freePhonePenalty},
     };
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {

@@ -19,7 +19,8 @@ namespace hapi {
 // How acoustic evidence becomes a score, as data of the model. The goodness of a phone is how much worse, per frame
 // in natural log units, the expected phone explains its frames than the best free phone does. It is measured
 // against what native speakers reach with that phone (its mean and spread), and a logistic curve turns that
-// into a phone's score; a word's score is the same curve of its phones' mean, leaning towards its worst phone.
+// into a phone's score; a word's score is the same curve of its phones' mean, leaning towards its worst phone and
+// lowered for phones squeezed to their shortest, which the learner most likely left out.
 struct Scoring
 {
     double phoneSlope = 1.0;
@@ -27,9 +28,12 @@ struct Scoring
     double wordSlope = 1.0;
     double wordOffset = 2.0;
     double wordMinimumWeight = 0.0;
+    double shortPhonePenalty = 0.0; // taken off a word for each of its phones that was squeezed to the shortest
+    double shortPhoneMs = 30;
     double phoneFloor = -30.0; // a worse goodness counts as this
     double phoneCeiling = 0;   // and a better one as this
     double silenceProbability = 0.005;
+    double freePhonePenalty = 0; // natural log, for each phone of the best free phones
     struct Norm
     {
         double mean = 0, spread = 1;
@@ -38,15 +42,14 @@ struct Scoring
 
     double Standardised(double goodness, const std::string& modelPhone) const;
     double PhoneScore(double standardised) const;
-    double WordScore(const std::vector<double>& standardised) const;
+    // shortPhones: the share of the word's phones that lasted no longer than shortPhoneMs.
+    double WordScore(const std::vector<double>& standardised, double shortPhones) const;
 };
 
 struct Decoder
 {
     ps_decoder_s* ps = nullptr;
     logmath_s* logmath = nullptr;
-    uint64_t network = 0; // the network its grammar search holds
-    bool phoneSearch = false;
     std::vector<float> initialMean;
 };
 

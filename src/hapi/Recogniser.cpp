@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <set>
 #include <sstream>
 
 #include <pocketsphinx.h>
@@ -134,18 +135,42 @@ void Recogniser::Initialise()
         Fail("The acoustic model is not initialised");
     if (!decoder_)
         decoder_.emplace(model_->Borrow());
-    if (!(*decoder_)->phoneSearch) {
-        if (ps_set_allphone((*decoder_)->ps, PhoneSearch, nullptr) < 0)
-            Fail("The decoder cannot search free phones", HapiErrorModel);
-        (*decoder_)->phoneSearch = true;
+}
+
+// Any phone after any other, with the same models in context as the network's: what the best phone explains.
+void Recogniser::SetUpFreePhones()
+{
+    Decoder& decoder = **decoder_;
+    fsg_model_t* grammar = fsg_model_init(PhoneSearch, decoder.logmath, 1.0f, 2);
+    grammar->start_state = 0;
+    grammar->final_state = 1;
+    std::set<std::string> done;
+    const PhoneList& phones = model_->Phones();
+    const int32 penalty = logmath_ln_to_log(decoder.logmath, model_->Scores().freePhonePenalty);
+    for (int id = 1; id <= phones.Count(); ++id) {
+        const std::string& phone = phones.At(id).modelName;
+        if (!done.insert(phone).second)
+            continue;
+        const std::string word = "f_" + phone;
+        char* known = ps_lookup_word(decoder.ps, word.c_str());
+        if (known)
+            ckd_free(known);
+        else if (ps_add_word(decoder.ps, word.c_str(), phone.c_str(), FALSE) < 0)
+            Fail("The decoder refuses the phone " + phone, HapiErrorModel);
+        fsg_model_trans_add(grammar, 0, 0, penalty, fsg_model_word_add(grammar, word.c_str()));
     }
+    fsg_model_null_trans_add(grammar, 0, 1, 0);
+    fsg_model_add_silence(grammar, "<sil>", 0, 1.0f);
+    glist_free(fsg_model_null_trans_closure(grammar, nullptr));
+    const bool failed = ps_set_fsg(decoder.ps, PhoneSearch, grammar) < 0;
+    fsg_model_free(grammar);
+    if (failed)
+        Fail("The decoder cannot search free phones", HapiErrorModel);
 }
 
 void Recogniser::UseNetwork(const Network& network)
 {
     Decoder& decoder = **decoder_;
-    if (decoder.network == network.Id())
-        return;
     for (const Network::Slot& slot : network.Slots()) {
         char* known = ps_lookup_word(decoder.ps, slot.decoderWord.c_str());
         if (known)
@@ -174,7 +199,6 @@ void Recogniser::UseNetwork(const Network& network)
     fsg_model_free(grammar);
     if (failed)
         Fail("The decoder refuses the network", HapiErrorDecoder);
-    decoder.network = network.Id();
 }
 
 void Recogniser::SetMean(const std::vector<float>& mean)
@@ -353,14 +377,17 @@ void Recogniser::BuildResult(const Network& network, const std::vector<Segment>&
     for (size_t w = 0; w < result.words.size(); ++w) {
         std::vector<double> standardised;
         bool heard = false;
+        int shortPhones = 0;
         for (size_t p = 0; p < evidence[w].size(); ++p) {
             ResultPhone& phone = result.words[w].phones[p];
             const std::string& modelPhone = model_->Phones().At(phone.phone).modelName;
             standardised.push_back(scoring.Standardised(evidence[w][p].goodness, modelPhone));
             heard = heard || evidence[w][p].frames > 0;
+            shortPhones += phone.endMs - phone.startMs <= scoring.shortPhoneMs ? 1 : 0;
             phone.score = evidence[w][p].frames > 0 ? float(scoring.PhoneScore(standardised.back())) : 0.0f;
         }
-        result.words[w].score = heard ? float(scoring.WordScore(standardised)) : 0.0f;
+        result.words[w].score =
+            heard ? float(scoring.WordScore(standardised, double(shortPhones) / double(standardised.size()))) : 0.0f;
     }
     for (const ResultWord& word : result.words)
         if (Visible(word.outSym))
@@ -377,7 +404,10 @@ int Recogniser::Recognise(const Network& network, Coder& coder, Result* final, i
         session_ = coder.Session();
         sessionMean_ = (*decoder_)->initialMean;
     }
+    // The decoder's searches do not come back clean from an utterance: a second one on the same search scores
+    // far worse. So each utterance gets new ones.
     UseNetwork(network);
+    SetUpFreePhones();
     std::deque<Frame> preRoll;
     std::vector<int16_t> utterance;
     bool speaking = false, abandoned = false;

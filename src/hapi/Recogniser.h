@@ -73,6 +73,7 @@ private:
         int score = 0;          // acoustic
     };
 
+    void SetUpFreePhones();
     void UseNetwork(const Network& network);
     void StartLivePass();
     void FeedLive(const Frame& frame);

@@ -5,9 +5,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #include <thread>
 
 namespace {
@@ -15,11 +13,9 @@ namespace {
 // Delivers a recording in real time, then silence, until stopped.
 struct TLiveSource
 {
-    std::mutex lock;
-    std::condition_variable changed;
-    bool stopped = false;
+    std::atomic<bool> stopped{false};
     TRecording recording;
-    size_t at = 0;
+    size_t at = 0; // the recognition thread's alone
 };
 
 TLiveSource live;
@@ -36,9 +32,7 @@ int32_t Start(HapiDriverStatus*, void*)
 
 void Stop(HapiDriverStatus*, void*)
 {
-    std::lock_guard guard(live.lock);
     live.stopped = true;
-    live.changed.notify_all();
 }
 
 int32_t NumSamples(HapiDriverStatus*, void*)
@@ -48,14 +42,15 @@ int32_t NumSamples(HapiDriverStatus*, void*)
 
 int32_t IsCapturing(HapiDriverStatus*, void*)
 {
-    std::lock_guard guard(live.lock);
     return live.stopped ? 0 : -1;
 }
 
 int32_t GetSamples(HapiDriverStatus*, void*, void* buffer, int32_t count)
 {
-    std::unique_lock guard(live.lock);
-    if (live.changed.wait_for(guard, std::chrono::milliseconds(count * 1000 / 22050), [] { return live.stopped; }))
+    const auto due = std::chrono::steady_clock::now() + std::chrono::microseconds(count * 1'000'000LL / 22050);
+    while (std::chrono::steady_clock::now() < due && !live.stopped)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (live.stopped)
         return 0;
     auto* samples = static_cast<int16_t*>(buffer);
     for (int32_t i = 0; i < count; ++i, ++live.at)

@@ -91,7 +91,8 @@ TEST(Recognition, PicksTheSpokenItemOfAList)
         items.push_back(card.sentence);
     const HapiNet network = library.BuildNetwork(items);
     for (const auto& card : Cards) {
-        const auto recognition = library.Recognise(network, LoadRecording(TestData + card.file));
+        const auto recognition =
+            library.Recognise(network, Join({Silence(0.5), LoadRecording(TestData + card.file), Silence(1.5)}), true);
         EXPECT_THAT(Words(recognition.words), ElementsAreArray(Words(card.sentence))) << card.file;
     }
 }
@@ -131,6 +132,8 @@ TEST(Recognition, FindsEachUtteranceByItsLevel)
                                                Join({Silence(0.5), speech, Silence(1.5), speech, Silence(1.5)}));
     EXPECT_EQ(recognition.finals, 2);
     EXPECT_THAT(Words(recognition.words), ElementsAreArray(Words(Cards[0].sentence)));
+    // The second time on the same network scores as the first did.
+    EXPECT_GE(TSpeechLibrary::SentenceScore(recognition.words), 0.8) << Scores(recognition.words);
 }
 
 TEST(Recognition, HearsNothingInSilenceOrQuietNoise)
