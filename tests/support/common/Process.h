@@ -5,11 +5,8 @@
 
 #include <QStringList>
 
-#include <memory>
 #include <optional>
 #include <string>
-
-class QProcess;
 
 // Runs the command to its end and returns its standard output. Throws, with its error output, when it fails.
 std::string RunTool(const QStringList& command, const QString& workingFolder = {});
@@ -33,6 +30,6 @@ public:
 
 private:
     TTempFolder logs_;
-    std::unique_ptr<QProcess> process_;
     qint64 id_ = 0;
+    std::optional<int> exit_;
 };
