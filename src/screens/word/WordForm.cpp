@@ -53,6 +53,7 @@ void TWordForm::Setup(int parentID, int id, TApplicationState mode)
         if (AsksForWord() || card_.IsUserWord())
             WordBox.setFocus();
         ActivateVoiceCommands();
+        ConnectRecognizer();
         ListenForWord();
         StartRecognition();
     });
@@ -287,7 +288,7 @@ void TWordForm::CheckWord()
         recognizer->ClearItems();
         recognizer->ItemsChanged();
     }
-    UpdateVoicePanel(true);
+    ArmPronunciation(card_.Headword().Word);
     StoreResult(correct);
     Repaint();
     PlayVerdict(correct);
@@ -310,7 +311,7 @@ void TWordForm::ShowSides(bool reveal)
         box->setVisible(reveal || card_.IsUserWord() || box == front);
     GenderLabel.setVisible(reveal);
     if (!reveal)
-        UpdateVoicePanel(ShowWordSide);
+        ArmPronunciation(ShowWordSide ? card_.Headword().Word : QString());
 }
 
 void TWordForm::ToggleSide()
@@ -321,13 +322,4 @@ void TWordForm::ToggleSide()
     IScreenRecognizer* recognizer = Host().Recognizer();
     if (!ShowWordSide && Settings().StartStyle && recognizer)
         recognizer->SetActive(false);
-}
-
-// The microphone is offered for a word that is on show and that the recognizer can know.
-void TWordForm::UpdateVoicePanel(bool wordShown)
-{
-    if (wordShown && Host().Recognizer() && !card_.Transcription().isEmpty())
-        ShowVocaroPanel();
-    else
-        GetVocaroPanel().hide();
 }

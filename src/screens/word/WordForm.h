@@ -7,8 +7,11 @@
 #include "screens/word/CardButtons.h"
 #include "screens/word/CardLayout.h"
 #include "screens/word/WordCard.h"
+#include "speech/panel/SagiPanel.h"
 #include "widgets/DictionaryViewer.h"
 #include "widgets/ListLabel.h"
+
+class TRecognizer;
 
 class TWordForm : public TVekForm
 {
@@ -43,6 +46,8 @@ public:
     // The word's speaker buttons in the header, and the entry of a link.
     TDictionaryViewer CardViewer{this};
     TDictionaryViewer PopupViewer{this};
+    // The word to pronounce, with the bars of the learner's attempts.
+    TSagiPanel ResultPanel{this};
 
 protected:
     TRect GetNavBarRect() const override;
@@ -77,7 +82,6 @@ private:
     void ShowBoxes();
     void ShowGender();
     void FirstPainted();
-    void UpdateVoicePanel(bool wordShown);
     void ShowLinkedEntry(const QString& word);
     void WatchInput(QObject& receiver, const QEvent& event);
     void FocusNextBox(bool forward);
@@ -88,6 +92,16 @@ private:
     void StoreResult(bool known);
     void ShowSides(bool reveal);
     void ToggleSide();
+
+    TRecognizer* Speech() const;
+    void SetUpResultPanel();
+    void ConnectRecognizer();
+    void ReleaseRecognizer();
+    void ArmPronunciation(const QString& text);
+    void PassEnded(bool heard);
+    void ScorePronunciation();
+    void PlaySpeech(PanelWordEvent kind, const QString& text);
+    void PlayRecording();
 
     void AllowEditing();
     void ShowEditFrames();
@@ -101,5 +115,9 @@ private:
     TApplicationState mode_ = asWordBrowse;
     TWordCard card_;
     bool checked_ = false;
+    // The panel scored what the learner said in the current pass.
+    bool utterancePending_ = false;
+    // The word on show is the recognizer's expected text.
+    bool pronunciationArmed_ = false;
     std::optional<TMessageHook> inputHook_;
 };

@@ -33,6 +33,7 @@ TWordForm::TWordForm(IScreenHost& host, QWidget* parent)
 {
     SetUpLabels();
     SetUpViewers();
+    SetUpResultPanel();
     ConnectControls();
 }
 
@@ -79,6 +80,7 @@ void TWordForm::BeforeDestruction()
     inputHook_.reset();
     for (TCardBox* box : Boxes())
         box->OnEnter = nullptr;
+    ReleaseRecognizer();
     TVekForm::BeforeDestruction();
 }
 

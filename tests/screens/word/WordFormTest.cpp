@@ -4,7 +4,9 @@
 #include "base/program/FrameState.h"
 #include "base/program/Messages.h"
 #include "coursedata/course/PrjIF.h"
+#include "media/streams/WavStrm.h"
 #include "platform/core/Files.h"
+#include "speech/Recognizer.h"
 #include "support/common/Folders.h"
 #include "support/common/WaitFor.h"
 #include "support/screens/ScreenStage.h"
@@ -83,6 +85,10 @@ protected:
     {
         return GradeResult(Results(id).ContentResultSum, Results(id).ContentAvailableCount);
     }
+    WordGrade PronunciationGrade(int id)
+    {
+        return GradeResult(Results(id).PronunciationResultSum, Results(id).PronunciationAvailableCount);
+    }
     WordGrade DictationGrade(int id)
     {
         return GradeResult(Results(id).DictationResultSum, Results(id).DictationAvailableCount);
@@ -150,6 +156,48 @@ TEST_P(WordScreen, TakesASpokenWordThatTheRecognizerIsSureOf)
     EXPECT_TRUE(stage.Speech.Items.empty());
     Open(House, asWordDictation);
     EXPECT_TRUE(stage.Speech.Items.empty());
+}
+
+// What the recognizer does with a pass: the panel's bars for the heard word, then the recording; a command only ends
+// the pass.
+void Say(TRecognizer& recognizer, TSagiPanel& panel, TWAVStream& recording, int percent)
+{
+    recognizer.OnStart();
+    if (percent >= 0) {
+        panel.BeginAttempt();
+        panel.AddWordScore(panel.RealWordIndex(0), percent);
+        panel.FinishAttempt();
+    }
+    recognizer.OnWave(&recording);
+}
+
+TEST_P(WordScreen, GradesTheWordAsItIsSaidOnceItIsShown)
+{
+    TRecognizer recognizer;
+    TWAVStream recording;
+    TWordForm& screen = Open(House, asWordTranslation);
+    EXPECT_EQ(recognizer.Panel(), &screen.ResultPanel);
+    EXPECT_TRUE(screen.ResultPanel.isVisible());
+    EXPECT_TRUE(screen.ResultPanel.Text().isEmpty());
+    Type(screen.WordBox, "house");
+    QTest::keyClick(&screen.WordBox, Qt::Key_Return);
+    EXPECT_EQ(screen.ResultPanel.Text(), "house");
+
+    Say(recognizer, screen.ResultPanel, recording, -1);
+    EXPECT_EQ(PronunciationGrade(House), WordGrade::None);
+    Say(recognizer, screen.ResultPanel, recording, 0);
+    EXPECT_EQ(PronunciationGrade(House), WordGrade::None);
+    Say(recognizer, screen.ResultPanel, recording, 60);
+    EXPECT_EQ(PronunciationGrade(House), WordGrade::HalfRight);
+    EXPECT_EQ(ContentGrade(House), WordGrade::Right);
+
+    // Browsing shows no panel; memorizing asks for the word only while its side is on show.
+    EXPECT_FALSE(Open(House).ResultPanel.isVisible());
+    TWordForm& memorize = Open(House, asWordMemorize);
+    const bool wordShown = memorize.WordBox.isVisible();
+    EXPECT_EQ(memorize.ResultPanel.Text().isEmpty(), !wordShown);
+    memorize.WordEye.OnClick();
+    EXPECT_EQ(memorize.ResultPanel.Text().isEmpty(), wordShown);
 }
 
 TEST_P(WordScreen, CorrectsAWrongDictationAndFailsASkippedOne)
