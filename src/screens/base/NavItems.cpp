@@ -281,6 +281,17 @@ TNavBarItem ClassicUpItem(const TPlanNode& parent)
     return item;
 }
 
+void AddClassicNodeItems(TNavBar& bar, const TPlanNode* node)
+{
+    bar.AddItem(ClassicNextItem(node));
+    if (node)
+        bar.AddItem(ClassicPositionItem(*node));
+    bar.AddItem(ClassicPreviousItem(node));
+    if (node && TSagiPlan::GetProxy(node->Parent()))
+        bar.AddItem(ClassicUpItem(*node->Parent()));
+    bar.AddItem(ClassicGlyphItem(Command::Help, Image::SagiGlyphHelp));
+}
+
 void UpdateNavBarTexts(TNavBar& bar, TLanguage language)
 {
     bar.ChangeItems([language](TNavBarItem& item) {

@@ -32,6 +32,8 @@ TNavBarItem ClassicPreviousItem(const TPlanNode* node);
 TNavBarItem ClassicPositionItem(const TPlanNode& node);
 // Captioned with the parent's name.
 TNavBarItem ClassicUpItem(const TPlanNode& parent);
+// Next, the node's position in its folder, previous, up to the parent and help. The node may be null.
+void AddClassicNodeItems(TNavBar& bar, const TPlanNode* node);
 
 // Gives the items with a text of the course, and the parent's name, that language.
 void UpdateNavBarTexts(TNavBar& bar, TLanguage language);

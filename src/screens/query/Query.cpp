@@ -374,13 +374,7 @@ void TQueryForm::BuildNavBar()
         TNavBarItem build = ClassicTextItem(Command::BuildFromQuery);
         build.Enabled = false;
         bar.AddItem(build);
-        bar.AddItem(ClassicNextItem(node));
-        if (node)
-            bar.AddItem(ClassicPositionItem(*node));
-        bar.AddItem(ClassicPreviousItem(node));
-        if (node && TSagiPlan::GetProxy(node->Parent()))
-            bar.AddItem(ClassicUpItem(*node->Parent()));
-        bar.AddItem(ClassicGlyphItem(Command::Help, SharedImage::SagiGlyphHelp));
+        AddClassicNodeItems(bar, node);
     } else if (!FrameState().ThumbnailMode) {
         bar.AddItem(CreateStandardNavItem(FaceLiftButtonNavWidth));
         TNavBarItem build = FaceLiftTextItem(Command::BuildFromQuery);

@@ -551,13 +551,7 @@ void TTrainerForm::BuildNavBar()
         start.Visible = false;
         start.Enabled = false;
         bar.AddItem(start);
-        bar.AddItem(ClassicNextItem(node));
-        if (node)
-            bar.AddItem(ClassicPositionItem(*node));
-        bar.AddItem(ClassicPreviousItem(node));
-        if (node && TSagiPlan::GetProxy(node->Parent()))
-            bar.AddItem(ClassicUpItem(*node->Parent()));
-        bar.AddItem(ClassicGlyphItem(Command::Help, SharedImage::SagiGlyphHelp));
+        AddClassicNodeItems(bar, node);
     }
     UpdateStartItem();
     for (const Command command : {Command::Help, Command::RepeatComment, Command::RepeatCommentTranslated})
