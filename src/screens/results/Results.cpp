@@ -3,6 +3,7 @@
 #include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
 #include "base/style/ColorSchemes.h"
+#include "base/style/LayoutMetrics.h"
 #include "coursedata/course/PrjIF.h"
 #include "media/tutor/VidMgr.h"
 #include "plan/model/SagiPlan.h"
@@ -69,15 +70,15 @@ void TResultsForm::LoadInstruction()
 void TResultsForm::BuildNavBar()
 {
     TVekForm::BuildNavBar();
-    if (const TPlanNode* node = Node(); !Settings().FaceLiftStyle) {
-        TNavBar& bar = GetNavBar();
-        bar.AddItem(ClassicNextItem(node));
-        if (node)
-            bar.AddItem(ClassicPositionItem(*node));
-        bar.AddItem(ClassicPreviousItem(node));
-        if (node && TSagiPlan::GetProxy(node->Parent()))
-            bar.AddItem(ClassicUpItem(*node->Parent()));
-        bar.AddItem(ClassicGlyphItem(Command::Help, SharedImage::SagiGlyphHelp));
+    TNavBar& bar = GetNavBar();
+    if (!Settings().FaceLiftStyle) {
+        bar.AddItem(ClassicTextItem(Command::Print));
+        AddClassicNodeItems(bar, Node());
+    } else if (!FrameState().ThumbnailMode) {
+        bar.AddItem(CreateStandardNavItem(GetLayoutMetric(LayoutMetric::NavSpacerWidth)));
+        TNavBarItem print = FaceLiftTextItem(Command::Print);
+        print.CaptionMargin = 0;
+        bar.AddItem(std::move(print));
     }
     for (const Command command : {Command::Help, Command::Up, Command::RepeatComment, Command::RepeatCommentTranslated})
         AddVoiceCommand(command);
