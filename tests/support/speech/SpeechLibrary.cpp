@@ -207,7 +207,8 @@ std::string HapiStatus()
 
 TRecording LoadRecording(const std::string& path, int rate)
 {
-    QStringList command{"sox"};
+    // Without dither, so that a recording reads the same every time.
+    QStringList command{"sox", "-D"};
     if (path.size() > 4 && path.substr(path.size() - 4) == ".raw")
         command << "-t"
                 << "raw"
