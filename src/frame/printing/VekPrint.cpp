@@ -213,7 +213,10 @@ void PrintNewPage()
 
 void EndPrintJob()
 {
+    if (!IsPrinting())
+        return;
     EndPrinterDocument();
+    TracePoint(Format("Printed %d pages", PrintedPageCount()).toStdString());
 }
 
 bool IsExercisePrintable(int exerciseID)
