@@ -3,11 +3,6 @@
 enable_testing()
 include(GoogleTest)
 
-set(TEST_ENVIRONMENT "")
-if(PLAYER_SANITIZERS MATCHES "thread")
-    set(TEST_ENVIRONMENT "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan-suppressions.txt")
-endif()
-
 # add_folder_tests(<name> [GUI] [SERIAL] [LINKS <target>...] [NEEDS <target>...])
 # One program of the current folder, labelled with the folder's name under tests/. Each test runs in its own
 # process with its own home folder. GUI gives it an off-screen QApplication; SERIAL keeps other tests from
@@ -27,7 +22,7 @@ function(add_folder_tests name)
     endif()
     file(RELATIVE_PATH label "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${label}" TIMEOUT 300 RUN_SERIAL ${arg_SERIAL} ENVIRONMENT "${TEST_ENVIRONMENT}")
+        PROPERTIES LABELS "${label}" TIMEOUT 300 RUN_SERIAL ${arg_SERIAL} ENVIRONMENT "${SANITIZER_ENVIRONMENT}")
 endfunction()
 
 # add_fuzz_target(<name> <source> LINKS <target>...)
@@ -46,7 +41,7 @@ function(add_fuzz_target name source)
     file(GLOB inputs CONFIGURE_DEPENDS "inputs/${name}/*")
     if(inputs)
         add_test(NAME Fuzz.${name} COMMAND fuzz_${name} ${inputs})
-        set_tests_properties(Fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300 ENVIRONMENT "${TEST_ENVIRONMENT}")
+        set_tests_properties(Fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300 ENVIRONMENT "${SANITIZER_ENVIRONMENT}")
     endif()
 endfunction()
 

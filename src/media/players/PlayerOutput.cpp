@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/PostedCall.h"
 
 WaveResult TPlayerOutput::Open(const TWaveFormat& format, std::function<void()> onBuffersDone)
 {
@@ -40,7 +41,7 @@ std::vector<TPlayerOutput::TBuffer> TPlayerOutput::TakeDoneBuffers()
 
 void TPlayerOutput::PostDone()
 {
-    QMetaObject::invokeMethod(receiver_.get(), onBuffersDone_, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(receiver_.get(), PostedCall(onBuffersDone_), Qt::QueuedConnection);
 }
 
 void CheckWaveResult(WaveResult result, const char* function)

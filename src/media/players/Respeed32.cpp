@@ -2,6 +2,7 @@
 
 #include "media/players/TimeStretcher.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/PostedCall.h"
 
 #include <QElapsedTimer>
 
@@ -19,8 +20,7 @@ constexpr double WorkMargin = 1.3;
 void PostEvent(QObject& context, const TPlayerEvent& event, int times)
 {
     for (int i = 0; i < times; ++i)
-        QMetaObject::invokeMethod(
-            &context, [&event] { RaiseEvent(event); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&context, PostedCall([&event] { RaiseEvent(event); }), Qt::QueuedConnection);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "coursedata/container/Bag.h"
 #include "media/video/VideoView.h"
 #include "platform/core/EmbeddedModule.h"
+#include "platform/core/PostedCall.h"
 #include "platform/core/Text.h"
 #include "platform/gui/QtConvert.h"
 
@@ -50,7 +51,7 @@ int32_t VorbeoNotifyCallback(const PlayerState* state)
         if (const auto handler = NotifyHandler)
             handler(handle);
     };
-    QMetaObject::invokeMethod(QCoreApplication::instance(), forward, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), PostedCall(forward), Qt::QueuedConnection);
     return 0;
 }
 

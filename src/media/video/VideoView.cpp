@@ -7,8 +7,9 @@ void TFrameMailbox::Put(TVideoFrame frame, bool requestPaint)
 {
     const std::scoped_lock lock(mutex_);
     frame_ = std::move(frame);
+    // By name, so that Qt itself makes and frees the call event; the thread sanitizer cannot see Qt's event queue.
     if (view_ && requestPaint)
-        QMetaObject::invokeMethod(view_, qOverload<>(&QWidget::update), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(view_, "update", Qt::QueuedConnection);
 }
 
 TVideoFrame TFrameMailbox::Latest() const

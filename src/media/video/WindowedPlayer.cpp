@@ -1,5 +1,7 @@
 #include "media/video/WindowedPlayer.h"
 
+#include "platform/core/PostedCall.h"
+
 void TWindowedPlayer::BeginPlayback()
 {
     Halt();
@@ -31,7 +33,7 @@ std::function<void()> TWindowedPlayer::EndRequest()
         if (!playback.expired())
             EndPlayback();
     };
-    return [this, end] { QMetaObject::invokeMethod(&receiver_, end, Qt::QueuedConnection); };
+    return [this, end] { QMetaObject::invokeMethod(&receiver_, PostedCall(end), Qt::QueuedConnection); };
 }
 
 void TWindowedPlayer::EndPlayback()
