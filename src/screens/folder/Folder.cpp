@@ -132,9 +132,9 @@ void TFolderForm::BuildGrid(TPlanNode& folder)
     std::vector<TFolderEntry> entries = ListFolderEntries(folder, wordFolderMode_);
     emptyFolder_ =
         entries.empty() && !TSagiPlan::FindFlaggedAncestor(&folder, &TNodeProxy3::DictionaryMyIndexCardBoxes);
-    if (entries.empty() && wordFolderMode_)
-        entries =
-            ListEmptyWordListEntries(folder, Settings().VT && !Settings().ReadOnlySP && Plan().CanAddWord(&folder));
+    if (entries.empty())
+        entries = ListEmptyFolderEntries(folder, wordFolderMode_ && Settings().VT && !Settings().ReadOnlySP &&
+                                                     Plan().CanAddWord(&folder));
     const int count = std::min({int(entries.size()), Settings().FolderItemLimit, TFolderGrid::MaxEntries});
     if (count < 1)
         return;

@@ -118,11 +118,9 @@ std::vector<TFolderEntry> ListFolderEntries(const TPlanNode& folder, bool wordFo
     return entries;
 }
 
-std::vector<TFolderEntry> ListEmptyWordListEntries(const TPlanNode& folder, bool canAddWords)
+std::vector<TFolderEntry> ListEmptyFolderEntries(const TPlanNode& folder, bool canAddWords)
 {
     const TNodeProxy3& proxy = folder.Proxy;
-    if (!proxy.DictionaryCompartment && !proxy.DictionaryMyWords)
-        return {};
     const bool offersNewWord = proxy.DictionaryMyWords && canAddWords;
     TFolderEntry entry{TNodeProxy3(inNone, offersNewWord ? NewWordEntryID : proxy.ID), !offersNewWord};
     Decorate(entry.Proxy, offersNewWord ? NewWordCaption : EmptyCaption, {}, proxy.Pict);

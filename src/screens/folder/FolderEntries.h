@@ -16,8 +16,9 @@ std::vector<TFolderEntry> ListFolderEntries(const TPlanNode& folder, bool wordFo
 
 // Selecting it adds a word to the learner's own ones.
 inline constexpr int NewWordEntryID = -1;
-// What stands in a word list that has no words: a way to add the first one, or a greyed note that it is empty.
-std::vector<TFolderEntry> ListEmptyWordListEntries(const TPlanNode& folder, bool canAddWords);
+// What stands in a folder that shows nothing: in the learner's own words a way to add the first one, elsewhere a
+// greyed note that it is empty.
+std::vector<TFolderEntry> ListEmptyFolderEntries(const TPlanNode& folder, bool canAddWords);
 
 struct TFolderGrid
 {

@@ -168,7 +168,7 @@ TEST(FolderEntries, StandForWordListsAndExams)
     EXPECT_THAT(EntryIDs(*box.Child(4), true), testing::IsEmpty());
 }
 
-TEST(FolderEntries, OfferTheFirstOwnWordAndSayWhenACompartmentIsEmpty)
+TEST(FolderEntries, OfferTheFirstOwnWordAndSayWhenAFolderIsEmpty)
 {
     TScreenStage stage(Layout::FaceLift, WordFolders());
     Settings().VT = true;
@@ -184,14 +184,24 @@ TEST(FolderEntries, OfferTheFirstOwnWordAndSayWhenACompartmentIsEmpty)
     box.Proxy.DictionaryIndexCardBox = true;
     TPlanNode& compartment = plan.AddChild(box, TNodeProxy3(inWordFolder, 310));
     compartment.Proxy.DictionaryCompartment = true;
-    for (const TPlanNode* list : {&compartment, &myWords}) {
-        const std::vector<TFolderEntry> entries = ListEmptyWordListEntries(*list, false);
+    for (const TPlanNode* list : {&compartment, &myWords, plan.FindNodeByID(54)}) {
+        const std::vector<TFolderEntry> entries = ListEmptyFolderEntries(*list, false);
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_TRUE(entries.front().Disabled);
         EXPECT_NE(entries.front().Proxy.ID, NewWordEntryID);
     }
-    EXPECT_EQ(ListEmptyWordListEntries(myWords, true).front().Proxy.ID, NewWordEntryID);
-    EXPECT_TRUE(ListEmptyWordListEntries(*plan.FindNodeByID(54), true).empty());
+    EXPECT_EQ(ListEmptyFolderEntries(myWords, true).front().Proxy.ID, NewWordEntryID);
+    EXPECT_NE(ListEmptyFolderEntries(*plan.FindNodeByID(54), true).front().Proxy.ID, NewWordEntryID);
+}
+
+TEST(FolderScreenContent, ShowsAnEmptyFolderAsAGreyedNote)
+{
+    TScreenStage stage(Layout::FaceLift, WordFolders());
+    auto& folder = stage.Open<TFolderForm>();
+    folder.Setup(50, 53, false);
+    const QWidget* note = folder.childAt(SlotCenter(1, 0));
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isEnabled());
 }
 
 TEST(FolderScreenLimits, ShowsAtMostThirtyChildrenInsideTheScreen)
