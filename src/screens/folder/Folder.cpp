@@ -178,7 +178,7 @@ void TFolderForm::ConnectItem(TFolderItem& item)
     if (item.Entry.Disabled)
         return;
     item.Hotspot.OnClick = item.CaptionLabel.OnClick =
-        item.DescriptionLabel.OnClick = [this, id = item.Entry.Proxy.ID] { SelectItem(id); };
+        item.DescriptionLabel.OnClick = [this, &entry = item.Entry] { SelectItem(entry); };
     item.Hotspot.OnMouseEnter = [this, audio = item.Entry.Proxy.Audio] {
         RestartIdleTimer();
         hoverAudio_ = audio;
@@ -230,8 +230,12 @@ void TFolderForm::AddVoiceCommands()
     if (!wordFolderMode_ && !Settings().TranslatedInterface && Settings().TranslatedVideos)
         AddVoiceCommand(Command::RepeatCommentTranslated);
     for (const auto& item : items_) {
+        const TNodeProxy3& proxy = item->Entry.Proxy;
+        // A node numbered below the codes' range would be heard as a command of the screen.
+        if (proxy.SagiNodeType != inNone && !IsChildNode(Command(proxy.ID)))
+            continue;
         if (const QString phrase = item->VoiceCommand(); !phrase.isEmpty())
-            AddVoiceCommand(Command(item->Entry.Proxy.ID), {phrase});
+            AddVoiceCommand(Command(proxy.ID), {phrase});
     }
 }
 
@@ -304,16 +308,22 @@ void TFolderForm::PlayHoverSound()
     }
 }
 
-void TFolderForm::SelectItem(int id)
+void TFolderForm::SelectItem(const TFolderEntry& entry)
 {
     RestartIdleTimer();
     hoverTimer_.stop();
+    const int id = entry.Proxy.ID;
+    const bool isNode = entry.Proxy.SagiNodeType != inNone;
     if (Command(id) == Command::WebMagazine) {
         HandleCommand(Command::WebMagazine);
     } else if (id == NewWordEntryID) {
         // The plan opens the new card in place of this screen.
         Plan().SelectNode(ParentID, ID);
         Plan().AddNewWord();
+    } else if (isNode && !IsChildNode(ResultCode(id))) {
+        // A course may number its nodes below the codes' range, where the number would be read as a code such as
+        // the program's end. The plan opens such a child by its key instead.
+        Plan().OpenNodeByKey(ID, id);
     } else {
         CloseWithResult(ResultCode(id));
     }

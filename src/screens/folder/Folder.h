@@ -7,6 +7,8 @@
 
 #include <vector>
 
+struct TFolderEntry;
+
 class TFolderItem;
 class TWAVStream;
 
@@ -39,7 +41,7 @@ private:
     void BuildClassicNavBar();
     void AddVoiceCommands();
     QString ChooseIntro(TPlanNode& folder);
-    void SelectItem(int id);
+    void SelectItem(const TFolderEntry& entry);
     void PlayHoverSound();
 
     bool wordFolderMode_ = false;

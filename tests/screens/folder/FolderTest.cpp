@@ -2,6 +2,7 @@
 
 #include "base/graphics/PictureFiles.h"
 #include "base/program/CourseSettings.h"
+#include "base/program/FrameState.h"
 #include "base/program/LearnerOptions.h"
 #include "base/program/Messages.h"
 #include "base/program/UserIDs.h"
@@ -202,6 +203,19 @@ TEST(FolderScreenContent, ShowsAnEmptyFolderAsAGreyedNote)
     const QWidget* note = folder.childAt(SlotCenter(1, 0));
     ASSERT_NE(note, nullptr);
     EXPECT_FALSE(note->isEnabled());
+}
+
+TEST(FolderScreenContent, OpensAChildNumberedLikeACodeByItsKey)
+{
+    TScreenStage stage(Layout::FaceLift, Folder(200, {}, Folder(int(ResultCode::Close))));
+    auto& folder = stage.Open<TFolderForm>();
+    folder.Setup(1, 200, false);
+    EXPECT_THAT(stage.Speech.Phrases, testing::Not(testing::Contains(testing::Key("Topic"))));
+    QTest::mouseClick(folder.childAt(SlotCenter(1, 0)), Qt::LeftButton);
+    // The plan's host ends the screen with the code for its target; this stage's host leaves it open.
+    EXPECT_EQ(folder.ModalResult(), ResultCode::None);
+    EXPECT_EQ(FrameState().TargetParentID, 200);
+    EXPECT_EQ(FrameState().TargetNodeID, int(ResultCode::Close));
 }
 
 TEST(FolderScreenLimits, ShowsAtMostThirtyChildrenInsideTheScreen)
