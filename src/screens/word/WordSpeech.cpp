@@ -36,7 +36,6 @@ void TWordForm::SetUpResultPanel()
 
 void TWordForm::ConnectRecognizer()
 {
-    ResultPanel.setVisible(mode_ != asWordBrowse);
     TRecognizer* speech = Speech();
     if (!speech)
         return;
@@ -59,11 +58,13 @@ void TWordForm::ReleaseRecognizer()
     speech->OnWave = {};
 }
 
-// A word with a transcription can be practised: the panel shows it and the recognizer waits for it.
+// A word with a transcription can be practised: the panel shows it and the recognizer waits for it. Without one, or
+// without speech, the panel would stand empty, and so it hides.
 void TWordForm::ArmPronunciation(const QString& text)
 {
     TRecognizer* speech = Speech();
     pronunciationArmed_ = speech && !card_.Transcription().isEmpty() && !card_.IsUserWord() && !text.isEmpty();
+    ResultPanel.setVisible(pronunciationArmed_ && mode_ != asWordBrowse);
     if (!pronunciationArmed_) {
         GetVocaroPanel().hide();
         ResultPanel.Clear();

@@ -177,10 +177,10 @@ TEST_P(WordScreen, GradesTheWordAsItIsSaidOnceItIsShown)
     TWAVStream recording;
     TWordForm& screen = Open(House, asWordTranslation);
     EXPECT_EQ(recognizer.Panel(), &screen.ResultPanel);
-    EXPECT_TRUE(screen.ResultPanel.isVisible());
-    EXPECT_TRUE(screen.ResultPanel.Text().isEmpty());
+    EXPECT_FALSE(screen.ResultPanel.isVisible());
     Type(screen.WordBox, "house");
     QTest::keyClick(&screen.WordBox, Qt::Key_Return);
+    EXPECT_TRUE(screen.ResultPanel.isVisible());
     EXPECT_EQ(screen.ResultPanel.Text(), "house");
 
     Say(recognizer, screen.ResultPanel, recording, -1);
@@ -195,6 +195,7 @@ TEST_P(WordScreen, GradesTheWordAsItIsSaidOnceItIsShown)
     EXPECT_FALSE(Open(House).ResultPanel.isVisible());
     TWordForm& memorize = Open(House, asWordMemorize);
     const bool wordShown = memorize.WordBox.isVisible();
+    EXPECT_EQ(memorize.ResultPanel.isVisible(), wordShown);
     EXPECT_EQ(memorize.ResultPanel.Text().isEmpty(), !wordShown);
     memorize.WordEye.OnClick();
     EXPECT_EQ(memorize.ResultPanel.Text().isEmpty(), wordShown);
