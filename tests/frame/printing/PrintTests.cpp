@@ -1,5 +1,6 @@
 // Printed pages, sent to a PDF file and read back with poppler's tools: where the words lie on which page.
 
+#include "frame/printing/PlanPrinting.h"
 #include "frame/printing/VekPrint.h"
 #include "platform/gui/Printer.h"
 #include "support/common/Process.h"
@@ -176,6 +177,32 @@ TEST_F(Printing, ShortensALongTitleFromTheLeft)
     EXPECT_THAT(text, HasSubstr("the end"));
     EXPECT_THAT(text, HasSubstr("..."));
     EXPECT_THAT(text, Not(HasSubstr("Beginning")));
+}
+
+TEST(ContentPrint, LeavesOutATestFolderWithEverythingBelowIt)
+{
+    TPlanCourse course;
+    TMemoryPlanHost host;
+    TSagiPlan plan{host};
+    host.Plan = &plan;
+    TPlanCourse::Build(plan, Folder(1000, {}, Exercises(GrammarExercise, 2)) +
+                                 Folder(1100, R"(Test="True")", Folder(1110, {}, Exercises(GrammarExercise + 2, 2))) +
+                                 Folder(1200, {}, Exercises(GrammarExercise + 4, 1)));
+    std::vector<int> rows;
+    for (TPlanNode* node = plan.GetFirstPlanNode(); node; node = TPlanPrinting::ContentNodeAfter(node))
+        rows.push_back(node->ID());
+    EXPECT_EQ(rows, (std::vector{1, 1000, GrammarExercise, GrammarExercise + 1, 1200, GrammarExercise + 4}));
+
+    TTempFolder folder;
+    SetPrinterOutputFile(folder.Path("out.pdf"));
+    ASSERT_TRUE(VekPrint::SelectPrinter());
+    VekPrint::BeginPrintJob("Contents");
+    VekPrint::PrintPlanRows(plan, "Contents", true, &TPlanPrinting::ContentNodeAfter);
+    VekPrint::EndPrintJob();
+    SetPrinterOutputFile({});
+    const QString text = QString::fromStdString(RunTool({"pdftotext", "-layout", folder.Path("out.pdf"), "-"}));
+    // All five exercises have one caption; the two of the test are left out.
+    EXPECT_EQ(text.count(TSagiPlan::GetNodeCaption(plan.FindNodeByID(GrammarExercise))), 3) << text.toStdString();
 }
 
 TEST_F(Printing, CountsSixDialogueTracksAPage)
