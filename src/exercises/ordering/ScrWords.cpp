@@ -136,12 +136,21 @@ void TScrambledWords::Paint(TCanvas& canvas, const TLook& look) const
         const TRect rect = TileRect(index);
         if (!tile.Right || !Settings().FaceLiftStyle)
             DrawTileFrame(canvas, rect, tile.Right || index == look.Dragged ? ButtonState::Flat : ButtonState::Raised);
-        const bool clings = IsRow() && tile.Right && ClingsToWordBefore(tile.Text, look.Language);
+        const bool clings = IsRow() && index > 0 && tile.Right && ClingsToWordBefore(tile.Text, look.Language);
         if (index != look.Dragged)
-            DrawTileText(canvas, rect.Offset(clings ? -font_.TextWidth(" ") : 0, 0), tile.Text);
+            DrawTileText(canvas, rect.Offset(clings ? -GapToWordBefore(index) : 0, 0), tile.Text);
     }
     if (look.DropPlace != NoTile)
         PaintDropMarker(canvas, look.DropPlace);
+}
+
+// From the end of the text of the tile before to the start of this tile's text, which is drawn centred.
+int TScrambledWords::GapToWordBefore(int index) const
+{
+    const auto textLeft = [&](int tile) {
+        return TileRect(tile).Left + (tiles_[tile].Width - TextWidth(tiles_[tile].Text, font_)) / 2;
+    };
+    return textLeft(index) - textLeft(index - 1) - TextWidth(tiles_[index - 1].Text, font_);
 }
 
 void TScrambledWords::PaintDropMarker(TCanvas& canvas, int place) const

@@ -1,5 +1,8 @@
+#include "base/program/CourseSettings.h"
 #include "exercises/controls/ExerciseStage.h"
 #include "exercises/ordering/OrderingControls.h"
+
+#include <ranges>
 
 namespace {
 
@@ -106,3 +109,39 @@ TEST_F(Ordering, RowsAreHeardAndWordsLookedUp)
 }
 
 } // namespace
+
+// The widest run of blank columns between the first and the last inked one.
+int WidestGap(const TBitmap& bitmap)
+{
+    std::vector<bool> inked(bitmap.Width());
+    for (int x = 0; x < bitmap.Width(); ++x) {
+        for (int y = 0; y < bitmap.Height() && !inked[x]; ++y)
+            inked[x] = GetRValue(bitmap.Pixel(x, y)) < 128;
+    }
+    const auto first = std::ranges::find(inked, true);
+    const auto last = std::ranges::find(inked | std::views::reverse, true).base();
+    int widest = 0, run = 0;
+    for (auto column = first; column != last; ++column)
+        widest = std::max(widest, run = *column ? 0 : run + 1);
+    return widest;
+}
+
+TEST_F(Ordering, ASolvedRowSetsItsMarksAgainstTheWordBefore)
+{
+    Settings().FaceLiftStyle = true;
+    const TFont font("Arial", 13);
+    const auto gapIn = [&](const std::function<void(TCanvas&)>& paint) {
+        TBitmap bitmap(200, 40);
+        TCanvas canvas(bitmap);
+        canvas.Font = font;
+        paint(canvas);
+        return WidestGap(bitmap);
+    };
+    const int written = gapIn([](TCanvas& canvas) { canvas.TextOut(0, 0, "from?"); });
+    for (const auto& [language, clings] : {std::pair{LANG_ENGLISH, true}, {LANG_FRENCH, false}}) {
+        TScrambledWords row({"from", "?"}, {0, 0}, Qt::Horizontal, font);
+        row.ShowWordSolution();
+        const int gap = gapIn([&](TCanvas& canvas) { row.Paint(canvas, {clBlack, language}); });
+        EXPECT_EQ(gap <= written, clings) << gap << " where the written text has " << written;
+    }
+}
