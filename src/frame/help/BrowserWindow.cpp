@@ -47,7 +47,7 @@ IWebView* TBrowserWindow::EnsureView()
             OpenDocument(url.toString());
         return true;
     };
-    view_->OnNewWindow = [this](const QUrl& url) { view_->Navigate(url); };
+    view_->OnNewWindow = [this](const QUrl& url, bool) { view_->Navigate(url); };
     view_->OnCloseRequested = [this] { close(); };
     view_->OnLoaded = [this](bool) { TracePageLoaded("Browser", *view_); };
     return view_;

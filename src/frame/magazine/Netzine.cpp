@@ -39,7 +39,7 @@ IWebView* TNetzineForm::EnsureView()
     layout()->addWidget(view_->Widget());
     view_->MayLoad = [](const QUrl& url) { return IsBagAddress(url) || url.scheme() == "data"; };
     view_->OnNavigate = [this](const QUrl& url, bool) { return FollowLink(url); };
-    view_->OnNewWindow = [this](const QUrl& url) {
+    view_->OnNewWindow = [this](const QUrl& url, bool) {
         if (IsWebLink(url))
             OpenDocument(url.toString());
         if (CloseOnNewWindow)

@@ -160,7 +160,7 @@ void TPortalWrapper::Show(bool autoHeight, const TRect& bounds)
                    url.scheme() == "data";
         };
         view_->OnNavigate = [this](const QUrl& url, bool byClick) { return FollowLink(url, byClick); };
-        view_->OnNewWindow = [this](const QUrl& url) { FollowLink(url, true); };
+        view_->OnNewWindow = [this](const QUrl& url, bool byClick) { FollowLink(url, byClick); };
         view_->OnLoaded = [this](bool ok) {
             TracePageLoaded("Portal", *view_);
             if (ok)

@@ -36,11 +36,12 @@ public:
 
     // Asked for everything that a page loads, itself, its frames and pictures included. False blocks the address.
     std::function<bool(const QUrl& url)> MayLoad;
-    // Asked before a page is left for another. False keeps the page.
+    // Asked before a page is left for another. False keeps the page. By click only when the learner just clicked or
+    // typed in the view: a script of the page may follow a link too.
     std::function<bool(const QUrl& url, bool byClick)> OnNavigate;
     std::function<void(bool ok)> OnLoaded;
     // A page asked for a window of its own, which the view does not open.
-    std::function<void(const QUrl& url)> OnNewWindow;
+    std::function<void(const QUrl& url, bool byClick)> OnNewWindow;
     // A script of the page asked to close its window.
     std::function<void()> OnCloseRequested;
 };

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include <gmock/gmock.h>
@@ -114,6 +115,33 @@ TEST_F(Browser, AsksBeforeFollowingALink)
 TEST_F(Browser, ReportsAMissingItemAsAFailedLoad)
 {
     EXPECT_FALSE(Load(QUrl("test:/pages/missing.htm")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Browser, TellsAScriptFromAClick)
+{
+    std::vector<std::pair<QUrl, bool>> asked;
+    view_->OnNavigate = [&](const QUrl& url, bool byClick) {
+        asked.emplace_back(url, byClick);
+        return url.path() == "/pages/page.htm";
+    };
+    std::vector<std::pair<QUrl, bool>> windows;
+    view_->OnNewWindow = [&](const QUrl& url, bool byClick) { windows.emplace_back(url, byClick); };
+    ASSERT_TRUE(Load(QUrl("test:/pages/page.htm")));
+    Evaluate("window.open('https://127.0.0.1:1/open'); location.href = 'http://127.0.0.1:1/later'; 1");
+    ASSERT_TRUE(WaitFor([&] { return asked.size() == 2 && windows.size() == 1; }));
+    EXPECT_EQ(asked[1], std::make_pair(QUrl("http://127.0.0.1:1/later"), false));
+    EXPECT_EQ(windows[0], std::make_pair(QUrl("https://127.0.0.1:1/open"), false));
+
+    Evaluate("document.body.innerHTML = \"<a id=a href='http://127.0.0.1:1/clicked' "
+             "style='display:block;width:400px;height:300px'>x</a>\"; 1");
+    QWidget* input = view_->Widget()->focusProxy() ? view_->Widget()->focusProxy() : view_->Widget();
+    QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(50, 50));
+    ASSERT_TRUE(WaitFor([&] { return asked.size() == 3; }));
+    EXPECT_EQ(asked[2], std::make_pair(QUrl("http://127.0.0.1:1/clicked"), true));
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "platform/browser/module/BrowserExports.h"
 
 #include <QBuffer>
+#include <QChildEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
@@ -96,7 +98,7 @@ public:
         page->setUrlRequestInterceptor(new TRequestFilter(*this, page));
         connect(page, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
             if (OnNewWindow)
-                OnNewWindow(request.requestedUrl());
+                OnNewWindow(request.requestedUrl(), request.isUserInitiated() && IsJustUsed());
         });
         connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
             if (OnLoaded)
@@ -109,6 +111,10 @@ public:
         setPage(page);
         setContextMenuPolicy(Qt::NoContextMenu);
     }
+
+    // A script may follow a link as a click would; only one that comes right after the learner's own input counts
+    // as a click.
+    bool IsJustUsed() const { return lastInput_.isValid() && lastInput_.elapsed() < InputLifetimeMs; }
 
     QWidget* Widget() override { return this; }
     void Navigate(const QUrl& url) override { load(url); }
@@ -123,6 +129,36 @@ public:
                 done(result);
         });
     }
+
+protected:
+    // The page's input goes to a child widget that the view makes when it needs one.
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildPolished)
+            if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+                child->installEventFilter(this);
+        return QWebEngineView::event(event);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::TouchEnd:
+            lastInput_.start();
+            break;
+        default:
+            break;
+        }
+        return QWebEngineView::eventFilter(watched, event);
+    }
+
+private:
+    static constexpr qint64 InputLifetimeMs = 1000;
+    QElapsedTimer lastInput_;
 };
 
 void TRequestFilter::interceptRequest(QWebEngineUrlRequestInfo& info)
@@ -143,7 +179,7 @@ bool TPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool i
 {
     if (url.scheme() == "about" || url.scheme() == "data")
         return true;
-    if (view_.OnNavigate && !view_.OnNavigate(url, type == NavigationTypeLinkClicked))
+    if (view_.OnNavigate && !view_.OnNavigate(url, type == NavigationTypeLinkClicked && view_.IsJustUsed()))
         return false;
     return KnownSchemes().contains(url.scheme()) && QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }
