@@ -113,7 +113,8 @@ void TFolderForm::LoadInstruction(const TPlanNode& folder)
 {
     instructionText_.Clear();
     instructionText_.LoadText(StrToIntDef(TSagiPlan::GetInheritedPropText(&folder, "Instruction"), 0));
-    if (std::exchange(FrameState().FirstRun, false))
+    firstStart_ = std::exchange(FrameState().FirstRun, false);
+    if (firstStart_)
         firstStartIntro_ = Settings().FilterPaneEnabled;
 }
 
@@ -245,7 +246,10 @@ void TFolderForm::UpdateTexts(TLanguage language)
     UpdateNavBarTexts(GetNavBar(), language);
     for (const auto& item : items_)
         item->UpdateTexts(language);
-    InstructionPanel->SetInstruction(instructionText_.GetStrings(language));
+    // On the learner's very first start the instruction is given in the learner's own language.
+    const TLanguage instructionLanguage =
+        std::exchange(firstStart_, false) ? ProjectInterface().GetTranslationLanguage() : language;
+    InstructionPanel->SetInstruction(instructionText_.GetStrings(instructionLanguage));
 }
 
 QString TFolderForm::GetHelpContext()

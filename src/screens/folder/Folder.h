@@ -49,6 +49,8 @@ private:
     bool grayed_ = false;
     bool introPlaying_ = false;
     bool firstStartIntro_ = false;
+    // Until the instruction was first shown.
+    bool firstStart_ = false;
     TMultiLangText instructionText_;
     std::vector<std::unique_ptr<TFolderItem>> items_;
     QString hoverAudio_;

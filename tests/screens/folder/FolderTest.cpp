@@ -96,6 +96,14 @@ TEST_P(FolderScreen, SwitchesLanguageAndBack)
     }
 }
 
+TEST_P(FolderScreen, GivesTheInstructionOfTheVeryFirstStartInTheLearnersLanguage)
+{
+    FrameState().FirstRun = true;
+    EXPECT_EQ(Show(200, 201).InstructionPanel->ShownText(), "Sujet");
+    EXPECT_FALSE(FrameState().FirstRun);
+    EXPECT_EQ(Show(200, 201).InstructionPanel->ShownText(), "Topic");
+}
+
 TEST_P(FolderScreen, ShowsOwnAndNumberedPicturesAndGraysDisabledOnes)
 {
     Settings().DefaultPictTemplate = "P%d";
