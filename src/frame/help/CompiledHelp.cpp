@@ -103,12 +103,5 @@ QUrl CompiledHelpAddress(const QString& path, const QString& topic)
     std::unique_ptr<TCompiledHelpFile>& file = OpenFile();
     if (!file || file->Path() != path)
         file = std::make_unique<TCompiledHelpFile>(path);
-    QString shown = topic.isEmpty() ? file->DefaultTopic() : topic;
-    const qsizetype hash = shown.indexOf(u'#');
-    QUrl address;
-    address.setScheme(Scheme);
-    address.setPath("/" + QString(shown.left(hash)).replace(u'\\', u'/'));
-    if (hash >= 0)
-        address.setFragment(shown.mid(hash + 1));
-    return address;
+    return WebSchemeAddress(Scheme, topic.isEmpty() ? file->DefaultTopic() : topic);
 }

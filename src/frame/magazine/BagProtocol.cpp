@@ -38,13 +38,7 @@ void RegisterBagProtocol()
 
 QUrl BagAddress(const QString& document)
 {
-    const qsizetype hash = document.indexOf(u'#');
-    QUrl address;
-    address.setScheme(Scheme);
-    address.setPath("/" + QString(document.left(hash)).replace(u'\\', u'/'));
-    if (hash >= 0)
-        address.setFragment(document.mid(hash + 1));
-    return address;
+    return WebSchemeAddress(Scheme, document);
 }
 
 bool IsBagAddress(const QUrl& url)

@@ -77,6 +77,17 @@ bool IsBrowserLoaded()
     return TEmbeddedModule::IsLoaded(ModuleName);
 }
 
+QUrl WebSchemeAddress(const QString& scheme, const QString& name)
+{
+    const qsizetype hash = name.indexOf(u'#');
+    QUrl address;
+    address.setScheme(scheme);
+    address.setPath("/" + QString(name.left(hash)).replace(u'\\', u'/'));
+    if (hash >= 0)
+        address.setFragment(name.mid(hash + 1));
+    return address;
+}
+
 QByteArray WebMimeType(const QString& name)
 {
     static const std::pair<const char*, const char*> types[] = {

@@ -51,6 +51,8 @@ void PrepareBrowser();
 // Before the first view; a second call for a scheme replaces its handler. The scheme's addresses read "scheme:/path",
 // so that relative links resolve.
 void RegisterWebScheme(const QByteArray& scheme, TSchemeHandler handler);
+// The address of an item of a scheme: a name with backslashes or slashes, and a fragment after "#".
+QUrl WebSchemeAddress(const QString& scheme, const QString& name);
 // Loads the module when needed. Throws EModuleError.
 IWebView* CreateWebView(QWidget* parent);
 bool IsBrowserLoaded();
