@@ -237,10 +237,11 @@ void TPlanPrinting::PrintNodes(bool bookMode)
     const TScopedValue batch(FrameState().PlanFolderPrinting, true);
     const TNodeHandle back(plan_.FocusedNode());
     plan_.CourseBuilderTree().setEnabled(false);
+    // The last printed screen ends while the batch still runs, so that it stores no result.
     const auto restore = TScopeExit([&] {
-        plan_.CourseBuilderTree().setEnabled(true);
         if (TPlanNode* node = back.Get())
-            plan_.OpenNode(node);
+            OpenAndWait(*node);
+        plan_.CourseBuilderTree().setEnabled(true);
     });
     pageNo_ = 1;
     audioTrack_ = 1;

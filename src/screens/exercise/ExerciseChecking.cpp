@@ -65,9 +65,10 @@ void TExerciseForm::CheckExercise(CheckMode mode)
         StoreResult(result);
 }
 
+// An exercise that is only opened to be printed keeps its result.
 void TExerciseForm::CheckBeforeLeaving()
 {
-    if (NeedsCheckOnLeaving())
+    if (NeedsCheckOnLeaving() && !FrameState().PlanFolderPrinting)
         CheckExercise(CheckMode::Silent);
 }
 

@@ -1,7 +1,10 @@
 // The real Player prints the sample course through the system's print dialog, which writes a PDF file into the home
 // folder. The pages are read back with poppler's tools.
 
+#include "base/Folders.h"
+#include "platform/core/Files.h"
 #include "platform/core/Format.h"
+#include "platform/core/Paths.h"
 #include "support/common/Desktop.h"
 #include "support/common/Folders.h"
 #include "support/common/WaitFor.h"
@@ -33,9 +36,11 @@ constexpr TPoint FaceLiftUnitsBook{178, 439};
 class Printing : public testing::Test
 {
 protected:
+    // The plan of "/FILE" is a file on the desktop.
     void Launch(const QString& bag)
     {
-        Run.emplace(QStringList{"/BAG=" + BuildPath("sample/" + bag)});
+        QFile::remove(PlanFile());
+        Run.emplace(QStringList{"/BAG=" + BuildPath("sample/" + bag), "/FILE"});
         ASSERT_NO_THROW(Run->NextNode());
     }
 
@@ -46,6 +51,7 @@ protected:
     }
 
     static QString Output() { return QDir::homePath() + "/print.pdf"; }
+    static QString PlanFile() { return GetShellFolder(ShellFolder::Desktop) + "/SagiPlanFolder/SagiPlan.xml"; }
 
     // Opens the row's node menu and chooses the item, then prints to the dialog's PDF file.
     int PrintFromMenu(TPoint row, TPoint item)
@@ -133,6 +139,10 @@ TEST_F(Printing, PrintsTheUnitsAsABookInBothLayouts)
         EXPECT_THAT(PageText(3), HasSubstr("Hello, Anna! Welcome to London!"));
         EXPECT_THAT(PageText(26), HasSubstr("| 24 |"));
         End();
+        // The tests' exercises were opened to be printed, not worked: none has a score or a date.
+        const QString plan = QString::fromStdString(ReadFileBytes(PlanFile()));
+        EXPECT_TRUE(plan.contains("ID=\"1573\"")) << bag;
+        EXPECT_FALSE(plan.contains(QRegularExpression("<exercise [^>]*(Date=|npsDone)"))) << bag;
     }
 }
 
