@@ -138,15 +138,18 @@ void TScrambledWords::Paint(TCanvas& canvas, const TLook& look) const
             DrawTileFrame(canvas, rect, tile.Right || index == look.Dragged ? ButtonState::Flat : ButtonState::Raised);
         const bool clings = IsRow() && index > 0 && tile.Right && ClingsToWordBefore(tile.Text, look.Language);
         if (index != look.Dragged)
-            DrawTileText(canvas, rect.Offset(clings ? -GapToWordBefore(index) : 0, 0), tile.Text);
+            DrawTileText(canvas, rect.Offset(clings ? -ShiftToWordBefore(index) : 0, 0), tile.Text);
     }
     if (look.DropPlace != NoTile)
         PaintDropMarker(canvas, look.DropPlace);
 }
 
-// From the end of the text of the tile before to the start of this tile's text, which is drawn centred.
-int TScrambledWords::GapToWordBefore(int index) const
+// Without frames round right tiles, a mark is set right after the text of the tile before, which is drawn centred.
+// Inside its frame it moves by a blank.
+int TScrambledWords::ShiftToWordBefore(int index) const
 {
+    if (!Settings().FaceLiftStyle)
+        return font_.TextWidth(" ");
     const auto textLeft = [&](int tile) {
         return TileRect(tile).Left + (tiles_[tile].Width - TextWidth(tiles_[tile].Text, font_)) / 2;
     };

@@ -55,7 +55,7 @@ private:
     void Shuffle();
     bool IsInPlace(int index) const;
     void PaintDropMarker(TCanvas& canvas, int place) const;
-    int GapToWordBefore(int index) const;
+    int ShiftToWordBefore(int index) const;
 
     std::vector<TTile> tiles_;
     std::vector<TTile> rightOrder_;
