@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include <bit>
+#include <chrono>
 #include <list>
 #include <mutex>
 #include <thread>
@@ -169,6 +170,18 @@ TEST_F(Playback, EndsWithoutASoundDeviceWhateverTheClip)
         const size_t before = Record().Pictures.size();
         EXPECT_TRUE(PlaysToEnd(Open(clip)));
         EXPECT_GT(Record().Pictures.size(), before);
+    }
+}
+
+// Without a sound device the steady clock paces the picture, so the end comes when the clip's length is up.
+TEST_F(Playback, EndsOnTimeWithoutASoundDevice)
+{
+    for (const int rate : {15, 25, 30}) {
+        const VorbeoHandle handle = Open(OggClip({.Picture = QString("testsrc2=s=160x120:r=%1").arg(rate)}));
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(PlaysToEnd(handle));
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_NEAR(took.count(), 1, 0.25) << rate << " frames a second";
     }
 }
 
