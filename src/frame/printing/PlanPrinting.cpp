@@ -27,6 +27,8 @@
 #include <QElapsedTimer>
 #include <QLocale>
 
+#include <set>
+
 namespace {
 
 [[nodiscard]] auto Hourglass()
@@ -149,9 +151,12 @@ void TPlanPrinting::PrintContent()
     VekPrint::EndPrintJob();
 }
 
+// A word that several folders hold, such as a topic and the whole dictionary, is printed once.
 TNodeList TPlanPrinting::CollectWords() const
 {
-    return plan_.CollectSelected([](const TPlanNode& node) { return node.Kind() == inWord; });
+    std::set<int> seen;
+    return plan_.CollectSelected(
+        [&](const TPlanNode& node) { return node.Kind() == inWord && seen.insert(node.ID()).second; });
 }
 
 void TPlanPrinting::PrintItem()

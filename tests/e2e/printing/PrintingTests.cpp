@@ -107,13 +107,14 @@ private:
 TEST_F(Printing, PrintsTheSamplesWordsAsAListAndAsCardsInTheClassicLayout)
 {
     Launch("CLASSIC.BAG");
-    ASSERT_EQ(PrintFromMenu(ClassicWords, ClassicWordsPrint), 5) << Run->Errors();
-    EXPECT_EQ(Pages(), 5);
+    // The 48 words, each once, though the whole dictionary holds them beside their topics.
+    ASSERT_EQ(PrintFromMenu(ClassicWords, ClassicWordsPrint), 3) << Run->Errors();
+    EXPECT_EQ(Pages(), 3);
     const std::string list = PageText(1);
     EXPECT_THAT(list, HasSubstr("apple"));
     EXPECT_THAT(list, HasSubstr("a round fruit"));
 
-    ASSERT_EQ(PrintFromMenu(ClassicWords, ClassicWordsCards), 24) << Run->Errors();
+    ASSERT_EQ(PrintFromMenu(ClassicWords, ClassicWordsCards), 12) << Run->Errors();
     // A front and its back lie on the two sides of one sheet: the back's columns are swapped.
     const std::string front = PageText(1), back = PageText(2);
     EXPECT_LT(front.find("apple"), front.find("bill"));
