@@ -3,6 +3,7 @@
 #include "base/DebugIF.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/PostedCall.h"
 #include "speech/MicDriver.h"
 
 #include <QCoreApplication>
@@ -291,10 +292,10 @@ void TRecognitionEngine::ConnectDriver(TMicAudioDriver& driver)
     if (driver.OnLevel)
         return;
     driver.OnLevel = [this](float level) {
-        QMetaObject::invokeMethod(&mainThread_, [this, level] {
+        QMetaObject::invokeMethod(&mainThread_, PostedCall([this, level] {
             if (procedures_.Level && activePass_)
                 procedures_.Level(level);
-        });
+        }));
     };
     driver.OnDeviceError = [this](const QString& text) { ReportError(text); };
 }
@@ -326,8 +327,7 @@ bool TRecognitionEngine::Synchronize(TPass& pass, std::function<void()> function
             return false;
         calls_.push_back(call);
     }
-    QMetaObject::invokeMethod(
-        &mainThread_, [this] { RunPendingCalls(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&mainThread_, PostedCall([this] { RunPendingCalls(); }), Qt::QueuedConnection);
     std::unique_lock lock(callLock_);
     callDone_.wait(lock, [&] { return call->Done || call->Cancelled; });
     return call->Done && !pass.Terminated;
@@ -402,7 +402,7 @@ void TRecognitionEngine::RunPass(TPass& pass)
         TracePoint("TRecognizerThread.Execute: #5");
         // The learner hears of a failure even when the pass has been stopped meanwhile.
         if (!pass.ErrorText.isEmpty())
-            QMetaObject::invokeMethod(&mainThread_, [this, text = pass.ErrorText] { ReportError(text); });
+            QMetaObject::invokeMethod(&mainThread_, PostedCall([this, text = pass.ErrorText] { ReportError(text); }));
         if (pass.Continuous)
             Synchronize(pass, [this, &pass] { EndPassByItself(pass); });
         --pass.Driver->StopCount;
@@ -615,7 +615,7 @@ void TRecognitionEngine::CalibrateSpeechLevel(TMicAudioDriver& driver, std::func
         } catch (const std::exception& error) {
             calibration->ErrorText = QString::fromUtf8(error.what());
         }
-        QMetaObject::invokeMethod(&mainThread_, [this] { FinishCalibration(); });
+        QMetaObject::invokeMethod(&mainThread_, PostedCall([this] { FinishCalibration(); }));
     });
 }
 

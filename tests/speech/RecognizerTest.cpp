@@ -38,9 +38,11 @@ protected:
 
     ~RecognizerTest() override { EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString(); }
 
-    // Speaks the file and waits for the final result of what was said.
+    // Speaks the file and waits for the final result of what was said. Like a learner, it first takes a breath, so
+    // that the recognizer is listening again after what it heard last.
     bool Hear(const QString& wav)
     {
+        EXPECT_FALSE(WaitFor([] { return false; }, 1000));
         const int before = finalResults;
         server.SpeakFile(wav);
         return WaitFor([&] { return finalResults > before && recognizer.Results().Count() > 0; }, 20'000);
