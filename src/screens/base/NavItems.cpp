@@ -292,6 +292,28 @@ void AddClassicNodeItems(TNavBar& bar, const TPlanNode* node)
     bar.AddItem(ClassicGlyphItem(Command::Help, Image::SagiGlyphHelp));
 }
 
+void AddClassicPlayerItems(TNavBar& bar, const TPlanNode* node)
+{
+    using enum SharedImage;
+    for (const auto& [command, glyph] : {std::pair{Command::Play, SagiGlyphPlay},
+                                         {Command::Stop, SagiGlyphStop},
+                                         {Command::Rewind, SagiGlyphRewind},
+                                         {Command::PreviousTrack, SagiGlyphBackward},
+                                         {Command::NextTrack, SagiGlyphForward}})
+        bar.AddItem(ClassicGlyphItem(command, glyph, naLeft));
+
+    bar.AddItem(ClassicGlyphItem(Command::Next, SagiGlyphNext));
+    if (node)
+        bar.AddItem(ClassicPositionItem(*node));
+    bar.AddItem(ClassicGlyphItem(Command::Previous, SagiGlyphBack));
+    if (node && TSagiPlan::GetProxy(node->Parent()))
+        bar.AddItem(ClassicUpItem(*node->Parent()));
+    if (Settings().KellithStyle)
+        bar.AddItem(ClassicGlyphItem(Command::FirstNode, SagiGlyphTop));
+    if (Settings().Help)
+        bar.AddItem(ClassicGlyphItem(Command::Help, SagiGlyphHelp));
+}
+
 void UpdateNavBarTexts(TNavBar& bar, TLanguage language)
 {
     bar.ChangeItems([language](TNavBarItem& item) {

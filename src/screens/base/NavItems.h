@@ -34,6 +34,9 @@ TNavBarItem ClassicPositionItem(const TPlanNode& node);
 TNavBarItem ClassicUpItem(const TPlanNode& parent);
 // Next, the node's position in its folder, previous, up to the parent and help. The node may be null.
 void AddClassicNodeItems(TNavBar& bar, const TPlanNode* node);
+// A player's bar: play, stop, rewind, previous and next track on the left; next, the position, previous, up to the
+// parent, to the top (in Kellith style) and help (when the course offers it) on the right. The node may be null.
+void AddClassicPlayerItems(TNavBar& bar, const TPlanNode* node);
 
 // Gives the items with a text of the course, and the parent's name, that language.
 void UpdateNavBarTexts(TNavBar& bar, TLanguage language);

@@ -108,26 +108,7 @@ void TConversationForm::BuildNavBar()
 
 void TConversationForm::BuildClassicNavBar()
 {
-    using enum SharedImage;
-    TNavBar& bar = GetNavBar();
-    for (const auto& [command, glyph] : {std::pair{Command::Play, SagiGlyphPlay},
-                                         {Command::Stop, SagiGlyphStop},
-                                         {Command::Rewind, SagiGlyphRewind},
-                                         {Command::PreviousTrack, SagiGlyphBackward},
-                                         {Command::NextTrack, SagiGlyphForward}})
-        bar.AddItem(ClassicGlyphItem(command, glyph, naLeft));
-
-    const TPlanNode* node = Node();
-    bar.AddItem(ClassicGlyphItem(Command::Next, SagiGlyphNext));
-    if (node)
-        bar.AddItem(ClassicPositionItem(*node));
-    bar.AddItem(ClassicGlyphItem(Command::Previous, SagiGlyphBack));
-    if (node && TSagiPlan::GetProxy(node->Parent()))
-        bar.AddItem(ClassicUpItem(*node->Parent()));
-    if (Settings().KellithStyle)
-        bar.AddItem(ClassicGlyphItem(Command::FirstNode, SagiGlyphTop));
-    if (Settings().Help)
-        bar.AddItem(ClassicGlyphItem(Command::Help, SagiGlyphHelp));
+    AddClassicPlayerItems(GetNavBar(), Node());
 }
 
 // The node's picture stands in for the partner in a snapshot of the screen.
