@@ -320,6 +320,8 @@ void Coder::Calibrate(HapiCalibration& result)
     const double threshold = config.Number("SPEECHTHRESH", 9);
     const int endSilence = int(config.Number("CALSILCOUNT", 50));
     const int maxFrames = int(config.Number("CALMAXFRAMES", 800));
+    // A measurement of its own: a session that ran dry when its pass was stopped must not end it at once.
+    ResetSession();
     result = {};
     result.speechLevel = -1;
     std::vector<double> levels;

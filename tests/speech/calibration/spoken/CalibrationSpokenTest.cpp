@@ -10,8 +10,12 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
-TEST(CalibrateForm, MeasuresTheRoomsNoiseAndTheVoice)
+namespace {
+
+// What happens meanwhile comes right after the click, while the learner speaks.
+void Calibrate(const std::function<void(TRecognizer&)>& meanwhile)
 {
     TSoundServer server;
     TTempFolder folder;
@@ -36,8 +40,12 @@ TEST(CalibrateForm, MeasuresTheRoomsNoiseAndTheVoice)
     window->InitializeMixer();
     window->ShowPopup();
     ASSERT_TRUE(WaitFor([&] { return recognizer.IsRecognizing(); }));
+    // The learner looks at the window first: the pass that it stops has been listening for a while.
+    QTest::qWait(1500);
 
     QTest::mouseClick(window->CalibrateButton, Qt::LeftButton);
+    if (meanwhile)
+        meanwhile(recognizer);
     server.SpeakFile(TestRecordingWav("goforward.raw", folder));
     ASSERT_TRUE(WaitFor([&] { return !window->NoiseText().isEmpty(); }, 60'000));
     const TMixer& mixer = window->Mixer();
@@ -49,4 +57,12 @@ TEST(CalibrateForm, MeasuresTheRoomsNoiseAndTheVoice)
         window->grab().save(shots + "/calibration-measured.png");
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     Settings().ExtendedCalibration = false;
+    EXPECT_TRUE(WaitFor([&] { return recognizer.IsRecognizing(); }));
+}
+
+} // namespace
+
+TEST(CalibrateForm, MeasuresTheRoomsNoiseAndTheVoice)
+{
+    Calibrate({});
 }
