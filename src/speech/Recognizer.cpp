@@ -151,6 +151,7 @@ void TRecognizer::Finalize()
     engine_->StopRecognizing(true);
     driver_->DeleteHapiObjects();
     engine_->Free();
+    calibrating_ = false;
     driver_.reset();
     engine_.reset();
     files_.reset();
@@ -552,6 +553,11 @@ void TRecognizer::Start(bool force)
 {
     if (!enabled_ || !active_ || !initialized_)
         return;
+    // The calibration owns the microphone; listening starts again once its recording has played.
+    if (calibrating_) {
+        startRequested_ = true;
+        return;
+    }
     if (!force && soundCardUser_ != SoundCardUser::None && soundCardUser_ != SoundCardUser::Recognizer) {
         restartPending_ = true;
         startRequested_ = true;
@@ -622,12 +628,14 @@ void TRecognizer::Resume()
 
 void TRecognizer::Calibrate()
 {
-    if (!active_ || !initialized_ || engine_->IsCalibrating())
+    if (!active_ || !initialized_ || calibrating_)
         return;
     Stop(true);
+    calibrating_ = true;
     if (indicator_)
         indicator_->SetBusy(true);
     engine_->CalibrateSpeechLevel(*driver_, [this] {
+        calibrating_ = false;
         if (indicator_)
             indicator_->SetBusy(false);
         calibrationPlayback_ = driver_->TakeRecording();
@@ -743,7 +751,7 @@ void TRecognizer::OnRestartTimer()
         restartTimer_.stop();
         return;
     }
-    if (!IsFullDuplex() && soundCardUser_ != SoundCardUser::None)
+    if (calibrating_ || (!IsFullDuplex() && soundCardUser_ != SoundCardUser::None))
         return;
     restartTimer_.stop();
     restartPending_ = false;

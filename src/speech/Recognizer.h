@@ -256,6 +256,8 @@ private:
     bool fullDuplexFound_ = false;
     bool fullDuplexOn_ = false;
     bool startRequested_ = false;
+    // While the calibration measures: no pass may take the microphone from it.
+    bool calibrating_ = false;
     bool savedActive_ = false;
     bool suspended_ = false;
     TRecognizerPlayers players_;

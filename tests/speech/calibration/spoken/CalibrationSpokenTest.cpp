@@ -66,3 +66,13 @@ TEST(CalibrateForm, MeasuresTheRoomsNoiseAndTheVoice)
 {
     Calibrate({});
 }
+
+// The Player's windows lose and regain the focus and its screens ask to listen while the calibration measures.
+TEST(CalibrateForm, KeepsTheMicrophoneWhileOthersAskToListen)
+{
+    Calibrate([](TRecognizer& recognizer) {
+        recognizer.Suspend();
+        recognizer.Resume();
+        recognizer.Start(false);
+    });
+}
