@@ -4,11 +4,15 @@
 #include "frame/launcher/LaunchControl.h"
 #include "platform/core/Files.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/ScopeExit.h"
 #include "support/common/Folders.h"
 #include "support/common/WaitFor.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QThread>
+
+#include <csignal>
 
 #include <gmock/gmock.h>
 
@@ -101,6 +105,13 @@ TEST_F(Launcher, FindsAProgramOfTheUserByItsWholeName)
     EXPECT_TRUE(WaitFor([&] { return FindRunningProgram("FOUND TOUR.SH") == pid; }));
     EXPECT_EQ(FindRunningProgram("Found tour.s"), 0);
     EXPECT_EQ(FindRunningProgram("ound tour.sh"), 0);
+    // A program that only opens a file of that name is not the program.
+    Disk.Write("Opened.exe", "no script");
+    qint64 reader = 0;
+    ASSERT_TRUE(QProcess::startDetached("tail", {Disk.Path("Opened.exe"), "-f"}, Disk.Path(), &reader));
+    const TScopeExit endReader([&] { kill(pid_t(reader), SIGKILL); });
+    QThread::msleep(200);
+    EXPECT_EQ(FindRunningProgram("Opened.exe"), 0);
 
     // Its control did not start it, so the learner is asked before a second one starts.
     int asked = 0;

@@ -42,13 +42,24 @@ QString ProcessFileName(const QString& pid)
     return QFileInfo(QString::fromLocal8Bit(commandLine.readAll().split('\0').value(0))).fileName();
 }
 
+// The interpreter gets the script as its first argument; an argument that names no script, such as the file that
+// an editor opens, is no program that runs.
+bool IsScript(const QString& pid, const QString& argument)
+{
+    QFile file(QDir("/proc/" + pid + "/cwd").filePath(argument));
+    return file.open(QIODevice::ReadOnly) && file.read(2) == "#!";
+}
+
 QStringList ScriptAndProgramNames(const QString& pid)
 {
     QFile commandLine("/proc/" + pid + "/cmdline");
     QStringList names{ProcessFileName(pid)};
-    if (commandLine.open(QIODevice::ReadOnly))
-        for (const QByteArray& argument : commandLine.readAll().split('\0').mid(0, 2))
-            names << QFileInfo(QString::fromLocal8Bit(argument)).fileName();
+    if (!commandLine.open(QIODevice::ReadOnly))
+        return names;
+    const QList<QByteArray> arguments = commandLine.readAll().split('\0');
+    names << QFileInfo(QString::fromLocal8Bit(arguments.value(0))).fileName();
+    if (const QString script = QString::fromLocal8Bit(arguments.value(1)); !script.isEmpty() && IsScript(pid, script))
+        names << QFileInfo(script).fileName();
     return names;
 }
 
