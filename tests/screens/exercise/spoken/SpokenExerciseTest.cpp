@@ -11,8 +11,8 @@
 #include "support/common/Folders.h"
 #include "support/common/Process.h"
 #include "support/common/WaitFor.h"
-#include "support/screens/ScreenStage.h"
 #include "support/sound/SoundServer.h"
+#include "support/speech/ScreenSpeech.h"
 #include "support/speech/SpeechData.h"
 
 namespace {
@@ -32,60 +32,6 @@ TContainerWriter Exercise(Type type, const QString& text, TExerciseOptions optio
         {First, type, text, answers, int(options.Bits()), 0, LANG_ENGLISH, 10, 20, 110, 380, 300, 410, 110, 190, 150});
     return TContainerWriter().Add(exercises).Add(TextTable().Row({10, LANG_ENGLISH, "Say it."}));
 }
-
-// As the frame hands the recognizer to its screens.
-class TScreenSpeech : public IScreenRecognizer
-{
-public:
-    explicit TScreenSpeech(TRecognizer& recognizer) : recognizer_(recognizer) {}
-
-    void ResetForScreen() override
-    {
-        recognizer_.ClearCommands();
-        recognizer_.CommandsChanged();
-        recognizer_.ClearItems();
-        recognizer_.ClearExpectedText();
-    }
-    void DetachFromScreen() override
-    {
-        ResetForScreen();
-        recognizer_.SetPanel(nullptr);
-        recognizer_.OnCommand = {};
-        recognizer_.OnItem = {};
-        recognizer_.OnWave = {};
-        recognizer_.OnCommandStatus = {};
-    }
-    void Start() override { recognizer_.Start(false); }
-    void Stop() override { recognizer_.Stop(true); }
-    bool IsActive() const override { return recognizer_.IsActive(); }
-    void SetActive(bool active) override { recognizer_.SetActive(active); }
-    void SetIndicator(IRecognitionIndicator* indicator) override { recognizer_.SetIndicator(indicator); }
-    void AddCommands(const QStringList& phrases, Command command) override
-    {
-        recognizer_.AddCommands(phrases, {}, int(command));
-    }
-    void CommandsChanged() override { recognizer_.CommandsChanged(); }
-    void SetCommandEvent(std::function<void(Command)> handler) override
-    {
-        recognizer_.OnCommand = [handler](int tag) { handler(Command(tag)); };
-    }
-    void AddItem(const QString& text, int data) override { recognizer_.AddItem(text, data); }
-    void ClearItems() override { recognizer_.ClearItems(); }
-    void ItemsChanged() override { recognizer_.ItemsChanged(); }
-    void SetItemEvent(std::function<void(int, float)> handler) override { recognizer_.OnItem = std::move(handler); }
-    bool IsRecognizing() const override { return recognizer_.IsRecognizing(); }
-
-private:
-    TRecognizer& recognizer_;
-};
-
-class TSpokenStage : public TScreenStage
-{
-public:
-    using TScreenStage::TScreenStage;
-    IScreenRecognizer* Recognizer() override { return Real.get(); }
-    std::unique_ptr<TScreenSpeech> Real;
-};
 
 class SpokenExercise : public testing::Test
 {
