@@ -373,7 +373,9 @@ void TRecognizer::SetNetworkText(const QString& text)
     if (running)
         Stop(false);
     networkText_ = text;
+    // Text and items share the main network: the one changed last is what the next pass listens for.
     textDirty_ = true;
+    itemsDirty_ = false;
     if (running)
         Start(true);
 }

@@ -1,0 +1,140 @@
+// The word card with the real recognizer, spoken to through the test microphone.
+#include "base/program/CourseSettings.h"
+#include "coursedata/course/Scores.h"
+#include "screens/word/WordForm.h"
+#include "speech/Recognizer.h"
+#include "support/common/Folders.h"
+#include "support/common/Process.h"
+#include "support/common/WaitFor.h"
+#include "support/sound/SoundServer.h"
+#include "support/speech/ScreenSpeech.h"
+#include "support/speech/SpeechData.h"
+
+#include <QTest>
+
+namespace {
+
+constexpr int MyWords = 51;
+constexpr int House = FirstWord;
+
+TTableWriter Dictionary()
+{
+    return TTableWriter("_DCT", {Column::Integer("ID").Key(), Column::SmallInt("LANGUAGE"), Column::String("WORD"),
+                                 Column::SmallInt("WORDLEVEL"), Column::String("CONTENTFEATURES"),
+                                 Column::SmallInt("GENDER"), Column::String("REFERENCE"), Column::Blob("SENTENCE"),
+                                 Column::Blob("PRIMARYTRANSLATION_FRENCH"), Column::Blob("SECONDARYTRANSLATION_FRENCH"),
+                                 Column::Blob("TRANSLATIONSENTENCE_FRENCH"), Column::String("TRANSCRIPTION")})
+        .Row({House, LANG_ENGLISH, "house", 2, "91002", 2, "", "A big house.", "maison", "", "", "haUs"});
+}
+
+class SpokenWord : public testing::Test
+{
+protected:
+    SpokenWord()
+    {
+        Settings().GlobalVoiceEnabled = true;
+        stage.Course.Patch(SpeechData({"house", "computer", "back"}).Add(Dictionary()));
+        dictionary.DictionaryFolder = folder.Path();
+        dictionary.UseClientData();
+        dictionary.Close();
+        dictionary.Open(false);
+        dictionary.BuildIndex();
+        TPlanCourse::Build(plan, WordFolders());
+        plan.AddToMyWords(House);
+        recognizer.SetActivator("computer");
+        recognizer.HookAudioPlayers({&stage.Players.SndSyncPlayer,
+                                     &stage.Players.SndAsyncPlayer,
+                                     &stage.Players.SlowPlayer,
+                                     &stage.Players.AudioPlayer,
+                                     {}});
+        recognizer.OnError = [this](const QString& message) { errors << message; };
+        recognizer.OnResults = [this] { ++results; };
+        recognizer.Initialize(0);
+        stage.Real = std::make_unique<TScreenSpeech>(recognizer);
+        stage.Frame.activateWindow();
+    }
+    ~SpokenWord() override { EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString(); }
+
+    // Opens the card in the mode and brings it to where the learner is asked to say the word.
+    TWordForm& OpenForSpeaking(TApplicationState mode)
+    {
+        auto& screen = stage.Open<TWordForm>();
+        screen.Setup(MyWords, House, mode);
+        QCoreApplication::processEvents();
+        if (mode == asWordTranslation) {
+            screen.WordBox.setFocus();
+            for (const QChar c : QString("house"))
+                QTest::sendKeyEvent(QTest::Click, &screen.WordBox, Qt::Key_A, QString(c), {});
+            QTest::keyClick(&screen.WordBox, Qt::Key_Return);
+        } else if (!screen.WordBox.isVisible()) {
+            screen.WordEye.OnClick();
+        }
+        EXPECT_EQ(screen.ResultPanel.Text(), "house");
+        EXPECT_TRUE(WaitFor([&] { return recognizer.ExpectedText() == "house" && recognizer.IsRecognizing(); }));
+        return screen;
+    }
+    QString Say(const QString& text)
+    {
+        const QString path = folder.Path(QString("said%1.wav").arg(++said));
+        RunTool({"espeak-ng", "-v", "en-us+f2", "-s", "140", "-w", path, text});
+        return path;
+    }
+    bool Hear(const QString& wav)
+    {
+        const int before = results;
+        server.SpeakFile(wav);
+        return WaitFor([&] { return results > before && recognizer.Results().Count() > 0; }, 60'000);
+    }
+    // The word's node in the dictionary and its copy in the learner's words.
+    std::array<const TNodeProxy3*, 2> Copies()
+    {
+        return {&plan.FindChildByID(plan.GlobalDictionary(), House)->Proxy, &plan.FindNode(MyWords, House)->Proxy};
+    }
+
+    TSoundServer server;
+    TTempFolder folder;
+    TSpokenStage stage{Layout::FaceLift};
+    TSagiPlan& plan = stage.Plan();
+    TDictionaryInterface& dictionary = stage.Course.Dictionary;
+    TRecognizer recognizer;
+    int results = 0;
+    int said = 0;
+    QStringList errors;
+};
+
+} // namespace
+
+class SpokenWordInMode : public SpokenWord, public testing::WithParamInterface<TApplicationState>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, SpokenWordInMode, testing::Values(asWordTranslation, asWordMemorize));
+
+TEST_P(SpokenWordInMode, GradesTheSpokenWordOnEveryCopyOfTheCard)
+{
+    TWordForm& screen = OpenForSpeaking(GetParam());
+    ASSERT_TRUE(Hear(Say("house")));
+    ASSERT_TRUE(WaitFor([&] { return Copies()[0]->PronunciationAvailableCount > 0; }));
+
+    const int score = screen.ResultPanel.SentenceScore();
+    EXPECT_GT(score, 0);
+    for (const TNodeProxy3* copy : Copies()) {
+        EXPECT_EQ(copy->PronunciationAvailableCount, 1);
+        EXPECT_EQ(copy->PronunciationResultSum, RoundScore(score));
+    }
+    EXPECT_NE(recognizer.GetRecordedWave(), nullptr);
+    std::printf("pronunciation in mode %d: %d\n", int(GetParam()), score);
+}
+
+TEST_F(SpokenWord, ACommandOrAPassThatHeardNothingLeavesTheGradeAlone)
+{
+    OpenForSpeaking(asWordTranslation);
+    recognizer.Stop(true);
+    recognizer.Start(true);
+    ASSERT_TRUE(WaitFor([&] { return recognizer.IsRecognizing(); }));
+
+    ASSERT_TRUE(Hear(Say("computer, back")));
+    EXPECT_EQ(stage.Result(), ResultCode::Up);
+    for (const TNodeProxy3* copy : Copies())
+        EXPECT_EQ(copy->PronunciationAvailableCount, 0);
+}
