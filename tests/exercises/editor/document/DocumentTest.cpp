@@ -2,6 +2,7 @@
 #include "exercises/editor/document/Words.h"
 #include "platform/core/Exceptions.h"
 
+#include <QStringList>
 #include <gmock/gmock.h>
 
 using namespace std::string_literals;
