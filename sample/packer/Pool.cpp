@@ -6,9 +6,9 @@
 #include "base/VekTypes.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "support/common/Process.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <future>
@@ -23,7 +23,8 @@ std::string Synthesise(const QString& words, Voice voice)
     const QTemporaryDir folder;
     QFile file(folder.filePath("speech.wav"));
     const QStringList arguments{"-voice", voice == Voice::Female ? "slt" : "rms", "-t", words, "-o", file.fileName()};
-    if (QProcess::execute("flite", arguments) != 0 || !file.open(QIODevice::ReadOnly))
+    RunTool(QStringList{"flite"} + arguments);
+    if (!file.open(QIODevice::ReadOnly))
         throw Exception(Format("Cannot synthesise \"%s\"", words));
     return file.readAll().toStdString();
 }

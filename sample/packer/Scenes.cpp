@@ -2,12 +2,12 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "support/common/Process.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QMap>
 #include <QPainter>
-#include <QProcess>
 #include <QSvgRenderer>
 
 #include <array>
@@ -112,10 +112,7 @@ TStage RenderStage(const QString& scene, QSize size, const QString& spriteFolder
 
 std::string RenderDrawing(const QString& path)
 {
-    QProcess renderer;
-    renderer.start("rsvg-convert", {path});
-    renderer.waitForFinished(-1);
-    const QImage image = QImage::fromData(renderer.readAllStandardOutput());
+    const QImage image = QImage::fromData(QByteArray::fromStdString(RunTool({"rsvg-convert", path})));
     if (image.isNull())
         throw Exception(Format("Cannot render %s", path));
     return Encode(image, path.section(u'.', -2, -2));
