@@ -54,10 +54,16 @@ QString PrepareRecognitionText(QString text)
     for (const char16_t unspoken : {u'\n', u'\r', u'!', u'(', u')', u':', u'?', u'\u00A1', u'\u00AC', u'\u00BF'})
         text.remove(QChar(unspoken));
     text.remove(QStringLiteral("..."));
+    // The recognizer hears "nights" where the line has "nights." or "Hello,": a word keeps no marks at its edges.
     QStringList words;
-    for (const QString& word : text.trimmed().split(u' ', Qt::SkipEmptyParts)) {
-        if (IsSpoken(word))
-            words << word;
+    for (const QString& token : text.trimmed().split(u' ', Qt::SkipEmptyParts)) {
+        QStringView word = token;
+        while (!word.isEmpty() && !word.front().isLetterOrNumber())
+            word = word.mid(1);
+        while (!word.isEmpty() && !word.back().isLetterOrNumber())
+            word.chop(1);
+        if (IsSpoken(word.toString()))
+            words << word.toString();
     }
     return words.join(u' ');
 }

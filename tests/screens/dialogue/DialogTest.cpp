@@ -167,8 +167,9 @@ TEST_P(Dialogue, HearsOnlyWordsThatCanBeSpoken)
     stage.Course.Dictionary.Close();
     stage.Course.Dictionary.Open(false);
     stage.Course.Dictionary.BuildIndex();
-    EXPECT_EQ(PrepareRecognitionText(QString::fromUtf8("Hello\u00A0! (Anna):\r\n  uh ¿you?... ¡mumble¡ \u2014")),
-              "Hello Anna you mumble");
+    EXPECT_EQ(PrepareRecognitionText(
+                  QString::fromUtf8("Hello\u00A0! (Anna):\r\n  uh ¿you?... ¡mumble¡ \u2014 Yes, two nights.")),
+              "Hello Anna you mumble Yes two nights");
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, Dialogue, testing::Values(Layout::FaceLift, Layout::Classic));

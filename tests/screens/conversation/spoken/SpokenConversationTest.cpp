@@ -157,7 +157,7 @@ TEST_F(Spoken, ChoosesTheLineOfAnInteractiveDialogue)
     stage.Course.Patch(TContainerWriter()
                            .Add(MakeTable("_DLG", "ID TITLE$ CONTENTFEATURES$").Row({DialogID, "Cards"}))
                            .Add(TextTable()
-                                    .Row({Right, LANG_ENGLISH, "Seven of clubs!"})
+                                    .Row({Right, LANG_ENGLISH, "Seven of clubs."})
                                     .Row({Wrong, LANG_ENGLISH, "Go forward ten meters."}))
                            .Add(tracks));
     TextpoolInterface().Close();
