@@ -476,6 +476,14 @@ void TMixerCalibrateFormBase::DoClose()
 TMixerCalibrateForm::TMixerCalibrateForm()
 {
     setFixedSize(300, 332);
+    // A caption over a vertical slider, with the slider's value under it.
+    const auto addColumn = [this](QWidget* group, int left, int captionWidth, int valueWidth,
+                                  TVolumeControlIndex index) {
+        QLabel* caption = MakeLabel(group, TRect::Bounds(left, 18, captionWidth, 16));
+        auto* value = MakeLabel(group, TRect::Bounds(left, 104, valueWidth, 16));
+        AddSlider(group, index, Qt::Vertical, value)->setGeometry(left + 16, 36, 30, 66);
+        return caption;
+    };
     MixerSpeakersGroupBox = MakeGroup(this, TRect::Bounds(8, 8, 284, 128));
     auto* speaker = new TPaintBox(MixerSpeakersGroupBox, [this](TCanvas& canvas, const TRect& area) {
         DrawPicture(canvas, SharedImage::MixerSpeaker, {0, 0});
@@ -483,14 +491,8 @@ TMixerCalibrateForm::TMixerCalibrateForm()
             DrawPicture(canvas, SharedImage::DisabledMedium, {area.Right - 16, area.Bottom - 16});
     });
     speaker->setGeometry(12, 24, 40, 40);
-    OutputVolLabel = MakeLabel(MixerSpeakersGroupBox, TRect::Bounds(64, 18, 100, 16));
-    auto* masterValue = MakeLabel(MixerSpeakersGroupBox, TRect::Bounds(64, 104, 100, 16));
-    AddSlider(MixerSpeakersGroupBox, TVolumeControlIndex::mciMasterPlayback, Qt::Vertical, masterValue)
-        ->setGeometry(80, 36, 30, 66);
-    WaveOutVolLabel = MakeLabel(MixerSpeakersGroupBox, TRect::Bounds(172, 18, 108, 16));
-    auto* waveValue = MakeLabel(MixerSpeakersGroupBox, TRect::Bounds(172, 104, 100, 16));
-    AddSlider(MixerSpeakersGroupBox, TVolumeControlIndex::mciWaveOut, Qt::Vertical, waveValue)
-        ->setGeometry(188, 36, 30, 66);
+    OutputVolLabel = addColumn(MixerSpeakersGroupBox, 64, 100, 100, TVolumeControlIndex::mciMasterPlayback);
+    WaveOutVolLabel = addColumn(MixerSpeakersGroupBox, 172, 108, 100, TVolumeControlIndex::mciWaveOut);
 
     MixerWaveInGroupBox = MakeGroup(this, TRect::Bounds(8, 142, 284, 128));
     auto* micro = new TPaintBox(MixerWaveInGroupBox, [this](TCanvas& canvas, const TRect& area) {
@@ -499,14 +501,8 @@ TMixerCalibrateForm::TMixerCalibrateForm()
             DrawPicture(canvas, SharedImage::DisabledMedium, {area.Right - 16, area.Bottom - 16});
     });
     micro->setGeometry(12, 24, 40, 40);
-    InputLevelLabel = MakeLabel(MixerWaveInGroupBox, TRect::Bounds(64, 18, 100, 16));
-    auto* recordValue = MakeLabel(MixerWaveInGroupBox, TRect::Bounds(64, 104, 100, 16));
-    AddSlider(MixerWaveInGroupBox, TVolumeControlIndex::mciMasterRecord, Qt::Vertical, recordValue)
-        ->setGeometry(80, 36, 30, 66);
-    MicroLevelLabel = MakeLabel(MixerWaveInGroupBox, TRect::Bounds(172, 18, 108, 16));
-    auto* mikeValue = MakeLabel(MixerWaveInGroupBox, TRect::Bounds(172, 104, 50, 16));
-    AddSlider(MixerWaveInGroupBox, TVolumeControlIndex::mciMicrophone, Qt::Vertical, mikeValue)
-        ->setGeometry(188, 36, 30, 66);
+    InputLevelLabel = addColumn(MixerWaveInGroupBox, 64, 100, 100, TVolumeControlIndex::mciMasterRecord);
+    MicroLevelLabel = addColumn(MixerWaveInGroupBox, 172, 108, 50, TVolumeControlIndex::mciMicrophone);
     AGCCheckBox = new QCheckBox("AGC", MixerWaveInGroupBox);
     AGCCheckBox->setGeometry(224, 104, 56, 18);
 
@@ -518,6 +514,17 @@ TMixerCalibrateForm::TMixerCalibrateForm()
     CloseButton = new QPushButton(this);
     CloseButton->setGeometry(200, 304, 92, 24);
     FinishCreation();
+}
+
+void TMixerCalibrateFormBase::LoadSharedTexts()
+{
+    OutputVolLabel->setText(GetAppText(AppLabelOutputVol));
+    WaveOutVolLabel->setText(GetAppText(AppLabelWaveOutVol));
+    MicroLevelLabel->setText(GetAppText(AppLabelMicroLevel));
+    InputLevelLabel->setText(GetAppText(AppLabelInputLevel));
+    CloseButton->setText(GetAppText(AppButtonClose));
+    AGCCheckBox->setToolTip(GetAppText(AppHintAGC));
+    CalibrateButton->setText(GetAppText(AppButtonCalibrate));
 }
 
 int TMixerCalibrateForm::SliderPosition(double volume) const
@@ -535,13 +542,7 @@ void TMixerCalibrateForm::LoadTexts()
     setWindowTitle(GetAppText(AppMixerCaption));
     static_cast<QGroupBox*>(MixerSpeakersGroupBox)->setTitle(mixer_->MixerSpeakersName);
     static_cast<QGroupBox*>(MixerWaveInGroupBox)->setTitle(mixer_->MixerWaveInName);
-    OutputVolLabel->setText(GetAppText(AppLabelOutputVol));
-    WaveOutVolLabel->setText(GetAppText(AppLabelWaveOutVol));
-    MicroLevelLabel->setText(GetAppText(AppLabelMicroLevel));
-    InputLevelLabel->setText(GetAppText(AppLabelInputLevel));
-    CloseButton->setText(GetAppText(AppButtonClose));
-    AGCCheckBox->setToolTip(GetAppText(AppHintAGC));
-    CalibrateButton->setText(GetAppText(AppButtonCalibrate));
+    LoadSharedTexts();
     UpdateControls();
 }
 
@@ -661,13 +662,7 @@ void TMixerCalibrateFormEx::LoadTexts()
     CalibrateExplanationLabel->setText(GetAppText(AppLabelCalibrateExplanation));
     SetLinkText(ExtendedSpeakerSettingsLabel, GetAppText(AppLabelExtendedSettings));
     SetLinkText(ExtendedMicroSettingsLabel, GetAppText(AppLabelExtendedSettings));
-    OutputVolLabel->setText(GetAppText(AppLabelOutputVol));
-    WaveOutVolLabel->setText(GetAppText(AppLabelWaveOutVol));
-    MicroLevelLabel->setText(GetAppText(AppLabelMicroLevel));
-    InputLevelLabel->setText(GetAppText(AppLabelInputLevel));
-    CloseButton->setText(GetAppText(AppButtonClose));
-    AGCCheckBox->setToolTip(GetAppText(AppHintAGC));
-    CalibrateButton->setText(GetAppText(AppButtonCalibrate));
+    LoadSharedTexts();
     TestPlaybackButton->setText(GetAppText(AppButtonHintPlay));
     UpdateControls();
 }

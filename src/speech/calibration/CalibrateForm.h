@@ -74,6 +74,8 @@ protected:
     // The subclass's constructor calls it once its controls exist.
     void FinishCreation();
     QSlider* AddSlider(QWidget* parent, TVolumeControlIndex index, Qt::Orientation orientation, QLabel* value);
+    // The captions both layouts share.
+    void LoadSharedTexts();
     void UpdateControls();
     void UpdateControl(TVolumeControlIndex index);
     void UpdateLevelLabels();
@@ -93,6 +95,10 @@ protected:
     QLabel* MessageLabel = nullptr;
     QPushButton* CloseButton = nullptr;
     QCheckBox* AGCCheckBox = nullptr;
+    QLabel* OutputVolLabel = nullptr;
+    QLabel* WaveOutVolLabel = nullptr;
+    QLabel* InputLevelLabel = nullptr;
+    QLabel* MicroLevelLabel = nullptr;
     std::vector<TVolumeRow> rows_;
     std::unique_ptr<TMixer> mixer_;
     bool waveOutUsable_ = false;
@@ -124,10 +130,6 @@ protected:
 private:
     QWidget* MixerSpeakersGroupBox = nullptr;
     QWidget* MixerWaveInGroupBox = nullptr;
-    QLabel* OutputVolLabel = nullptr;
-    QLabel* WaveOutVolLabel = nullptr;
-    QLabel* InputLevelLabel = nullptr;
-    QLabel* MicroLevelLabel = nullptr;
 };
 
 // The face-lift layout: playback, recording and calibration one under the other, with the devices' names, a test
@@ -163,10 +165,6 @@ private:
     QLabel* CalibrateExplanationLabel = nullptr;
     QLabel* ExtendedSpeakerSettingsLabel = nullptr;
     QLabel* ExtendedMicroSettingsLabel = nullptr;
-    QLabel* WaveOutVolLabel = nullptr;
-    QLabel* OutputVolLabel = nullptr;
-    QLabel* InputLevelLabel = nullptr;
-    QLabel* MicroLevelLabel = nullptr;
     QPushButton* TestPlaybackButton = nullptr;
     class TVPPanel* meter_ = nullptr;
 };
