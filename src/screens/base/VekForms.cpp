@@ -14,7 +14,9 @@
 #include "platform/core/Clock.h"
 #include "platform/gui/Application.h"
 #include "screens/base/LinkCommands.h"
+#include "screens/base/NavItems.h"
 #include "screens/base/ScreenParts.h"
+#include "widgets/InstructionPanel.h"
 #include "widgets/MicroPlayer.h"
 #include "widgets/NoteWindow.h"
 
@@ -354,4 +356,28 @@ void TVekForm::ShowOverlays()
         noteWindow_->show();
         noteWindow_->raise();
     }
+}
+
+void TVekForm::ShowTexts(const TMultiLangText& instruction, TLanguage language)
+{
+    language = AdjustDisplayLanguage(language);
+    InstructionPanel->SetInstruction(instruction.GetStrings(language));
+    UpdateNavBarTexts(GetNavBar(), language);
+}
+
+bool TVekForm::StopCommentsOnEscape(QKeyEvent& event)
+{
+    TVekForm::PreviewKey(event);
+    if (event.type() != QEvent::KeyPress || event.key() != Qt::Key_Escape)
+        return false;
+    StopComments(true);
+    return true;
+}
+
+void TVekForm::RebuildBarAndTexts()
+{
+    TVekForm::Rebuild();
+    BuildNavBar();
+    UpdateTexts(ProjectInterface().GetCourseLanguage());
+    ActivateVoiceCommands();
 }

@@ -14,6 +14,7 @@
 
 class TInstructionPanel;
 class TMicroPlayer;
+class TMultiLangText;
 class TNavBar;
 class TNoteWindow;
 class TPlanNode;
@@ -104,6 +105,12 @@ protected:
     // Runs a screen's set-up. A failure is reported, and leaves a navigation bar that leads elsewhere.
     void RunSetup(const std::function<void()>& setUp);
     void BuildEscapeNavBar();
+    // Shows the instruction and the bar's captions in the language, as AdjustDisplayLanguage picks it.
+    void ShowTexts(const TMultiLangText& instruction, TLanguage language);
+    // The base's key handling; then Escape, on a press, stops the comments and is handled.
+    bool StopCommentsOnEscape(QKeyEvent& event);
+    // Clears the bar, builds it and the texts again in the course's language, and listens for its commands.
+    void RebuildBarAndTexts();
     // For the end of the set-up: PlayIntro follows shortly.
     void StartIntroTimer() { startTimer_.start(); }
     void StartRecognition();

@@ -359,10 +359,7 @@ void TQueryForm::HandleCommand(Command command)
 
 void TQueryForm::Rebuild()
 {
-    TVekForm::Rebuild();
-    BuildNavBar();
-    UpdateTexts(ProjectInterface().GetCourseLanguage());
-    ActivateVoiceCommands();
+    RebuildBarAndTexts();
 }
 
 void TQueryForm::BuildNavBar()
@@ -391,9 +388,7 @@ void TQueryForm::BuildNavBar()
 
 void TQueryForm::UpdateTexts(TLanguage language)
 {
-    language = AdjustDisplayLanguage(language);
-    InstructionPanel->SetInstruction(instructionText_.GetStrings(language));
-    UpdateNavBarTexts(GetNavBar(), language);
+    ShowTexts(instructionText_, language);
 }
 
 QString TQueryForm::GetHelpContext()
@@ -448,9 +443,5 @@ void TQueryForm::PlayIntro()
 
 bool TQueryForm::PreviewKey(QKeyEvent& event)
 {
-    TVekForm::PreviewKey(event);
-    if (event.type() != QEvent::KeyPress || event.key() != Qt::Key_Escape)
-        return false;
-    StopComments(true);
-    return true;
+    return StopCommentsOnEscape(event);
 }

@@ -536,10 +536,7 @@ void TTrainerForm::HandleCommand(Command command)
 
 void TTrainerForm::Rebuild()
 {
-    TVekForm::Rebuild();
-    BuildNavBar();
-    UpdateTexts(ProjectInterface().GetCourseLanguage());
-    ActivateVoiceCommands();
+    RebuildBarAndTexts();
 }
 
 void TTrainerForm::BuildNavBar()
@@ -561,9 +558,7 @@ void TTrainerForm::BuildNavBar()
 
 void TTrainerForm::UpdateTexts(TLanguage language)
 {
-    language = AdjustDisplayLanguage(language);
-    InstructionPanel->SetInstruction(instructionText_.GetStrings(language));
-    UpdateNavBarTexts(GetNavBar(), language);
+    ShowTexts(instructionText_, language);
 }
 
 QString TTrainerForm::GetHelpContext()
@@ -579,9 +574,5 @@ void TTrainerForm::PlayIntro()
 
 bool TTrainerForm::PreviewKey(QKeyEvent& event)
 {
-    TVekForm::PreviewKey(event);
-    if (event.type() != QEvent::KeyPress || event.key() != Qt::Key_Escape)
-        return false;
-    StopComments(true);
-    return true;
+    return StopCommentsOnEscape(event);
 }
