@@ -16,8 +16,6 @@
 
 #include <gmock/gmock.h>
 
-#include <csignal>
-
 using namespace TinyCourse;
 
 namespace {
@@ -113,11 +111,7 @@ protected:
         ASSERT_EQ(Run->NextNode(), node);
     }
 
-    void End()
-    {
-        Run->Signal(SIGTERM);
-        ASSERT_EQ(Run->WaitForExit(), 0) << Run->Errors();
-    }
+    void End() { ASSERT_EQ(Run->Terminate(), 0) << Run->Errors(); }
 
     void Close()
     {

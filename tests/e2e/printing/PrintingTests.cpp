@@ -17,8 +17,6 @@
 
 #include <gmock/gmock.h>
 
-#include <csignal>
-
 using testing::HasSubstr;
 
 namespace {
@@ -44,11 +42,7 @@ protected:
         ASSERT_NO_THROW(Run->NextNode());
     }
 
-    void End()
-    {
-        Run->Signal(SIGTERM);
-        ASSERT_EQ(Run->WaitForExit(), 0) << Run->Errors();
-    }
+    void End() { ASSERT_EQ(Run->Terminate(), 0) << Run->Errors(); }
 
     static QString Output() { return QDir::homePath() + "/print.pdf"; }
     static QString PlanFile() { return GetShellFolder(ShellFolder::Desktop) + "/SagiPlanFolder/SagiPlan.xml"; }

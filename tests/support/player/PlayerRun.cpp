@@ -8,6 +8,8 @@
 #include "support/common/WaitFor.h"
 #include "support/plan/PlanCourse.h"
 
+#include <csignal>
+
 namespace {
 
 using namespace TinyCourse;
@@ -108,4 +110,10 @@ int TPlayerRun::NextNode()
 bool TPlayerRun::WaitForMessage(std::string_view text)
 {
     return WaitFor([&] { return Errors().find(text) != std::string::npos; });
+}
+
+std::optional<int> TPlayerRun::Terminate()
+{
+    Signal(SIGTERM);
+    return WaitForExit();
 }

@@ -35,6 +35,8 @@ public:
     // Waits for the next node to be shown. Throws with the program's messages when none comes.
     int NextNode();
     [[nodiscard]] bool WaitForMessage(std::string_view text);
+    // Asks the Player to end, as the system does on shutting down, and waits for it. Empty when it does not end.
+    [[nodiscard]] std::optional<int> Terminate();
 
 private:
     std::size_t seenCount_ = 0;
