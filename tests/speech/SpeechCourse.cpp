@@ -1,72 +1,10 @@
 #include "SpeechCourse.h"
 
-#include "platform/core/Files.h"
-#include "support/containers/TableWriter.h"
-
 #include <QProcess>
-#include <QRegularExpression>
 
 #include <stdexcept>
 
-namespace {
-
-const QString TestData = "/usr/share/pocketsphinx/test/data/";
-const QString Pronunciations = "/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict";
-
-std::string Pronounce(const QStringList& words)
-{
-    const QString all = QString::fromStdString(ReadFileBytes(Pronunciations));
-    std::string dictionary = ReadFileBytes(SPEECH_DATA_DIR "/dictionary.txt");
-    for (const QString& word : words) {
-        if (word.contains(' ')) {
-            dictionary += (word + '\n').toStdString();
-            continue;
-        }
-        const QRegularExpression line("^" + QRegularExpression::escape(word) + " (.+)$",
-                                      QRegularExpression::MultilineOption);
-        const QRegularExpressionMatch match = line.match(all);
-        if (!match.hasMatch())
-            throw std::runtime_error("No pronunciation for " + word.toStdString());
-        dictionary += (word + ' ' + match.captured(1) + '\n').toStdString();
-    }
-    return dictionary;
-}
-
-TTableWriter SpeechDataNames()
-{
-    std::vector<Column> columns;
-    for (const char* name : {"CONFIG", "CEPMEAN", "TRI_LIST", "TRI_MMF", "USERDICT"}) {
-        columns.push_back(Column::Memo(name));
-        columns.push_back(Column::Memo(QString(name) + "_COMPILED"));
-    }
-    columns.front().IsKey = true;
-    TTableWriter table("HAPIDATA", columns);
-    table.NamedRow({{"CONFIG", "hapi.cfg"},
-                    {"CONFIG_COMPILED", "HAPI.CFG"},
-                    {"TRI_LIST", "phones.lst"},
-                    {"TRI_LIST_COMPILED", "PHONES.LST"},
-                    {"TRI_MMF", "model.mmf"},
-                    {"TRI_MMF_COMPILED", "MODEL.TAR"},
-                    {"USERDICT", "user.dic"},
-                    {"USERDICT_COMPILED", "USER.DIC"}});
-    return table;
-}
-
-} // namespace
-
-TSpeechCourse::TSpeechCourse(const QStringList& words)
-    : TOpenCourse(TContainerWriter()
-                      .Add(SpeechDataNames())
-                      .Add("HAPI.CFG", ReadFileBytes(SPEECH_DATA_DIR "/config.txt"))
-                      .Add("PHONES.LST", ReadFileBytes(SPEECH_DATA_DIR "/phones.txt"))
-                      .Add("MODEL.TAR", ReadFileBytes(SPEECH_MODEL))
-                      .Add("USER.DIC", Pronounce(words)))
-{}
-
-QString TestRecording(const QString& name)
-{
-    return TestData + name;
-}
+TSpeechCourse::TSpeechCourse(const QStringList& words) : TOpenCourse(SpeechData(words)) {}
 
 QString SpokenSentence(const QString& text, const QString& folder)
 {

@@ -4,6 +4,7 @@
 
 #include "support/containers/OpenCourse.h"
 #include "support/sound/Signals.h"
+#include "support/speech/SpeechData.h"
 
 #include <QStringList>
 
@@ -15,7 +16,5 @@ public:
     explicit TSpeechCourse(const QStringList& words);
 };
 
-// A recording of the test data at 16 kHz, as WAV.
-QString TestRecording(const QString& name);
 // A sentence that the speech synthesizer says, as WAV in the folder.
 QString SpokenSentence(const QString& text, const QString& folder);

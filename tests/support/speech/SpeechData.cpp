@@ -18,6 +18,10 @@ std::string Dictionary(const QStringList& words)
     const QString all = QString::fromStdString(ReadFileBytes(Pronunciations));
     std::string dictionary = ReadFileBytes(SPEECH_DATA_DIR "/dictionary.txt");
     for (const QString& word : words) {
+        if (word.contains(' ')) {
+            dictionary += (word + '\n').toStdString();
+            continue;
+        }
         const QRegularExpression line("^" + QRegularExpression::escape(word) + " (.+)$",
                                       QRegularExpression::MultilineOption);
         const QRegularExpressionMatch match = line.match(all);

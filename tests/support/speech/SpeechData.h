@@ -7,7 +7,8 @@
 
 #include <QStringList>
 
-// With a dictionary of these words, pronounced as the model's own pronouncing dictionary has them.
+// With a dictionary of these words, pronounced as the model's own pronouncing dictionary has them; a word followed by
+// phones has those.
 TContainerWriter SpeechData(const QStringList& words);
 
 // A raw 16 kHz recording of the test data, such as "goforward.raw", written as WAV into the folder.
