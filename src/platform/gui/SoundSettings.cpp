@@ -1,6 +1,7 @@
 #include "platform/gui/SoundSettings.h"
 
-#include <QProcess>
+#include "platform/core/Process.h"
+
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -41,6 +42,7 @@ bool OpenSoundSettings(SoundSettingsPage page)
     if (!program)
         return false;
     const QString path = QStandardPaths::findExecutable(program->Program);
-    return QProcess::startDetached(path, page == SoundSettingsPage::Playback ? program->PlaybackArguments
-                                                                             : program->RecordingArguments);
+    const QStringList& arguments =
+        page == SoundSettingsPage::Playback ? program->PlaybackArguments : program->RecordingArguments;
+    return TProgramStart(QStringList(path) + arguments).StartDetached().has_value();
 }

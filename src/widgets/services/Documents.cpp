@@ -5,12 +5,12 @@
 #include "platform/core/Format.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Process.h"
 #include "platform/core/System.h"
 #include "platform/core/Text.h"
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QProcess>
 #include <QUrl>
 
 namespace {
@@ -62,7 +62,8 @@ bool StartCourseProgram(const QString& fileName, const QStringList& arguments)
 {
     const QString folder = CourseFolder();
     const auto path = ConfinePath(folder, QDir(folder).relativeFilePath(ToNativePath(fileName)));
-    return path && FileExists(*path) && QProcess::startDetached(*path, arguments, ExtractFilePath(*path));
+    return path && FileExists(*path) &&
+           TProgramStart(QStringList(*path) + arguments).InFolder(ExtractFilePath(*path)).StartDetached();
 }
 
 void RunSetup(const QString& parameters)
