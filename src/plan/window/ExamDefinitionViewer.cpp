@@ -6,6 +6,7 @@
 #include "coursedata/course/TextIF.h"
 #include "plan/model/SagiPlan.h"
 #include "platform/core/Format.h"
+#include "platform/core/PostedCall.h"
 #include "platform/core/ScopeExit.h"
 #include "platform/gui/QtConvert.h"
 #include "widgets/NavBar.h"
@@ -275,7 +276,6 @@ bool TExamDefinitionViewer::event(QEvent* event)
 {
     // Like a menu, the window goes when the learner turns elsewhere.
     if (event->type() == QEvent::WindowDeactivate && isVisible())
-        QMetaObject::invokeMethod(
-            this, [this] { CloseWith(false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, PostedCall([this] { CloseWith(false); }), Qt::QueuedConnection);
     return QWidget::event(event);
 }

@@ -1,6 +1,7 @@
 #include "platform/gui/Application.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/PostedCall.h"
 #include "platform/gui/CrashReport.h"
 #include "platform/gui/Font.h"
 #include "platform/gui/Keyboard.h"
@@ -86,8 +87,8 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
     } catch (const std::exception& error) {
         // No window can be opened from another thread or in the middle of a paint.
         if (isPaint || QThread::currentThread() != thread())
-            QMetaObject::invokeMethod(
-                this, [copy = Exception(MessageOf(error))] { HandleException(copy); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, PostedCall([copy = Exception(MessageOf(error))] { HandleException(copy); }),
+                                      Qt::QueuedConnection);
         else
             HandleException(error);
     }

@@ -3,6 +3,7 @@
 #include "base/stores/RegistryObject.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/PostedCall.h"
 
 #include <QMetaObject>
 
@@ -96,8 +97,7 @@ void TMixer::Open()
     Close();
     // The server's thread reports; the controls change on the main thread only.
     const bool opened = mixer_.Open([this](MixerLine line) {
-        QMetaObject::invokeMethod(
-            this, [this, line] { LineChanged(line); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, PostedCall([this, line] { LineChanged(line); }), Qt::QueuedConnection);
     });
     if (!opened)
         return;
