@@ -15,6 +15,3 @@ public:
     // phones has those.
     explicit TSpeechCourse(const QStringList& words);
 };
-
-// A sentence that the speech synthesizer says, as WAV in the folder.
-QString SpokenSentence(const QString& text, const QString& folder);

@@ -1,8 +1,15 @@
-// A screen stage whose screens use the real recognizer, handed to them as the frame hands it.
+// A screen stage whose screens use the real recognizer, handed to them as the frame hands it, and the tests that
+// speak to such screens through the test microphone.
 #pragma once
 
 #include "speech/Recognizer.h"
+#include "support/common/Folders.h"
+#include "support/common/WaitFor.h"
 #include "support/screens/ScreenStage.h"
+#include "support/sound/SoundServer.h"
+#include "support/speech/SpeechData.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -59,4 +66,45 @@ public:
     using TScreenStage::TScreenStage;
     IScreenRecognizer* Recognizer() override { return Real.get(); }
     std::unique_ptr<TScreenSpeech> Real;
+};
+
+// The recognizer listens with the speech data and "computer" as its activator; any error it reports fails the test.
+class TSpokenScreenTest : public testing::Test
+{
+protected:
+    // The speech data may bring tables that the screens read too; the content is the stage's.
+    explicit TSpokenScreenTest(const TContainerWriter& speechData, const std::string& content = Folder(200))
+        : stage(Layout::FaceLift, content)
+    {
+        stage.Course.Patch(speechData);
+        recognizer.SetActivator("computer");
+        recognizer.HookAudioPlayers({&stage.Players.SndSyncPlayer,
+                                     &stage.Players.SndAsyncPlayer,
+                                     &stage.Players.SlowPlayer,
+                                     &stage.Players.AudioPlayer,
+                                     {}});
+        recognizer.OnError = [this](const QString& message) { errors_ << message; };
+        recognizer.OnResults = [this] { ++results_; };
+        recognizer.Initialize(0);
+        stage.Real = std::make_unique<TScreenSpeech>(recognizer);
+    }
+    ~TSpokenScreenTest() override { EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString(); }
+
+    QString Say(const QString& text) { return SpokenSentence(text, folder.Path()); }
+    // Speaks the WAV file into the microphone and waits for the recognizer's final result of what it heard.
+    bool Hear(const QString& wav)
+    {
+        const int before = results_;
+        server.SpeakFile(wav);
+        return WaitFor([&] { return results_ > before && recognizer.Results().Count() > 0; }, 60'000);
+    }
+
+    TSoundServer server;
+    TTempFolder folder;
+    TSpokenStage stage;
+    TRecognizer recognizer;
+
+private:
+    int results_ = 0;
+    QStringList errors_;
 };

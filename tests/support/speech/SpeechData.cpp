@@ -1,9 +1,11 @@
 #include "support/speech/SpeechData.h"
 
 #include "platform/core/Files.h"
+#include "support/common/Process.h"
 #include "support/containers/TableWriter.h"
 #include "support/sound/Signals.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <stdexcept>
@@ -68,4 +70,15 @@ QString TestRecordingWav(const QString& rawName, const TTempFolder& folder)
 QString TestRecording(const QString& name)
 {
     return Recordings + name;
+}
+
+QString SpokenSentence(const QString& text, const QString& folder)
+{
+    // Never the last file again: the sound server may still be reading it.
+    int number = 1;
+    while (QFileInfo::exists(folder + QString("/spoken%1.wav").arg(number)))
+        ++number;
+    const QString path = folder + QString("/spoken%1.wav").arg(number);
+    RunTool({"espeak-ng", "-v", "en-us+f2", "-s", "140", "-w", path, text});
+    return path;
 }

@@ -1,5 +1,5 @@
 // The speech data of the sample course, for a test course that the real recognizer listens with, and the recordings
-// of the acoustic model's test data.
+// that tests speak to it: the acoustic model's test data and synthesized sentences.
 #pragma once
 
 #include "support/common/Folders.h"
@@ -15,3 +15,6 @@ TContainerWriter SpeechData(const QStringList& words);
 QString TestRecordingWav(const QString& rawName, const TTempFolder& folder);
 // A WAV file of the test data, such as "cards/003.wav".
 QString TestRecording(const QString& name);
+
+// The speech synthesizer saying the text, as a new WAV file in the folder.
+QString SpokenSentence(const QString& text, const QString& folder);

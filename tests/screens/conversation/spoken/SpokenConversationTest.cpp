@@ -5,11 +5,7 @@
 #include "platform/gui/Application.h"
 #include "screens/conversation/Conversation.h"
 #include "screens/dialogue/Dialog.h"
-#include "support/common/Folders.h"
-#include "support/common/WaitFor.h"
-#include "support/sound/SoundServer.h"
 #include "support/speech/ScreenSpeech.h"
-#include "support/speech/SpeechData.h"
 #include "support/video/Clips.h"
 
 #include <gtest/gtest.h>
@@ -20,42 +16,16 @@ using enum ConversationState;
 
 constexpr int ConversationID = 400;
 constexpr int DialogID = 300;
-constexpr int HearingMs = 20'000;
 
-class Spoken : public testing::Test
+class Spoken : public TSpokenScreenTest
 {
 protected:
     Spoken()
+        : TSpokenScreenTest(
+              SpeechData({"go", "forward", "ten", "meters", "seven", "of", "clubs", "voice", "computer", "help"}))
     {
         OverrideApplicationActive(true);
-        stage.Course.Patch(
-            SpeechData({"go", "forward", "ten", "meters", "seven", "of", "clubs", "voice", "computer", "help"}));
-        recognizer.SetActivator("computer");
-        recognizer.HookAudioPlayers({&stage.Players.SndSyncPlayer,
-                                     &stage.Players.SndAsyncPlayer,
-                                     &stage.Players.SlowPlayer,
-                                     &stage.Players.AudioPlayer,
-                                     {}});
-        recognizer.OnError = [this](const QString& message) { errors << message; };
-        recognizer.Initialize(0);
-        stage.Real = std::make_unique<TScreenSpeech>(recognizer);
     }
-    ~Spoken() override { EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString(); }
-
-    // Waits until the recognizer has taken the utterance.
-    bool Say(const QString& wav)
-    {
-        const int before = results;
-        server.SpeakFile(wav);
-        return WaitFor([&] { return results > before; }, HearingMs);
-    }
-
-    TSoundServer server;
-    TTempFolder folder;
-    TSpokenStage stage{Layout::FaceLift};
-    TRecognizer recognizer;
-    QStringList errors;
-    int results = 0;
 };
 
 TEST_F(Spoken, LeadsAConversationToItsEnd)
@@ -72,7 +42,6 @@ TEST_F(Spoken, LeadsAConversationToItsEnd)
                                           "Loop = (Event = \"go forward ten meters\" Video = \"again\")"})
                                     .Row({ConversationID, 1, "Story = \"bye\""})));
     ConversationInterface().Open(true);
-    recognizer.OnResults = [this] { ++results; };
 
     auto& form = stage.Open<TConversationForm>();
     form.Setup(200, ConversationID);
@@ -80,11 +49,11 @@ TEST_F(Spoken, LeadsAConversationToItsEnd)
     const auto listens = [&] { return form.State() == Recognize && recognizer.IsRecognizing(); };
 
     ASSERT_TRUE(WaitFor(listens));
-    ASSERT_TRUE(Say(TestRecordingWav("goforward.raw", folder)));
+    ASSERT_TRUE(Hear(TestRecordingWav("goforward.raw", folder)));
     ASSERT_TRUE(WaitFor([&] { return form.OpenedVideo() == "again.OGG"; }));
     ASSERT_TRUE(WaitFor(listens));
 
-    ASSERT_TRUE(Say(TestRecording("cards/003.wav")));
+    ASSERT_TRUE(Hear(TestRecording("cards/003.wav")));
     ASSERT_TRUE(WaitFor([&] { return form.CurrentUnit() == 1 && !form.Playing(); }));
     EXPECT_EQ(form.OpenedVideo(), "bye.OGG");
 }
@@ -111,7 +80,6 @@ TEST_F(Spoken, ChoosesTheLineOfAnInteractiveDialogue)
     TextpoolInterface().Close();
     TextpoolInterface().Open(false);
     DialogInterface().Open(true);
-    recognizer.OnResults = [this] { ++results; };
 
     auto& form = stage.Open<TDialogForm>();
     form.Setup(200, DialogID, true);
@@ -120,7 +88,7 @@ TEST_F(Spoken, ChoosesTheLineOfAnInteractiveDialogue)
     ASSERT_TRUE(WaitFor([&] { return form.CurrentTrack() == 1 && !form.Playing() && recognizer.IsRecognizing(); }));
     ASSERT_EQ(form.Choices().size(), 2u);
 
-    ASSERT_TRUE(Say(TestRecording("cards/003.wav")));
+    ASSERT_TRUE(Hear(TestRecording("cards/003.wav")));
     EXPECT_TRUE(WaitFor([&] { return form.CurrentTrack() == 2; }));
 }
 

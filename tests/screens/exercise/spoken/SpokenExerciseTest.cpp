@@ -8,12 +8,7 @@
 #include "screens/exercise/Exercise.h"
 #include "speech/Recognizer.h"
 #include "speech/panel/SagiPanel.h"
-#include "support/common/Folders.h"
-#include "support/common/Process.h"
-#include "support/common/WaitFor.h"
-#include "support/sound/SoundServer.h"
 #include "support/speech/ScreenSpeech.h"
-#include "support/speech/SpeechData.h"
 
 namespace {
 
@@ -33,25 +28,14 @@ TContainerWriter Exercise(Type type, const QString& text, TExerciseOptions optio
     return TContainerWriter().Add(exercises).Add(TextTable().Row({10, LANG_ENGLISH, "Say it."}));
 }
 
-class SpokenExercise : public testing::Test
+class SpokenExercise : public TSpokenScreenTest
 {
 protected:
     SpokenExercise()
-    {
-        stage.Course.Patch(SpeechData(
-            {"go", "forward", "ten", "meters", "seven", "of", "clubs", "voice", "computer", "back", "help"}));
-        recognizer.SetActivator("computer");
-        recognizer.HookAudioPlayers({&stage.Players.SndSyncPlayer,
-                                     &stage.Players.SndAsyncPlayer,
-                                     &stage.Players.SlowPlayer,
-                                     &stage.Players.AudioPlayer,
-                                     {}});
-        recognizer.OnError = [this](const QString& message) { errors << message; };
-        recognizer.OnResults = [this] { ++results; };
-        recognizer.Initialize(0);
-        stage.Real = std::make_unique<TScreenSpeech>(recognizer);
-    }
-    ~SpokenExercise() override { EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString(); }
+        : TSpokenScreenTest(SpeechData({"go", "forward", "ten", "meters", "seven", "of", "clubs", "voice", "computer",
+                                        "back", "help"}),
+                            Folder(Unit, {}, Exercises(First, 1)))
+    {}
 
     void Open(Type type, const QString& text, TExerciseOptions options = {}, const std::string& answers = {})
     {
@@ -64,28 +48,9 @@ protected:
         form->Setup(Unit, First, TExerciseRole::Of(stage.Plan().FindNode(Unit, First)));
         ASSERT_TRUE(WaitFor([&] { return recognizer.IsRecognizing(); }));
     }
-    QString Say(const QString& text)
-    {
-        const QString path = folder.Path(QString("said%1.wav").arg(++said));
-        RunTool({"espeak-ng", "-v", "en-us+f2", "-s", "140", "-w", path, text});
-        return path;
-    }
-    bool Hear(const QString& wav)
-    {
-        const int before = results;
-        server.SpeakFile(wav);
-        return WaitFor([&] { return results > before && recognizer.Results().Count() > 0; }, 60'000);
-    }
     const TNodeProxy3& Node() { return stage.Plan().FindNode(Unit, First)->Proxy; }
 
-    TSoundServer server;
-    TTempFolder folder;
-    TSpokenStage stage{Layout::FaceLift, Folder(Unit, {}, Exercises(First, 1))};
-    TRecognizer recognizer;
     TExerciseForm* form = nullptr;
-    int results = 0;
-    int said = 0;
-    QStringList errors;
 };
 
 } // namespace

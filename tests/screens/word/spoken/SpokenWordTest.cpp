@@ -3,12 +3,7 @@
 #include "coursedata/course/Scores.h"
 #include "screens/word/WordForm.h"
 #include "speech/Recognizer.h"
-#include "support/common/Folders.h"
-#include "support/common/Process.h"
-#include "support/common/WaitFor.h"
-#include "support/sound/SoundServer.h"
 #include "support/speech/ScreenSpeech.h"
-#include "support/speech/SpeechData.h"
 
 #include <QTest>
 
@@ -27,13 +22,12 @@ TTableWriter Dictionary()
         .Row({House, LANG_ENGLISH, "house", 2, "91002", 2, "", "A big house.", "maison", "", "", "haUs"});
 }
 
-class SpokenWord : public testing::Test
+class SpokenWord : public TSpokenScreenTest
 {
 protected:
-    SpokenWord()
+    SpokenWord() : TSpokenScreenTest(SpeechData({"house", "computer", "back"}).Add(Dictionary()))
     {
         Settings().GlobalVoiceEnabled = true;
-        stage.Course.Patch(SpeechData({"house", "computer", "back"}).Add(Dictionary()));
         dictionary.DictionaryFolder = folder.Path();
         dictionary.UseClientData();
         dictionary.Close();
@@ -41,19 +35,8 @@ protected:
         dictionary.BuildIndex();
         TPlanCourse::Build(plan, WordFolders());
         plan.AddToMyWords(House);
-        recognizer.SetActivator("computer");
-        recognizer.HookAudioPlayers({&stage.Players.SndSyncPlayer,
-                                     &stage.Players.SndAsyncPlayer,
-                                     &stage.Players.SlowPlayer,
-                                     &stage.Players.AudioPlayer,
-                                     {}});
-        recognizer.OnError = [this](const QString& message) { errors << message; };
-        recognizer.OnResults = [this] { ++results; };
-        recognizer.Initialize(0);
-        stage.Real = std::make_unique<TScreenSpeech>(recognizer);
         stage.Frame.activateWindow();
     }
-    ~SpokenWord() override { EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString(); }
 
     // Opens the card in the mode and brings it to where the learner is asked to say the word.
     TWordForm& OpenForSpeaking(TApplicationState mode)
@@ -73,33 +56,14 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return recognizer.ExpectedText() == "house" && recognizer.IsRecognizing(); }));
         return screen;
     }
-    QString Say(const QString& text)
-    {
-        const QString path = folder.Path(QString("said%1.wav").arg(++said));
-        RunTool({"espeak-ng", "-v", "en-us+f2", "-s", "140", "-w", path, text});
-        return path;
-    }
-    bool Hear(const QString& wav)
-    {
-        const int before = results;
-        server.SpeakFile(wav);
-        return WaitFor([&] { return results > before && recognizer.Results().Count() > 0; }, 60'000);
-    }
     // The word's node in the dictionary and its copy in the learner's words.
     std::array<const TNodeProxy3*, 2> Copies()
     {
         return {&plan.FindChildByID(plan.GlobalDictionary(), House)->Proxy, &plan.FindNode(MyWords, House)->Proxy};
     }
 
-    TSoundServer server;
-    TTempFolder folder;
-    TSpokenStage stage{Layout::FaceLift};
     TSagiPlan& plan = stage.Plan();
     TDictionaryInterface& dictionary = stage.Course.Dictionary;
-    TRecognizer recognizer;
-    int results = 0;
-    int said = 0;
-    QStringList errors;
 };
 
 } // namespace
