@@ -9,12 +9,9 @@
 #include "support/common/WaitFor.h"
 #include "support/player/PlayerRun.h"
 #include "support/sound/SoundServer.h"
-
-#include <QProcess>
+#include "support/speech/SpeechData.h"
 
 #include <gmock/gmock.h>
-
-#include <csignal>
 
 namespace {
 
@@ -47,10 +44,7 @@ protected:
     // not heard says it again.
     void Say(const QString& text, const std::string& heardAs)
     {
-        const QString path = disk.Path(QString("said%1.wav").arg(++said_));
-        QProcess speaker;
-        speaker.start("espeak-ng", {"-v", "en-us+f2", "-s", "140", "-w", path, text});
-        ASSERT_TRUE(speaker.waitForFinished(30'000));
+        const QString path = SpokenSentence(text, disk.Path());
         for (int attempt = 0; attempt < 3; ++attempt) {
             WaitUntilThePlayerIsQuiet();
             const int heard = Count(heardAs);
@@ -91,9 +85,6 @@ protected:
     TDesktop desktop;
     TSoundServer sound;
     std::optional<TPlayerRun> run;
-
-private:
-    int said_ = 0;
 };
 
 } // namespace
@@ -109,7 +100,6 @@ TEST_F(Speech, VoiceCommandsOpenAUnitAndAnExerciseWhoseSentenceIsScoredTwice)
     // The panel plays the learner's recording back after a score: recognition pauses and listens again.
     for (int attempt = 1; attempt <= 2; ++attempt)
         Say("I have a room for two nights.", "Heard: I ");
-    run->Signal(SIGTERM);
-    ASSERT_EQ(run->WaitForExit(), 0) << run->Errors();
+    ASSERT_EQ(run->Terminate(), 0) << run->Errors();
     EXPECT_GT(StoredVoiceScore(SayItLikeAnna), 50);
 }
