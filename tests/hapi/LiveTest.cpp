@@ -58,8 +58,6 @@ int32_t GetSamples(HapiDriverStatus*, void*, void* buffer, int32_t count)
     return count;
 }
 
-void Nothing(HapiDriverStatus*, void*) {}
-
 std::atomic<int> finals{0};
 
 int32_t Count(HapiRes result)
@@ -76,22 +74,13 @@ TEST(Live, StopsARecognitionThreadFromTheMainThread)
     TSpeechLibrary library;
     live.recording = Join({Silence(0.3), LoadRecording("/usr/share/pocketsphinx/test/data/cards/001.wav")});
     const HapiNet network = library.BuildNetwork({"ten of clubs"});
-    HapiSrcDriverDef driver{};
-    driver.reserved1 = 1;
-    driver.samplePeriod = 1e7 / 22050;
-    driver.sampleKind = HapiSampleKind16;
-    driver.open = driver.close = driver.reserved3 = driver.reserved4 = driver.reserved5 = driver.reserved6 = Nothing;
-    driver.playWave = Nothing;
-    driver.current = Current;
-    driver.isCapturing = IsCapturing;
-    driver.start = Start;
-    driver.stop = Stop;
-    driver.numSamples = NumSamples;
-    driver.getSamples = GetSamples;
-    HapiSource source = hapiCreateSourceObject(hapiRegisterSrcDriver(&driver));
-    ASSERT_EQ(hapiSourceInitialise(source), 0);
-    HapiCoder coder = hapiCreateCoderObject(source);
-    ASSERT_EQ(hapiCoderInitialise(coder, nullptr), 0);
+    const auto [source, coder] = OpenSampleSource({.current = Current,
+                                                   .isCapturing = IsCapturing,
+                                                   .start = Start,
+                                                   .stop = Stop,
+                                                   .numSamples = NumSamples,
+                                                   .getSamples = GetSamples},
+                                                  22050);
 
     std::atomic<bool> terminated{false};
     std::atomic<int> failures{0};

@@ -198,6 +198,22 @@ int32_t Callback(HapiRes result)
 
 } // namespace
 
+TSampleSource OpenSampleSource(HapiSrcDriverDef driver, int rate)
+{
+    driver.reserved1 = 1;
+    driver.samplePeriod = 1e7 / rate;
+    driver.sampleKind = HapiSampleKind16;
+    driver.open = driver.close = driver.reserved3 = driver.reserved4 = driver.reserved5 = driver.reserved6 = Nothing;
+    driver.playWave = Nothing;
+    TSampleSource opened;
+    opened.source =
+        CheckHandle(hapiCreateSourceObject(Check(hapiRegisterSrcDriver(&driver), "hapiRegisterSrcDriver")), "source");
+    Check(hapiSourceInitialise(opened.source), "hapiSourceInitialise");
+    opened.coder = CheckHandle(hapiCreateCoderObject(opened.source), "coder");
+    Check(hapiCoderInitialise(opened.coder, nullptr), "hapiCoderInitialise");
+    return opened;
+}
+
 std::string HapiStatus()
 {
     char status[HapiStatusSize] = {};
@@ -395,24 +411,15 @@ HapiNet TSpeechLibrary::BuildNetwork(const std::vector<std::string>& sentences)
 HapiSource TSpeechLibrary::OpenSource(const TRecording& recording)
 {
     playback = {&recording, 0, false};
-    HapiSrcDriverDef driver{};
-    driver.reserved1 = 1;
-    driver.samplePeriod = 1e7 / recording.rate;
-    driver.sampleKind = HapiSampleKind16;
-    driver.open = driver.close = driver.reserved3 = driver.reserved4 = driver.reserved5 = driver.reserved6 = Nothing;
-    driver.current = Current;
-    driver.isCapturing = IsCapturing;
-    driver.playWave = Nothing;
-    driver.start = Start;
-    driver.stop = Stop;
-    driver.numSamples = NumSamples;
-    driver.getSamples = GetSamples;
-    const int id = Check(hapiRegisterSrcDriver(&driver), "hapiRegisterSrcDriver");
-    HapiSource source = CheckHandle(hapiCreateSourceObject(id), "source");
-    Check(hapiSourceInitialise(source), "hapiSourceInitialise");
-    coder = CheckHandle(hapiCreateCoderObject(source), "coder");
-    Check(hapiCoderInitialise(coder, nullptr), "hapiCoderInitialise");
-    return source;
+    const TSampleSource opened = OpenSampleSource({.current = Current,
+                                                   .isCapturing = IsCapturing,
+                                                   .start = Start,
+                                                   .stop = Stop,
+                                                   .numSamples = NumSamples,
+                                                   .getSamples = GetSamples},
+                                                  recording.rate);
+    coder = opened.coder;
+    return opened.source;
 }
 
 HapiCalibration TSpeechLibrary::Calibrate(const TRecording& recording)

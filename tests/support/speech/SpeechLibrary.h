@@ -42,6 +42,17 @@ TRecording Silence(double seconds, int rate = 22050);
 TRecording Noise(double seconds, double level, int rate = 22050);
 TRecording Join(const std::vector<TRecording>& parts);
 
+// A source on a driver of 16-bit samples, and the coder that reads it.
+struct TSampleSource
+{
+    HapiSource source = nullptr;
+    HapiCoder coder = nullptr;
+};
+
+// The driver gives what it does: current, isCapturing, start, stop, numSamples and getSamples; its other callbacks
+// do nothing. Throws when the library refuses the driver, the source or the coder.
+TSampleSource OpenSampleSource(HapiSrcDriverDef driver, int rate);
+
 // The library is one per process, so is this.
 class TSpeechLibrary
 {
