@@ -1,6 +1,5 @@
 #include "base/program/CourseSettings.h"
 #include "coursedata/course/ExIF.h"
-#include "coursedata/course/TextIF.h"
 #include "exercises/text/VekCtrl.h"
 #include "media/streams/WavStrm.h"
 #include "screens/exercise/Exercise.h"
@@ -8,7 +7,7 @@
 #include "speech/Recognizer.h"
 #include "speech/panel/SagiPanel.h"
 #include "support/common/WaitFor.h"
-#include "support/screens/ScreenStage.h"
+#include "support/screens/exercise/ExerciseStage.h"
 
 #include <QTest>
 
@@ -29,11 +28,7 @@ struct TSource
 
 TContainerWriter Tables(const TSource& source)
 {
-    TTableWriter exercises = MakeTable(
-        "_EX", "ID EXTYPE MEX$ MDATA$ OPTIONFLAGS GRAMMAR EXERCISELANGUAGE INSTRUCTION EXX EXY EXW EXH GRX GRY GRW GRH "
-               "IMGX IMGY IMGW IMGH IMAGE$ TABS$ TRACKS$ INTROID$ FEATUREINTROID$ CATEGORYINTROID$ EXCATEGORY "
-               "GRAMMARFEATURES$ CONTENTFEATURES$ HEADLINE$ EXDOMAIN EXLEVEL EXTESTOPTIONS GRAMMARDESCRIPTION$ "
-               "CONTENTDESCRIPTION$ INTENTIONFEATURES$");
+    TTableWriter exercises = ExerciseTable();
     exercises.Row({First,
                    source.Kind,
                    source.Text,
@@ -65,13 +60,8 @@ class ExerciseSpeech : public testing::TestWithParam<Layout>
 protected:
     void Open(const TSource& source)
     {
-        stage.Course.Patch(Tables(source));
-        TextpoolInterface().Close();
-        TextpoolInterface().Open(false);
-        ExerciseInterface().Open(false);
-        stage.Plan().MakeFullyVisible(*stage.Plan().FindNode(Unit, First));
-        form = &stage.Open<TExerciseForm>();
-        form->Setup(Unit, First, TExerciseRole::Of(stage.Plan().FindNode(Unit, First)));
+        LoadExercises(stage, Tables(source));
+        form = &OpenExercise(stage, Unit, First);
     }
     TVekControl& Text() { return dynamic_cast<TVekControl&>(*form->ExerciseControl()); }
     TSagiPanel& Panel() { return form->RecognitionPanel(); }

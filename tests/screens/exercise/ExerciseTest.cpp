@@ -3,7 +3,6 @@
 #include "base/program/CourseSettings.h"
 #include "base/program/LearnerOptions.h"
 #include "coursedata/course/ExIF.h"
-#include "coursedata/course/TextIF.h"
 #include "exercises/editor/EditorW2.h"
 #include "exercises/editor/document/EditorStream.h"
 #include "exercises/ordering/OrderingControls.h"
@@ -11,7 +10,7 @@
 #include "screens/exercise/GrammarViewer.h"
 #include "speech/panel/SagiPanel.h"
 #include "support/common/WaitFor.h"
-#include "support/screens/ScreenStage.h"
+#include "support/screens/exercise/ExerciseStage.h"
 #include "widgets/DictionaryViewer.h"
 #include "widgets/InstructionPanel.h"
 
@@ -56,11 +55,7 @@ std::string Formatted(const QString& text, int linkedText = 0)
 
 TContainerWriter Tables(const TSource& source)
 {
-    TTableWriter exercises = MakeTable(
-        "_EX", "ID EXTYPE MEX$ MDATA$ OPTIONFLAGS GRAMMAR EXERCISELANGUAGE INSTRUCTION EXX EXY EXW EXH GRX GRY GRW GRH "
-               "IMGX IMGY IMGW IMGH IMAGE$ TABS$ TRACKS$ INTROID$ FEATUREINTROID$ CATEGORYINTROID$ EXCATEGORY "
-               "GRAMMARFEATURES$ CONTENTFEATURES$ HEADLINE$ EXDOMAIN EXLEVEL EXTESTOPTIONS GRAMMARDESCRIPTION$ "
-               "CONTENTDESCRIPTION$ INTENTIONFEATURES$");
+    TTableWriter exercises = ExerciseTable();
     for (const int id : {First, Second}) {
         exercises.Row({id, source.Kind, source.Text, source.Answers, int(source.Options.Bits()), source.Grammar,
                        LANG_ENGLISH, InstructionText, 20, 110, 380, 300, 410, 110, 190, 150});
@@ -76,19 +71,8 @@ TContainerWriter Tables(const TSource& source)
 class ExerciseScreen : public testing::TestWithParam<Layout>
 {
 protected:
-    void Load(const TSource& source)
-    {
-        stage.Course.Patch(Tables(source));
-        TextpoolInterface().Close();
-        TextpoolInterface().Open(false);
-        ExerciseInterface().Open(false);
-    }
-    void Open(int id = First)
-    {
-        stage.Plan().MakeFullyVisible(*stage.Plan().FindNode(Unit, id));
-        form = &stage.Open<TExerciseForm>();
-        form->Setup(Unit, id, TExerciseRole::Of(stage.Plan().FindNode(Unit, id)));
-    }
+    void Load(const TSource& source) { LoadExercises(stage, Tables(source)); }
+    void Open(int id = First) { form = &OpenExercise(stage, Unit, id); }
     void Open(const TSource& source)
     {
         Load(source);

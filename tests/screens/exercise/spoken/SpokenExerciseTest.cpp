@@ -1,13 +1,13 @@
 // The exercise screen with the real recognizer, spoken to through the test microphone.
 #include "base/program/CourseSettings.h"
 #include "coursedata/course/ExIF.h"
-#include "coursedata/course/TextIF.h"
 #include "exercises/text/VekCtrl.h"
 #include "media/players/Players.h"
 #include "platform/core/Files.h"
 #include "screens/exercise/Exercise.h"
 #include "speech/Recognizer.h"
 #include "speech/panel/SagiPanel.h"
+#include "support/screens/exercise/ExerciseStage.h"
 #include "support/speech/ScreenSpeech.h"
 
 namespace {
@@ -18,11 +18,7 @@ constexpr int Unit = 200;
 constexpr int First = GrammarExercise;
 TContainerWriter Exercise(Type type, const QString& text, TExerciseOptions options, const std::string& answers)
 {
-    TTableWriter exercises = MakeTable(
-        "_EX", "ID EXTYPE MEX$ MDATA$ OPTIONFLAGS GRAMMAR EXERCISELANGUAGE INSTRUCTION EXX EXY EXW EXH GRX GRY GRW GRH "
-               "IMGX IMGY IMGW IMGH IMAGE$ TABS$ TRACKS$ INTROID$ FEATUREINTROID$ CATEGORYINTROID$ EXCATEGORY "
-               "GRAMMARFEATURES$ CONTENTFEATURES$ HEADLINE$ EXDOMAIN EXLEVEL EXTESTOPTIONS GRAMMARDESCRIPTION$ "
-               "CONTENTDESCRIPTION$ INTENTIONFEATURES$");
+    TTableWriter exercises = ExerciseTable();
     exercises.Row(
         {First, type, text, answers, int(options.Bits()), 0, LANG_ENGLISH, 10, 20, 110, 380, 300, 410, 110, 190, 150});
     return TContainerWriter().Add(exercises).Add(TextTable().Row({10, LANG_ENGLISH, "Say it."}));
@@ -39,13 +35,8 @@ protected:
 
     void Open(Type type, const QString& text, TExerciseOptions options = {}, const std::string& answers = {})
     {
-        stage.Course.Patch(Exercise(type, text, options, answers));
-        TextpoolInterface().Close();
-        TextpoolInterface().Open(false);
-        ExerciseInterface().Open(false);
-        stage.Plan().MakeFullyVisible(*stage.Plan().FindNode(Unit, First));
-        form = &stage.Open<TExerciseForm>();
-        form->Setup(Unit, First, TExerciseRole::Of(stage.Plan().FindNode(Unit, First)));
+        LoadExercises(stage, Exercise(type, text, options, answers));
+        form = &OpenExercise(stage, Unit, First);
         ASSERT_TRUE(WaitFor([&] { return recognizer.IsRecognizing(); }));
     }
     const TNodeProxy3& Node() { return stage.Plan().FindNode(Unit, First)->Proxy; }
