@@ -374,6 +374,17 @@ bool TVekForm::StopCommentsOnEscape(QKeyEvent& event)
     return true;
 }
 
+bool TVekForm::OpenChildOrPlayComment(Command command)
+{
+    if (IsChildNode(command))
+        CloseWithResult(ToResultCode(command));
+    else if (command == Command::RepeatComment || command == Command::RepeatCommentTranslated)
+        VideoManager().Play(command == Command::RepeatCommentTranslated);
+    else
+        return false;
+    return true;
+}
+
 void TVekForm::RebuildBarAndTexts()
 {
     TVekForm::Rebuild();

@@ -111,6 +111,9 @@ protected:
     bool StopCommentsOnEscape(QKeyEvent& event);
     // Clears the bar, builds it and the texts again in the course's language, and listens for its commands.
     void RebuildBarAndTexts();
+    // What the screens that list nodes and comments answer alike: a child node opens, and a comment plays again.
+    // False for any other command.
+    bool OpenChildOrPlayComment(Command command);
     // For the end of the set-up: PlayIntro follows shortly.
     void StartIntroTimer() { startTimer_.start(); }
     void StartRecognition();

@@ -343,11 +343,9 @@ void TQueryForm::StoreNodeData()
 void TQueryForm::HandleCommand(Command command)
 {
     RestartIdleTimer();
-    if (IsChildNode(command)) {
-        CloseWithResult(ToResultCode(command));
-    } else if (command == Command::RepeatComment || command == Command::RepeatCommentTranslated) {
-        VideoManager().Play(command == Command::RepeatCommentTranslated);
-    } else if (command == Command::BuildFromQuery) {
+    if (OpenChildOrPlayComment(command))
+        return;
+    if (command == Command::BuildFromQuery) {
         if (canBuild_)
             CloseWithResult(ResultCode::BuildFromQuery);
     } else if (command == Command::Next) {

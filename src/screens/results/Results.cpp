@@ -87,9 +87,7 @@ void TResultsForm::BuildNavBar()
 
 void TResultsForm::UpdateTexts(TLanguage language)
 {
-    language = AdjustDisplayLanguage(language);
-    InstructionPanel->SetInstruction(instructionText_.GetStrings(language));
-    UpdateNavBarTexts(GetNavBar(), language);
+    ShowTexts(instructionText_, language);
 }
 
 void TResultsForm::PlayIntro()
@@ -109,11 +107,9 @@ void TResultsForm::PaintScreen()
 void TResultsForm::HandleCommand(Command command)
 {
     RestartIdleTimer();
-    if (IsChildNode(command))
-        CloseWithResult(ToResultCode(command));
-    else if (command == Command::RepeatComment || command == Command::RepeatCommentTranslated)
-        VideoManager().Play(command == Command::RepeatCommentTranslated);
-    else if (command == Command::Print)
+    if (OpenChildOrPlayComment(command))
+        return;
+    if (command == Command::Print)
         Host().PrintCurrentNode();
     else
         TVekForm::HandleCommand(command);

@@ -521,17 +521,14 @@ void TTrainerForm::StoreNodeData()
 void TTrainerForm::HandleCommand(Command command)
 {
     RestartIdleTimer();
-    if (IsChildNode(command)) {
-        CloseWithResult(ToResultCode(command));
-    } else if (command == Command::RepeatComment || command == Command::RepeatCommentTranslated) {
-        VideoManager().Play(command == Command::RepeatCommentTranslated);
-    } else if (command == Command::StartExam) {
+    if (OpenChildOrPlayComment(command))
+        return;
+    if (command == Command::StartExam)
         Start();
-    } else if (command == Command::Next && canStart_) {
+    else if (command == Command::Next && canStart_)
         CloseWithResult(ResultCode::StartExam);
-    } else {
+    else
         TVekForm::HandleCommand(command);
-    }
 }
 
 void TTrainerForm::Rebuild()
