@@ -1,4 +1,5 @@
 #include "support/common/Folders.h"
+#include "support/main/FreshHomes.h"
 
 #include <QApplication>
 #include <gmock/gmock.h>
@@ -12,5 +13,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.toUtf8());
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     const QApplication application(argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new TFreshHomes);
     return RUN_ALL_TESTS();
 }

@@ -1,4 +1,5 @@
 #include "support/common/Folders.h"
+#include "support/main/FreshHomes.h"
 
 #include <QCoreApplication>
 #include <gmock/gmock.h>
@@ -8,5 +9,6 @@ int main(int argc, char** argv)
     testing::InitGoogleMock(&argc, argv);
     const TTempHome home;
     const QCoreApplication application(argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new TFreshHomes);
     return RUN_ALL_TESTS();
 }
