@@ -163,10 +163,11 @@ struct TProject
 TTableWriter ProjectTable(const TProject& project, int id, const QString& moreSettings)
 {
     TTableWriter table("_PRJ", {Column::Integer("ID").Key(), Column::String("PRODUCTCODE"), Column::Integer("RELEASE"),
-                                Column::Memo("TITLE"), Column::Memo("SERIES"), Column::Integer("COURSELANGUAGE"),
-                                Column::String("TRANSLATIONLANGUAGES"), Column::String("VIDEOSTILL"),
-                                Column::Blob("COURSE"), Column::Memo("OPTIONS"), Column::String("ACTIVATOR")});
-    return table.Row({id, "SAMPLE", 1, project.Title, "English for beginners", LANG_ENGLISH,
+                                Column::Memo("TITLE"), Column::Memo("SERIES"), Column::Memo("VERSION"),
+                                Column::Integer("COURSELANGUAGE"), Column::String("TRANSLATIONLANGUAGES"),
+                                Column::String("VIDEOSTILL"), Column::Blob("COURSE"), Column::Memo("OPTIONS"),
+                                Column::String("ACTIVATOR")});
+    return table.Row({id, "SAMPLE", 1, project.Title, "English for beginners", "1.0", LANG_ENGLISH,
                       Format("%d,%d", int(LANG_ENGLISH), int(LANG_GERMAN)), "TUTOR.PNG",
                       project.Structure.toStdString(), project.Settings + moreSettings, "Vocaro"});
 }

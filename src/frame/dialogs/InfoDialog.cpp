@@ -85,6 +85,16 @@ QString DriverVersion(const QString& driver)
 
 } // namespace
 
+QString CourseLine(const QString& series, const QString& title, const QString& version)
+{
+    QStringList names{series, title};
+    names.removeAll(QString());
+    const QString line = names.join(" - ");
+    if (version.isEmpty())
+        return line;
+    return line.isEmpty() ? Format("(%s)", version) : Format("%s (%s)", line, version);
+}
+
 void TDeviceList::Add(const QString& category, TDevice device)
 {
     auto place = std::ranges::find_if(
@@ -134,7 +144,7 @@ TDeviceList ReadDevices()
 QStringList InformationLines()
 {
     const TProjectInterface& project = ProjectInterface();
-    QStringList lines{Format("%s - %s (%s)", project.GetSeries(), project.GetTitle(), project.GetVersion()),
+    QStringList lines{CourseLine(project.GetSeries(), project.GetTitle(), project.GetVersion()),
                       Format("Software %s", GetAppFileVersion()),
                       RunOptions().CourseExecutable.isEmpty() ? "Original" : "Fixup", "Baggage"};
     for (const QString& location : Baggage().Locations())

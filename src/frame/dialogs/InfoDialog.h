@@ -33,6 +33,8 @@ private:
 
 // The display adapters and sound cards that the system lists.
 TDeviceList ReadDevices();
+// "Series - Title (Version)", leaving out the parts that the course does not name.
+QString CourseLine(const QString& series, const QString& title, const QString& version);
 // The lines of the dialog, in order.
 QStringList InformationLines();
 
