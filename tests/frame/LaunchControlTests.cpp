@@ -4,19 +4,97 @@
 #include "frame/launcher/LaunchControl.h"
 #include "platform/core/Files.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/Process.h"
 #include "platform/core/ScopeExit.h"
+#include "platform/gui/ProcessWindows.h"
+#include "support/common/Desktop.h"
 #include "support/common/Folders.h"
 #include "support/common/WaitFor.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QThread>
 
+#include <atomic>
 #include <csignal>
+#include <cstring>
+#include <thread>
 
 #include <gmock/gmock.h>
+#include <poll.h>
+#include <xcb/xcb.h>
 
 namespace {
+
+// A window on the desktop that passes for one of the program's, and that handles the window manager's ping as a Qt
+// or GTK program does, or never reads its events, as a program that hangs.
+class TStandInWindow
+{
+public:
+    TStandInWindow(qint64 pid, bool answers) : connection_(xcb_connect(nullptr, nullptr))
+    {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        root_ = screen->root;
+        const xcb_window_t window = xcb_generate_id(connection_);
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, root_, 0, 0, 200, 100, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        const std::uint32_t owner = std::uint32_t(pid);
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1,
+                            &owner);
+        ping_ = Atom("_NET_WM_PING");
+        protocols_ = Atom("WM_PROTOCOLS");
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, protocols_, XCB_ATOM_ATOM, 32, 1, &ping_);
+        xcb_map_window(connection_, window);
+        xcb_flush(connection_);
+        if (answers)
+            answering_ = std::thread([this] { Answer(); });
+    }
+
+    ~TStandInWindow()
+    {
+        stop_ = true;
+        if (answering_.joinable())
+            answering_.join();
+        xcb_disconnect(connection_);
+    }
+
+private:
+    xcb_atom_t Atom(const char* name)
+    {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, std::strlen(name), name), nullptr);
+        const xcb_atom_t atom = reply->atom;
+        std::free(reply);
+        return atom;
+    }
+
+    void Answer()
+    {
+        while (!stop_) {
+            pollfd ready{.fd = xcb_get_file_descriptor(connection_), .events = POLLIN, .revents = 0};
+            ::poll(&ready, 1, 20);
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+                auto& message = *reinterpret_cast<xcb_client_message_event_t*>(event);
+                if ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE && message.type == protocols_ &&
+                    message.data.data32[0] == ping_) {
+                    message.response_type = XCB_CLIENT_MESSAGE;
+                    message.window = root_;
+                    xcb_send_event(connection_, 0, root_,
+                                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                                   reinterpret_cast<const char*>(&message));
+                    xcb_flush(connection_);
+                }
+                std::free(event);
+            }
+        }
+    }
+
+    xcb_connection_t* connection_;
+    xcb_window_t root_ = 0;
+    xcb_atom_t ping_ = 0;
+    xcb_atom_t protocols_ = 0;
+    std::atomic<bool> stop_ = false;
+    std::thread answering_;
+};
 
 // Writes its argument beside itself, and notes when it is asked to end.
 constexpr char Tour[] = "#!/bin/sh\n"
@@ -100,15 +178,16 @@ TEST_F(Launcher, AsksBeforeEndingAProgramThatRunsAlready)
 TEST_F(Launcher, FindsAProgramOfTheUserByItsWholeName)
 {
     const QString tour = WriteTour("Found tour.sh");
-    qint64 pid = 0;
-    ASSERT_TRUE(QProcess::startDetached(tour, {}, Disk.Path(), &pid));
+    const qint64 pid = TProgramStart({tour}).InFolder(Disk.Path()).StartDetached().value_or(0);
+    ASSERT_NE(pid, 0);
     EXPECT_TRUE(WaitFor([&] { return FindRunningProgram("FOUND TOUR.SH") == pid; }));
     EXPECT_EQ(FindRunningProgram("Found tour.s"), 0);
     EXPECT_EQ(FindRunningProgram("ound tour.sh"), 0);
     // A program that only opens a file of that name is not the program.
     Disk.Write("Opened.exe", "no script");
-    qint64 reader = 0;
-    ASSERT_TRUE(QProcess::startDetached("tail", {Disk.Path("Opened.exe"), "-f"}, Disk.Path(), &reader));
+    const qint64 reader =
+        TProgramStart({"tail", Disk.Path("Opened.exe"), "-f"}).InFolder(Disk.Path()).StartDetached().value_or(0);
+    ASSERT_NE(reader, 0);
     const TScopeExit endReader([&] { kill(pid_t(reader), SIGKILL); });
     QThread::msleep(200);
     EXPECT_EQ(FindRunningProgram("Opened.exe"), 0);
@@ -124,6 +203,43 @@ TEST_F(Launcher, FindsAProgramOfTheUserByItsWholeName)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(control_.ProgramId(), 0);
     EXPECT_TRUE(WaitFor([&] { return !IsProcessAlive(pid); }));
+}
+
+TEST_F(Launcher, TellsOfAProgramWhoseWindowAnswersAndOffersToEndOneWhoseWindowDoesNot)
+{
+    const TDesktop desktop;
+    const QString tour = WriteTour("Windowed tour.sh");
+    const std::optional<qint64> pid = TProgramStart({tour}).InFolder(Disk.Path()).StartDetached();
+    ASSERT_TRUE(pid);
+    const TScopeExit endTour([&] { kill(pid_t(*pid), SIGKILL); });
+    ASSERT_TRUE(WaitFor([&] { return FindRunningProgram("Windowed tour.sh") == *pid; }));
+    EXPECT_EQ(PingProcessWindow(*pid, std::chrono::milliseconds(100)), WindowAnswer::NoWindow);
+    QStringList texts;
+    SetMessageBoxHandler([&](const TMessageBox& box) {
+        texts << box.Text;
+        return MessageButton::Yes;
+    });
+    control_.SetExecutable(tour);
+    {
+        const TStandInWindow window(*pid, true);
+        ASSERT_TRUE(
+            WaitFor([&] { return PingProcessWindow(*pid, std::chrono::milliseconds(100)) == WindowAnswer::Answered; }));
+        control_.Execute();
+        EXPECT_EQ(texts, QStringList{"Already executing!"});
+        EXPECT_TRUE(IsProcessAlive(*pid));
+    }
+    texts.clear();
+    {
+        const TStandInWindow window(*pid, false);
+        ASSERT_TRUE(
+            WaitFor([&] { return PingProcessWindow(*pid, std::chrono::milliseconds(100)) == WindowAnswer::Silent; }));
+        const auto start = std::chrono::steady_clock::now();
+        control_.Execute();
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+        EXPECT_EQ(texts, QStringList{"Already executing!\r\n\r\nTerminate Process?"});
+        EXPECT_TRUE(WaitFor([&] { return !IsProcessAlive(*pid); }));
+    }
+    EXPECT_EQ(control_.ProgramId(), 0);
 }
 
 TEST_F(Launcher, StartsNothingThatIsMissingOrCannotRun)

@@ -4,12 +4,12 @@
 #include "base/program/FrameState.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Process.h"
 #include "platform/gui/ProcessWindows.h"
 #include "widgets/services/Documents.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QUrl>
 
 #include <chrono>
@@ -29,6 +29,7 @@ constexpr auto WaitStep = std::chrono::milliseconds(50);
 constexpr int PauseBeforeStart = 1000;
 // The program may still be mapping its window.
 constexpr int ForegroundDelay = 500;
+constexpr auto AnswerTime = std::chrono::milliseconds(1000);
 
 QString ProcessFileName(const QString& pid)
 {
@@ -134,15 +135,15 @@ void TLaunchControl::Execute()
     Start();
 }
 
-// A program of the same name that shows a window is left alone; one without a window may hang, and the learner may
-// end it, as they may end the program of this control.
+// A program of the same name whose window answers is left alone; one without a window, or whose window does not
+// answer in time, may hang, and the learner may end it, as they may end the program of this control.
 void TLaunchControl::HandleRunning(qint64 pid, bool isOwn)
 {
     if (ActivateRunning) {
         QTimer::singleShot(ForegroundDelay, this, [pid] { ActivateProcessWindow(pid); });
         return;
     }
-    if (!isOwn && HasProcessWindow(pid)) {
+    if (!isOwn && PingProcessWindow(pid, AnswerTime) == WindowAnswer::Answered) {
         ShowMessageBox({.Text = "Already executing!", .Title = FrameState().AppTitle, .Icon = MessageIcon::Error});
         return;
     }
@@ -162,9 +163,9 @@ void TLaunchControl::Start()
     if (!Param1.isEmpty())
         arguments << ExpandDirMacros(Param1);
     lastCommand_ = QStringList(executable_) + arguments;
-    qint64 pid = 0;
-    if (QProcess::startDetached(executable_, arguments, ExtractFilePath(executable_), &pid)) {
-        pid_ = pid;
+    if (const std::optional<qint64> pid =
+            TProgramStart(lastCommand_).InFolder(ExtractFilePath(executable_)).StartDetached()) {
+        pid_ = *pid;
         watch_.start();
     }
 }
