@@ -6,6 +6,7 @@
 #include "base/program/LearnerOptions.h"
 #include "base/program/Messages.h"
 #include "base/program/RunOptions.h"
+#include "frame/PlaceTrace.h"
 #include "plan/window/SagiPlanForm.h"
 #include "platform/gui/Application.h"
 #include "screens/base/VekForms.h"
@@ -57,8 +58,11 @@ void TStateMachineForm::FocusMouseWindow()
 
 bool TStateMachineForm::ApplicationMessageHook(QEvent& event)
 {
-    if (const TMessage* message = TMessage::From(event); message && message->Is(AppMessage::ScreenPainted))
+    if (const TMessage* message = TMessage::From(event); message && message->Is(AppMessage::ScreenPainted)) {
+        // Before the screen counts as shown, so that whoever waits for it finds its places.
+        TracePlaces(*window());
         TracePoint("Shown: " + std::to_string(FrameState().CurrentNodeID));
+    }
 
     const bool isPress = event.type() == QEvent::KeyPress;
     if (!navigator_ || (!isPress && event.type() != QEvent::KeyRelease))

@@ -2,6 +2,7 @@
 // own on the loopback interface. What the pages show is read from the Player's check points.
 
 #include "base/Folders.h"
+#include "base/program/Commands.h"
 #include "platform/core/Files.h"
 #include "platform/core/Format.h"
 #include "platform/core/Paths.h"
@@ -27,9 +28,7 @@ using testing::HasSubstr;
 
 namespace {
 
-// Places on the face-lift sample's screens, on a desktop of 1280 x 900.
-constexpr TPoint MagazineIcon{596, 460};
-constexpr TPoint OptionsButton{993, 91};
+constexpr char MagazineLink[] = "icon @MAG.HTM";
 // Counted from the end of the options menu: "About", the two of the backup, then the upload.
 constexpr int UploadFromTheEnd = 4;
 constexpr int MagazineExercise = 1102;
@@ -92,17 +91,15 @@ protected:
 
     void ChooseUpload() const
     {
-        ClickAt(OptionsButton);
+        ClickOn(Format("item %d", int(Command::Options)));
         for (int step = 0; step < UploadFromTheEnd; ++step)
             Desktop.Key("Up");
         Desktop.Key("Return");
         Desktop.Xdotool({"windowactivate", "--sync", Desktop.WaitForWindow("^Log in$")});
     }
 
-    void ClickAt(TPoint point) const
-    {
-        Desktop.Xdotool({"mousemove", QString::number(point.X), QString::number(point.Y), "click", "1"});
-    }
+    // A place that the Player's last screen says it has.
+    void ClickOn(const QString& place) const { Desktop.Click(FrameWindow(), Run->Place(place).Center()); }
 
     QString FrameWindow() const { return Desktop.WaitForWindow("^English for beginners|^Tiny English"); }
 
@@ -163,7 +160,7 @@ TEST_F(WebPages, ShowTheSamplesPortalPageMagazineAndExitPageWithTheirPictures)
     EXPECT_TRUE(WaitForPage("Portal", "file://", "1 of 1")) << Run->Errors();
     EXPECT_TRUE(HasLoadedBrowser());
 
-    ClickAt(MagazineIcon);
+    ClickOn(MagazineLink);
     // The page's fragment is the number of the learner's language, English.
     EXPECT_TRUE(WaitForPage("Netzine", "bag:/MAG.HTM#2", "1 of 1")) << Run->Errors();
     Desktop.WaitForWindow("^Am, is or are\\?$");
@@ -179,15 +176,14 @@ TEST_F(WebPages, F1ShowsAPageOfTheHelpOrATopicOfItsCompiledFile)
     const struct
     {
         const char* Bag;
-        TPoint OnScreen;
         std::string Page;
     } cases[] = {
-        {"COURSE.BAG", {800, 260}, "chm:/start.htm"},
-        {"CLASSIC.BAG", {900, 560}, "file://" + BuildPath("sample/help/Help.htm").toStdString() + "#start"},
+        {"COURSE.BAG", "chm:/start.htm"},
+        {"CLASSIC.BAG", "file://" + BuildPath("sample/help/Help.htm").toStdString() + "#start"},
     };
-    for (const auto& [bag, onScreen, page] : cases) {
+    for (const auto& [bag, page] : cases) {
         LaunchSample(bag);
-        ClickAt(onScreen);
+        Desktop.Xdotool({"windowactivate", "--sync", FrameWindow()});
         Desktop.Key("F1");
         EXPECT_TRUE(WaitForPage("Browser", page, "0 of 0")) << bag << Run->Errors();
         End();

@@ -1,12 +1,15 @@
 #include "support/player/PlayerRun.h"
 
 #include "base/program/Commands.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Text.h"
 #include "support/common/Folders.h"
 #include "support/common/WaitFor.h"
 #include "support/plan/PlanCourse.h"
+
+#include <QRegularExpression>
 
 #include <csignal>
 
@@ -110,6 +113,21 @@ int TPlayerRun::NextNode()
 bool TPlayerRun::WaitForMessage(std::string_view text)
 {
     return WaitFor([&] { return Errors().find(text) != std::string::npos; });
+}
+
+TRect TPlayerRun::Place(const QString& name) const
+{
+    const QString text = Utf8Decode(Errors());
+    const qsizetype shown = text.lastIndexOf("Shown: ");
+    const QString line = "Place " + name + " at ";
+    const qsizetype found = text.lastIndexOf(line, shown);
+    const QRegularExpression bounds(R"(^(-?\d+),(-?\d+) (\d+)x(\d+)\n)");
+    const QRegularExpressionMatch match =
+        found < 0 ? QRegularExpressionMatch() : bounds.match(text.mid(found + line.size()));
+    if (!match.hasMatch())
+        throw Exception("The Player's screen has no place " + name + ":\n" + text);
+    const auto number = [&](int index) { return match.captured(index).toInt(); };
+    return TRect::Bounds(number(1), number(2), number(3), number(4));
 }
 
 std::optional<int> TPlayerRun::Terminate()

@@ -1,6 +1,7 @@
 // The real Player on a small course, as a child process. It is followed by its check points.
 #pragma once
 
+#include "platform/core/Geometry.h"
 #include "support/common/Process.h"
 #include "support/containers/ContainerWriter.h"
 
@@ -35,6 +36,9 @@ public:
     // Waits for the next node to be shown. Throws with the program's messages when none comes.
     int NextNode();
     [[nodiscard]] bool WaitForMessage(std::string_view text);
+    // Where the screen shown last has the place of that name, such as "item 146" or "icon @MAG.HTM", in the frame
+    // window's own coordinates. Throws when it has none.
+    TRect Place(const QString& name) const;
     // Asks the Player to end, as the system does on shutting down, and waits for it. Empty when it does not end.
     [[nodiscard]] std::optional<int> Terminate();
 
