@@ -3,7 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Files.h"
 #include "platform/core/Format.h"
-#include "support/containers/TableWriter.h"
+#include "support/speech/SpeechData.h"
 
 #include <QDir>
 #include <QMap>
@@ -15,26 +15,6 @@ namespace {
 
 // Debian's pronouncing dictionary of the acoustic model: "word PHONES", alternatives as "word(2) PHONES".
 constexpr char Pronunciations[] = "/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict";
-
-TTableWriter SpeechDataNames()
-{
-    std::vector<Column> columns;
-    for (const char* name : {"CONFIG", "CEPMEAN", "TRI_LIST", "TRI_MMF", "USERDICT"}) {
-        columns.push_back(Column::String(name));
-        columns.push_back(Column::String(QString(name) + "_COMPILED"));
-    }
-    columns.front().IsKey = true;
-    TTableWriter table("HAPIDATA", columns);
-    table.NamedRow({{"CONFIG", "hapi.cfg"},
-                    {"CONFIG_COMPILED", "HAPI.CFG"},
-                    {"TRI_LIST", "phones.lst"},
-                    {"TRI_LIST_COMPILED", "PHONES.LST"},
-                    {"TRI_MMF", "model.mmf"},
-                    {"TRI_MMF_COMPILED", "MODEL.TAR"},
-                    {"USERDICT", "user.dic"},
-                    {"USERDICT_COMPILED", "USER.DIC"}});
-    return table;
-}
 
 // The words as the texts spell them, since the dictionary tells case apart.
 std::set<QString> WordsOfTheTexts(const QString& source)
@@ -89,9 +69,5 @@ void AddSpeechData(const QString& sample, const QString& output, TContainerWrite
     const QString model = output + "/speech/MODEL.TAR";
     if (!QFileInfo::exists(model))
         throw Exception(Format("The acoustic model %s is missing", model));
-    container.Add(SpeechDataNames())
-        .Add("HAPI.CFG", ReadFileBytes(sample + "/speech/config.txt"))
-        .Add("PHONES.LST", ReadFileBytes(sample + "/speech/phones.txt"))
-        .Add("MODEL.TAR", ReadFileBytes(model))
-        .Add("USER.DIC", UserDictionary(sample));
+    AddSpeechFiles(container, sample + "/speech", model, UserDictionary(sample));
 }

@@ -36,12 +36,13 @@ std::string Dictionary(const QStringList& words)
 
 } // namespace
 
-TContainerWriter SpeechData(const QStringList& words)
+void AddSpeechFiles(TContainerWriter& container, const QString& folder, const QString& model,
+                    const std::string& dictionary)
 {
     std::vector<Column> columns;
     for (const char* name : {"CONFIG", "CEPMEAN", "TRI_LIST", "TRI_MMF", "USERDICT"}) {
-        columns.push_back(Column::Memo(name));
-        columns.push_back(Column::Memo(QString(name) + "_COMPILED"));
+        columns.push_back(Column::String(name));
+        columns.push_back(Column::String(QString(name) + "_COMPILED"));
     }
     columns.front().IsKey = true;
     TTableWriter names("HAPIDATA", columns);
@@ -53,12 +54,18 @@ TContainerWriter SpeechData(const QStringList& words)
                     {"TRI_MMF_COMPILED", "MODEL.TAR"},
                     {"USERDICT", "user.dic"},
                     {"USERDICT_COMPILED", "USER.DIC"}});
-    return TContainerWriter()
-        .Add(names)
-        .Add("HAPI.CFG", ReadFileBytes(SPEECH_DATA_DIR "/config.txt"))
-        .Add("PHONES.LST", ReadFileBytes(SPEECH_DATA_DIR "/phones.txt"))
-        .Add("MODEL.TAR", ReadFileBytes(SPEECH_MODEL))
-        .Add("USER.DIC", Dictionary(words));
+    container.Add(names)
+        .Add("HAPI.CFG", ReadFileBytes(folder + "/config.txt"))
+        .Add("PHONES.LST", ReadFileBytes(folder + "/phones.txt"))
+        .Add("MODEL.TAR", ReadFileBytes(model))
+        .Add("USER.DIC", dictionary);
+}
+
+TContainerWriter SpeechData(const QStringList& words)
+{
+    TContainerWriter data;
+    AddSpeechFiles(data, SPEECH_DATA_DIR, SPEECH_MODEL, Dictionary(words));
+    return data;
 }
 
 QString TestRecordingWav(const QString& rawName, const TTempFolder& folder)

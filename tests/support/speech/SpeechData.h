@@ -7,6 +7,11 @@
 
 #include <QStringList>
 
+// The names table and the files that it names: the recognizer's configuration and phone list from the folder, such
+// as the sample course's speech/, the acoustic model, and the pronouncing dictionary.
+void AddSpeechFiles(TContainerWriter& container, const QString& folder, const QString& model,
+                    const std::string& dictionary);
+
 // With a dictionary of these words, pronounced as the model's own pronouncing dictionary has them; a word followed by
 // phones has those.
 TContainerWriter SpeechData(const QStringList& words);
