@@ -151,6 +151,12 @@ void TStateMachineForm::LoadUserProfile()
         portalContainer_ = new TPortalContainer(surface_);
         portal_ = std::make_unique<TPortalWrapper>(*portalContainer_);
         portal_->PortalQuery = [this] { return plan_ ? BuildPortalQuery(*plan_) : QString(); };
+        // The page may come first now, and the thumbnail item marks a page that is new.
+        portal_->OnPageRenewed = [this] {
+            surface_->Arrange();
+            if (TScreenParts* parts = surface_->SharedParts())
+                parts->NavBar.Invalidate();
+        };
         surface_->SetPortal(portalContainer_);
     }
 }

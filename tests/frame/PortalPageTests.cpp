@@ -4,13 +4,21 @@
 #include "base/program/RunOptions.h"
 #include "frame/portal/PortalPage.h"
 #include "platform/core/Files.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/core/Zip.h"
 #include "support/common/WaitFor.h"
 #include "support/http/HttpServer.h"
 #include "support/plan/PlanCourse.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QLocale>
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -81,6 +89,7 @@ TEST_F(PortalPage, RenewsItsCopyFromThePortalTwoMinutesApartAndKeepsItOnFailure)
         }
         FrameState().PortalPageUpdated = false;
         wrapper_.Show(false, {});
+        ASSERT_TRUE(WaitFor([&] { return !wrapper_.IsAskingPortal(); }));
     };
 
     showWith(200, "first", start);
@@ -108,9 +117,74 @@ TEST_F(PortalPage, HidesItsBoxWithoutAPage)
     RunOptions().PortalHost = portal.Url();
     container_.show();
     wrapper_.Show(false, {});
+    ASSERT_TRUE(WaitFor([&] { return !wrapper_.IsAskingPortal(); }));
     EXPECT_FALSE(container_.HasPage);
     EXPECT_FALSE(container_.isVisible());
     EXPECT_EQ(wrapper_.View(), nullptr);
+}
+
+TEST_F(PortalPage, ShowsItsCopyWhileThePortalTakesItsTimeAndTheNewOneWhenItComes)
+{
+    const qint64 start = QDateTime::currentSecsSinceEpoch() - 3600;
+    std::atomic<bool> held = false;
+    std::atomic<qint64> date = start;
+    THttpServer portal([&](const TServerRequest&) {
+        while (held)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return TServerReply{.Headers = {"Last-Modified: " + HttpDate(date)},
+                            .Body = PageArchive(date == start ? "old" : "new")};
+    });
+    const TScopeExit release([&] { held = false; });
+    RunOptions().PortalHost = portal.Url();
+    int renewed = 0;
+    wrapper_.OnPageRenewed = [&] { ++renewed; };
+
+    // Without a copy there is nothing to show until the portal answers.
+    held = true;
+    wrapper_.Show(false, {});
+    EXPECT_TRUE(wrapper_.IsAskingPortal());
+    EXPECT_FALSE(container_.HasPage);
+    held = false;
+    ASSERT_TRUE(WaitFor([&] { return container_.HasPage; }));
+    EXPECT_THAT(Page(), testing::HasSubstr("old"));
+    EXPECT_EQ(renewed, 1);
+    ASSERT_NE(wrapper_.View(), nullptr);
+    EXPECT_TRUE(WaitFor([&] { return container_.height() == 154; }));
+
+    // With one, it shows at once, and the new copy replaces it.
+    date = start + 600;
+    held = true;
+    FrameState().PortalPageUpdated = false;
+    wrapper_.Show(false, {});
+    EXPECT_TRUE(wrapper_.IsAskingPortal());
+    EXPECT_TRUE(container_.HasPage);
+    EXPECT_THAT(Page(), testing::HasSubstr("old"));
+    held = false;
+    ASSERT_TRUE(WaitFor([&] { return !wrapper_.IsAskingPortal(); }));
+    EXPECT_THAT(Page(), testing::HasSubstr("new"));
+    EXPECT_TRUE(FrameState().PortalPageUpdated);
+    EXPECT_EQ(renewed, 2);
+}
+
+TEST_F(PortalPage, StopsAskingWhenItIsGone)
+{
+    std::atomic<bool> held = true;
+    THttpServer portal([&](const TServerRequest&) {
+        while (held)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return TServerReply{.Body = PageArchive("late")};
+    });
+    const TScopeExit release([&] { held = false; });
+    RunOptions().PortalHost = portal.Url();
+    std::optional<TPortalWrapper> asking(std::in_place, container_);
+    asking->Show(false, {});
+    ASSERT_TRUE(WaitFor([&] { return portal.ConnectionCount() > 0; }));
+    const auto end = std::chrono::steady_clock::now();
+    asking.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - end, std::chrono::seconds(2));
+    held = false;
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QFile::exists(PortalFolder() + "Portal.htm"));
 }
 
 } // namespace

@@ -78,10 +78,14 @@ TPortalAnswer PortalLogin(const QString& userName, const QString& password)
     }
 }
 
-THttpResponse PortalPageRequest(const QString& query)
+QString PortalPageUrl(const QString& query)
 {
-    return PortalClient().Send(
-        {.Url = PortalRequestUrl("m=request&" + query), .BodyLimit = LargestPage, .KeepsHttps = true});
+    return PortalRequestUrl("m=request&" + query);
+}
+
+THttpResponse PortalPageRequest(const QString& url, const std::function<bool()>& isCancelled)
+{
+    return PortalClient().Send({.Url = url, .BodyLimit = LargestPage, .KeepsHttps = true, .IsCancelled = isCancelled});
 }
 
 TPortalAnswer PortalUpload(const std::string& data)

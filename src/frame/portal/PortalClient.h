@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <string>
 #include <string_view>
 
@@ -29,5 +31,7 @@ TPortalAnswer PortalRequest(const QString& url, const std::string& verb, const s
 TPortalAnswer PortalLogin(const QString& userName, const QString& password);
 // Into the session of the last login (FrameState). Throws as PortalRequest.
 TPortalAnswer PortalUpload(const std::string& data);
-// The portal page's archive for the query after "m=request&", with its date. Throws EHttpError.
-THttpResponse PortalPageRequest(const QString& query);
+// The address of the portal page's archive for the query after "m=request&".
+QString PortalPageUrl(const QString& query);
+// The archive, with its date. Throws EHttpError, or EAbort once isCancelled says so. Any thread may ask.
+THttpResponse PortalPageRequest(const QString& url, const std::function<bool()>& isCancelled = {});

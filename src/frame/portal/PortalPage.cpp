@@ -12,6 +12,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Files.h"
 #include "platform/core/Paths.h"
+#include "platform/core/PostedCall.h"
 #include "platform/core/Text.h"
 #include "platform/core/Zip.h"
 #include "platform/net/Http.h"
@@ -114,44 +115,93 @@ void ReplacePortalFolder(const QString& folder, const std::string& archive)
     QDir(old).removeRecursively();
 }
 
-TPortalWrapper::TPortalWrapper(TPortalContainer& container) : container_(container) {}
-
-void TPortalWrapper::Refresh(const QString& folder)
+bool RenewPortalCopy(const QString& folder, const QString& url, const std::function<bool()>& isCancelled)
 {
     const QString page = folder + PageName;
-    if (Baggage().FileExists(LocalArchive)) {
-        if (!FileExists(page)) {
-            ReplacePortalFolder(folder, Baggage().ReadItem(LocalArchive));
-            FrameState().PortalPageUpdated = false;
-        }
-        return;
-    }
-    const THttpResponse answer = PortalPageRequest(PortalQuery ? PortalQuery() : QString());
+    const THttpResponse answer = PortalPageRequest(url, isCancelled);
     if (answer.Status != HttpStatus::Ok || !IsPortalCopyStale(FileDate(page), answer.LastModified))
-        return;
+        return false;
     ReplacePortalFolder(folder, answer.Body);
-    FrameState().PortalPageUpdated = true;
     if (QFile file(page); answer.LastModified && file.open(QIODevice::ReadWrite))
         file.setFileTime(QDateTime::fromSecsSinceEpoch(*answer.LastModified), QFileDevice::FileModificationTime);
+    return true;
+}
+
+TPortalWrapper::TPortalWrapper(TPortalContainer& container) : container_(container) {}
+
+TPortalWrapper::~TPortalWrapper()
+{
+    cancelled_ = true;
+    if (worker_.joinable())
+        worker_.join();
 }
 
 void TPortalWrapper::Show(bool autoHeight, const TRect& bounds)
 {
     folder_ = PortalFolder();
+    autoHeight_ = autoHeight;
+    bounds_ = bounds;
     if (!RunOptions().DisablePortalUpdate) {
+        if (Baggage().FileExists(LocalArchive))
+            RefreshFromCourse();
+        else
+            AskPortal();
+    }
+    ShowPage();
+}
+
+// Only a first copy: the course's archive does not change while it is installed.
+void TPortalWrapper::RefreshFromCourse()
+{
+    if (FileExists(folder_ + PageName))
+        return;
+    try {
+        ReplacePortalFolder(folder_, Baggage().ReadItem(LocalArchive));
+        FrameState().PortalPageUpdated = false;
+    } catch (const std::exception&) {
+        // Without a copy, there is no page.
+    }
+}
+
+void TPortalWrapper::AskPortal()
+{
+    if (asking_)
+        return;
+    if (worker_.joinable())
+        worker_.join();
+    asking_ = true;
+    worker_ = std::thread([this, folder = folder_, url = PortalPageUrl(PortalQuery ? PortalQuery() : QString())] {
+        bool renewed = false;
         try {
-            Refresh(folder_);
-        } catch (const std::exception&) {
+            renewed = RenewPortalCopy(folder, url, [this] { return cancelled_.load(); });
+        } catch (...) {
             // The old copy stays.
         }
-    }
+        QMetaObject::invokeMethod(answers_.get(), PostedCall([this, renewed] { PortalAnswered(renewed); }),
+                                  Qt::QueuedConnection);
+    });
+}
+
+void TPortalWrapper::PortalAnswered(bool renewed)
+{
+    asking_ = false;
+    if (!renewed)
+        return;
+    FrameState().PortalPageUpdated = true;
+    ShowPage();
+    if (OnPageRenewed)
+        OnPageRenewed();
+}
+
+void TPortalWrapper::ShowPage()
+{
     const QString page = folder_ + PageName;
     container_.HasPage = FileExists(page);
     if (!container_.HasPage) {
         container_.hide();
         return;
     }
-    if (autoHeight)
+    if (autoHeight_)
         container_.resize(container_.width(), AutoHeight);
     if (!view_) {
         view_ = CreateWebView(&container_);
@@ -168,10 +218,10 @@ void TPortalWrapper::Show(bool autoHeight, const TRect& bounds)
         };
     }
     QWidget* widget = view_->Widget();
-    if (bounds.IsEmpty())
+    if (bounds_.IsEmpty())
         widget->setGeometry(container_.rect());
     else
-        widget->setGeometry(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+        widget->setGeometry(bounds_.Left, bounds_.Top, bounds_.Width(), bounds_.Height());
     widget->show();
     view_->Navigate(QUrl::fromLocalFile(page));
 }

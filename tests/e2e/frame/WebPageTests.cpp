@@ -7,6 +7,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Registry.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/core/Zip.h"
 #include "support/common/Desktop.h"
 #include "support/common/Folders.h"
@@ -21,8 +22,11 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <regex>
+#include <thread>
 
 using testing::HasSubstr;
 
@@ -194,12 +198,38 @@ TEST_F(WebPages, ACourseThatShowsNoPageNeverLoadsTheBrowser)
 {
     // Without a page in the course or on the portal, the face-lift layout has nothing to show either.
     THttpServer portal([](const TServerRequest&) { return TServerReply{.Status = 404}; });
-    for (const char* layout : {"False", "True"}) {
-        LaunchTiny(Format("FaceLiftStyle = \"%s\"", layout), {"/PORTALHOST=" + portal.Url()});
-        EXPECT_FALSE(HasLoadedBrowser()) << layout;
+    std::size_t requests = 0;
+    for (const bool faceLift : {false, true}) {
+        LaunchTiny(Format("FaceLiftStyle = \"%s\"", faceLift ? "True" : "False"), {"/PORTALHOST=" + portal.Url()});
+        // The portal is asked beside the first screen.
+        if (faceLift) {
+            EXPECT_TRUE(WaitFor([&] { return (requests += portal.TakeRequests().size()) > 0; }));
+        }
+        EXPECT_FALSE(HasLoadedBrowser()) << faceLift;
         End();
     }
-    EXPECT_EQ(portal.TakeRequests().size(), 1u);
+    EXPECT_EQ(requests + portal.TakeRequests().size(), 1u);
+}
+
+TEST_F(WebPages, TheFirstScreenDoesNotWaitForThePortal)
+{
+    TZipArchive page;
+    page.Put("Portal.htm", "<html><body><table height='150'><tr><td>News</td></tr></table></body></html>");
+    std::atomic<bool> held = true;
+    THttpServer portal([&, archive = page.Write()](const TServerRequest&) {
+        while (held)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return TServerReply{.Body = archive};
+    });
+    const TScopeExit release([&] { held = false; });
+
+    LaunchTiny("FaceLiftStyle = \"True\"", {"/PORTALHOST=" + portal.Url()});
+    EXPECT_EQ(Run->ShownNodes().size(), 1u);
+    EXPECT_EQ(portal.ConnectionCount(), 1);
+    EXPECT_FALSE(HasLoadedBrowser());
+    held = false;
+    EXPECT_TRUE(WaitForPage("Portal", "file://", "0 of 0")) << Run->Errors();
+    End();
 }
 
 TEST_F(WebPages, GiveNothingOutsideThePortalFolderOrTheContainers)
