@@ -41,9 +41,7 @@ TExerciseStage::TExerciseStage()
     TextpoolInterface().Close();
     TextpoolInterface().Open(false);
     ErrorInterface().Open();
-    Course.Dictionary.Close();
-    Course.Dictionary.Open(false);
-    Course.Dictionary.BuildIndex();
+    Course.ReopenDictionary();
     images_.ReloadImageLists();
     images_.LoadImageLists();
     OverrideApplicationActive(true);

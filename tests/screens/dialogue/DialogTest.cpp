@@ -164,9 +164,7 @@ TEST_P(Dialogue, HearsOnlyWordsThatCanBeSpoken)
                                    .Row({2, LANG_ENGLISH, "Anna", 1, "", "ae n ax"})
                                    .Row({3, LANG_ENGLISH, "you", 1, "", "y uw"})
                                    .Row({4, LANG_ENGLISH, "uh", 1, "", "sil"})));
-    stage.Course.Dictionary.Close();
-    stage.Course.Dictionary.Open(false);
-    stage.Course.Dictionary.BuildIndex();
+    stage.Course.ReopenDictionary();
     EXPECT_EQ(PrepareRecognitionText(
                   QString::fromUtf8("Hello\u00A0! (Anna):\r\n  uh ¿you?... ¡mumble¡ \u2014 Yes, two nights.")),
               "Hello Anna you mumble Yes two nights");

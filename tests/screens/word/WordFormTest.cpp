@@ -23,11 +23,7 @@ constexpr int Home = FirstWord + 1;
 
 TTableWriter Dictionary()
 {
-    return TTableWriter("_DCT", {Column::Integer("ID").Key(), Column::SmallInt("LANGUAGE"), Column::String("WORD"),
-                                 Column::SmallInt("WORDLEVEL"), Column::String("CONTENTFEATURES"),
-                                 Column::SmallInt("GENDER"), Column::String("REFERENCE"), Column::Blob("SENTENCE"),
-                                 Column::Blob("PRIMARYTRANSLATION_FRENCH"), Column::Blob("SECONDARYTRANSLATION_FRENCH"),
-                                 Column::Blob("TRANSLATIONSENTENCE_FRENCH"), Column::String("TRANSCRIPTION")})
+    return CardDictionary()
         .Row({House, LANG_ENGLISH, "house", 2, "91002", 2, "see {home}", "A big house.\r\n\r\nOur house.", "maison",
               "domicile\r\n{home} ou {house}", "Une grande maison.", "haUs"})
         .Row({Home, LANG_ENGLISH, "home", 2, "91002", 0, "", "", "", "foyer", "", ""});
@@ -40,20 +36,11 @@ protected:
     {
         Settings().VT = true;
         stage.Course.Patch(TContainerWriter().Add(Dictionary()));
-        dictionary.DictionaryFolder = folder.Path();
-        dictionary.UseClientData();
-        ReopenDictionary();
+        stage.Course.UseLearnersDictionary(folder.Path());
         TPlanCourse::Build(plan, WordFolders());
         plan.AddToMyWords(House);
         plan.AddToMyWords(Home);
         stage.Frame.activateWindow();
-    }
-
-    void ReopenDictionary()
-    {
-        dictionary.Close();
-        dictionary.Open(false);
-        dictionary.BuildIndex();
     }
 
     TWordForm& Open(int id, TApplicationState mode = asWordBrowse)
@@ -248,7 +235,7 @@ TEST_P(WordScreen, ClosingTheWindowSavesANewCard)
     EXPECT_EQ(stage.Result(), ResultCode::Close);
 
     TDictionaryInterface::CheckFile(ReadFileBytes(folder.Path() + "/Data.cds"));
-    ReopenDictionary();
+    stage.Course.ReopenDictionary();
     ASSERT_TRUE(dictionary.FindWord("garden"));
     const int id = dictionary.FindWord("garden")->ID;
     EXPECT_TRUE(plan.FindNode(MyWords, id));
@@ -300,7 +287,7 @@ TEST_P(WordScreen, AnOwnFrenchWordHasAnArticleAndGenders)
     stage.Course.Patch(TContainerWriter().Add(ProjectTable({{"COURSELANGUAGE", LANG_FRENCH}})));
     ProjectInterface().Close();
     stage.Course.Data.OpenProject();
-    ReopenDictionary();
+    stage.Course.ReopenDictionary();
     Settings().ArticleSupport = true;
 
     TWordForm& screen = OpenNewCard();

@@ -92,6 +92,20 @@ TPlanCourse::TPlanCourse(int exercisesPerCategory, int words)
     Dictionary.BuildIndex();
 }
 
+void TPlanCourse::ReopenDictionary()
+{
+    Dictionary.Close();
+    Dictionary.Open(false);
+    Dictionary.BuildIndex();
+}
+
+void TPlanCourse::UseLearnersDictionary(const QString& folder)
+{
+    Dictionary.DictionaryFolder = folder;
+    Dictionary.UseClientData();
+    ReopenDictionary();
+}
+
 void TPlanCourse::Build(TSagiPlan& plan, const std::string& content)
 {
     TUnitList course;

@@ -32,6 +32,11 @@ public:
     // Builds the plan of a course with the ID 1 and that content.
     static void Build(TSagiPlan& plan, const std::string& content);
 
+    // Reads the dictionary again, as the course now has it.
+    void ReopenDictionary();
+    // Keeps the learner's copy of the dictionary in the folder, and reads the dictionary again.
+    void UseLearnersDictionary(const QString& folder);
+
     TDictionaryInterface Dictionary;
 };
 

@@ -30,6 +30,15 @@ TContainerWriter CommandTables()
 
 } // namespace
 
+TTableWriter CardDictionary()
+{
+    return TTableWriter("_DCT", {Column::Integer("ID").Key(), Column::SmallInt("LANGUAGE"), Column::String("WORD"),
+                                 Column::SmallInt("WORDLEVEL"), Column::String("CONTENTFEATURES"),
+                                 Column::SmallInt("GENDER"), Column::String("REFERENCE"), Column::Blob("SENTENCE"),
+                                 Column::Blob("PRIMARYTRANSLATION_FRENCH"), Column::Blob("SECONDARYTRANSLATION_FRENCH"),
+                                 Column::Blob("TRANSLATIONSENTENCE_FRENCH"), Column::String("TRANSCRIPTION")});
+}
+
 void TRecognizerLog::AddCommands(const QStringList& phrases, Command command)
 {
     for (const QString& phrase : phrases)

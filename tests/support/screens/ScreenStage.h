@@ -56,6 +56,11 @@ public:
     std::function<void(int, float)> OnItem;
 };
 
+// The dictionary with the columns that a word card shows; a row gives them in this order: ID LANGUAGE WORD WORDLEVEL
+// CONTENTFEATURES GENDER REFERENCE SENTENCE, the French PRIMARYTRANSLATION, SECONDARYTRANSLATION and
+// TRANSLATIONSENTENCE, and TRANSCRIPTION.
+TTableWriter CardDictionary();
+
 // The course has the commands "Help" and "Back", in French "Aide" and "Retour".
 class TScreenStage : public IScreenHost
 {

@@ -14,12 +14,8 @@ constexpr int House = FirstWord;
 
 TTableWriter Dictionary()
 {
-    return TTableWriter("_DCT", {Column::Integer("ID").Key(), Column::SmallInt("LANGUAGE"), Column::String("WORD"),
-                                 Column::SmallInt("WORDLEVEL"), Column::String("CONTENTFEATURES"),
-                                 Column::SmallInt("GENDER"), Column::String("REFERENCE"), Column::Blob("SENTENCE"),
-                                 Column::Blob("PRIMARYTRANSLATION_FRENCH"), Column::Blob("SECONDARYTRANSLATION_FRENCH"),
-                                 Column::Blob("TRANSLATIONSENTENCE_FRENCH"), Column::String("TRANSCRIPTION")})
-        .Row({House, LANG_ENGLISH, "house", 2, "91002", 2, "", "A big house.", "maison", "", "", "haUs"});
+    return CardDictionary().Row(
+        {House, LANG_ENGLISH, "house", 2, "91002", 2, "", "A big house.", "maison", "", "", "haUs"});
 }
 
 class SpokenWord : public TSpokenScreenTest
@@ -28,11 +24,7 @@ protected:
     SpokenWord() : TSpokenScreenTest(SpeechData({"house", "computer", "back"}).Add(Dictionary()))
     {
         Settings().GlobalVoiceEnabled = true;
-        dictionary.DictionaryFolder = folder.Path();
-        dictionary.UseClientData();
-        dictionary.Close();
-        dictionary.Open(false);
-        dictionary.BuildIndex();
+        stage.Course.UseLearnersDictionary(folder.Path());
         TPlanCourse::Build(plan, WordFolders());
         plan.AddToMyWords(House);
         stage.Frame.activateWindow();
@@ -63,7 +55,6 @@ protected:
     }
 
     TSagiPlan& plan = stage.Plan();
-    TDictionaryInterface& dictionary = stage.Course.Dictionary;
 };
 
 } // namespace
