@@ -13,6 +13,8 @@
 namespace {
 
 constexpr const char* NullWord = "!NULL";
+// The acoustic model's pause, which the garbage model may take between words.
+constexpr const char* SilencePhone = "sil";
 
 void Unlink(std::vector<TNetworkNode*>& list, TNetworkNode* node)
 {
@@ -694,6 +696,36 @@ int TVocaro::MatchCommand(const std::vector<int>& words, const std::vector<bool>
     return -1;
 }
 
+VocaroStatus TVocaro::JudgeCommand(const std::vector<THeardCommandWord>& words, double strayMs, float threshold,
+                                   float& score)
+{
+    float sum = 0;
+    float weights = 0;
+    double spokenMs = 0;
+    bool allHeard = true;
+    for (const THeardCommandWord& word : words) {
+        sum += float(word.Weight) * word.Score;
+        weights += float(word.Weight);
+        spokenMs += word.Ms;
+        allHeard = allHeard && word.Score >= threshold / 2;
+    }
+    if (weights <= 0) {
+        score = 0;
+        return VocaroStatus::NoCommandWord;
+    }
+    score = sum / weights;
+    return score >= threshold && allHeard && strayMs <= spokenMs ? VocaroStatus::CommandAccepted
+                                                                 : VocaroStatus::CommandRejected;
+}
+
+// A pause that the garbage model took is no stray speech.
+bool TVocaro::IsSilence(HapiRes result, int position) const
+{
+    const int phone = HapiCall(Hapi().hapiResPhoneId, result, position, 1);
+    const char* name = phone > 0 ? HapiCall(Hapi().hapiDictPhoneName, context_.Dictionary->Handle(), phone) : nullptr;
+    return name && FromHapiText(name).compare(SilencePhone, Qt::CaseInsensitive) == 0;
+}
+
 bool TVocaro::CheckCommand(HapiRes result, TRecognitionResults& results)
 {
     const int count = HapiCall(Hapi().hapiResAllWordIds, result, static_cast<int32_t*>(nullptr));
@@ -718,31 +750,30 @@ bool TVocaro::CheckCommand(HapiRes result, TRecognitionResults& results)
         Status = VocaroStatus::ActivatorRejected;
     if (MatchedCommand >= 0 && Status != VocaroStatus::ActivatorRejected) {
         RecognisedText = FromHapiText(symbols[size_t(activator)]) + ", ";
-        double sum = 0;
-        double weights = 0;
+        const int garbage = context_.Garbage ? context_.Garbage->GarbageWordId() : -1;
+        std::vector<THeardCommandWord> heard;
+        double strayMs = 0;
         for (size_t i = size_t(activator) + 1; i < words.size(); ++i) {
             const TNetworkNode* node = matched[i];
-            if (!node)
+            double start = 0;
+            double end = 0;
+            if (!node) {
+                if (words[i] == garbage && !IsSilence(result, int32_t(i))) {
+                    HapiCall(Hapi().hapiResWordTimes, result, int32_t(i), &start, &end);
+                    strayMs += end - start;
+                }
                 continue;
+            }
             if (words[i] >= 2 && !ignoredWords_.contains(words[i])) {
                 const float score = HapiCall(Hapi().hapiResWordScore, result, int32_t(i), int32_t(HapiScoreConfidence));
-                double start = 0;
-                double end = 0;
                 HapiCall(Hapi().hapiResWordTimes, result, int32_t(i), &start, &end);
                 results.Add(node->Word, {}, score, start, end);
-                sum += node->Weight * score;
-                weights += node->Weight;
+                heard.push_back({score, node->Weight, end - start});
             }
             if (!context_.Dictionary->IsSpecialWord(node->Word))
                 RecognisedText += node->Word + ' ';
         }
-        if (weights > 0) {
-            CommandScore = float(sum / weights);
-            Status = CommandScore >= CommandThreshold ? VocaroStatus::CommandAccepted : VocaroStatus::CommandRejected;
-        } else {
-            Status = VocaroStatus::NoCommandWord;
-            CommandScore = 0;
-        }
+        Status = JudgeCommand(heard, strayMs, CommandThreshold, CommandScore);
     }
     return activator > 0;
 }

@@ -201,6 +201,14 @@ enum class VocaroStatus
     CommandAccepted = 4
 };
 
+// A word of a command as it was heard.
+struct THeardCommandWord
+{
+    float Score = 0;
+    int Weight = 1;
+    double Ms = 0;
+};
+
 class TVocaro : public TNetwork
 {
 public:
@@ -232,6 +240,11 @@ public:
     // and the matched node per position.
     int MatchCommand(const std::vector<int>& words, const std::vector<bool>& skip, int& activatorPosition,
                      std::vector<const TNetworkNode*>& matched) const;
+    // The weighted mean of the command's words against the threshold. The command is rejected all the same when
+    // one of its words was not heard (below half the threshold), or when the garbage model had to soak up more
+    // speech after the activator than the command's words took: then something else was said.
+    static VocaroStatus JudgeCommand(const std::vector<THeardCommandWord>& words, double strayMs, float threshold,
+                                     float& score);
 
     float CommandThreshold = 0.75f;
     float ActivatorThreshold = 0.5f;
@@ -248,6 +261,7 @@ protected:
 
 private:
     struct TWalk;
+    bool IsSilence(HapiRes result, int position) const;
     bool Walk(const TNetworkNode* node, size_t position, TWalk& walk) const;
 
     TNetworkNode* activatorNode_ = nullptr;

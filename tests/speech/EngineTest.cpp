@@ -214,3 +214,32 @@ TEST(SpeechDataNames, UseTheModelFileOfItsOwnKindWithoutCompiledLists)
     EXPECT_EQ(names.CompiledName("Model.HMF"), "MODEL.hmf");
     EXPECT_EQ(data.UserDictName, "");
 }
+
+TEST(VocaroJudgement, AcceptsACommandOnlyWhenAllOfItWasHeardAndLittleElse)
+{
+    using Words = std::vector<THeardCommandWord>;
+    const struct
+    {
+        Words words;
+        double strayMs;
+        VocaroStatus status;
+        float score;
+    } cases[] = {
+        {{{0.9f, 1, 300}, {0.8f, 1, 400}}, 0, VocaroStatus::CommandAccepted, 0.85f},
+        {{{0.5f, 1, 300}}, 0, VocaroStatus::CommandAccepted, 0.5f},
+        {{{0.49f, 1, 300}}, 0, VocaroStatus::CommandRejected, 0.49f},
+        // A word heard not at all, though the mean passes.
+        {{{0.0f, 1, 100}, {1.0f, 1, 300}, {0.65f, 1, 300}}, 0, VocaroStatus::CommandRejected, 0.55f},
+        // The weak word counts double.
+        {{{0.3f, 2, 300}, {0.8f, 1, 300}}, 0, VocaroStatus::CommandRejected, 1.4f / 3},
+        // A short command amid more speech that only the garbage model took.
+        {{{0.97f, 1, 220}}, 710, VocaroStatus::CommandRejected, 0.97f},
+        {{{0.9f, 1, 490}}, 360, VocaroStatus::CommandAccepted, 0.9f},
+        {{}, 500, VocaroStatus::NoCommandWord, 0.0f},
+    };
+    for (const auto& [words, strayMs, status, score] : cases) {
+        float judged = -1;
+        EXPECT_EQ(TVocaro::JudgeCommand(words, strayMs, 0.5f, judged), status) << score << ' ' << strayMs;
+        EXPECT_FLOAT_EQ(judged, score);
+    }
+}

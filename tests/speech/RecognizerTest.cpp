@@ -9,13 +9,15 @@
 #include "support/common/Folders.h"
 #include "support/common/WaitFor.h"
 #include "support/sound/SoundServer.h"
+#include "widgets/RecognitionIndicator.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const QStringList Words = {"go",    "forward", "ten",    "meters", "of",       "clubs", "seven", "five", "four",
-                           "queen", "eight",   "spades", "hearts", "computer", "next",  "page",  "voice"};
+const QStringList Words = {"go",    "forward", "ten",   "meters", "of",     "clubs",    "seven", "five",
+                           "four",  "queen",   "eight", "spades", "hearts", "computer", "next",  "page",
+                           "voice", "up",      "test",  "help",   "what",   "time",     "is",    "it"};
 
 QString Wav16k(const QString& rawName, const TTempFolder& folder)
 {
@@ -123,6 +125,46 @@ TEST_F(RecognizerTest, AVoiceCommandFiresAndTheSentenceIsLeftAlone)
     ASSERT_TRUE(Hear(Wav16k("goforward.raw", folder)));
     EXPECT_TRUE(commands.empty());
     EXPECT_EQ(recognizer.Results().Text(), "go forward ten meters");
+}
+
+// The voice-command panel, for the rejections it hears of.
+class TIndicator : public IRecognitionIndicator
+{
+public:
+    void ShowConfidence(int) override {}
+    void SetLevel(int) override {}
+    void ShowText(const QString&) override {}
+    void SetListening(bool) override {}
+    void SetInactive(bool) override {}
+    void SetBusy(bool) override {}
+    bool WantsLevel() const override { return false; }
+};
+
+TEST_F(RecognizerTest, AnotherPhraseAfterTheActivatorIsRejectedAndRunsNoCommand)
+{
+    TIndicator indicator;
+    recognizer.SetIndicator(&indicator);
+    for (const char* command : {"up", "test", "help"})
+        recognizer.AddCommand(command, {}, 42);
+    recognizer.CommandsChanged();
+    recognizer.ClearExpectedText();
+    std::vector<int> commands;
+    recognizer.OnCommand = [&](int tag) { commands.push_back(tag); };
+    int statuses = 0;
+    recognizer.OnCommandStatus = [&](int, CommandStatus) { ++statuses; };
+    int rejected = 0;
+    recognizer.OnCommandRejected = [&] { ++rejected; };
+    recognizer.Start(true);
+
+    for (const char* said : {"computer, next", "computer, what time is it"}) {
+        EXPECT_FALSE(WaitFor([] { return false; }, 1000));
+        const int before = statuses;
+        server.SpeakFile(SpokenSentence(said, folder.Path()));
+        ASSERT_TRUE(WaitFor([&] { return statuses > before; }, 20'000)) << said;
+    }
+    EXPECT_TRUE(commands.empty()) << recognizer.Results().Text().toStdString();
+    EXPECT_GE(rejected, 1);
+    recognizer.SetIndicator(nullptr);
 }
 
 TEST_F(RecognizerTest, SilenceAndNoiseScoreNothingAndFireNoCommand)
