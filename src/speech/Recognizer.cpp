@@ -152,6 +152,8 @@ void TRecognizer::Finalize()
     driver_->DeleteHapiObjects();
     engine_->Free();
     calibrating_ = false;
+    if (const auto measured = std::exchange(calibrationMeasured_, {}))
+        measured();
     driver_.reset();
     engine_.reset();
     files_.reset();
@@ -628,18 +630,24 @@ void TRecognizer::Resume()
         SetActive(true);
 }
 
-void TRecognizer::Calibrate()
+void TRecognizer::Calibrate(std::function<void()> measured)
 {
-    if (!active_ || !initialized_ || calibrating_)
+    if (!active_ || !initialized_ || calibrating_) {
+        if (measured)
+            measured();
         return;
+    }
     Stop(true);
     calibrating_ = true;
+    calibrationMeasured_ = std::move(measured);
     if (indicator_)
         indicator_->SetBusy(true);
     engine_->CalibrateSpeechLevel(*driver_, [this] {
         calibrating_ = false;
         if (indicator_)
             indicator_->SetBusy(false);
+        if (const auto measured = std::exchange(calibrationMeasured_, {}))
+            measured();
         calibrationPlayback_ = driver_->TakeRecording();
         const auto listenAgain = [this] {
             driver_->ResetRecording();

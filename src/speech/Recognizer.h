@@ -118,8 +118,9 @@ public:
     bool IsRecognizing() const;
     void SetFullDuplex(bool on);
     bool IsFullDuplex() const { return fullDuplexFound_ && fullDuplexOn_; }
-    // Measures noise and speech, then plays back what was heard and listens again.
-    void Calibrate();
+    // Measures noise and speech in the background, then plays back what was heard and listens again. `measured`
+    // follows the measurement, or comes at once when none starts.
+    void Calibrate(std::function<void()> measured = {});
 
     // Content
     // A text beginning with "\" is one phrase.
@@ -262,6 +263,7 @@ private:
     bool suspended_ = false;
     TRecognizerPlayers players_;
     std::unique_ptr<TWAVStream> calibrationPlayback_;
+    std::function<void()> calibrationMeasured_;
     QString lastError_;
 };
 

@@ -380,12 +380,13 @@ void TMixerCalibrateFormBase::Calibrate()
     MessageLabel->clear();
     MessageLabel->hide();
     recognizer->SetActive(true);
+    // The hourglass and the disabled button last as long as the measurement.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TScopeExit restore([this] {
+    recognizer->Calibrate([window = QPointer(this)] {
         QApplication::restoreOverrideCursor();
-        CalibrateButton->setEnabled(!Settings().DisableRecognizer);
+        if (window)
+            window->CalibrateButton->setEnabled(!Settings().DisableRecognizer);
     });
-    recognizer->Calibrate();
 }
 
 void TMixerCalibrateFormBase::Calibrated(float noise, float speech)

@@ -8,6 +8,8 @@
 #include "support/sound/SoundServer.h"
 #include "support/speech/SpeechData.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -46,8 +48,16 @@ void Calibrate(const std::function<void(TRecognizer&)>& meanwhile)
     QTest::mouseClick(window->CalibrateButton, Qt::LeftButton);
     if (meanwhile)
         meanwhile(recognizer);
+    // The hourglass and the disabled button last for the whole measurement, not for the click alone.
+    QTest::qWait(300);
+    const auto waiting = [&] {
+        return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    };
+    EXPECT_TRUE(waiting());
+    EXPECT_FALSE(window->CalibrateButton->isEnabled());
     server.SpeakFile(TestRecordingWav("goforward.raw", folder));
     ASSERT_TRUE(WaitFor([&] { return !window->NoiseText().isEmpty(); }, 60'000));
+    EXPECT_TRUE(WaitFor([&] { return !waiting() && window->CalibrateButton->isEnabled(); }));
     const TMixer& mixer = window->Mixer();
     EXPECT_GE(mixer.SpeechLevel, mixer.NoiseLevel + 10) << mixer.NoiseLevel << " " << mixer.SpeechLevel;
     EXPECT_FLOAT_EQ(window->GetNoiseLevel(), mixer.NoiseLevel);
