@@ -190,7 +190,7 @@ protected:
     {
         switch (store_) {
         case Store::Folder:
-            return GetShellFolder(ShellFolder::Desktop) + "/SagiPlanFolder/SagiPlan.xml";
+            return DesktopPlanFolder() + "/SagiPlan.xml";
         case Store::Portable:
             return Disk.Path(Format("SagiPlan/%s/SagiPlan.zip", ProjectKey));
         case Store::Zipped:

@@ -77,7 +77,7 @@ protected:
     // The plan of "/FILE" is a file on the desktop, with an element a line, which a test can change before a start.
     static void EditPlan(const std::function<std::string(std::string)>& change)
     {
-        const QString path = GetShellFolder(ShellFolder::Desktop) + "/SagiPlanFolder/SagiPlan.xml";
+        const QString path = DesktopPlanFolder() + "/SagiPlan.xml";
         SafeSave(path, change(ReadFileBytes(path)));
     }
 

@@ -3,7 +3,6 @@
 
 #include "coursedata/course/UnitList.h"
 #include "platform/core/Files.h"
-#include "platform/core/Paths.h"
 #include "support/common/Desktop.h"
 #include "support/common/Folders.h"
 #include "support/common/WaitFor.h"
@@ -79,14 +78,12 @@ protected:
 
     bool Shows(int node) const { return !run->ShownNodes().empty() && run->ShownNodes().back() == node; }
 
-    static QString ProfileFolder() { return GetShellFolder(ShellFolder::Desktop) + "/SagiPlanFolder"; }
-
     // The saved plan and the change files after it.
     static std::string Stored()
     {
         std::string all;
-        for (const QString& name : QDir(ProfileFolder()).entryList({"*.xml"}, QDir::Files, QDir::Name))
-            all += ReadFileBytes(ProfileFolder() + "/" + name);
+        for (const QString& name : QDir(DesktopPlanFolder()).entryList({"*.xml"}, QDir::Files, QDir::Name))
+            all += ReadFileBytes(DesktopPlanFolder() + "/" + name);
         return all;
     }
 
@@ -165,7 +162,7 @@ TEST_F(Plan, AnOwnFolderIsMadeFilledRenamedAndRearrangedAndSurvivesAKill)
     ASSERT_EQ(run->WaitForExit(), 0) << run->Errors();
 
     TUnitList plan;
-    plan.LoadFromBytes(ReadFileBytes(ProfileFolder() + "/SagiPlan.xml"));
+    plan.LoadFromBytes(ReadFileBytes(DesktopPlanFolder() + "/SagiPlan.xml"));
     const auto [folder, parentID] = FindFolder(plan, "Hard ones");
     ASSERT_TRUE(folder) << plan.SaveToBytes();
     EXPECT_EQ(parentID, OwnExercises);

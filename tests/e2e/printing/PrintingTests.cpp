@@ -4,7 +4,6 @@
 #include "base/Folders.h"
 #include "platform/core/Files.h"
 #include "platform/core/Format.h"
-#include "platform/core/Paths.h"
 #include "support/common/Desktop.h"
 #include "support/common/Folders.h"
 #include "support/common/WaitFor.h"
@@ -45,7 +44,7 @@ protected:
     void End() { ASSERT_EQ(Run->Terminate(), 0) << Run->Errors(); }
 
     static QString Output() { return QDir::homePath() + "/print.pdf"; }
-    static QString PlanFile() { return GetShellFolder(ShellFolder::Desktop) + "/SagiPlanFolder/SagiPlan.xml"; }
+    static QString PlanFile() { return DesktopPlanFolder() + "/SagiPlan.xml"; }
 
     // Opens the row's node menu and chooses the item, then prints to the dialog's PDF file.
     int PrintFromMenu(TPoint row, TPoint item)

@@ -3,7 +3,6 @@
 
 #include "coursedata/course/UnitList.h"
 #include "platform/core/Files.h"
-#include "platform/core/Paths.h"
 #include "support/common/Desktop.h"
 #include "support/common/Folders.h"
 #include "support/common/WaitFor.h"
@@ -74,9 +73,8 @@ protected:
 
     static int StoredVoiceScore(int id)
     {
-        const QString folder = GetShellFolder(ShellFolder::Desktop) + "/SagiPlanFolder";
         TUnitList plan;
-        plan.LoadFromBytes(ReadFileBytes(folder + "/SagiPlan.xml"));
+        plan.LoadFromBytes(ReadFileBytes(DesktopPlanFolder() + "/SagiPlan.xml"));
         const TUnitList* node = plan.ForEachUnit([id](TUnitList&, TUnitList& unit) { return unit.GetID() == id; });
         return node ? std::atoi(node->Properties.ReadValue("PronunciationResultSum").c_str()) : -1;
     }

@@ -3,6 +3,7 @@
 #include "base/program/Commands.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Text.h"
 #include "support/common/Folders.h"
@@ -128,6 +129,11 @@ TRect TPlayerRun::Place(const QString& name) const
         throw Exception("The Player's screen has no place " + name + ":\n" + text);
     const auto number = [&](int index) { return match.captured(index).toInt(); };
     return TRect::Bounds(number(1), number(2), number(3), number(4));
+}
+
+QString DesktopPlanFolder()
+{
+    return GetShellFolder(ShellFolder::Desktop) + "/SagiPlanFolder";
 }
 
 std::optional<int> TPlayerRun::Terminate()

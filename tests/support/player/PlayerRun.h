@@ -26,6 +26,9 @@ std::string StructureWith(const std::string& content);
 // For every Player that is started in this home folder.
 void TurnOnCheckPoints();
 
+// Where a Player started with "/FILE" keeps the learner's plan: SagiPlan.xml and the change files after it.
+QString DesktopPlanFolder();
+
 class TPlayerRun : public TChildProcess
 {
 public:
