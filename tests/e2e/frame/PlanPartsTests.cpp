@@ -215,12 +215,8 @@ TEST_F(PlanParts, AnOwnCardLeftByClosingTheWindowKeepsItsCyrillicWord)
     End();
 
     TPlanCourse course(0, 3);
+    course.UseLearnersDictionary(LearnersDictionaryFolder());
     TDictionaryInterface& dictionary = course.Dictionary;
-    dictionary.Close();
-    dictionary.DictionaryFolder = LearnersDictionaryFolder();
-    dictionary.UseClientData();
-    dictionary.Open(false);
-    dictionary.BuildIndex();
     const TDictionaryInfo* entry = dictionary.FindWord("дом");
     ASSERT_TRUE(entry) << dictionary.GetWord(card).toStdString();
     EXPECT_EQ(entry->ID, card);
