@@ -32,6 +32,33 @@ double Kaiser(double x, double beta)
     return x <= -1 || x >= 1 ? 0 : bessel(beta * std::sqrt(1 - x * x)) / bessel(beta);
 }
 
+// A number from [0, 1) for each n, the same every time.
+double Uniform(uint64_t n)
+{
+    uint64_t z = n + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return double(z >> 11) / double(uint64_t(1) << 53);
+}
+
+// Digital silence, which a muted or gated microphone and the gaps of a stream give, has no spectrum: every phone
+// model fits it alike, so the search lays words on it at no cost, and where a sound begins in it changes what is
+// heard. A frame of it gets a triangular dither of one step, the spectrum of faint noise; a frame with any sound
+// in it stays as it was. The dither depends on the sample's place in the session alone, so the same sound decodes
+// the same.
+void DitherSilence(Frame& frame)
+{
+    if (!std::all_of(frame.samples, frame.samples + Coder::FrameSamples,
+                     [&](int16_t sample) { return sample == frame.samples[0]; }))
+        return;
+    for (int i = 0; i < Coder::FrameSamples; ++i) {
+        const uint64_t at = uint64_t(frame.index) * Coder::FrameSamples + uint64_t(i);
+        const double offset = Uniform(2 * at) + Uniform(2 * at + 1) - 1.0;
+        frame.samples[i] = int16_t(std::clamp(std::lround(frame.samples[i] + offset), -32768L, 32767L));
+    }
+}
+
 } // namespace
 
 int RegisterDriver(const HapiSrcDriverDef& driver)
@@ -265,6 +292,7 @@ bool Coder::NextFrame(Frame& frame)
     }
     frame.level = LevelDb(frame.samples, FrameSamples);
     frame.index = frames_++;
+    DitherSilence(frame);
     TrimHistory();
     return true;
 }

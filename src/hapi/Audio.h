@@ -61,9 +61,9 @@ private:
 
 struct Frame
 {
-    int16_t samples[160];
-    double level = 0;  // dB
-    int64_t index = 0; // since the session began
+    int16_t samples[160]; // as decoded: a frame of digital silence is dithered
+    double level = 0;     // dB, of the sound as it came
+    int64_t index = 0;    // since the session began
 };
 
 class Coder

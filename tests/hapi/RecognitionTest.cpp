@@ -97,6 +97,24 @@ TEST(Recognition, PicksTheSpokenItemOfAList)
     }
 }
 
+// A muted or gated microphone, and the test microphone between two recordings, give digital silence. Where in its
+// 10 ms frames the speech begins must not change what is heard.
+TEST(Recognition, PicksTheSpokenItemWhereverItBeginsInDigitalSilence)
+{
+    TSpeechLibrary library;
+    std::vector<std::string> items;
+    for (const auto& card : Cards)
+        items.push_back(card.sentence);
+    const HapiNet network = library.BuildNetwork(items);
+    const TRecording speech = LoadRecording(TestData + Cards[0].file);
+    for (int offset = 0; offset < 20; ++offset) {
+        const auto recognition =
+            library.Recognise(network, Join({Silence(0.5 + offset * 0.001), speech, Silence(1.5)}));
+        EXPECT_THAT(Words(recognition.words), ElementsAreArray(Words(Cards[0].sentence)))
+            << "after " << offset << " ms more of silence";
+    }
+}
+
 TEST(Recognition, GivesWordAndPhoneTimesAndScoresAndTheUtterance)
 {
     TSpeechLibrary library;

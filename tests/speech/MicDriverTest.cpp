@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 
 using namespace std::chrono_literals;
@@ -55,6 +56,32 @@ TEST(MicAudioDriver, HandsOutWhatTheMicrophoneHearsAndMeasuresIt)
     EXPECT_EQ(driver.Level(), 0.0f);
     const auto recording = driver.TakeRecording();
     EXPECT_EQ(recording->GetDataSize(), 44100);
+}
+
+// Whatever the blocks that the reader asks for and the sound server hands on, the sound arrives as it was spoken:
+// nothing lost, doubled or out of order.
+TEST(MicAudioDriver, HandsOutTheSoundUnchangedInAnyBlockSize)
+{
+    TSoundServer server;
+    for (const int block : {7, 441, 4410}) {
+        TMicAudioDriver driver(22050, 16, 8.0f, true);
+        ASSERT_TRUE(driver.Start());
+        const TSamples spoken = Noise(22050, unsigned(block));
+        server.Speak(spoken);
+        const std::vector<int16_t> heard =
+            std::async(std::launch::async, [&] {
+                driver.ReaderThreadId = std::this_thread::get_id();
+                std::vector<int16_t> samples, taken(static_cast<size_t>(block));
+                while (samples.size() < spoken.size() + 11025 && driver.GetSamples(taken.data(), block) == block)
+                    samples.insert(samples.end(), taken.begin(), taken.end());
+                return samples;
+            }).get();
+        driver.Stop();
+        const auto start = std::search(heard.begin(), heard.end(), spoken.begin(), spoken.begin() + 16);
+        ASSERT_GE(heard.end() - start, std::ssize(spoken)) << "block " << block;
+        EXPECT_TRUE(std::equal(spoken.begin(), spoken.end(), start)) << "block " << block;
+        EXPECT_TRUE(std::all_of(heard.begin(), start, [](int16_t sample) { return sample == 0; })) << "block " << block;
+    }
 }
 
 TEST(MicAudioDriver, AStopEndsAWaitingReaderWithNothing)

@@ -84,10 +84,9 @@ TEST_F(RecognizerTest, ScoresASpokenSentenceHighAndAnotherLow)
     std::printf("sentence scores: own %d, another's %d\n", own, other);
 }
 
-// Off for now: through the test microphone, "ten of clubs" is heard as "five five" in about half the runs,
-// with a confidence of 0.92, though the same recording fed straight to the speech library always wins.
-// Where the sound server cuts the stream decides it; the cause lies between the microphone and the decoder.
-TEST_F(RecognizerTest, DISABLED_AmongItemsTheSpokenOneWins)
+// Between two recordings the test microphone hears digital silence, and where in it each one begins is left to
+// chance.
+TEST_F(RecognizerTest, AmongItemsTheSpokenOneWins)
 {
     for (const auto& [text, data] : {std::pair{"ten of clubs", 200},
                                      {"seven of clubs", 201},
