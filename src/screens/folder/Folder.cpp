@@ -23,8 +23,6 @@
 #include "screens/folder/FolderItem.h"
 #include "widgets/InstructionPanel.h"
 
-#include <QKeyEvent>
-
 namespace {
 
 constexpr int HoverDelayMs = 1200;
@@ -359,9 +357,5 @@ void TFolderForm::HandleCommand(Command command)
 
 bool TFolderForm::PreviewKey(QKeyEvent& event)
 {
-    TVekForm::PreviewKey(event);
-    if (event.type() != QEvent::KeyPress || event.key() != Qt::Key_Escape)
-        return false;
-    StopComments(true);
-    return true;
+    return StopCommentsOnEscape(event);
 }

@@ -19,8 +19,6 @@
 #include "screens/base/VideoDisplay.h"
 #include "widgets/InstructionPanel.h"
 
-#include <QKeyEvent>
-
 namespace {
 
 constexpr int RowCount = 3;

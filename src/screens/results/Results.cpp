@@ -13,8 +13,6 @@
 #include "screens/base/VideoDisplay.h"
 #include "widgets/InstructionPanel.h"
 
-#include <QKeyEvent>
-
 namespace {
 
 constexpr int HoverIntervalMs = 1200;
@@ -117,11 +115,7 @@ void TResultsForm::HandleCommand(Command command)
 
 bool TResultsForm::PreviewKey(QKeyEvent& event)
 {
-    TVekForm::PreviewKey(event);
-    if (event.type() != QEvent::KeyPress || event.key() != Qt::Key_Escape)
-        return false;
-    StopComments(true);
-    return true;
+    return StopCommentsOnEscape(event);
 }
 
 // Whatever is no web or mail address is subject to the limits on a course's documents.

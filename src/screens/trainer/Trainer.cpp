@@ -21,7 +21,6 @@
 #include "screens/base/VideoDisplay.h"
 #include "widgets/InstructionPanel.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <cmath>
