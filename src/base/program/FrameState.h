@@ -47,6 +47,8 @@ struct TFrameState
     bool PortalPageUpdated = false;
     // The folder screen has played the intro of the whole course.
     bool FirstIntroPlayed = false;
+    // The learner was told that help and web pages cannot be shown, since the browser module would not load.
+    bool HelpSystemMissingShown = false;
 
     // From the portal's answer to a login.
     QString PortalSessionID;

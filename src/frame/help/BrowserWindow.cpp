@@ -1,6 +1,7 @@
 #include "frame/help/BrowserWindow.h"
 
 #include "base/program/FrameState.h"
+#include "frame/help/HelpSystem.h"
 #include "frame/help/PageTrace.h"
 #include "platform/browser/WebView.h"
 #include "widgets/services/Documents.h"
@@ -39,7 +40,9 @@ IWebView* TBrowserWindow::EnsureView()
 {
     if (view_)
         return view_;
-    view_ = CreateWebView(this);
+    view_ = CreateHelpView(this);
+    if (!view_)
+        return nullptr;
     layout()->addWidget(view_->Widget());
     // A help page's "mailto:" and the like go to the desktop; its web links stay here.
     view_->OnNavigate = [](const QUrl& url, bool byClick) {
@@ -55,21 +58,29 @@ IWebView* TBrowserWindow::EnsureView()
 
 void TBrowserWindow::ShowDocument(const QString& text, bool asHtml)
 {
-    show();
-    raise();
-    activateWindow();
+    IWebView* view = EnsureView();
+    if (!view)
+        return;
+    ShowInFront();
     if (asHtml)
-        EnsureView()->SetHtml(text);
+        view->SetHtml(text);
     else
-        EnsureView()->Navigate(QUrl::fromUserInput(text));
+        view->Navigate(QUrl::fromUserInput(text));
 }
 
 void TBrowserWindow::ShowAddress(const QUrl& address)
 {
+    if (IWebView* view = EnsureView()) {
+        ShowInFront();
+        view->Navigate(address);
+    }
+}
+
+void TBrowserWindow::ShowInFront()
+{
     show();
     raise();
     activateWindow();
-    EnsureView()->Navigate(address);
 }
 
 void TBrowserWindow::closeEvent(QCloseEvent* event)

@@ -10,7 +10,7 @@ class TBrowserWindow : public QWidget
 public:
     explicit TBrowserWindow(QWidget* parent = nullptr);
 
-    // An address, or with asHtml a whole page.
+    // An address, or with asHtml a whole page. Nothing shows where the browser module cannot be loaded.
     void ShowDocument(const QString& text, bool asHtml);
     void ShowAddress(const QUrl& address);
     // Null before the first page.
@@ -22,6 +22,7 @@ protected:
 
 private:
     IWebView* EnsureView();
+    void ShowInFront();
 
     IWebView* view_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
 #include "coursedata/course/PrjIF.h"
+#include "frame/help/HelpSystem.h"
 #include "frame/help/PageTrace.h"
 #include "frame/magazine/BagProtocol.h"
 #include "platform/browser/WebView.h"
@@ -35,7 +36,9 @@ IWebView* TNetzineForm::EnsureView()
 {
     if (view_)
         return view_;
-    view_ = CreateWebView(this);
+    view_ = CreateHelpView(this);
+    if (!view_)
+        return nullptr;
     layout()->addWidget(view_->Widget());
     view_->MayLoad = [](const QUrl& url) { return IsBagAddress(url) || url.scheme() == "data"; };
     view_->OnNavigate = [this](const QUrl& url, bool) { return FollowLink(url); };
@@ -65,14 +68,18 @@ void TNetzineForm::SetDocument(const QString& name)
 {
     if (name == document_)
         return;
-    document_ = name;
-    EnsureView()->Navigate(name.isEmpty() ? QUrl("about:blank") : BagAddress(name));
+    if (IWebView* view = EnsureView()) {
+        document_ = name;
+        view->Navigate(name.isEmpty() ? QUrl("about:blank") : BagAddress(name));
+    }
 }
 
 void TNetzineForm::ShowDocument(const QString& caption, const QString& document)
 {
     setWindowTitle(caption);
     SetDocument(document);
+    if (!view_)
+        return;
     show();
     raise();
     activateWindow();
@@ -88,5 +95,6 @@ void ShowExitPage()
     window.CloseOnNewWindow = true;
     window.SetDocument(
         QString("%1#%2").arg(Settings().ExitPage).arg(int(ProjectInterface().GetTranslationLanguage()) & 127));
-    window.exec();
+    if (window.View())
+        window.exec();
 }

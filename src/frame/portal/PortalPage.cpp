@@ -9,6 +9,7 @@
 #include "frame/help/PageTrace.h"
 #include "frame/portal/PortalClient.h"
 #include "platform/browser/WebView.h"
+#include "platform/core/EmbeddedModule.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Files.h"
 #include "platform/core/Paths.h"
@@ -204,7 +205,14 @@ void TPortalWrapper::ShowPage()
     if (autoHeight_)
         container_.resize(container_.width(), AutoHeight);
     if (!view_) {
-        view_ = CreateWebView(&container_);
+        try {
+            view_ = CreateWebView(&container_);
+        } catch (const EModuleError&) {
+            // The portal's page is news, not a reason to tell the learner of a missing module.
+            container_.HasPage = false;
+            container_.hide();
+            return;
+        }
         view_->MayLoad = [this](const QUrl& url) {
             return IsInside(folder_, url) || url.scheme() == "http" || url.scheme() == "https" ||
                    url.scheme() == "data";

@@ -194,6 +194,29 @@ TEST_F(WebPages, F1ShowsAPageOfTheHelpOrATopicOfItsCompiledFile)
     }
 }
 
+TEST_F(WebPages, WithoutTheBrowserModuleHelpAndPagesAreLeftOutAndTheLearnerIsToldOnce)
+{
+    // A library of the module that the system cannot load.
+    Disk.Write("libs/libQt6WebEngineCore.so.6", "");
+    const QByteArray before = qgetenv("LD_LIBRARY_PATH");
+    qputenv("LD_LIBRARY_PATH", Disk.Path("libs").toUtf8());
+    LaunchSample("CLASSIC.BAG");
+    qputenv("LD_LIBRARY_PATH", before);
+
+    const QString frame = FrameWindow();
+    Desktop.Xdotool({"windowactivate", "--sync", frame});
+    Desktop.Key("F1");
+    ASSERT_TRUE(Run->WaitForMessage("Help system not initialized!")) << Run->Errors();
+    DismissBox();
+    Desktop.Xdotool({"windowactivate", "--sync", frame});
+    Desktop.Key("F1");
+    // The exit page is left out too, and the Player ends after the second topic was asked for.
+    Desktop.PressCloseBox(frame);
+    ASSERT_EQ(Run->WaitForExit(), 0) << Run->Errors();
+    EXPECT_EQ(QString::fromStdString(Run->Errors()).count("Help system not initialized!"), 1) << Run->Errors();
+    EXPECT_THAT(Run->Errors(), testing::Not(HasSubstr(" loaded ")));
+}
+
 TEST_F(WebPages, ACourseThatShowsNoPageNeverLoadsTheBrowser)
 {
     // Without a page in the course or on the portal, the face-lift layout has nothing to show either.

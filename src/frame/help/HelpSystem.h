@@ -1,0 +1,10 @@
+// Help topics and the course's web pages are drawn by the browser module, which is loaded when first needed. Where
+// it cannot be loaded, such as on a system that lacks its libraries, the Player runs on without them, and the learner
+// is told so once.
+#pragma once
+
+class IWebView;
+class QWidget;
+
+// A view inside the parent; null where the browser module cannot be loaded.
+IWebView* CreateHelpView(QWidget* parent);
