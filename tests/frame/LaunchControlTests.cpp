@@ -96,10 +96,10 @@ private:
     std::thread answering_;
 };
 
-// Writes its argument beside itself, and notes when it is asked to end.
+// Writes its arguments beside itself, one a line, and notes when it is asked to end.
 constexpr char Tour[] = "#!/bin/sh\n"
                         "here=$(dirname \"$0\")\n"
-                        "printf '%s' \"$1\" > \"$here/argument\"\n"
+                        "printf '%s\\n' \"$@\" > \"$here/argument\"\n"
                         "trap 'echo > \"$here/asked\"; exit 0' TERM\n"
                         "while :; do sleep 0.05; done\n";
 
@@ -124,15 +124,17 @@ protected:
     TLaunchControl control_;
 };
 
-TEST_F(Launcher, StartsTheProgramWithItsParameterAsOneArgumentAndForgetsItWhenItEnds)
+TEST_F(Launcher, StartsTheProgramWithEachParameterAsOneArgumentAndForgetsItWhenItEnds)
 {
     control_.SetExecutable(WriteTour("Argument tour.sh"));
-    control_.Param1 = "Tour \"one\".swf <TempDir>";
+    control_.Params[0] = "Tour \"one\".swf <TempDir>";
+    control_.Params[8] = "last";
     control_.Execute();
     ASSERT_NE(control_.ProgramId(), 0);
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(Disk.Path("argument")); }));
     EXPECT_TRUE(WaitFor([&] {
-        return ReadFileBytes(Disk.Path("argument")) == ExpandDirMacros("Tour \"one\".swf <TempDir>").toStdString();
+        return ReadFileBytes(Disk.Path("argument")) ==
+               ExpandDirMacros("Tour \"one\".swf <TempDir>").toStdString() + "\nlast\n";
     }));
     EXPECT_THAT(ReadFileBytes(Disk.Path("argument")), testing::Not(testing::HasSubstr("<TempDir>")));
 

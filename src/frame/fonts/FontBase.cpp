@@ -9,9 +9,9 @@
 
 namespace {
 
-std::vector<TEmbeddedFont>& Installed()
+TEmbeddedFonts& Installed()
 {
-    static std::vector<TEmbeddedFont> fonts;
+    static TEmbeddedFonts fonts;
     return fonts;
 }
 
@@ -38,7 +38,7 @@ bool IsFontPresent(const QString& name, unsigned char style)
     return false;
 }
 
-void InstallFonts(const std::vector<TEmbeddedFont>& fonts)
+void InstallFonts(const TEmbeddedFonts& fonts)
 {
     for (const TEmbeddedFont& font : fonts) {
         if (font.Name.isEmpty())
@@ -54,7 +54,7 @@ void InstallFonts(const std::vector<TEmbeddedFont>& fonts)
     }
 }
 
-const std::vector<TEmbeddedFont>& InstalledFonts()
+const TEmbeddedFonts& InstalledFonts()
 {
     return Installed();
 }

@@ -23,11 +23,12 @@ struct TEmbeddedFont
     unsigned char Style = 0;
     std::optional<std::string> Data;
 };
+using TEmbeddedFonts = std::vector<TEmbeddedFont>;
 
 // Entries without a name are passed over. Throws for a missing item or missing data; the entries before it stay
 // installed.
-void InstallFonts(const std::vector<TEmbeddedFont>& fonts);
+void InstallFonts(const TEmbeddedFonts& fonts);
 // Whether the system or an earlier installation has the face in that style.
 bool IsFontPresent(const QString& name, unsigned char style);
 // Every font that InstallFonts has installed from memory.
-const std::vector<TEmbeddedFont>& InstalledFonts();
+const TEmbeddedFonts& InstalledFonts();

@@ -160,8 +160,9 @@ void TLaunchControl::Start()
     if (executable_.isEmpty() || !QFileInfo(executable_).isFile() || !QFileInfo(executable_).isExecutable())
         return;
     QStringList arguments;
-    if (!Param1.isEmpty())
-        arguments << ExpandDirMacros(Param1);
+    for (const QString& parameter : Params)
+        if (!parameter.isEmpty())
+            arguments << ExpandDirMacros(parameter);
     lastCommand_ = QStringList(executable_) + arguments;
     if (const std::optional<qint64> pid =
             TProgramStart(lastCommand_).InFolder(ExtractFilePath(executable_)).StartDetached()) {
@@ -215,7 +216,7 @@ bool StartLater(TLaunchControl& control, const QString& executable, const QStrin
     QTimer::singleShot(PauseBeforeStart, &control, [&control, path = *path, parameter, activateRunning] {
         control.ActivateRunning = activateRunning;
         control.SetExecutable(path);
-        control.Param1 = parameter;
+        control.Params[0] = parameter;
         control.Execute();
     });
     return true;

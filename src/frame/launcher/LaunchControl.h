@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <array>
+
 class TLaunchControl : public QObject
 {
 public:
@@ -17,8 +19,9 @@ public:
     const QString& Executable() const { return executable_; }
     // The file name that running processes are matched with, whole and without case.
     const QString& ExecutableName() const { return executableName_; }
-    // Given to the program as one argument each, when not empty, after their directory macros are expanded.
-    QString Param1;
+    // Param1 to Param9: given to the program in order as one argument each, when not empty, after their directory
+    // macros are expanded. The frame sets only the first.
+    std::array<QString, 9> Params;
     // A second start of a running program brings its window to the front instead of asking whether to end it.
     bool ActivateRunning = false;
 
