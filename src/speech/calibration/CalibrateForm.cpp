@@ -45,6 +45,9 @@ constexpr auto TestSoundName = "SAMPLE.MP3";
 constexpr auto SpeechLevelFormat = "%f dB";
 constexpr int NoSpeechLevel = -1;
 constexpr float LevelGap = 10;
+constexpr TSize ClassicSize{300, 332};
+// Two lines.
+constexpr int ClassicMessageHeight = 32;
 constexpr TSize HintSize{280, 80};
 constexpr int HintGap = 8;
 constexpr int ExHintDrop = 120;
@@ -332,8 +335,7 @@ bool TMixerCalibrateFormBase::CheckLevels(bool balloon)
 {
     if (!Settings().ExtendedCalibration)
         return false;
-    MessageLabel->clear();
-    MessageLabel->hide();
+    HideMessage();
     const float noise = mixer_->NoiseLevel;
     const float speech = mixer_->SpeechLevel;
     if (speech == NoSpeechLevel)
@@ -360,6 +362,14 @@ void TMixerCalibrateFormBase::ShowMessageText(const QString& text, bool problem,
     MessageLabel->setText(shown);
     ColourMessage(problem);
     MessageLabel->show();
+    FitMessage(true);
+}
+
+void TMixerCalibrateFormBase::HideMessage()
+{
+    MessageLabel->clear();
+    MessageLabel->hide();
+    FitMessage(false);
 }
 
 void TMixerCalibrateFormBase::Calibrate()
@@ -377,8 +387,7 @@ void TMixerCalibrateFormBase::Calibrate()
     CalibrateButton->setEnabled(false);
     NoiseLabel->clear();
     SpeechLabel->clear();
-    MessageLabel->clear();
-    MessageLabel->hide();
+    HideMessage();
     recognizer->SetActive(true);
     // The hourglass and the disabled button last as long as the measurement.
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -476,7 +485,7 @@ void TMixerCalibrateFormBase::DoClose()
 
 TMixerCalibrateForm::TMixerCalibrateForm()
 {
-    setFixedSize(300, 332);
+    setFixedSize(ClassicSize.Width, ClassicSize.Height);
     // A caption over a vertical slider, with the slider's value under it.
     const auto addColumn = [this](QWidget* group, int left, int captionWidth, int valueWidth,
                                   TVolumeControlIndex index) {
@@ -509,7 +518,8 @@ TMixerCalibrateForm::TMixerCalibrateForm()
 
     NoiseLabel = MakeLabel(this, TRect::Bounds(12, 276, 180, 16));
     SpeechLabel = MakeLabel(this, TRect::Bounds(12, 292, 180, 16));
-    MessageLabel = MakeLabel(this, TRect::Bounds(12, 308, 180, 20), true);
+    MessageLabel = MakeLabel(this, TRect::Bounds(12, ClassicSize.Height, 276, ClassicMessageHeight), true);
+    MessageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     CalibrateButton = new QPushButton(this);
     CalibrateButton->setGeometry(200, 276, 92, 24);
     CloseButton = new QPushButton(this);
@@ -526,6 +536,12 @@ void TMixerCalibrateFormBase::LoadSharedTexts()
     CloseButton->setText(GetAppText(AppButtonClose));
     AGCCheckBox->setToolTip(GetAppText(AppHintAGC));
     CalibrateButton->setText(GetAppText(AppButtonCalibrate));
+}
+
+// The message takes a row of its own under the buttons, while it is shown.
+void TMixerCalibrateForm::FitMessage(bool shown)
+{
+    setFixedHeight(ClassicSize.Height + (shown ? ClassicMessageHeight + 4 : 0));
 }
 
 int TMixerCalibrateForm::SliderPosition(double volume) const
@@ -550,9 +566,9 @@ void TMixerCalibrateForm::LoadTexts()
 TMixerCalibrateFormEx::TMixerCalibrateFormEx()
 {
     constexpr int Width = 380;
-    setFixedSize(Width, 526);
+    setFixedSize(Width, 542);
     auto* background = new QWidget(this);
-    background->setGeometry(0, 0, Width, 476);
+    background->setGeometry(0, 0, Width, 492);
     background->setAutoFillBackground(true);
     QPalette white = background->palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -612,17 +628,18 @@ TMixerCalibrateFormEx::TMixerCalibrateFormEx()
     meter_->setGeometry(0, 0, volumePanel->width(), volumePanel->height());
     addChevron(336);
 
-    auto* calibrate = MakeGroup(background, TRect::Bounds(8, 362, Width - 16, 108));
+    auto* calibrate = MakeGroup(background, TRect::Bounds(8, 362, Width - 16, 124));
     CalibrateGroupBox = calibrate;
     CalibrateExplanationLabel = MakeLabel(calibrate, TRect::Bounds(10, 22, Width - 36, 30), true);
     NoiseLabel = MakeLabel(calibrate, TRect::Bounds(10, 56, 200, 16));
     SpeechLabel = MakeLabel(calibrate, TRect::Bounds(10, 72, 200, 16));
-    MessageLabel = MakeLabel(calibrate, TRect::Bounds(10, 88, Width - 36, 18), true);
+    MessageLabel = MakeLabel(calibrate, TRect::Bounds(10, 88, Width - 36, 32), true);
+    MessageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     CalibrateButton = new QPushButton(calibrate);
     CalibrateButton->setGeometry(Width - 16 - 120, 56, 110, 26);
 
     CloseButton = new QPushButton(this);
-    CloseButton->setGeometry(Width - 108, 488, 100, 28);
+    CloseButton->setGeometry(Width - 108, 504, 100, 28);
     FinishCreation();
     if (Settings().DisableRecognizer) {
         CalibrateGroupBox->setEnabled(false);

@@ -66,6 +66,8 @@ protected:
     virtual double SliderVolume(int position) const = 0;
     virtual void LoadTexts() = 0;
     virtual void ColourMessage(bool problem) { (void)problem; }
+    // Makes room for the message, or gives it back.
+    virtual void FitMessage(bool shown) { (void)shown; }
     // The hint stands beside the window, this much lower.
     virtual int HintDrop() const { return 0; }
     virtual void StartListening();
@@ -82,6 +84,7 @@ protected:
     void Calibrate();
     void Calibrated(float noise, float speech);
     void ShowMessageText(const QString& text, bool problem, bool balloon);
+    void HideMessage();
 
     void HandleMessage(TMessage& message) override;
     bool PreviewKey(QKeyEvent& event) override;
@@ -126,6 +129,7 @@ protected:
     int SliderPosition(double volume) const override;
     double SliderVolume(int position) const override;
     void LoadTexts() override;
+    void FitMessage(bool shown) override;
 
 private:
     QWidget* MixerSpeakersGroupBox = nullptr;

@@ -11,6 +11,7 @@
 #include "support/screens/ScreenStage.h"
 #include "support/sound/SoundServer.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -199,9 +200,26 @@ TEST(CalibrateForm, LaysOutBothWindowsWithTheirTexts)
         window->Mixer().SpeechLevel = 44;
         window->show();
         window->CheckLevels(false);
-        EXPECT_EQ(window->MessageText(), GetAppText(AppMsgCalibrationLow));
+        const QString message = GetAppText(AppMsgCalibrationLow);
+        EXPECT_EQ(window->MessageText(), message);
         EXPECT_EQ(window->CalibrateButton->text(), GetAppText(AppButtonCalibrate));
         QTest::qWait(50);
+        const auto where = [&](const QWidget* widget) {
+            return QRect(widget->mapTo(window.get(), QPoint()), widget->size());
+        };
+        const auto labels = window->findChildren<QLabel*>();
+        const auto shown = std::ranges::find_if(labels, [&](const QLabel* label) { return label->text() == message; });
+        ASSERT_NE(shown, labels.end());
+        const QRect messageArea = where(*shown);
+        EXPECT_TRUE(window->rect().contains(messageArea)) << int(layout);
+        // Room for two lines, as a course's message may well need, clear of everything else.
+        EXPECT_GE((*shown)->height(), 2 * (*shown)->fontMetrics().lineSpacing()) << int(layout);
+        for (const QWidget* other : window->findChildren<QWidget*>()) {
+            if (other == *shown || !other->isVisible() || other->isAncestorOf(*shown) || (*shown)->isAncestorOf(other))
+                continue;
+            EXPECT_FALSE(where(other).intersects(messageArea))
+                << int(layout) << " " << other->metaObject()->className();
+        }
         if (const QString folder = qEnvironmentVariable("SCREENSHOT_FOLDER"); !folder.isEmpty()) {
             const char* name = layout == Layout::Classic ? "/calibration-classic.png" : "/calibration-facelift.png";
             window->grab().save(folder + name);
