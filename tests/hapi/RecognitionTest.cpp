@@ -64,6 +64,15 @@ std::string Scores(const std::vector<TScoredWord>& words)
     return text;
 }
 
+// Any card's sentence.
+HapiNet CardNetwork(TSpeechLibrary& library)
+{
+    std::vector<std::string> sentences;
+    for (const auto& card : Cards)
+        sentences.push_back(card.sentence);
+    return library.BuildNetwork(sentences);
+}
+
 } // namespace
 
 TEST(Recognition, ScoresNativeSpeechHighOnItsOwnSentenceOnly)
@@ -86,10 +95,7 @@ TEST(Recognition, ScoresNativeSpeechHighOnItsOwnSentenceOnly)
 TEST(Recognition, PicksTheSpokenItemOfAList)
 {
     TSpeechLibrary library;
-    std::vector<std::string> items;
-    for (const auto& card : Cards)
-        items.push_back(card.sentence);
-    const HapiNet network = library.BuildNetwork(items);
+    const HapiNet network = CardNetwork(library);
     for (const auto& card : Cards) {
         const auto recognition =
             library.Recognise(network, Join({Silence(0.5), LoadRecording(TestData + card.file), Silence(1.5)}), true);
@@ -102,10 +108,7 @@ TEST(Recognition, PicksTheSpokenItemOfAList)
 TEST(Recognition, PicksTheSpokenItemWhereverItBeginsInDigitalSilence)
 {
     TSpeechLibrary library;
-    std::vector<std::string> items;
-    for (const auto& card : Cards)
-        items.push_back(card.sentence);
-    const HapiNet network = library.BuildNetwork(items);
+    const HapiNet network = CardNetwork(library);
     const TRecording speech = LoadRecording(TestData + Cards[0].file);
     for (int offset = 0; offset < 20; ++offset) {
         const auto recognition =
