@@ -25,7 +25,7 @@ TRecDictionary::~TRecDictionary()
         Hapi().hapiDeleteDictObject(dict_);
 }
 
-void TRecDictionary::Load()
+void TRecDictionary::LoadMainDictionary()
 {
     if (dict_)
         return;
@@ -40,7 +40,7 @@ void TRecDictionary::Free()
     dict_ = nullptr;
 }
 
-int TRecDictionary::WordIdOf(const QString& word) const
+int TRecDictionary::DictWordIdOf(const QString& word) const
 {
     if (!dict_)
         RaiseRecognizerError("User dictionary not initialized!");
@@ -56,7 +56,7 @@ int TRecDictionary::EnsureWordId(const QString& word, const QString& outSym)
         RaiseRecognizerError("Recognizer is not initialized");
     if (!dict_)
         RaiseRecognizerError("User dictionary does not exist!");
-    if (const int id = WordIdOf(word); id > 0)
+    if (const int id = DictWordIdOf(word); id > 0)
         return id;
     if (!Provider)
         return 0;
@@ -79,7 +79,7 @@ int TRecDictionary::EnsureWordId(const QString& word, const QString& outSym)
         throw;
     }
     HapiCheck(Hapi().hapiDictFinalise, dict_);
-    return WordIdOf(word);
+    return DictWordIdOf(word);
 }
 
 QString TRecDictionary::WordName(int id) const

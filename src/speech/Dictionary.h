@@ -24,13 +24,13 @@ public:
     ~TRecDictionary();
 
     // The library reads the file that DICTFILE names.
-    void Load();
+    void LoadMainDictionary();
     void Free();
     HapiDict Handle() const { return dict_; }
     bool IsLoaded() const { return dict_ != nullptr; }
 
     // 0 when unknown.
-    int WordIdOf(const QString& word) const;
+    int DictWordIdOf(const QString& word) const;
     int EnsureWord(const QString& word) { return EnsureWordId(word, word); }
     // Adds the word when the provider can pronounce it; 0 when it cannot.
     int EnsureWordId(const QString& word, const QString& outSym);

@@ -39,7 +39,7 @@ struct TRecognitionEngine::TCall
     bool Cancelled = false;
 };
 
-struct TRecognitionEngine::TCalibration
+struct TRecognitionEngine::TCalibrateThread
 {
     TMicAudioDriver* Driver = nullptr;
     HapiCalibration Result{};
@@ -59,13 +59,16 @@ void SetThreadPriority(std::thread& thread, bool normal)
     pthread_setschedparam(thread.native_handle(), normal ? SCHED_OTHER : SCHED_BATCH, &parameters);
 }
 
-QString FatalErrorText()
+// The library's status becomes the pass's error, which ends it.
+void ShowHapiFatalError(TRecognitionEngine::TPass& pass)
 {
     std::string buffer(HapiStatusSize, '\0');
     Hapi().hapiCurrentStatus(buffer.data());
     buffer.resize(std::strlen(buffer.c_str()));
-    return buffer.empty() ? QString()
-                          : "A fatal error occured!\r\n\r\nHAPI message is: " + QString::fromLocal8Bit(buffer);
+    if (buffer.empty())
+        return;
+    pass.ErrorText = "A fatal error occured!\r\n\r\nHAPI message is: " + QString::fromLocal8Bit(buffer);
+    pass.Fatal = true;
 }
 
 } // namespace
@@ -75,13 +78,13 @@ TRecognitionEngine::TRecognitionEngine() = default;
 TRecognitionEngine::~TRecognitionEngine()
 {
     try {
-        Free();
+        RecognizerFree();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
     }
 }
 
-void TRecognitionEngine::Init(const TRecInitData& data, TSpeechFiles& files)
+void TRecognitionEngine::RecognizerInit(const TRecInitData& data, TSpeechFiles& files)
 {
     if (initialized_)
         return;
@@ -97,7 +100,7 @@ void TRecognitionEngine::Init(const TRecInitData& data, TSpeechFiles& files)
         override("DICTFILE", data.UserDictName);
         override("HMMLIST", data.TriListName);
         override("MMF", data.TriMmfName);
-        dictionary_.Load();
+        dictionary_.LoadMainDictionary();
         hmmSet_ = HapiCheck(Hapi().hapiCreateHMMSetObject);
         if (data.NoCompiledLists)
             HapiCheck(Hapi().hapiHMMSetOverrideHMMFile, hmmSet_, ToHapiText(data.TriMmfName).c_str());
@@ -121,20 +124,20 @@ void TRecognitionEngine::Init(const TRecInitData& data, TSpeechFiles& files)
             if (CurrentPass)
                 CurrentPass->Fatal = true;
             else if (QCoreApplication::instance() && QThread::currentThread() == mainThread_.thread())
-                StopRecognizing(false);
+                RecognizerStopRecognizing(false);
         });
     } catch (...) {
-        Free();
+        RecognizerFree();
         throw;
     }
 }
 
-void TRecognitionEngine::Free()
+void TRecognitionEngine::RecognizerFree()
 {
     if (!initialized_)
         return;
     TracePoint("RecognizerFree #1");
-    StopRecognizing(true);
+    RecognizerStopRecognizing(true);
     if (calibration_ && calibration_->Thread.joinable()) {
         if (calibration_->Driver)
             calibration_->Driver->Stop();
@@ -172,7 +175,7 @@ bool TRecognitionEngine::IsPassInLibrary() const
     return std::ranges::any_of(endedPasses_, [](const auto& pass) { return pass->InLibrary.load(); });
 }
 
-bool TRecognitionEngine::StartRecognizing(TMicAudioDriver& driver, bool continuous)
+bool TRecognitionEngine::RecognizerStartRecognizing(TMicAudioDriver& driver, bool continuous)
 {
     TracePoint("RecognizerStartRecognizing: Enter #1");
     if (activePass_)
@@ -221,7 +224,7 @@ bool TRecognitionEngine::StartRecognizing(TMicAudioDriver& driver, bool continuo
     return true;
 }
 
-void TRecognitionEngine::StopRecognizing(bool wait)
+void TRecognitionEngine::RecognizerStopRecognizing(bool wait)
 {
     TracePoint("RecognizerStopRecognizing: Enter");
     std::shared_ptr<TPass> pass;
@@ -388,8 +391,7 @@ void TRecognitionEngine::RunPass(TPass& pass)
             TracePoint("TRecognizerThread.Execute: #1");
             if (Synchronize(pass, [this] {
                     passResults_.Clear();
-                    for (const auto& rebuild :
-                         {procedures_.RebuildText, procedures_.RebuildCommands, procedures_.RebuildItems})
+                    for (const auto& rebuild : rebuilders_)
                         if (rebuild)
                             rebuild();
                 })) {
@@ -428,7 +430,7 @@ void TRecognitionEngine::RunUtterances(TPass& pass, HapiRec recogniser, HapiRes 
     const auto fatal = [&](int result) {
         if (result >= 0)
             return false;
-        pass.ErrorText = FatalErrorText();
+        ShowHapiFatalError(pass);
         pass.Fatal = true;
         return true;
     };
@@ -603,7 +605,7 @@ void TRecognitionEngine::CalibrateSpeechLevel(TMicAudioDriver& driver, std::func
             done();
         return;
     }
-    calibration_ = std::make_unique<TCalibration>();
+    calibration_ = std::make_unique<TCalibrateThread>();
     calibration_->Driver = &driver;
     calibration_->Done = std::move(done);
     calibration_->Thread = std::thread([this, coder, calibration = calibration_.get()] {
@@ -624,7 +626,7 @@ void TRecognitionEngine::FinishCalibration()
     if (!calibration_)
         return;
     calibration_->Thread.join();
-    const std::unique_ptr<TCalibration> calibration = std::move(calibration_);
+    const std::unique_ptr<TCalibrateThread> calibration = std::move(calibration_);
     calibration->Driver->SetRecordWave(false);
     calibration->Driver->Stop();
     if (!calibration->ErrorText.isEmpty())

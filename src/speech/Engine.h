@@ -11,6 +11,7 @@
 
 #include <QObject>
 
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -32,8 +33,6 @@ public:
         std::function<void(VocaroStatus status, bool finished)> Command;
         std::function<void(float level)> Level;
         std::function<void(const QString& text)> Trace;
-        // Run at the start of every pass, in this order.
-        std::function<void()> RebuildText, RebuildCommands, RebuildItems;
         // A failure of a pass or a calibration.
         std::function<void(const QString& message)> Error;
     };
@@ -50,17 +49,23 @@ public:
     TRecognitionEngine(const TRecognitionEngine&) = delete;
     TRecognitionEngine& operator=(const TRecognitionEngine&) = delete;
 
-    void Install(TProcedures procedures) { procedures_ = std::move(procedures); }
+    void InstallRecognizerProcs(TProcedures procedures) { procedures_ = std::move(procedures); }
+    // Run on the main thread at the start of every pass, in this order.
+    void InstallNetworkRebuilders(std::function<void()> text, std::function<void()> commands,
+                                  std::function<void()> items)
+    {
+        rebuilders_ = {std::move(text), std::move(commands), std::move(items)};
+    }
     // Loads the library and its model, dictionary and networks. The files must stay while the engine lives.
-    void Init(const TRecInitData& data, TSpeechFiles& files);
+    void RecognizerInit(const TRecInitData& data, TSpeechFiles& files);
     // Stops and frees everything, and closes the library.
-    void Free();
+    void RecognizerFree();
     bool IsInitialized() const { return initialized_; }
 
     // False while a pass is active, or when the driver cannot start.
-    bool StartRecognizing(TMicAudioDriver& driver, bool continuous);
-    void StopRecognizing(bool wait);
-    bool IsRunning() const { return activePass_ != nullptr; }
+    bool RecognizerStartRecognizing(TMicAudioDriver& driver, bool continuous);
+    void RecognizerStopRecognizing(bool wait);
+    bool RecognizerIsRunning() const { return activePass_ != nullptr; }
     // Whether a pass is still inside the library.
     bool IsPassInLibrary() const;
 
@@ -69,7 +74,7 @@ public:
     bool IsCalibrating() const { return calibration_ != nullptr; }
 
     void SetRecognitionPriority(bool normal);
-    void SetOptions(uint8_t options) { options_ = options; }
+    void SetRecognizerOptions(uint8_t options) { options_ = options; }
 
     TRecDictionary& Dictionary() { return dictionary_; }
     TMainNetwork& MainNetwork() { return *main_; }
@@ -79,7 +84,7 @@ public:
 
 private:
     struct TCall;
-    struct TCalibration;
+    struct TCalibrateThread;
 
     void RunPass(TPass& pass);
     void RunUtterances(TPass& pass, HapiRec recogniser, HapiRes intermediate, HapiRes final);
@@ -100,6 +105,7 @@ private:
 
     bool initialized_ = false;
     TProcedures procedures_;
+    std::array<std::function<void()>, 3> rebuilders_;
     TRecDictionary dictionary_;
     TNetworkContext context_;
     HapiHMMSet hmmSet_ = nullptr;
@@ -120,6 +126,6 @@ private:
     std::shared_ptr<TCall> runningCall_;
     std::shared_ptr<TPass> activePass_;
     std::vector<std::shared_ptr<TPass>> endedPasses_;
-    std::unique_ptr<TCalibration> calibration_;
+    std::unique_ptr<TCalibrateThread> calibration_;
     QObject mainThread_;
 };

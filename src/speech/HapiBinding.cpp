@@ -114,7 +114,7 @@ extern "C" void HapiErrorCallback(int32_t code)
         std::make_exception_ptr(ERecognizer(Format("HAPI error: %s (%d)", CurrentStatusText(), code))));
 }
 
-TRecInitData TSpeechDataNames::Read(const TBaggage& baggage)
+TRecInitData TSpeechDataNames::ReadSpeechDataNames(const TBaggage& baggage)
 {
     static constexpr const char* Names[] = {"CONFIG", "CEPMEAN", "TRI_LIST", "TRI_MMF", "USERDICT"};
     TATable table(&baggage);

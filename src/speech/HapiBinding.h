@@ -158,7 +158,7 @@ class TSpeechDataNames
 {
 public:
     // Reads HAPIDATA.ADB from the course.
-    TRecInitData Read(const TBaggage& baggage);
+    TRecInitData ReadSpeechDataNames(const TBaggage& baggage);
     // The compiled name of a plain name, without case; empty when none matches.
     QString CompiledName(const QString& plainName) const;
     void Set(int index, const QString& compiled, const QString& plain);

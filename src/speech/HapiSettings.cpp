@@ -9,23 +9,23 @@ namespace {
 constexpr const char* SectionNames[] = {"",     "HAPI", "HPARM",  "HAUDIO",  "HSHELL",  "HREC",
                                         "HNET", "HLM",  "HMODEL", "CHANMIC", "CHANLIN", ""};
 
-THapiSettings::Section SectionOf(const QString& name)
+THAPISettings::Section SectionOf(const QString& name)
 {
     for (int i = 1; i <= 10; ++i)
         if (name == SectionNames[i])
-            return static_cast<THapiSettings::Section>(i);
-    return THapiSettings::Unknown;
+            return static_cast<THAPISettings::Section>(i);
+    return THAPISettings::Unknown;
 }
 
 } // namespace
 
-void THapiSettings::Clear()
+void THAPISettings::Clear()
 {
     for (TEntries& entries : sections_)
         entries.clear();
 }
 
-void THapiSettings::Load(const QString& text)
+void THAPISettings::Load(const QString& text)
 {
     Clear();
     for (QString line : text.split('\n')) {
@@ -44,7 +44,7 @@ void THapiSettings::Load(const QString& text)
     }
 }
 
-QString THapiSettings::Text() const
+QString THAPISettings::Text() const
 {
     QString text;
     for (size_t section = 0; section < sections_.size(); ++section) {
@@ -55,7 +55,7 @@ QString THapiSettings::Text() const
     return text;
 }
 
-QString THapiSettings::Value(Section section, const QString& key) const
+QString THAPISettings::Value(Section section, const QString& key) const
 {
     for (const auto& [name, value] : sections_[section])
         if (name.compare(key, Qt::CaseInsensitive) == 0)
@@ -63,7 +63,7 @@ QString THapiSettings::Value(Section section, const QString& key) const
     return {};
 }
 
-void THapiSettings::SetValue(Section section, const QString& key, const QString& value)
+void THAPISettings::SetValue(Section section, const QString& key, const QString& value)
 {
     TEntries& entries = sections_[section];
     const auto found = std::find_if(entries.begin(), entries.end(), [&](const auto& entry) {

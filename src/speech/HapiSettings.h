@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-class THapiSettings
+class THAPISettings
 {
 public:
     enum Section

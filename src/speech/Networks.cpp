@@ -303,7 +303,7 @@ bool TNetwork::RefreshWordIds()
     for (const auto& node : Nodes()) {
         if (node->SubNetwork || node->WordId == HapiNullWord)
             continue;
-        const int id = context_.Dictionary->WordIdOf(node->Word);
+        const int id = context_.Dictionary->DictWordIdOf(node->Word);
         if (id != node->WordId) {
             node->WordId = id;
             changed = true;
@@ -496,7 +496,7 @@ TGarbageModel::TGarbageModel(TNetworkContext& context) : TCustomNetwork(context,
         throw;
     }
     HapiCheck(Hapi().hapiDictFinalise, dict);
-    garbageWord_ = dictionary.WordIdOf("#GB");
+    garbageWord_ = dictionary.DictWordIdOf("#GB");
     lattice_ = HapiCheck(Hapi().hapiCreateLatObject, dict, "Garbage");
     HapiCheck(Hapi().hapiLatModify, lattice_);
     const int a = HapiCheck(Hapi().hapiLatAddNode, lattice_, int32_t(HapiNullWord), 0);
@@ -611,7 +611,7 @@ void TVocaro::SetEnabled(bool enabled)
 
 void TVocaro::AddIgnoredWord(const QString& word)
 {
-    int id = context_.Dictionary->WordIdOf(word);
+    int id = context_.Dictionary->DictWordIdOf(word);
     if (id <= 0)
         id = context_.Dictionary->EnsureWord(word);
     const std::lock_guard lock(ignoredLock_);

@@ -28,7 +28,7 @@ float TRecognitionResults::SentenceConfidence() const
 {
     double sum = 0;
     double weight = 0;
-    for (const TRecognitionEntry& entry : entries_) {
+    for (const FRecResEntry& entry : entries_) {
         sum += entry.Confidence * entry.Word.size();
         weight += entry.Word.size();
     }
@@ -38,7 +38,7 @@ float TRecognitionResults::SentenceConfidence() const
 QString TRecognitionResults::Text() const
 {
     QStringList words;
-    for (const TRecognitionEntry& entry : entries_)
+    for (const FRecResEntry& entry : entries_)
         words << entry.Word;
     return words.join(' ');
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-struct TRecognitionEntry
+struct FRecResEntry
 {
     QString Word;
     // The phone scores, as "ae (81%) p (64%)  ·  73%".
@@ -25,9 +25,9 @@ public:
     void Add(const QString& word, const QString& info, float confidence, double startMs, double endMs);
     void Clear();
     int Count() const { return static_cast<int>(entries_.size()); }
-    const TRecognitionEntry& Items(int index) const { return entries_.at(index); }
-    TRecognitionEntry& Items(int index) { return entries_.at(index); }
-    const std::vector<TRecognitionEntry>& Entries() const { return entries_; }
+    const FRecResEntry& Items(int index) const { return entries_.at(index); }
+    FRecResEntry& Items(int index) { return entries_.at(index); }
+    const std::vector<FRecResEntry>& Entries() const { return entries_; }
 
     // 16-bit samples of the utterance; empty when none were kept.
     const std::vector<int16_t>& Samples() const { return samples_; }
@@ -43,7 +43,7 @@ public:
     QString Text() const;
 
 private:
-    std::vector<TRecognitionEntry> entries_;
+    std::vector<FRecResEntry> entries_;
     std::vector<int16_t> samples_;
 };
 

@@ -72,12 +72,12 @@ void TRecognizer::Initialize(float noiseLevel)
     driver_ = std::make_unique<TMicAudioDriver>(SampleRate, BitsPerSample, 8.0f, true);
     try {
         TSpeechDataNames names;
-        const TRecInitData data = names.Read(Baggage());
+        const TRecInitData data = names.ReadSpeechDataNames(Baggage());
         const std::string config = PrepareConfiguration(names.CompiledName(data.ConfigName), noiseLevel);
         files_ = std::make_unique<TSpeechFiles>(Baggage(), names, data.ConfigName, config);
         engine_ = std::make_unique<TRecognitionEngine>();
         InstallEngineProcedures();
-        engine_->Init(data, *files_);
+        engine_->RecognizerInit(data, *files_);
         driver_->CreateHapiCoder();
         engine_->Dictionary().AddSpecialWords("<s> </s> !null <GB>");
         engine_->Vocaro().SetActivator(activatorWord_);
@@ -86,7 +86,7 @@ void TRecognizer::Initialize(float noiseLevel)
         textDirty_ = true;
     } catch (...) {
         if (engine_)
-            engine_->StopRecognizing(true);
+            engine_->RecognizerStopRecognizing(true);
         driver_->DeleteHapiObjects();
         engine_.reset();
         files_.reset();
@@ -100,17 +100,17 @@ void TRecognizer::Initialize(float noiseLevel)
 
 std::string TRecognizer::PrepareConfiguration(const QString& compiledName, float noiseLevel)
 {
-    THapiSettings settings;
+    THAPISettings settings;
     settings.Load(DecodeTextFile(Baggage().ReadItem(compiledName)));
-    settings.SetValue(THapiSettings::Plain, "SILENERGY", SilenceEnergyFor(noiseLevel));
-    settings.SetValue(THapiSettings::Hparm, "SILSEQCOUNT", "100");
-    settings.SetValue(THapiSettings::Hparm, "USESILDET", "T");
-    settings.SetValue(THapiSettings::Hparm, "CEPMEANTC", "0.95");
-    settings.SetValue(THapiSettings::Hapi, "WORDBEAM", "250");
-    settings.SetValue(THapiSettings::Hapi, "MAXBEAM", "5000");
-    settings.SetValue(THapiSettings::Hapi, "WORDPEN", "-5");
-    settings.SetValue(THapiSettings::Hapi, "LMSCALE", "18");
-    settings.SetValue(THapiSettings::Hrec, "FORCEOUT", "F");
+    settings.SetValue(THAPISettings::Plain, "SILENERGY", SilenceEnergyFor(noiseLevel));
+    settings.SetValue(THAPISettings::Hparm, "SILSEQCOUNT", "100");
+    settings.SetValue(THAPISettings::Hparm, "USESILDET", "T");
+    settings.SetValue(THAPISettings::Hparm, "CEPMEANTC", "0.95");
+    settings.SetValue(THAPISettings::Hapi, "WORDBEAM", "250");
+    settings.SetValue(THAPISettings::Hapi, "MAXBEAM", "5000");
+    settings.SetValue(THAPISettings::Hapi, "WORDPEN", "-5");
+    settings.SetValue(THAPISettings::Hapi, "LMSCALE", "18");
+    settings.SetValue(THAPISettings::Hrec, "FORCEOUT", "F");
     return WideToAnsi(settings.Text());
 }
 
@@ -128,13 +128,12 @@ void TRecognizer::InstallEngineProcedures()
     };
     procedures.Level = [this](float level) { LevelProcedure(level); };
     procedures.Trace = [](const QString& text) { LogMessage(text, 0, LogKind::Information, LogCategory::Recognizer); };
-    procedures.RebuildText = [this] { RebuildText(); };
-    procedures.RebuildCommands = [this] { RebuildCommands(); };
-    procedures.RebuildItems = [this] { RebuildItems(); };
     procedures.Error = [this](const QString& message) { ReportError(message); };
-    engine_->Install(std::move(procedures));
-    engine_->SetOptions(TRecognitionEngine::KeepSamples | TRecognitionEngine::KeepSamplesAlways |
-                        (phoneScoreMode_ ? TRecognitionEngine::PhoneConfidence : 0));
+    engine_->InstallRecognizerProcs(std::move(procedures));
+    engine_->InstallNetworkRebuilders([this] { RebuildText(); }, [this] { RebuildCommands(); },
+                                      [this] { RebuildItems(); });
+    engine_->SetRecognizerOptions(TRecognitionEngine::KeepSamples | TRecognitionEngine::KeepSamplesAlways |
+                                  (phoneScoreMode_ ? TRecognitionEngine::PhoneConfidence : 0));
     engine_->Dictionary().Provider = [](const QString& word, QString&) {
         return DictionaryInterface().GetPhoneTranscription(word, true);
     };
@@ -148,9 +147,9 @@ void TRecognizer::Finalize()
     SetActive(false);
     restartTimer_.stop();
     TracePoint("TRecognizer.Finalize #1");
-    engine_->StopRecognizing(true);
+    engine_->RecognizerStopRecognizing(true);
     driver_->DeleteHapiObjects();
-    engine_->Free();
+    engine_->RecognizerFree();
     calibrating_ = false;
     if (const auto measured = std::exchange(calibrationMeasured_, {}))
         measured();
@@ -212,7 +211,7 @@ void TRecognizer::ResultsProcedure(TRecognitionResults& results, bool final)
     } else {
         if (results.Count() > 0 && OnText) {
             QStringList parts;
-            for (const TRecognitionEntry& entry : results.Entries())
+            for (const FRecResEntry& entry : results.Entries())
                 parts << Format("%s  \u00B7  (%d%%)", entry.Word, Round(entry.Confidence * 100.0));
             OnText(parts.join(" | "));
         }
@@ -235,7 +234,7 @@ void TRecognizer::TraceHeard() const
     if (!CheckPointProc)
         return;
     QStringList words;
-    for (const TRecognitionEntry& entry : results_.Entries())
+    for (const FRecResEntry& entry : results_.Entries())
         words << Format("%s %d", entry.Word, Round(entry.Confidence * 100.0));
     TracePoint(Format("Heard: %s (command %d)", words.join(", "), int(engine_->Vocaro().Status)).toStdString());
 }
@@ -326,7 +325,7 @@ void TRecognizer::UpdatePanel(bool reset)
     const int target = realWords == 1 || panel_->SelectedWord() >= 0 ? 1 : realWords;
     if (results_.Count() == target || options_.AcceptAnyWordCount) {
         TConfidenceArray scores(size_t(std::max(realWords, results_.Count())), -1);
-        const auto add = [&](int wordIndex, int slot, const TRecognitionEntry& entry) {
+        const auto add = [&](int wordIndex, int slot, const FRecResEntry& entry) {
             const int percent = Round(entry.Confidence * 100.0);
             if (wordIndex >= 0)
                 panel_->AddWordScore(wordIndex, percent);
@@ -350,7 +349,7 @@ void TRecognizer::UpdatePanel(bool reset)
 
 void TRecognizer::RestartIfRunning()
 {
-    if (engine_ && engine_->IsRunning()) {
+    if (engine_ && engine_->RecognizerIsRunning()) {
         Stop(false);
         Start(true);
     }
@@ -371,7 +370,7 @@ void TRecognizer::SetNetworkText(const QString& text)
 {
     if (!initialized_)
         return;
-    const bool running = engine_->IsRunning();
+    const bool running = engine_->RecognizerIsRunning();
     if (running)
         Stop(false);
     networkText_ = text;
@@ -397,7 +396,7 @@ void TRecognizer::ItemsChanged()
 {
     if (!initialized_)
         return;
-    const bool running = engine_->IsRunning();
+    const bool running = engine_->RecognizerIsRunning();
     if (running)
         Stop(false);
     itemsDirty_ = true;
@@ -427,7 +426,7 @@ void TRecognizer::CommandsChanged()
 {
     if (!initialized_)
         return;
-    const bool running = engine_->IsRunning();
+    const bool running = engine_->RecognizerIsRunning();
     if (running)
         Stop(false);
     commandsDirty_ = true;
@@ -537,8 +536,8 @@ void TRecognizer::SetPhoneScoreMode(bool on)
 {
     phoneScoreMode_ = on;
     if (engine_)
-        engine_->SetOptions(TRecognitionEngine::KeepSamples | TRecognitionEngine::KeepSamplesAlways |
-                            (on ? TRecognitionEngine::PhoneConfidence : 0));
+        engine_->SetRecognizerOptions(TRecognitionEngine::KeepSamples | TRecognitionEngine::KeepSamplesAlways |
+                                      (on ? TRecognitionEngine::PhoneConfidence : 0));
 }
 
 void TRecognizer::SetOptions(const TOptions& options)
@@ -550,7 +549,7 @@ void TRecognizer::SetOptions(const TOptions& options)
 
 bool TRecognizer::IsRecognizing() const
 {
-    return engine_ && engine_->IsRunning();
+    return engine_ && engine_->RecognizerIsRunning();
 }
 
 void TRecognizer::Start(bool force)
@@ -569,7 +568,7 @@ void TRecognizer::Start(bool force)
     }
     AcquireSoundCard(nullptr);
     TracePoint("TRecognizer.Start #1");
-    engine_->StartRecognizing(*driver_, true);
+    engine_->RecognizerStartRecognizing(*driver_, true);
     TracePoint("TRecognizer.Start #2");
     restartPending_ = false;
     startRequested_ = true;
@@ -579,7 +578,7 @@ void TRecognizer::Stop(bool wait)
 {
     if (!active_ || !initialized_)
         return;
-    engine_->StopRecognizing(wait);
+    engine_->RecognizerStopRecognizing(wait);
     restartPending_ = false;
     ReleaseSoundCard(nullptr);
 }
@@ -732,7 +731,7 @@ void TRecognizer::TakeSoundCard(SoundCardUser user)
             ShowRecognizerMessage("Duplex error - sound card can't be owned by recognizer in this mode");
         if (user != SoundCardUser::Recognizer && engine_ && initialized_) {
             restartPending_ = true;
-            engine_->StopRecognizing(false);
+            engine_->RecognizerStopRecognizing(false);
         }
         break;
     case SoundCardUser::AudioPlayer:
@@ -767,7 +766,7 @@ void TRecognizer::OnRestartTimer()
     restartPending_ = false;
     if (enabled_ && active_ && initialized_) {
         TracePoint("TRecognizer.OnRestartTimer #1");
-        engine_->StartRecognizing(*driver_, true);
+        engine_->RecognizerStartRecognizing(*driver_, true);
         TracePoint("TRecognizer.OnRestartTimer #2");
         if (!IsFullDuplex())
             soundCardUser_ = SoundCardUser::Recognizer;
@@ -782,7 +781,7 @@ void TRecognizer::SetFullDuplex(bool on)
         fullDuplexOn_ = true;
         restartPending_ = false;
         restartTimer_.stop();
-        if (engine_->IsRunning())
+        if (engine_->RecognizerIsRunning())
             soundCardUser_ = SoundCardUser::None;
         else if (startRequested_)
             Start(true);
@@ -790,7 +789,7 @@ void TRecognizer::SetFullDuplex(bool on)
         if (soundCardUser_ == SoundCardUser::None) {
             soundCardUser_ = SoundCardUser::Recognizer;
         } else if (soundCardUser_ != SoundCardUser::Recognizer) {
-            engine_->StopRecognizing(false);
+            engine_->RecognizerStopRecognizing(false);
             restartPending_ = true;
         }
         fullDuplexOn_ = false;

@@ -13,15 +13,15 @@ class EngineTest : public testing::Test
 protected:
     EngineTest()
     {
-        engine.Init(data, files);
+        engine.RecognizerInit(data, files);
         engine.Dictionary().AddSpecialWords("<s> </s> !null <GB>");
     }
 
-    int Id(const QString& word) { return engine.Dictionary().WordIdOf(word); }
+    int Id(const QString& word) { return engine.Dictionary().DictWordIdOf(word); }
 
     TSpeechCourse course{{"go", "forward", "computer", "next", "page"}};
     TSpeechDataNames names;
-    TRecInitData data = names.Read(Baggage());
+    TRecInitData data = names.ReadSpeechDataNames(Baggage());
     TSpeechFiles files{Baggage(), names, data.ConfigName, Baggage().ReadItem("HAPI.CFG")};
     TRecognitionEngine engine;
 };
@@ -208,7 +208,7 @@ TEST(SpeechDataNames, UseTheModelFileOfItsOwnKindWithoutCompiledLists)
                     {"TRI_MMF_COMPILED", "MODEL.TAR"}});
     const TOpenCourse course(TContainerWriter().Add(table));
     TSpeechDataNames names;
-    const TRecInitData data = names.Read(Baggage());
+    const TRecInitData data = names.ReadSpeechDataNames(Baggage());
     EXPECT_TRUE(data.NoCompiledLists);
     EXPECT_EQ(data.TriMmfName, "model.hmf");
     EXPECT_EQ(names.CompiledName("Model.HMF"), "MODEL.hmf");

@@ -179,7 +179,7 @@ TEST_F(RecognizerTest, SilenceAndNoiseScoreNothingAndFireNoCommand)
     recognizer.OnResults = [&] {
         ++finalResults;
         if (status == CommandStatus::NothingEvaluated)
-            for (const TRecognitionEntry& entry : recognizer.Results().Entries())
+            for (const FRecResEntry& entry : recognizer.Results().Entries())
                 sentenceScores.push_back(entry.Confidence);
     };
     recognizer.Start(true);

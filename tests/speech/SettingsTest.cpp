@@ -5,7 +5,7 @@
 
 TEST(HapiSettings, ReadsSectionsKeysAndCommentsAndWritesThemBack)
 {
-    THapiSettings settings;
+    THAPISettings settings;
     settings.Load("hparm: TARGETKIND = MFCC_0 # the features\n"
                   "# a comment\n"
                   "\n"
@@ -14,10 +14,10 @@ TEST(HapiSettings, ReadsSectionsKeysAndCommentsAndWritesThemBack)
                   "HAPI: WORDBEAM=100\n"
                   "HAPI: WORDBEAM=\n");
 
-    EXPECT_EQ(settings.Value(THapiSettings::Hparm, "targetkind"), "MFCC_0");
-    EXPECT_EQ(settings.Value(THapiSettings::Unknown, "X"), "1");
-    EXPECT_EQ(settings.Value(THapiSettings::Plain, "SOURCERATE"), "453.51");
-    EXPECT_EQ(settings.Value(THapiSettings::Hapi, "WORDBEAM"), "");
+    EXPECT_EQ(settings.Value(THAPISettings::Hparm, "targetkind"), "MFCC_0");
+    EXPECT_EQ(settings.Value(THAPISettings::Unknown, "X"), "1");
+    EXPECT_EQ(settings.Value(THAPISettings::Plain, "SOURCERATE"), "453.51");
+    EXPECT_EQ(settings.Value(THAPISettings::Hapi, "WORDBEAM"), "");
     EXPECT_EQ(settings.Text(), "X=1\r\nHPARM:\t\tTARGETKIND=MFCC_0\r\nSOURCERATE=453.51\r\n");
 }
 
