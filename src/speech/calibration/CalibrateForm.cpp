@@ -394,8 +394,16 @@ void TMixerCalibrateFormBase::Calibrate()
     recognizer->Calibrate([window = QPointer(this)] {
         QApplication::restoreOverrideCursor();
         if (window)
-            window->CalibrateButton->setEnabled(!Settings().DisableRecognizer);
+            window->MeasurementEnded();
     });
+}
+
+// Also after a failed measurement, which reports no levels: the window shows the levels it keeps.
+void TMixerCalibrateFormBase::MeasurementEnded()
+{
+    CalibrateButton->setEnabled(!Settings().DisableRecognizer);
+    hint_->hide();
+    UpdateLevelLabels();
 }
 
 void TMixerCalibrateFormBase::Calibrated(float noise, float speech)

@@ -108,6 +108,7 @@ protected:
 
 private:
     void ConnectRecognizer(TRecognizer* recognizer);
+    void MeasurementEnded();
 
     std::unique_ptr<TCalibrationHintWindow> hint_;
     QPointer<QSystemTrayIcon> trayIcon_;

@@ -1,6 +1,9 @@
 // The calibration window with the real recognizer, spoken to through the test microphone.
+#include "base/program/AppTexts.h"
 #include "base/program/CourseSettings.h"
+#include "coursedata/course/TextIF.h"
 #include "media/players/Players.h"
+#include "platform/core/Format.h"
 #include "speech/Recognizer.h"
 #include "speech/calibration/CalibrateForm.h"
 #include "support/common/WaitFor.h"
@@ -85,4 +88,32 @@ TEST(CalibrateForm, KeepsTheMicrophoneWhileOthersAskToListen)
         recognizer.Resume();
         recognizer.Start(false);
     });
+}
+
+// A measurement that cannot start leaves neither the hourglass nor the hint behind, and the levels as they were.
+TEST(CalibrateForm, AMeasurementWithoutAMicrophoneEndsAtOnce)
+{
+    TSoundServer server;
+    TScreenStage stage(Layout::Classic);
+    stage.Course.Patch(SpeechData({"voice"}));
+    Settings().ExtendedCalibration = true;
+    TRecognizer recognizer;
+    recognizer.OnError = [](const QString&) {};
+    recognizer.Initialize(0);
+    auto window = CreateForm<TMixerCalibrateForm>();
+    window->NoTrayIcon = true;
+    window->InitializeMixer();
+    window->Mixer().NoiseLevel = 35;
+    window->ShowPopup();
+    const auto shownWindows = [] {
+        return std::ranges::count_if(QApplication::topLevelWidgets(), [](QWidget* w) { return w->isVisible(); });
+    };
+    const auto before = shownWindows();
+    server.Kill();
+
+    QTest::mouseClick(window->CalibrateButton, Qt::LeftButton);
+    EXPECT_TRUE(WaitFor([&] { return !QApplication::overrideCursor() && window->CalibrateButton->isEnabled(); }));
+    EXPECT_EQ(shownWindows(), before);
+    EXPECT_EQ(window->NoiseText(), Format(GetAppText(AppMsgNoiseLevel), 35.0));
+    Settings().ExtendedCalibration = false;
 }
