@@ -62,25 +62,23 @@ double TVolumeControl::GetVolume(int channel) const
 void TVolumeControl::SetVolume(int channel, double fraction)
 {
     const std::uint32_t value = ToValue(fraction, maximum_);
-    if (channel == 0)
-        left_ = value;
-    else if (channel == 1)
-        right_ = value;
-    Write();
+    Write(channel == 0 ? value : left_, channel == 1 ? value : right_);
 }
 
 void TVolumeControl::SetVolumes(double left, double right)
 {
-    left_ = ToValue(left, maximum_);
-    right_ = ToValue(right, maximum_);
-    Write();
+    Write(ToValue(left, maximum_), ToValue(right, maximum_));
 }
 
-void TVolumeControl::Write()
+// A write that the desktop refuses leaves the values as they were.
+void TVolumeControl::Write(std::uint32_t left, std::uint32_t right)
 {
     if (channels_ == 1)
-        right_ = left_;
-    mixer_.SetVolumes(line_, {left_, right_});
+        right = left;
+    if (mixer_.SetVolumes(line_, {left, right})) {
+        left_ = left;
+        right_ = right;
+    }
 }
 
 TMixer::TMixer() = default;

@@ -40,7 +40,7 @@ public:
     bool Reread();
 
 private:
-    void Write();
+    void Write(std::uint32_t left, std::uint32_t right);
 
     TAudioMixer& mixer_;
     MixerLine line_;

@@ -87,6 +87,15 @@ TEST(Mixer, OffersOnlyTheDesktopsMasterVolumesAndKeepsThemWithTheLevels)
     EXPECT_NE(RunTool({"pactl", "get-sink-volume", "speaker"}).find("32768"), std::string::npos);
     EXPECT_FLOAT_EQ(again.NoiseLevel, 35.5f);
     EXPECT_FLOAT_EQ(again.SpeechLevel, 61);
+
+    // Without the server the volume cannot change, and shows so.
+    server.Kill();
+    TVolumeControl& record = *again.GetVolumeControl(TVolumeControlIndex::mciMasterRecord);
+    const double before = record.GetVolume(0);
+    record.SetVolumes(before / 2, before / 2);
+    record.SetVolume(1, before / 2);
+    EXPECT_DOUBLE_EQ(record.GetVolume(0), before);
+    EXPECT_DOUBLE_EQ(record.GetVolume(1), before);
 }
 
 TEST(Mixer, StaysAbsentWhenDisabledOrWithoutAServer)
