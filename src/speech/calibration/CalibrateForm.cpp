@@ -15,6 +15,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Streams.h"
+#include "platform/gui/QtConvert.h"
 #include "platform/gui/SoundSettings.h"
 #include "speech/Recognizer.h"
 #include "widgets/HintWindows.h"
@@ -26,11 +27,14 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QSystemTrayIcon>
 
 namespace {
@@ -45,6 +49,7 @@ constexpr auto TestSoundName = "SAMPLE.MP3";
 constexpr auto SpeechLevelFormat = "%f dB";
 constexpr int NoSpeechLevel = -1;
 constexpr float LevelGap = 10;
+constexpr auto LevelMarkProperty = "levelMark";
 constexpr TSize ClassicSize{300, 332};
 // Two lines.
 constexpr int ClassicMessageHeight = 32;
@@ -57,6 +62,7 @@ constexpr int SliderTicks = 20;
 constexpr TColor ProblemColor = 0x0000C0;
 constexpr TColor FineColor = 0x006400;
 constexpr TColor ChevronColor = 0xC0C0C0;
+constexpr TColor MarkColor = 0x606060;
 
 QString ColorName(TColor color)
 {
@@ -122,6 +128,45 @@ void SetLinkText(QLabel* label, const QString& text)
 {
     label->setText(QString("<a href=\"settings\">%1</a>").arg(text.toHtmlEscaped()));
 }
+
+// A volume slider that marks where it stood when the window was last activated, so that the learner sees the level
+// from before their changes.
+class TMarkedSlider : public QSlider
+{
+public:
+    using QSlider::QSlider;
+
+    void SetMark(int position)
+    {
+        setProperty(LevelMarkProperty, position);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QSlider::paintEvent(event);
+        const QVariant mark = property(LevelMarkProperty);
+        if (!mark.isValid() || !isEnabled())
+            return;
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+        const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+        const bool horizontal = orientation() == Qt::Horizontal;
+        const int span = horizontal ? groove.width() - handle.width() : groove.height() - handle.height();
+        const int offset = QStyle::sliderPositionFromValue(minimum(), maximum(), mark.toInt(), span, option.upsideDown);
+        QPainter painter(this);
+        painter.setPen(QPen(ToQColor(MarkColor), 2));
+        if (horizontal) {
+            const int x = groove.left() + handle.width() / 2 + offset;
+            painter.drawLine(x, 0, x, 3);
+        } else {
+            const int y = groove.top() + handle.height() / 2 + offset;
+            painter.drawLine(0, y, 3, y);
+        }
+    }
+};
 
 QGroupBox* MakeGroup(QWidget* parent, const TRect& bounds)
 {
@@ -194,7 +239,7 @@ void TMixerCalibrateFormBase::ConnectRecognizer(TRecognizer* recognizer)
 QSlider* TMixerCalibrateFormBase::AddSlider(QWidget* parent, TVolumeControlIndex index, Qt::Orientation orientation,
                                             QLabel* value)
 {
-    auto* slider = new QSlider(orientation, parent);
+    auto* slider = new TMarkedSlider(orientation, parent);
     slider->setSingleStep(SliderStep);
     slider->setPageStep(SliderStep);
     slider->setTickInterval(SliderTicks);
@@ -482,8 +527,14 @@ void TMixerCalibrateFormBase::hideEvent(QHideEvent* event)
 void TMixerCalibrateFormBase::changeEvent(QEvent* event)
 {
     TForm::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && CloseOnDeactivate && isVisible())
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (isActiveWindow()) {
+        for (const TVolumeRow& row : rows_)
+            static_cast<TMarkedSlider*>(row.Slider)->SetMark(row.Slider->value());
+    } else if (CloseOnDeactivate && isVisible()) {
         close();
+    }
 }
 
 void TMixerCalibrateFormBase::DoClose()

@@ -178,6 +178,13 @@ TEST(CalibrateForm, MovesTheDesktopsVolumesWithItsSliders)
     EXPECT_NE(RunTool({"pactl", "get-source-volume", "microphone"}).find("70%"), std::string::npos);
     // A change made elsewhere shows in the other window.
     ASSERT_TRUE(WaitFor([&] { return classic->Slider(TVolumeControlIndex::mciMasterRecord)->value() == -70; }));
+
+    // Activated again, the window marks the levels from before the learner's next changes.
+    classic->activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return classic->isActiveWindow(); }));
+    EXPECT_EQ(master->property("levelMark"), QVariant(-30));
+    master->setValue(-60);
+    EXPECT_EQ(master->property("levelMark"), QVariant(-30));
 }
 
 TEST(CalibrateForm, LeavesTheSlidersOffWithoutAMixer)
