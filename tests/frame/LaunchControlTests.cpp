@@ -25,12 +25,20 @@
 
 namespace {
 
-// A window on the desktop that passes for one of the program's, and that handles the window manager's ping as a Qt
-// or GTK program does, or never reads its events, as a program that hangs.
+// How a program answers the window manager's ping: as the desktop's specification asks, as Qt 6 does, or not at all,
+// as one that hangs.
+enum class PingAnswer : std::uint32_t
+{
+    None = 0,
+    BySpecification = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+    AsQt = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+};
+
+// A window on the desktop that passes for one of the program's.
 class TStandInWindow
 {
 public:
-    TStandInWindow(qint64 pid, bool answers) : connection_(xcb_connect(nullptr, nullptr))
+    TStandInWindow(qint64 pid, PingAnswer answer) : connection_(xcb_connect(nullptr, nullptr)), answer_(answer)
     {
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
         root_ = screen->root;
@@ -45,7 +53,7 @@ public:
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, protocols_, XCB_ATOM_ATOM, 32, 1, &ping_);
         xcb_map_window(connection_, window);
         xcb_flush(connection_);
-        if (answers)
+        if (answer != PingAnswer::None)
             answering_ = std::thread([this] { Answer(); });
     }
 
@@ -78,8 +86,7 @@ private:
                     message.data.data32[0] == ping_) {
                     message.response_type = XCB_CLIENT_MESSAGE;
                     message.window = root_;
-                    xcb_send_event(connection_, 0, root_,
-                                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                    xcb_send_event(connection_, 0, root_, std::uint32_t(answer_),
                                    reinterpret_cast<const char*>(&message));
                     xcb_flush(connection_);
                 }
@@ -89,6 +96,7 @@ private:
     }
 
     xcb_connection_t* connection_;
+    PingAnswer answer_;
     xcb_window_t root_ = 0;
     xcb_atom_t ping_ = 0;
     xcb_atom_t protocols_ = 0;
@@ -222,17 +230,17 @@ TEST_F(Launcher, TellsOfAProgramWhoseWindowAnswersAndOffersToEndOneWhoseWindowDo
         return MessageButton::Yes;
     });
     control_.SetExecutable(tour);
-    {
-        const TStandInWindow window(*pid, true);
+    for (const PingAnswer answer : {PingAnswer::BySpecification, PingAnswer::AsQt}) {
+        const TStandInWindow window(*pid, answer);
         ASSERT_TRUE(
             WaitFor([&] { return PingProcessWindow(*pid, std::chrono::milliseconds(100)) == WindowAnswer::Answered; }));
         control_.Execute();
         EXPECT_EQ(texts, QStringList{"Already executing!"});
         EXPECT_TRUE(IsProcessAlive(*pid));
+        texts.clear();
     }
-    texts.clear();
     {
-        const TStandInWindow window(*pid, false);
+        const TStandInWindow window(*pid, PingAnswer::None);
         ASSERT_TRUE(
             WaitFor([&] { return PingProcessWindow(*pid, std::chrono::milliseconds(100)) == WindowAnswer::Silent; }));
         const auto start = std::chrono::steady_clock::now();

@@ -149,7 +149,9 @@ WindowAnswer PingProcessWindow(qint64 pid, std::chrono::milliseconds timeout)
     if (std::ranges::count(Property(connection.get(), window, protocols, XCB_ATOM_ATOM), ping) == 0)
         return WindowAnswer::Answered;
 
-    const std::uint32_t rootEvents = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    // Programs send the answer to the root window for those that take its substructure notices, or, as Qt does, its
+    // structure notices.
+    const std::uint32_t rootEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection.get(), root, XCB_CW_EVENT_MASK, &rootEvents);
     static std::atomic<std::uint32_t> lastStamp{0};
     const std::uint32_t stamp = ++lastStamp;
