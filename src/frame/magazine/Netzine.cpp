@@ -10,6 +10,10 @@
 #include "widgets/services/Documents.h"
 
 #include <QBoxLayout>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -74,12 +78,26 @@ void TNetzineForm::SetDocument(const QString& name)
     }
 }
 
+// Centred on the window that opens it, but within the screen's work area, so that its title bar stays in reach also
+// when it is taller than that window.
+void TNetzineForm::PlaceOnScreen()
+{
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QRect area = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    QPoint place = (owner ? owner->frameGeometry().center() : area.center()) - QPoint(width() / 2, height() / 2);
+    place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() - width())));
+    place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() - height())));
+    move(place);
+}
+
 void TNetzineForm::ShowDocument(const QString& caption, const QString& document)
 {
     setWindowTitle(caption);
     SetDocument(document);
     if (!view_)
         return;
+    if (!isVisible())
+        PlaceOnScreen();
     show();
     raise();
     activateWindow();
@@ -95,6 +113,8 @@ void ShowExitPage()
     window.CloseOnNewWindow = true;
     window.SetDocument(
         QString("%1#%2").arg(Settings().ExitPage).arg(int(ProjectInterface().GetTranslationLanguage()) & 127));
-    if (window.View())
-        window.exec();
+    if (!window.View())
+        return;
+    window.PlaceOnScreen();
+    window.exec();
 }

@@ -22,6 +22,8 @@ public:
     void ShowDocument(const QString& caption, const QString& document) override;
     // For tests: null before the first page.
     IWebView* View() const { return view_; }
+    // Before it is shown.
+    void PlaceOnScreen();
 
 private:
     IWebView* EnsureView();
