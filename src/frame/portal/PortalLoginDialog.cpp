@@ -19,6 +19,7 @@ TPortalLoginDialog::TPortalLoginDialog(const TPortalLogin& login)
 {
     setWindowTitle(GetAppText(AppCaptionLogin));
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     auto* fields = new QFormLayout;
     layout->addLayout(fields);
     fields->addRow(GetAppText(AppSetUserName), &userName_);
