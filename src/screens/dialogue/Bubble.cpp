@@ -114,20 +114,21 @@ bool TBubble::Contains(TPoint point) const
     return Encloses(shape_->Outline, point - bounds_.TopLeft());
 }
 
-std::vector<TPoint> TBubble::ChoiceOutline() const
+std::vector<TPoint> TBubble::GetBubblePolygon(bool choiceShape) const
 {
     if (Settings().FaceLiftStyle) {
         const auto [width, height] = BodySize();
         return {{0, 0}, {width, 0}, {width, height}, {0, height}};
     }
     std::vector<TPoint> outline = shape_->Outline;
-    std::erase(outline, shape_->TailTip);
+    if (choiceShape)
+        std::erase(outline, shape_->TailTip);
     return outline;
 }
 
 TRect TBubble::ChoiceRect(int index) const
 {
-    const QPoint extent = ToPolygon(ChoiceOutline()).boundingRect().bottomRight();
+    const QPoint extent = ToPolygon(GetBubblePolygon(true)).boundingRect().bottomRight();
     const int margin = GetLayoutMetric(BubbleMargin);
     return TRect::Bounds(stage_.ClientWidth - extent.x() - margin,
                          stage_.Picture.Bottom - (index + 1) * (margin + extent.y()), extent.x(), extent.y());
@@ -135,13 +136,13 @@ TRect TBubble::ChoiceRect(int index) const
 
 bool TBubble::ChoiceContains(int index, TPoint point) const
 {
-    return Encloses(ChoiceOutline(), point - ChoiceRect(index).TopLeft());
+    return Encloses(GetBubblePolygon(true), point - ChoiceRect(index).TopLeft());
 }
 
 void TBubble::DrawShape(TCanvas& canvas) const
 {
     if (!Settings().FaceLiftStyle)
-        return DrawBubbleOutline(canvas, bounds_.TopLeft(), bounds_.Size(), shape_->Outline);
+        return DrawBubbleOutline(canvas, bounds_.TopLeft(), bounds_.Size(), GetBubblePolygon(false));
     const TRect body = TRect::Bounds(bounds_.TopLeft(), BodySize());
     DrawRoundedPanel(canvas, body, PanelHeaderHeight);
     if (tailX_) {
@@ -155,7 +156,7 @@ void TBubble::DrawChoiceShape(TCanvas& canvas, int index) const
     if (Settings().FaceLiftStyle)
         DrawRoundedPanel(canvas, ChoiceRect(index), PanelHeaderHeight);
     else
-        DrawBubbleOutline(canvas, ChoiceRect(index).TopLeft(), bounds_.Size(), ChoiceOutline());
+        DrawBubbleOutline(canvas, ChoiceRect(index).TopLeft(), bounds_.Size(), GetBubblePolygon(true));
 }
 
 void DrawBubbleOutline(TCanvas& canvas, TPoint origin, TSize size, const std::vector<TPoint>& outline)

@@ -41,7 +41,8 @@ private:
     void KeepOnStage();
     void MoveSideways(int distance);
     TSize BodySize() const;
-    std::vector<TPoint> ChoiceOutline() const;
+    // A choice's outline has no tail; in the face-lift layout an outline is the body's rectangle.
+    std::vector<TPoint> GetBubblePolygon(bool choiceShape) const;
 
     const TBubbleShape* shape_;
     TBubbleStage stage_;

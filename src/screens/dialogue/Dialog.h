@@ -78,9 +78,12 @@ private:
 
     void ShowTrack(int index);
     void LoadTrackPicture(const TTrack& track);
+    void HideBubble();
+    void BuildBubble(int index);
     void BuildChoices(const TTrack& track);
     void SetTextVisible(bool visible);
     void PaintBubbles(TCanvas& canvas);
+    void DrawChoices(TCanvas& canvas);
     void DrawBubbleText(TCanvas& canvas, const TMultiLangText& text, const TRect& rect);
     bool OffersChoices() const { return bubble_ && choices_.size() > 1; }
     int ChoiceAt(TPoint point) const;
@@ -90,6 +93,7 @@ private:
     void ItemRecognized(int item, float confidence);
     void ExplainChoice(const TChoice& choice);
 
+    void SetPlaying(bool playing);
     void Play(bool withAudio = true);
     void PlayTrack(int index, bool withAudio);
     void StartAudio(const TTrack& track);
@@ -101,6 +105,8 @@ private:
     void RestartDialog();
     void RepeatTrack();
     void UpdateMediaButtons(bool sounding);
+
+    static bool pictureMode_;
 
     TSmartPitch* speedSlider_ = nullptr;
     TWideEditorControl* textRenderer_ = nullptr;

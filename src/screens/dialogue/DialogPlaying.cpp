@@ -10,6 +10,7 @@
 #include "platform/gui/Application.h"
 #include "screens/dialogue/SmartPitch.h"
 #include "widgets/NavBar.h"
+#include "widgets/services/Broadcasts.h"
 
 namespace {
 
@@ -46,11 +47,18 @@ void TDialogForm::PlayIntro()
         PlayComment("DialogIntroComments");
 }
 
+void TDialogForm::SetPlaying(bool playing)
+{
+    playing_ = playing;
+    if (!playing)
+        advanceTimer_.stop();
+}
+
 void TDialogForm::Play(bool withAudio)
 {
     if (sounding_ || currentTrack_ >= LastTrack())
         return;
-    playing_ = true;
+    SetPlaying(true);
     UpdateMediaButtons(true);
     PlayTrack(currentTrack_, withAudio);
 }
@@ -96,10 +104,15 @@ void TDialogForm::TrackAudioDone()
         advanceTimer_.start(pause > 0 ? pause : ShortestPauseMs);
         return;
     }
-    const bool playedThrough = std::exchange(playing_, false);
+    const bool playedThrough = playing_;
+    SetPlaying(false);
     UpdateMediaButtons(false);
-    if (playedThrough)
-        PlayComment("DialogExtroComments");
+    if (!playedThrough)
+        return;
+    PlayComment("DialogExtroComments");
+    // The next screenshot of the scene starts from red again.
+    if (pictureMode_)
+        BroadcastTogglePictureMode();
 }
 
 // A line that breaks off, as after a decoding error, never reports its end.
@@ -126,8 +139,7 @@ void TDialogForm::PauseDialog(bool withComment)
     if (!sounding_)
         return;
     GetSlowPlayer().Stop();
-    playing_ = false;
-    advanceTimer_.stop();
+    SetPlaying(false);
     UpdateMediaButtons(false);
     if (withComment && !interactive_)
         PlayComment("DialogPauseComments");

@@ -2,6 +2,7 @@
 #include "screens/dialogue/Dialog.h"
 
 #include "base/BFMisc.h"
+#include "base/DebugIF.h"
 #include "base/graphics/PictureFiles.h"
 #include "base/images/Cursors.h"
 #include "base/program/CourseSettings.h"
@@ -15,6 +16,7 @@
 #include "exercises/editor/EditorW2.h"
 #include "media/tutor/VidMgr.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Format.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/StringList.h"
 #include "platform/core/Text.h"
@@ -39,9 +41,6 @@ bool IsSpoken(const QString& word)
     return !DictionaryInterface().ReadEntry(spelling) ||
            DictionaryInterface().GetPhoneTranscription(word, false) != Silence;
 }
-
-// For those who make screenshots of a course: the scene is left red, to be filled in later. It lasts for the run.
-bool pictureMode = false;
 
 } // namespace
 
@@ -68,19 +67,35 @@ QString PrepareRecognitionText(QString text)
     return words.join(u' ');
 }
 
+// For those who make screenshots of a course: the scene is left red, to be filled in later. It lasts for the run.
+bool TDialogForm::pictureMode_ = false;
+
 void TDialogForm::ShowTrack(int index)
 {
+    TracePoint(Format("TDialogForm.ShowTrack %d", index).toStdString());
     speechChoiceTimer_.stop();
-    const TTrack& track = tracks_.at(index);
     currentTrack_ = index;
-    LoadTrackPicture(track);
-    BuildChoices(track);
+    LoadTrackPicture(tracks_.at(index));
+    HideBubble();
+    BuildBubble(index);
+    UpdateMediaButtons(sounding_);
+}
+
+void TDialogForm::HideBubble()
+{
     bubble_.reset();
+    Invalidate();
+}
+
+// The line's choices and the items that the recognizer listens for, then the bubble, fitted in beside the panel.
+void TDialogForm::BuildBubble(int index)
+{
+    const TTrack& track = tracks_.at(index);
+    BuildChoices(track);
     if (const TBubbleShape* shape = FindBubbleShape(track.BubbleType))
         bubble_.emplace(*shape, track.BubblePosition, TBubbleStage{pictureRect_, Settings().ContentClientWidth});
     if (!Settings().FaceLiftStyle)
         GetVocaroPanel().SetBounds(GetVocaroPanelRect());
-    UpdateMediaButtons(sounding_);
     Invalidate();
 }
 
@@ -169,10 +184,10 @@ void TDialogForm::Paint()
 {
     TVekForm::Paint();
     TCanvas& canvas = Canvas();
-    if (pictureMode && !playing_)
+    if (pictureMode_ && !playing_)
         return canvas.FillRect(pictureRect_, clRed);
     canvas.Draw(pictureRect_.Left, pictureRect_.Top, picture_);
-    if (bubble_ && !pictureMode)
+    if (bubble_ && !pictureMode_)
         PaintBubbles(canvas);
 }
 
@@ -197,10 +212,15 @@ void TDialogForm::PaintBubbles(TCanvas& canvas)
     if (const TRect eye = bubble_->EyeRect(); !interactive_ && !eye.IsEmpty())
         DrawSharedImage(canvas, eye.TopLeft(),
                         textVisible_ ? SharedImage::SagiGlyphHideText : SharedImage::SagiGlyphShowText);
-    const TRect textRect = bubble_->TextRect(bubble_->Bounds().TopLeft());
-    if (!OffersChoices())
-        return DrawBubbleText(canvas, tracks_[currentTrack_].Text, textRect);
+    if (OffersChoices())
+        DrawChoices(canvas);
+    else
+        DrawBubbleText(canvas, tracks_[currentTrack_].Text, bubble_->TextRect(bubble_->Bounds().TopLeft()));
+}
 
+void TDialogForm::DrawChoices(TCanvas& canvas)
+{
+    const TRect textRect = bubble_->TextRect(bubble_->Bounds().TopLeft());
     for (int index = 0; index < std::ssize(choices_); ++index) {
         bubble_->DrawChoiceShape(canvas, index);
         DrawBubbleText(canvas, choices_[index].Text,
@@ -220,7 +240,7 @@ void TDialogForm::DrawBubbleText(TCanvas& canvas, const TMultiLangText& text, co
 void TDialogForm::HandleMessage(TMessage& message)
 {
     if (message.Id<AppMessage>() == AppMessage::TogglePictureMode) {
-        pictureMode = true;
+        pictureMode_ = true;
         Invalidate();
     }
     TVekForm::HandleMessage(message);
@@ -291,6 +311,7 @@ void TDialogForm::SelectChoice(int index, bool fromSpeech)
 void TDialogForm::ItemRecognized(int item, float confidence)
 {
     constexpr float LeastConfidence = 0.4F;
+    TracePoint(Format("TDialogForm.ItemRecognized %d (%d%%)", item, Round(confidence * 100.0)).toStdString());
     if (item == -1 || confidence <= LeastConfidence)
         return;
     RestartIdleTimer();
