@@ -62,17 +62,22 @@ TTableWriter FeatureTable(const QString& path, const QString& name, TPool& pool)
     return table;
 }
 
-TTableWriter DictionaryTable(const QString& path, TPool& pool)
+// The recognizer is given each word's pronunciations, alternatives separated by "/". A word without one would never
+// be heard in a spoken line.
+TTableWriter DictionaryTable(const QString& path, const QMap<QString, QStringList>& pronunciations, TPool& pool)
 {
     TTableWriter table("_DCT", {Column::Integer("ID").Key(), Column::SmallInt("LANGUAGE"), Column::String("WORD", 80),
                                 Column::SmallInt("WORDLEVEL"), Column::String("CONTENTFEATURES"),
                                 Column::Blob("PRIMARYTRANSLATION_GERMAN"), Column::Blob("PRIMARYTRANSLATION_ENGLISH"),
                                 Column::Blob("SENTENCE"), Column::Blob("TRANSLATIONSENTENCE_GERMAN"),
-                                Column::String("MEDIA_M"), Column::String("MEDIA_F")});
+                                Column::String("MEDIA_M"), Column::String("MEDIA_F"), Column::String("TRANSCRIPTION")});
     int id = FirstWordID;
     for (const QStringList& row : ReadRows(path, 6)) {
+        const QStringList phones = pronunciations.value(row[0].toLower());
+        if (phones.isEmpty())
+            throw Exception(Format("%s: no pronunciation for \"%s\"", path, row[0]));
         table.Row({id++, LANG_ENGLISH, row[0], BeginnersWordLevel, row[1], row[2], row[3], row[4], row[5],
-                   pool.Speech(row[0], Voice::Male), pool.Speech(row[0], Voice::Female)});
+                   pool.Speech(row[0], Voice::Male), pool.Speech(row[0], Voice::Female), phones.join(" / ")});
     }
     return table;
 }
@@ -192,7 +197,7 @@ void Pack(const QString& sample, const QString& output)
     TContainerWriter container;
     container.Add(CommandTable(source + "commands.txt", pool))
         .Add(ErrorTable(source + "errors.txt", pool))
-        .Add(DictionaryTable(source + "words.txt", pool))
+        .Add(DictionaryTable(source + "words.txt", SamplePronunciations(sample), pool))
         .Add(ExerciseTable(records, pool));
     AddDialogues(records, pool, container);
     AddConversations(records, pool, container);

@@ -47,22 +47,26 @@ QMap<QString, QStringList> ReadPronunciations(const QString& path)
 std::string UserDictionary(const QString& sample)
 {
     QString dictionary = QString::fromStdString(ReadFileBytes(sample + "/speech/dictionary.txt"));
-    const QMap<QString, QStringList> known = ReadPronunciations(Pronunciations);
-    const QMap<QString, QStringList> own = ReadPronunciations(sample + "/speech/words.txt");
+    const QMap<QString, QStringList> pronunciations = SamplePronunciations(sample);
     std::set<QString> words = WordsOfTheTexts(sample + "/source");
     // The course's own words, such as the activator of voice commands, also as they begin a sentence.
-    for (const QString& word : own.keys())
+    for (const QString& word : ReadPronunciations(sample + "/speech/words.txt").keys())
         words.insert({word, word.front().toUpper() + word.mid(1)});
     for (const QString& word : words) {
-        const QString key = word.toLower();
-        const QStringList phones = own.contains(key) ? own[key] : known.value(key);
-        for (const QString& pronunciation : phones)
+        for (const QString& pronunciation : pronunciations.value(word.toLower()))
             dictionary += word + ' ' + pronunciation + '\n';
     }
     return dictionary.toStdString();
 }
 
 } // namespace
+
+QMap<QString, QStringList> SamplePronunciations(const QString& sample)
+{
+    QMap<QString, QStringList> pronunciations = ReadPronunciations(Pronunciations);
+    pronunciations.insert(ReadPronunciations(sample + "/speech/words.txt"));
+    return pronunciations;
+}
 
 void AddSpeechData(const QString& sample, const QString& output, TContainerWriter& container)
 {

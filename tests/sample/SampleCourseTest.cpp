@@ -249,6 +249,8 @@ TEST_P(SampleCourse, EveryWordIsFoundTranslatedAndSpoken)
         const TWordMedia media = dictionary.GetMediaFiles(word.ID).value();
         ExpectSound(media.MediaM);
         ExpectSound(media.MediaF);
+        // A word without its phones would be left out of every line that the learner says.
+        EXPECT_NE(dictionary.GetPhoneTranscription(word.Word, true), "sil");
     }
 }
 

@@ -1,5 +1,6 @@
-// A learner speaks to the real Player on the sample course, through the test microphone: voice commands open a unit
-// and an exercise, and a spoken sentence is scored and stored in the plan.
+// A learner speaks to the real Player on the sample course, through the test microphone: voice commands open a unit,
+// an exercise and the dialogues, a spoken sentence is scored and stored in the plan, and the lines of a dialogue are
+// said.
 
 #include "coursedata/course/UnitList.h"
 #include "platform/core/Files.h"
@@ -12,11 +13,16 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdio>
+
 namespace {
 
 constexpr int Units = 1010;
 constexpr int Hotel = 1200;
 constexpr int SayItLikeAnna = 1210;
+constexpr int AtTheReception = 1201;
+constexpr int YourTurnToCheckIn = 1206;
+constexpr int LeastLineScore = 41;
 
 class Speech : public testing::Test
 {
@@ -71,6 +77,20 @@ protected:
         return at == std::string::npos ? std::string() : errors.substr(at, errors.find('\n', at) - at);
     }
 
+    // The dialogue takes the line as the item with that code, scored above what it ignores.
+    void SayLine(const QString& text, int code)
+    {
+        const std::string heard = "TDialogForm.ItemRecognized ";
+        Say(text, heard);
+        const std::string errors = run->Errors();
+        const std::string line = errors.substr(errors.rfind(heard) + heard.size());
+        int item = 0;
+        int score = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d (%d%%)", &item, &score), 2) << line;
+        EXPECT_EQ(item, code) << LastHeard();
+        EXPECT_GE(score, LeastLineScore) << LastHeard();
+    }
+
     static int StoredVoiceScore(int id)
     {
         TUnitList plan;
@@ -100,4 +120,41 @@ TEST_F(Speech, VoiceCommandsOpenAUnitAndAnExerciseWhoseSentenceIsScoredTwice)
         Say("I have a room for two nights.", "Heard: I ");
     ASSERT_EQ(run->Terminate(), 0) << run->Errors();
     EXPECT_GT(StoredVoiceScore(SayItLikeAnna), 50);
+}
+
+// Saying a line moves the dialogue on to the next, whose line the learner then says.
+TEST_F(Speech, TheLinesOfADialogueAreSaid)
+{
+    Start();
+    Say("Vocaro, at the hotel", "Heard: At ");
+    EXPECT_EQ(run->NextNode(), Hotel) << LastHeard();
+    Say("Vocaro, at the reception", "Heard: At ");
+    ASSERT_EQ(run->NextNode(), AtTheReception) << LastHeard();
+    Say("Vocaro, next line", "Heard: Next ");
+    ASSERT_TRUE(run->WaitForMessage("TDialogForm.ShowTrack 1")) << LastHeard();
+    SayLine("Yes, I have a room for two nights.", 1);
+    ASSERT_TRUE(run->WaitForMessage("TDialogForm.ShowTrack 2"));
+    SayLine("What is your name, please?", 1);
+    EXPECT_TRUE(run->WaitForMessage("TDialogForm.ShowTrack 3"));
+}
+
+// The learner chooses Anna's lines by saying them: first a wrong one, then the right one.
+TEST_F(Speech, TheLinesOfAnInteractiveDialogueAreChosenByVoice)
+{
+    constexpr int Right = 1;
+    constexpr int Wrong = 2;
+    Start();
+    Say("Vocaro, at the hotel", "Heard: At ");
+    EXPECT_EQ(run->NextNode(), Hotel) << LastHeard();
+    Say("Vocaro, your turn to check in", "Heard: Your ");
+    ASSERT_EQ(run->NextNode(), YourTurnToCheckIn) << LastHeard();
+    Say("Vocaro, play", "Heard: Play ");
+    ASSERT_TRUE(run->WaitForMessage("TDialogForm.ShowTrack 1"));
+    SayLine("I has a room for two nights.", Wrong);
+    SayLine("I have a room for two nights.", Right);
+    // The dialogue plays on and waits for the next of her lines.
+    ASSERT_TRUE(run->WaitForMessage("TDialogForm.ShowTrack 3"));
+    SayLine("My name is Anna Berger.", Right);
+    EXPECT_TRUE(run->WaitForMessage("TDialogForm.ShowTrack 4"));
+    ASSERT_EQ(run->Terminate(), 0) << run->Errors();
 }
