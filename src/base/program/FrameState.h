@@ -41,8 +41,6 @@ struct TFrameState
     bool PlanFolderPrinting = false;
     // The instruction panel is painting.
     bool InstructionPainting = false;
-    // The conversation screen has closed, so the shared video display needs its still picture again.
-    bool StillPictureNeeded = false;
     // The portal page has news that the learner has not seen.
     bool PortalPageUpdated = false;
     // The folder screen has played the intro of the whole course.

@@ -15,7 +15,7 @@
 #include "platform/gui/Keyboard.h"
 #include "screens/base/NavItems.h"
 #include "screens/base/VideoDisplay.h"
-#include "screens/conversation/ConversationVideo.h"
+#include "screens/conversation/VideoControl.h"
 #include "widgets/NavBar.h"
 #include "widgets/ShadowViewer.h"
 
@@ -52,20 +52,16 @@ void TConversationForm::AfterConstruction()
     TVekForm::AfterConstruction();
     startTimer_.setSingleShot(true);
     startTimer_.setInterval(StartDelayMs);
-    startTimer_.callOnTimeout(WhileOpen([this] {
-        if (!FrameState().ThumbnailMode)
-            Guarded([this] { StartUnit(true); });
-    }));
+    startTimer_.callOnTimeout(WhileOpen([this] { StartTimerTick(); }));
     silenceTimer_.setInterval(SilenceMs);
     silenceTimer_.callOnTimeout(WhileOpen([this] { Guarded([this] { SilenceTimeout(); }); }));
-    videoControl_ = new TConversationVideo(*this);
+    videoControl_ = new TVideoControl(*this);
     videoControl_->SetBounds(VideoBounds());
     videoControl_->show();
 }
 
 void TConversationForm::BeforeDestruction()
 {
-    FrameState().StillPictureNeeded = true;
     startTimer_.stop();
     silenceTimer_.stop();
     CloseVideo();
@@ -87,6 +83,13 @@ void TConversationForm::Setup(int parentID, int id)
         BuildNavBar();
         UpdateTexts(ConversationInterface().Current().Language);
     });
+}
+
+// The conversation begins by itself, unless the frame shows only a thumbnail of the screen.
+void TConversationForm::StartTimerTick()
+{
+    if (!FrameState().ThumbnailMode)
+        Guarded([this] { StartUnit(true); });
 }
 
 int TConversationForm::UnitCount() const

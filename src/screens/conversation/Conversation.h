@@ -11,7 +11,7 @@
 
 #include <optional>
 
-class TConversationVideo;
+class TVideoControl;
 
 class TConversationForm : public TVekForm
 {
@@ -62,6 +62,7 @@ private:
     void BuildClassicNavBar();
     void BuildFaceLiftNavBar();
     void UpdateMediaButtons();
+    void StartTimerTick();
 
     void StartUnit(bool withStory);
     void LoadUnit();
@@ -95,7 +96,7 @@ private:
 
     QTimer startTimer_;
     QTimer silenceTimer_;
-    TConversationVideo* videoControl_ = nullptr;
+    TVideoControl* videoControl_ = nullptr;
     TBitmap stillPicture_;
 
     int currentUnit_ = 0;

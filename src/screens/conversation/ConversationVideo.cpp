@@ -1,19 +1,17 @@
 // The partner's videos: opened straight through the video library, each fading from the one before, looping between
 // its markers while the learner speaks, and over for the conversation as soon as its sound has closed.
-#include "screens/conversation/ConversationVideo.h"
+#include "screens/conversation/Conversation.h"
 
-#include "base/program/FrameState.h"
 #include "base/program/MessageLog.h"
 #include "base/program/RunOptions.h"
 #include "base/style/LayoutMetrics.h"
 #include "coursedata/container/Bag.h"
 #include "coursedata/course/ConvIF.h"
 #include "media/video/OGG2.h"
-#include "media/video/VideoView.h"
 #include "platform/core/Paths.h"
 #include "platform/core/System.h"
 #include "platform/core/Text.h"
-#include "screens/conversation/Conversation.h"
+#include "screens/conversation/VideoControl.h"
 
 #include <QTimer>
 
@@ -45,29 +43,6 @@ QString WithDefaultExtension(const QString& name)
 }
 
 } // namespace
-
-TConversationVideo::TConversationVideo(TConversationForm& screen)
-    : TCustomControl(&screen), screen_(screen), view_(new TVideoView(this))
-{}
-
-std::shared_ptr<TFrameMailbox> TConversationVideo::Mailbox() const
-{
-    return view_->Mailbox();
-}
-
-void TConversationVideo::SetViewVisible(bool visible)
-{
-    view_->setVisible(visible);
-}
-
-// The view holds the last picture, so there is nothing to redraw but the ground below it.
-void TConversationVideo::Paint()
-{
-    if (FrameState().PaintingForPrint)
-        Canvas().Draw(0, 0, screen_.StillPicture());
-    else
-        Canvas().FillRect(ClientRect(), screen_.VideoGround());
-}
 
 void TConversationForm::OpenVideo(const QString& name)
 {
