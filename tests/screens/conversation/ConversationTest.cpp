@@ -87,8 +87,9 @@ TEST_P(Conversation, IsLedToItsEndByTheAnswers)
     EXPECT_EQ(Vorbeo().GetState(story, &state), VorbeoNoSuchPlayer);
     GenericConfig options{};
     Vorbeo().GetGenericConfig(&options);
-    EXPECT_EQ(options.FadeIn, 1);
-    EXPECT_EQ(options.FadeLength, 3);
+    // The record is packed: its fields are read as values, never bound to references.
+    EXPECT_EQ(int{options.FadeIn}, 1);
+    EXPECT_EQ(int{options.FadeLength}, 3);
 
     stage.Speech.Answer("Coffee", 0.4F);
     EXPECT_EQ(form.State(), Garbage);
