@@ -1,6 +1,7 @@
 // Answering by voice: naming items, filling gaps by speaking, voice commands that select items, sentences scored word
 // by word in the result panel, and words pronounced at the text's microphones.
 #include "base/BFMisc.h"
+#include "base/DebugIF.h"
 #include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
 #include "base/program/Messages.h"
@@ -13,6 +14,7 @@
 #include "media/tutor/VidMgr.h"
 #include "plan/model/SagiPlan.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
 #include "screens/exercise/Exercise.h"
 #include "screens/exercise/ExerciseComments.h"
 #include "screens/exercise/ExerciseTraits.h"
@@ -194,6 +196,7 @@ void TExerciseForm::FillGapByVoice(int index, float score)
         RestartIdleTimer();
         gapThreshold_ = GapThreshold;
         TextControl()->SetGapText(word);
+        TracePoint(Format("Gap filled: %s", word).toStdString());
         gapWord_.clear();
     } else if (word == gapWord_) {
         gapThreshold_ -= gapThreshold_ / 2;
@@ -341,6 +344,7 @@ void TExerciseForm::RecordingPlayed()
     if (!text || HasState(ControlState::Disabled))
         return;
     const int micro = text->ActiveMicro();
+    TracePoint(Format("Microphone %d: %d", micro, lastScore_).toStdString());
     if (lastScore_ > 0)
         text->AddMicroScore(lastScore_);
     const auto nextPosition = [&](bool right) {

@@ -1,6 +1,6 @@
 // A learner speaks to the real Player on the sample course, through the test microphone: voice commands open a unit,
-// an exercise and the dialogues, a spoken sentence is scored and stored in the plan, and the lines of a dialogue are
-// said.
+// its exercises and the dialogues and turn their pages, what is spoken in the exercises is scored, fills gaps and
+// selects items, all of it stored in the plan, and the lines of a dialogue are said.
 
 #include "coursedata/course/UnitList.h"
 #include "platform/core/Files.h"
@@ -23,6 +23,9 @@ constexpr int SayItLikeAnna = 1210;
 constexpr int AtTheReception = 1201;
 constexpr int YourTurnToCheckIn = 1206;
 constexpr int LeastLineScore = 41;
+constexpr int SayTheWords = 1211;
+constexpr int SayTheMissingWord = 1212;
+constexpr int AskForIt = 1213;
 
 class Speech : public testing::Test
 {
@@ -61,6 +64,37 @@ protected:
         FAIL() << "The Player did not hear \"" << text.toStdString() << "\"\n" << run->Errors();
     }
 
+    // The score of each attempt at the microphone position, until the Player moves on.
+    std::vector<int> Pronounce(int position, const QString& word)
+    {
+        const std::string scored = "Microphone " + std::to_string(position) + ": ";
+        std::vector<int> scores;
+        while (scores.size() < 3 && (scores.empty() || scores.back() < 80)) {
+            Say(word, scored);
+            const std::string errors = run->Errors();
+            const auto at = errors.rfind(scored);
+            if (at == std::string::npos)
+                break;
+            scores.push_back(std::atoi(errors.c_str() + at + scored.size()));
+        }
+        return scores;
+    }
+
+    // The same picture gives the same bytes.
+    std::string Screen()
+    {
+        const QString path = disk.Path("screen.png");
+        desktop.SaveScreenshot(path);
+        return ReadFileBytes(path);
+    }
+
+    // With SCREENSHOT_FOLDER set, the screen is kept there to be looked at.
+    void KeepScreen(const QString& name)
+    {
+        if (const QString shots = qEnvironmentVariable("SCREENSHOT_FOLDER"); !shots.isEmpty())
+            desktop.SaveScreenshot(shots + "/" + name + ".png");
+    }
+
     int Count(const std::string& text) const
     {
         const std::string errors = run->Errors();
@@ -91,12 +125,12 @@ protected:
         EXPECT_GE(score, LeastLineScore) << LastHeard();
     }
 
-    static int StoredVoiceScore(int id)
+    static int StoredScore(int id, const char* property = "PronunciationResultSum")
     {
         TUnitList plan;
         plan.LoadFromBytes(ReadFileBytes(DesktopPlanFolder() + "/SagiPlan.xml"));
         const TUnitList* node = plan.ForEachUnit([id](TUnitList&, TUnitList& unit) { return unit.GetID() == id; });
-        return node ? std::atoi(node->Properties.ReadValue("PronunciationResultSum").c_str()) : -1;
+        return node ? std::atoi(node->Properties.ReadValue(property).c_str()) : -1;
     }
 
     TTempFolder disk;
@@ -119,7 +153,7 @@ TEST_F(Speech, VoiceCommandsOpenAUnitAndAnExerciseWhoseSentenceIsScoredTwice)
     for (int attempt = 1; attempt <= 2; ++attempt)
         Say("I have a room for two nights.", "Heard: I ");
     ASSERT_EQ(run->Terminate(), 0) << run->Errors();
-    EXPECT_GT(StoredVoiceScore(SayItLikeAnna), 50);
+    EXPECT_GT(StoredScore(SayItLikeAnna), 50);
 }
 
 // Saying a line moves the dialogue on to the next, whose line the learner then says.
@@ -157,4 +191,63 @@ TEST_F(Speech, TheLinesOfAnInteractiveDialogueAreChosenByVoice)
     SayLine("My name is Anna Berger.", Right);
     EXPECT_TRUE(run->WaitForMessage("TDialogForm.ShowTrack 4"));
     ASSERT_EQ(run->Terminate(), 0) << run->Errors();
+}
+
+TEST_F(Speech, EachSpokenExerciseOfAUnitListensAndNoiseDoesNothing)
+{
+    Start();
+    Say("Vocaro, at the hotel", "Heard: At ");
+    ASSERT_EQ(run->NextNode(), Hotel) << LastHeard();
+    Say("Vocaro, say the words", "Heard: Say ");
+    ASSERT_EQ(run->NextNode(), SayTheWords) << LastHeard();
+
+    // Each score is played back, and the next word is heard after it.
+    Say("Vocaro, next sentence", "Heard: Next ");
+    WaitUntilThePlayerIsQuiet();
+    KeepScreen("pronunciation");
+    const QString words[] = {"key", "bed", "lift"};
+    for (int position = 0; position < 3; ++position) {
+        const std::vector<int> scores = Pronounce(position, words[position]);
+        EXPECT_TRUE(std::any_of(scores.begin(), scores.end(), [](int score) { return score > 0; }))
+            << words[position].toStdString();
+    }
+
+    Say("Vocaro, next", "Heard: Next ");
+    ASSERT_EQ(run->NextNode(), SayTheMissingWord) << LastHeard();
+    for (const QString& word : words) {
+        const std::string filled = "Gap filled: " + word.toStdString();
+        // A word heard below the threshold halves it, so a poorly heard one gets in after a few attempts.
+        for (int attempt = 0; attempt < 8 && Count(filled) == 0; ++attempt)
+            Say(word, "Heard: ");
+        EXPECT_EQ(Count(filled), 1) << LastHeard();
+    }
+    KeepScreen("spoken-gaps");
+    Say("Vocaro, check", "Heard: Check ");
+
+    Say("Vocaro, next", "Heard: Next ");
+    ASSERT_EQ(run->NextNode(), AskForIt) << LastHeard();
+    WaitUntilThePlayerIsQuiet();
+    const std::string before = Screen();
+    Say("Vocaro, towel", "Heard: towel ");
+    std::vector<std::string> blinking;
+    for (int shot = 0; shot < 6; ++shot)
+        blinking.push_back(Screen());
+    EXPECT_TRUE(std::any_of(blinking.begin(), blinking.end(), [&](const std::string& shot) { return shot != before; }));
+    EXPECT_TRUE(std::any_of(blinking.begin() + 1, blinking.end(), [&](const std::string& shot) {
+        return shot != blinking[0];
+    })) << "the icon stays as it is";
+    KeepScreen("voice-commands");
+
+    // Silence, then noise: nothing is heard, no item is chosen and no command runs.
+    const int heardBefore = Count("Heard: "), acceptedBefore = Count("(command 4)");
+    const size_t shownBefore = run->ShownNodes().size();
+    EXPECT_FALSE(WaitFor([&] { return Count("Heard: ") > heardBefore; }, 3000)) << LastHeard();
+    sound.Speak(Noise(22050 * 2, 3));
+    ASSERT_TRUE(WaitFor([&] { return !sound.IsSpeaking(); }));
+    EXPECT_FALSE(WaitFor([&] { return Count("(command 4)") > acceptedBefore; }, 8000)) << LastHeard();
+    EXPECT_EQ(run->ShownNodes().size(), shownBefore);
+
+    ASSERT_EQ(run->Terminate(), 0) << run->Errors();
+    EXPECT_GT(StoredScore(SayTheWords), 0);
+    EXPECT_EQ(StoredScore(SayTheMissingWord, "ContentResultSum"), 100);
 }
