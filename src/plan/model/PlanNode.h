@@ -55,6 +55,8 @@ public:
     bool IsDisabled() const { return disabled_; }
     bool IsExpanded() const { return expanded_; }
     bool IsSelected() const { return selected_; }
+    // The node was selected when a print of the selection began; the print gives the selection back from it.
+    bool IsPrintSelected() const { return printSelected_; }
 
     // Adds a last child to a node that is not yet part of a tree.
     TPlanNode& Adopt(std::unique_ptr<TPlanNode> child);
@@ -76,6 +78,7 @@ private:
     bool disabled_ = false;
     bool expanded_ = false;
     bool selected_ = false;
+    bool printSelected_ = false;
 
 public:
     // Last, so that walking the tree touches little memory.

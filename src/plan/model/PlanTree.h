@@ -109,6 +109,7 @@ public:
     // The nodes in the subtrees of the selected nodes that pass the test, each once.
     TNodeList CollectSelected(const TNodeTest& test = {}) const;
     TPlanNode* FocusedNode() const { return focused_.Get(); }
+    void SetPrintSelected(TPlanNode& node, bool marked) { node.printSelected_ = marked; }
     // Expands its ancestors.
     void SetFocusedNode(TPlanNode* node);
     // The view's top row. The view keeps it up to date, and scrolls there after a plan was loaded.

@@ -184,7 +184,8 @@ void TSagiPlan::MakeOnlySelected(TPlanNode& node)
 
 void TSagiPlan::CourseBuilderTreeChange(TPlanNode* node)
 {
-    if (!node || node != FocusedNode() || !node->IsSelected() || SelectedNodes().size() > 1 || !CurrentScreen())
+    if (!node || node != FocusedNode() || !node->IsSelected() || SelectedNodes().size() > 1 || !CurrentScreen() ||
+        selectionSyncDepth_ > 0)
         return;
     const TPlanNodeKey shown = CurrentScreen()->NodeKey();
     // The screen may ask the learner, and anything can happen while it does.

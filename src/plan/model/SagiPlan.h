@@ -131,8 +131,22 @@ public:
     void CollapseToNode(TPlanNode* node);
     // Selects the node as a click would. It is opened once the current event has been handled.
     void MakeOnlySelected(TPlanNode& node);
-    // Opens the node that the learner has selected, if the screen on show may be left.
+    // Opens the node that the learner has selected, if the screen on show may be left, and no one holds the
+    // selection in step.
     void CourseBuilderTreeChange(TPlanNode* node);
+    // While one lives, the selection follows the screens that someone else opens, such as a print, and selecting
+    // a node opens nothing. They nest.
+    class [[nodiscard]] TSelectionSync
+    {
+    public:
+        explicit TSelectionSync(TSagiPlan& plan) : plan_(plan) { ++plan_.selectionSyncDepth_; }
+        TSelectionSync(const TSelectionSync&) = delete;
+        TSelectionSync& operator=(const TSelectionSync&) = delete;
+        ~TSelectionSync() { --plan_.selectionSyncDepth_; }
+
+    private:
+        TSagiPlan& plan_;
+    };
     void ShowCurrentItem();
     // The tree shows only the way to the current node.
     bool CompactView = false;
@@ -308,6 +322,7 @@ private:
     bool saveRequested_ = false;
     bool lastWriteFailed_ = false;
     bool replacing_ = false;
+    int selectionSyncDepth_ = 0;
 };
 
 WordGrade GradeResult(int score, int availableCount);

@@ -136,6 +136,20 @@ TEST_F(PlanWindow, AClickOpensANodeOnceUnlessItIsLockedOrTheScreenRefuses)
     EXPECT_TRUE(form->isVisible());
 }
 
+// As while a print opens screens one after the other.
+TEST_F(PlanWindow, AClickOpensNothingWhileTheSelectionFollowsSomeoneElse)
+{
+    Open();
+    {
+        const TSagiPlan::TSelectionSync sync(*form);
+        Click(Node(G));
+        EXPECT_THAT(form->SelectedNodes(), ElementsAre(&Node(G)));
+        EXPECT_TRUE(frame.Results.empty());
+    }
+    Click(Node(G + 1));
+    EXPECT_THAT(frame.Results, ElementsAre(ResultCode::GoToTarget));
+}
+
 TEST_F(PlanWindow, AFolderIsMadeFilledRenamedAndDeletedByKeys)
 {
     Open();
