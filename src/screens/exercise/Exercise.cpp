@@ -237,6 +237,11 @@ void TExerciseForm::ChooseCommands()
         grammarCommand_ = GrammarCommands[kind];
 }
 
+TGrammarViewer* TExerciseForm::GrammarViewer() const
+{
+    return grammar_->Viewer();
+}
+
 void TExerciseForm::ArrangePictureAndGrammar()
 {
     picture_ = TExercisePicture(Exercise(), GetBackgroundColor(), sentenceTooWide_);

@@ -10,6 +10,7 @@
 class TDictionaryViewer;
 class TErrorViewer;
 class TGrammarPanels;
+class TGrammarViewer;
 class TRecognizer;
 class TSagiPanel;
 class TVekControl;
@@ -44,6 +45,8 @@ public:
     void ShowSolution(bool immediate);
     // Null when the exercise could not be loaded.
     TBaseExerciseControl* ExerciseControl() const { return control_.get(); }
+    // Null while the exercise shows no grammar.
+    TGrammarViewer* GrammarViewer() const;
     // Shows the sentences that are spoken, with their scores.
     TSagiPanel& RecognitionPanel() const { return *recognitionPanel_; }
 

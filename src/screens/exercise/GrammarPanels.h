@@ -18,6 +18,8 @@ public:
     // Empty unless the grammar stands in the layout.
     TRect StaticBounds() const;
     void SetMarked(bool marked) { viewer_.SetMarked(marked); }
+    // Null while the exercise has no grammar, or hides it.
+    TGrammarViewer* Viewer() { return placement_ == Placement::None ? nullptr : &viewer_; }
 
     // The command is the bar's item that was used.
     void ShowGrammarPopup(Command command);

@@ -85,6 +85,7 @@ void TGrammarViewer::LoadGrammar(int textID, TLanguage language, TSize size, TGr
     if (overflow_)
         LogMessage(Format("Grammar: %d | %d", bodyHeight, available), textID, LogKind::Warning);
 
+    hasText_ = true;
     shadowDepth_ = look.Shadowed ? ShadowDepth : 0;
     resize(size.Width + shadowDepth_, size.Height + shadowDepth_);
     Invalidate();
@@ -135,6 +136,14 @@ QString TGrammarViewer::Headline() const
 int TGrammarViewer::GetTextBottom() const
 {
     return bodyEditor_->y() + bodyEditor_->DocumentHeight() + Margin;
+}
+
+// The texts paint without their background, so the box shows through them.
+void TGrammarViewer::PrintTo(TCanvas& canvas, TPoint at)
+{
+    PaintTo(canvas, at.X, at.Y);
+    for (TWideEditorControl* editor : {headEditor_, bodyEditor_})
+        editor->PaintTo(canvas, editor->BoundsRect().Offset(at.X, at.Y));
 }
 
 void TGrammarViewer::SetMarked(bool marked)

@@ -23,6 +23,9 @@ public:
     void LoadGrammar(int textID, TLanguage language, TSize size, TGrammarLook look);
     QString Headline() const;
     int GetTextBottom() const;
+    // Draws the box in its printed form with the text over it, at that place of the canvas.
+    void PrintTo(TCanvas& canvas, TPoint at);
+    bool HasText() const { return hasText_; }
     // Shows the course's author that the viewer covers something.
     void SetMarked(bool marked);
 
@@ -42,4 +45,5 @@ private:
     int shadowDepth_ = 0;
     bool marked_ = false;
     bool overflow_ = false;
+    bool hasText_ = false;
 };
