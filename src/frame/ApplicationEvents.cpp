@@ -27,7 +27,9 @@ void TStateMachineForm::AppActiveChanged()
     // After Alt+Tab, another program sees the key go up.
     if (std::exchange(altHeld_, false))
         BroadcastLanguageMode(false);
-    if (TRecognizer* recognizer = FindRecognizer(); recognizer && recognizer->IsInitialized())
+    // A batch print holds the recognizer itself, and lets it listen again at its end.
+    if (TRecognizer* recognizer = FindRecognizer();
+        recognizer && recognizer->IsInitialized() && !FrameState().PlanFolderPrinting)
         ApplicationIsActive() ? recognizer->Resume() : recognizer->Suspend();
     if (!screen_)
         return;

@@ -1,5 +1,6 @@
 #include "frame/printing/PlanPrinting.h"
 
+#include "base/DebugIF.h"
 #include "base/SystemHelpers.h"
 #include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
@@ -8,6 +9,7 @@
 #include "coursedata/course/ExIF.h"
 #include "coursedata/course/PrjIF.h"
 #include "frame/printing/VekPrint.h"
+#include "media/tutor/VidMgr.h"
 #include "plan/window/PlanMenus.h"
 #include "plan/window/PlanTreeView.h"
 #include "plan/window/SagiPlanForm.h"
@@ -15,17 +17,19 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/ScopeExit.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/Keyboard.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Printer.h"
 #include "screens/dialogue/Dialog.h"
 #include "screens/exercise/Exercise.h"
 #include "screens/results/Results.h"
+#include "speech/Recognizer.h"
 
 #include <QApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QLocale>
+#include <QTimer>
 
 #include <set>
 
@@ -60,7 +64,77 @@ void Guarded(const std::function<void()>& work)
     }
 }
 
+// What a batch print holds while it opens screens: no time or result is stored, the recognizer and the tutor rest,
+// the tree is disabled and follows the screens without opening any.
+class TBatchPrint
+{
+public:
+    explicit TBatchPrint(TSagiPlanForm& plan)
+        : plan_(plan), batch_(FrameState().PlanFolderPrinting, true), sync_(plan),
+          videoEnabled_(VideoManager().Enabled())
+    {
+        if (TRecognizer* recognizer = FindRecognizer(); recognizer && recognizer->IsInitialized())
+            recognizer->Suspend();
+        VideoManager().SetPlaybackEnabled(false);
+        plan_.CourseBuilderTree().setEnabled(false);
+    }
+    TBatchPrint(const TBatchPrint&) = delete;
+    TBatchPrint& operator=(const TBatchPrint&) = delete;
+
+    ~TBatchPrint()
+    {
+        plan_.CourseBuilderTree().setEnabled(true);
+        // An inactive program goes on listening when it is active again.
+        if (TRecognizer* recognizer = FindRecognizer();
+            recognizer && recognizer->IsInitialized() && ApplicationIsActive())
+            recognizer->Resume();
+        VideoManager().SetPlaybackEnabled(videoEnabled_);
+    }
+
+private:
+    TSagiPlanForm& plan_;
+    TScopedValue<bool> batch_;
+    TSagiPlan::TSelectionSync sync_;
+    bool videoEnabled_;
+};
+
 } // namespace
+
+// The nodes that were selected when the print began, selected again at its end, whatever the printed screens
+// selected in between.
+class TPlanPrinting::TSelectionMarks
+{
+public:
+    explicit TSelectionMarks(TSagiPlan& plan) : plan_(plan), focused_(plan.FocusedNode())
+    {
+        for (TPlanNode* node : plan.SelectedNodes()) {
+            plan.SetPrintSelected(*node, true);
+            marked_.emplace_back(node);
+        }
+    }
+    TSelectionMarks(const TSelectionMarks&) = delete;
+    TSelectionMarks& operator=(const TSelectionMarks&) = delete;
+
+    ~TSelectionMarks()
+    {
+        const TPlanTree::TUpdate update(plan_, PlanChange::Selection);
+        const TSagiPlan::TSelectionSync sync(plan_);
+        plan_.ClearSelection();
+        for (const TNodeHandle& handle : marked_) {
+            if (TPlanNode* node = handle.Get()) {
+                plan_.SetPrintSelected(*node, false);
+                plan_.SetSelected(*node, true);
+            }
+        }
+        if (TPlanNode* node = focused_.Get(); node && node->IsSelected())
+            plan_.SetFocusedNode(node);
+    }
+
+private:
+    TSagiPlan& plan_;
+    TNodeHandle focused_;
+    std::vector<TNodeHandle> marked_;
+};
 
 TPlanPrinting::TPlanPrinting(TSagiPlanForm& plan, std::function<TVekForm*()> currentScreen)
     : plan_(plan), currentScreen_(std::move(currentScreen))
@@ -193,10 +267,20 @@ void TPlanPrinting::PrintCards()
     VekPrint::PrintCards(plan_, CollectWords());
 }
 
+std::shared_ptr<TPlanPrinting::TSelectionMarks> TPlanPrinting::MarkSelection()
+{
+    if (std::shared_ptr<TSelectionMarks> marks = marks_.lock())
+        return marks;
+    auto marks = std::make_shared<TSelectionMarks>(plan_);
+    marks_ = marks;
+    return marks;
+}
+
 void TPlanPrinting::PrintBook()
 {
     if (!AskForPrinter())
         return;
+    const auto marks = MarkSelection();
     TNodeList nodes = plan_.CollectSelected();
     std::erase_if(nodes, [](TPlanNode* node) {
         return (node->Proxy.IsFolder() && node->ChildCount() == 0) ||
@@ -215,65 +299,89 @@ void TPlanPrinting::PrintBook()
     PrintNodes(true);
 }
 
-void TPlanPrinting::OpenAndWait(TPlanNode& node)
+// The screen on show, rather than the focused node, which a selection of several nodes may have moved.
+TPlanNode* TPlanPrinting::NodeToReturnTo() const
 {
+    const TVekForm* screen = currentScreen_();
+    TPlanNode* shown = screen ? plan_.FindNode(screen->NodeKey()) : nullptr;
+    return shown ? shown : plan_.FocusedNode();
+}
+
+// Screens close only from the event loop of their own level, so this pumps events rather than running a loop.
+TVekForm* TPlanPrinting::OpenAndWait(TPlanNode& node)
+{
+    const TNodeHandle handle(&node);
     bool painted = false;
-    const TMessageHook hook([&](QObject&, QEvent& event) {
-        if (const TMessage* message = TMessage::From(event); message && message->Is(AppMessage::ScreenPainted))
+    const TMessageHook hook([&](QObject& receiver, QEvent& event) {
+        const TMessage* message = TMessage::From(event);
+        if (message && message->Is(AppMessage::ScreenPainted) && &receiver == currentScreen_())
             painted = true;
         return false;
     });
     plan_.OpenNode(&node);
     // A screen that is never painted, as in a minimised window, is printed after a while all the same.
-    QElapsedTimer waited;
-    waited.start();
-    while (!painted && waited.elapsed() < FirstPaintTimeoutMs)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    bool late = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.callOnTimeout([&] { late = true; });
+    deadline.start(FirstPaintTimeoutMs);
+    while (!painted && !late)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QApplication::processEvents();
+    if (!painted)
+        TracePoint("Printing without a first paint: " + std::to_string(node.ID()));
+    TVekForm* screen = currentScreen_();
+    return screen && handle.Get() && screen->NodeKey() == handle.Get()->Key() ? screen : nullptr;
 }
 
 void TPlanPrinting::PrintNodes(bool bookMode)
 {
+    const auto marks = MarkSelection();
     const TNodeList nodes = plan_.CollectSelected(IsDialogOrExercise);
     if (nodes.empty() || running_)
         return;
     plan_.AddElapsedTime();
     const TScopedValue running(running_, true);
-    const TScopedValue batch(FrameState().PlanFolderPrinting, true);
-    const TNodeHandle back(plan_.FocusedNode());
-    plan_.CourseBuilderTree().setEnabled(false);
+    const TNodeHandle back(NodeToReturnTo());
+    const TBatchPrint batch(plan_);
+    const VekPrint::TPrintInputHold input;
     // The last printed screen ends while the batch still runs, so that it stores no result.
     const auto restore = TScopeExit([&] {
         if (TPlanNode* node = back.Get())
             OpenAndWait(*node);
-        plan_.CourseBuilderTree().setEnabled(true);
     });
     pageNo_ = 1;
     audioTrack_ = 1;
     bool first = true;
     for (TPlanNode* node : nodes) {
-        if (IsEscapeDown())
+        if (input.StopRequested())
             break;
         const TNodeHandle handle(node);
-        OpenAndWait(*node);
-        if (!handle.Get())
-            continue;
+        TVekForm* screen = OpenAndWait(*node);
+        if (screen && handle.Get())
+            PrintScreen(*node, *screen, bookMode, first);
+    }
+}
+
+void TPlanPrinting::PrintScreen(TPlanNode& node, TVekForm& screen, bool bookMode, bool& first)
+{
+    const QString path = GetPrintPath(node);
+    if (auto* dialog = dynamic_cast<TDialogForm*>(&screen); dialog && node.Kind() == inDialog) {
+        if (dialog->TrackCount() == 0) {
+            ++audioTrack_;
+            return;
+        }
         if (!std::exchange(first, false))
             VekPrint::PrintNewPage();
-        TVekForm* screen = currentScreen_();
-        const QString path = GetPrintPath(*node);
-        if (auto* dialog = dynamic_cast<TDialogForm*>(screen); dialog && node->Kind() == inDialog) {
-            VekPrint::PrintDialogNode(*dialog, path, pageNo_, audioTrack_, bookMode);
-        } else if (auto* exercise = dynamic_cast<TExerciseForm*>(screen); exercise && node->Kind() == inExercise) {
-            const TCourseSettings& settings = Settings();
-            const bool solution = settings.MorvaneStyle || settings.PrintGrammarAsSolution ||
-                                  settings.NoStaticGrammar ||
-                                  ExerciseInterface().HasOptionFlag(node->ID(), ExerciseOption::NoStaticGrammar);
-            VekPrint::PrintExerciseNode(*exercise, path, solution ? 1 : 0, pageNo_, audioTrack_, false, bookMode);
-            if (solution && ExerciseInterface().GetExerciseClass(node->ID()).Has(ExerciseClass::Written)) {
-                VekPrint::PrintNewPage();
-                VekPrint::PrintExerciseNode(*exercise, path, 2, pageNo_, audioTrack_, true, bookMode);
-            }
+        VekPrint::PrintDialogNode(*dialog, path, pageNo_, audioTrack_, bookMode);
+    } else if (auto* exercise = dynamic_cast<TExerciseForm*>(&screen); exercise && node.Kind() == inExercise) {
+        if (!std::exchange(first, false))
+            VekPrint::PrintNewPage();
+        const bool solution = VekPrint::PrintsGrammarAsSolution(node.ID());
+        VekPrint::PrintExerciseNode(*exercise, path, solution ? 1 : 0, pageNo_, audioTrack_, false, bookMode);
+        if (VekPrint::PrintsSolutionPage(node.ID())) {
+            VekPrint::PrintNewPage();
+            VekPrint::PrintExerciseNode(*exercise, path, 2, pageNo_, audioTrack_, true, bookMode);
         }
     }
 }

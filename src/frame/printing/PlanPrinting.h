@@ -5,6 +5,7 @@
 #include "plan/model/PlanNode.h"
 
 #include <functional>
+#include <memory>
 
 class TPlanMenus;
 class TResultsForm;
@@ -32,16 +33,24 @@ public:
     static TPlanNode* ContentNodeAfter(TPlanNode* node);
 
 private:
+    class TSelectionMarks;
+
     QString GetPrintTitle() const;
     QString GetPrintPath(const TPlanNode& node) const;
     bool AskForPrinter();
+    // The outermost print of the selection marks it, and gives it back at its end.
+    [[nodiscard]] std::shared_ptr<TSelectionMarks> MarkSelection();
     void PrintNodes(bool bookMode);
+    void PrintScreen(TPlanNode& node, TVekForm& screen, bool bookMode, bool& first);
     void PrintWordLists();
     TNodeList CollectWords() const;
-    void OpenAndWait(TPlanNode& node);
+    TPlanNode* NodeToReturnTo() const;
+    // The screen on show once it has shown the node, or null.
+    TVekForm* OpenAndWait(TPlanNode& node);
 
     TSagiPlanForm& plan_;
     std::function<TVekForm*()> currentScreen_;
+    std::weak_ptr<TSelectionMarks> marks_;
     bool running_ = false;
     int pageNo_ = 1;
     int audioTrack_ = 1;

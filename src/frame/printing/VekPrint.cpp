@@ -5,9 +5,12 @@
 #include "base/graphics/PictureFiles.h"
 #include "base/graphics/TextOutput.h"
 #include "base/graphics/VekGraphics.h"
+#include "base/images/ImageIndex.h"
+#include "base/images/ImageMod.h"
 #include "base/program/AppTexts.h"
 #include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
+#include "base/program/Messages.h"
 #include "base/style/ColorSchemes.h"
 #include "coursedata/course/DlgIF2.h"
 #include "coursedata/course/ExIF.h"
@@ -21,12 +24,17 @@
 #include "platform/gui/Printer.h"
 #include "screens/dialogue/Dialog.h"
 #include "screens/exercise/Exercise.h"
+#include "screens/exercise/GrammarViewer.h"
 #include "screens/results/Results.h"
 #include "widgets/services/Help.h"
 
 #include "platform/gui/QtConvert.h"
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
+
+#include <optional>
 
 namespace VekPrint {
 
@@ -34,8 +42,11 @@ namespace {
 
 constexpr int FooterTop = 2880;
 constexpr int PageMiddle = 1500;
+// Where a whole screen starts: level with the other pages' header.
+constexpr int ScreenPageTop = 100;
 constexpr int RowsPerPlanPage = 64;
 constexpr TColor Grey = 0x808080;
+constexpr TColor GrammarFrame = 0xC0C0C0;
 
 // The loudspeaker that marks a numbered audio track, in a square at the left of the rectangle.
 void DrawAudioSymbol(TCanvas& canvas, const TRect& rect, TColor color)
@@ -92,13 +103,14 @@ void SetPrinterScreenMapping720(QPainter& painter)
     painter.scale(1600 / width, 1600 / width);
 }
 
-// A screen of 800 x 600 (face-lift 960 x 720) on 200 mm, from the printable area's corner.
+// A screen of 800 x 600 (face-lift 960 x 720) across the text column, as wide as the other pages' text. From the
+// corner of the printable area it would have no margin on a printer that prints to the paper's edge, as a PDF does.
 void SetPrinterScreenMapping800(QPainter& painter)
 {
-    painter.resetTransform();
-    const TPrinterMetrics& metrics = PrinterMetrics();
+    SetPrinterPageMapping(painter);
+    painter.translate(ColumnLeft, ScreenPageTop);
     const double width = Settings().FaceLiftStyle ? 960 : 800;
-    painter.scale(metrics.HorzDpi / 254.0 * 2000 / width, metrics.VertDpi / 254.0 * 2000 / width);
+    painter.scale(ColumnWidth / width, ColumnWidth / width);
 }
 
 QString WithoutLineBreaks(QString text)
@@ -177,15 +189,63 @@ bool IsBoldRow(const TPlanNode& node)
     return node.Kind() == inCourse || node.Kind() == inFolder || node.Kind() == inWordFolder;
 }
 
-// Holds the frame's cover over the screen while it is painted onto paper.
+// Holds the frame's cover over the screen while the screen is changed and painted onto paper, so that the learner
+// sees none of it.
 class TCoverWhilePrinting
 {
 public:
-    TCoverWhilePrinting() { FrameState().PaintingForPrint = true; }
-    ~TCoverWhilePrinting() { FrameState().PaintingForPrint = false; }
+    explicit TCoverWhilePrinting(TVekForm& screen) : frame_(screen.FrameWindow)
+    {
+        SendMessage(frame_, AppMessage::CoverScreen, true);
+    }
+    TCoverWhilePrinting(const TCoverWhilePrinting&) = delete;
+    TCoverWhilePrinting& operator=(const TCoverWhilePrinting&) = delete;
+    ~TCoverWhilePrinting() { SendMessage(frame_, AppMessage::CoverScreen, false); }
+
+private:
+    QPointer<QObject> frame_;
 };
 
+// Buttons are drawn as plain outlines while this lives.
+class TCaptureWhilePrinting
+{
+public:
+    TCaptureWhilePrinting() { FrameState().PaintingForPrint = true; }
+    TCaptureWhilePrinting(const TCaptureWhilePrinting&) = delete;
+    TCaptureWhilePrinting& operator=(const TCaptureWhilePrinting&) = delete;
+    ~TCaptureWhilePrinting() { FrameState().PaintingForPrint = false; }
+};
+
+// An icon of the plan in grey, as the contents print it: every pixel that is not transparent takes the mean of its
+// colour, a little lighter.
+TBitmap Greyed(QImage image)
+{
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = line[x];
+            const int grey = std::min(255, int((qRed(pixel) + qGreen(pixel) + qBlue(pixel)) / 3.0 * 1.05));
+            line[x] = qRgba(grey, grey, grey, qAlpha(pixel));
+        }
+    }
+    return TBitmap(image);
+}
+
 } // namespace
+
+TPrintInputHold::TPrintInputHold()
+    : hook_([this](QObject&, QEvent& event) {
+          if (event.type() == QEvent::KeyPress && static_cast<QKeyEvent&>(event).key() == Qt::Key_Escape)
+              escapePressed_ = true;
+          return TMessage::From(event) == nullptr;
+      })
+{}
+
+bool TPrintInputHold::StopRequested() const
+{
+    return escapePressed_ || IsEscapeDown();
+}
 
 bool SelectPrinter()
 {
@@ -229,14 +289,23 @@ bool IsNodePrintable(const TPlanNode& node)
     return node.Kind() == inDialog || (node.Kind() == inExercise && IsExercisePrintable(node.ID()));
 }
 
+bool PrintsGrammarAsSolution(int exerciseID)
+{
+    const TCourseSettings& settings = Settings();
+    return settings.MorvaneStyle || settings.PrintGrammarAsSolution || settings.NoStaticGrammar ||
+           ExerciseInterface().HasOptionFlag(exerciseID, ExerciseOption::NoStaticGrammar);
+}
+
+bool PrintsSolutionPage(int exerciseID)
+{
+    return PrintsGrammarAsSolution(exerciseID) &&
+           ExerciseInterface().GetExerciseClass(exerciseID).Has(ExerciseClass::Written);
+}
+
 int GetNodePrintPageCount(const TPlanNode& node)
 {
-    if (node.Kind() == inExercise) {
-        TExerciseInterface& exercises = ExerciseInterface();
-        const bool twoPages = Settings().MorvaneStyle || Settings().PrintGrammarAsSolution ||
-                              exercises.HasOptionFlag(node.ID(), ExerciseOption::NoStaticGrammar);
-        return twoPages && exercises.GetExerciseClass(node.ID()).Has(ExerciseClass::Written) ? 2 : 1;
-    }
+    if (node.Kind() == inExercise)
+        return PrintsSolutionPage(node.ID()) ? 2 : 1;
     if (node.Kind() == inDialog) {
         TTrackList tracks;
         DialogInterface().LoadTracks(node.ID(), tracks);
@@ -339,12 +408,16 @@ void PrintBookCover(const QString& title, const QString& subtitle, const QString
         Text(canvas, text, line, Arial(40), {TextFormat::Right, TextFormat::Bottom, TextFormat::SingleLine});
         Rule(canvas, {line.Left, line.Bottom}, {line.Right, line.Bottom});
         if (line.Top == 2250)
-            Rule(canvas, {line.Right, line.Bottom - 210}, {line.Right, line.Bottom});
+            Rule(canvas, {line.Right, line.Top}, {line.Right, line.Top + 3 * line.Height()});
         line = line.Offset(0, 70);
     }
 }
 
 namespace {
+
+// The width of an icon in the contents, and where a caption ends, before the first icon.
+constexpr int IconBox = 50;
+constexpr int ContentsCaptionEnd = 980;
 
 void PrintContentsPage(TSagiPlan& plan, const TNodeList& nodes, int& startPage, int& audioTrack)
 {
@@ -370,20 +443,23 @@ void PrintContentsPage(TSagiPlan& plan, const TNodeList& nodes, int& startPage, 
     for (TPlanNode* node : nodes) {
         const TRect row = TRect::Bounds(ColumnLeft, top, ColumnWidth, 60);
         const int level = node->Depth();
-        Text(canvas, TSagiPlan::GetNodeCaption(node), {x + indent * level + 16, row.Top, x + 980 - 10, row.Bottom},
-             Arial(36, IsBoldRow(*node) ? TFontStyles(FontStyle::Bold) : TFontStyles()),
-             line | TextFormat::EndEllipsis);
-        const QString type = CellText(*node, PlanColumn::Type);
-        if (!type.isEmpty())
-            Text(canvas, type, {x + 780, row.Top, x + 880, row.Bottom}, Arial(30, {}, Grey), line);
-        const QString result = CellText(*node, PlanColumn::Content);
-        if (!result.isEmpty() && !IsBoldRow(*node))
-            Text(canvas, result, {x + 890, row.Top, x + 1310, row.Bottom}, Arial(30, {}, Grey), line);
-        const int pages = GetNodePrintPageCount(*node);
-        if (pages > 0) {
+        Text(
+            canvas, TSagiPlan::GetNodeCaption(node), {x + indent * level + 16, row.Top, ContentsCaptionEnd, row.Bottom},
+            Arial(36, IsBoldRow(*node) ? TFontStyles(FontStyle::Bold) : TFontStyles()), line | TextFormat::EndEllipsis);
+        const int typeImage = CellImage(*node, PlanColumn::Type);
+        const TImageList& images = ImageModule().ExerciseImageList;
+        const auto icon = [&](int left, int index) {
+            canvas.StretchDraw(TRect::Bounds(left, row.Top + 5, IconBox, row.Height() - 10),
+                               Greyed(images.Image(index)));
+        };
+        if (typeImage != NoImage)
+            icon(x + 780, typeImage);
+        if (CellImage(*node, PlanColumn::Content) != NoImage && !IsBoldRow(*node))
+            icon(x + 890, ExerciseImage::ScoreBlank); // an empty dot, for the learner's own mark
+        if (typeImage != NoImage) {
             Text(canvas, QString::number(startPage), {x + 1500, row.Top, row.Right - 16, row.Bottom}, Arial(36),
                  line | TextFormat::Right);
-            startPage += pages;
+            startPage += GetNodePrintPageCount(*node);
         }
         if (IsNodePrintable(*node)) {
             DrawAudioSymbol(canvas, {x + 1320, row.Top, x + 1360, row.Bottom}, Scheme(SchemeColor::PrintText));
@@ -413,12 +489,12 @@ void PrintBookContents(TSagiPlan& plan, TNodeList nodes)
 
 void PrintDialogNode(TDialogForm& form, const QString& title, int& pageNo, int& audioTrack, bool showPageNumbers)
 {
-    TCoverWhilePrinting cover;
+    TCoverWhilePrinting cover(form);
     const int count = form.TrackCount();
     const TLanguage courseLanguage = DialogInterface().Current().Language;
     const TLanguage translation = ProjectInterface().GetTranslationLanguage();
     const auto clean = [](QString text) { return WithoutLineBreaks(text).remove(u'[').remove(u']').trimmed(); };
-    for (int first = 0; first < std::max(count, 1); first += 6) {
+    for (int first = 0; first < count; first += 6) {
         if (first > 0)
             PrintNewPage();
         TPage page;
@@ -453,18 +529,52 @@ void PrintDialogNode(TDialogForm& form, const QString& title, int& pageNo, int& 
     ++audioTrack;
 }
 
+namespace {
+
+// Screen pixels of the 720 mapping from tenths of a millimetre on the page.
+TPoint ScreenPointOf(TPoint pagePoint)
+{
+    const double width = Settings().FaceLiftStyle ? 864 : 720;
+    return {int((pagePoint.X - 290) * width / 1600), int((pagePoint.Y - 350) * width / 1600)};
+}
+
+// Where the grammar goes on the printed screen: below the exercise, at its side, or in the page's lower half.
+TPoint GrammarPosition(const TGrammarViewer& viewer, int part)
+{
+    const TPoint rightEnd = ScreenPointOf({ColumnRight, 0});
+    const TExerciseLayout& layout = ExerciseInterface().Current().Layout;
+    if (part == 1)
+        return {0, ScreenPointOf({0, PageMiddle}).Y};
+    if (Settings().NoStaticGrammar)
+        return {rightEnd.X - viewer.width(), 0};
+    if (layout.Grammar.Left > 100)
+        return {rightEnd.X - layout.Grammar.Width(), 0};
+    return {0, layout.Exercise.Height()};
+}
+
+void PrintGrammar(TCanvas& screen, TGrammarViewer& viewer, TPoint at)
+{
+    viewer.PrintTo(screen, at);
+    screen.Brush.Color = clNone;
+    screen.Pen.Color = GrammarFrame;
+    screen.Rectangle(TRect::Bounds(at, {viewer.width(), viewer.GetTextBottom()}));
+}
+
+} // namespace
+
 void PrintExerciseNode(TExerciseForm& form, const QString& title, int part, int& pageNo, int& audioTrack,
                        bool withSolution, bool showPageNumbers)
 {
-    TCoverWhilePrinting cover;
+    TCoverWhilePrinting cover(form);
     const int id = form.ID;
     const TExerciseInfo& info = ExerciseInterface().GetExerciseInfo(id);
     const TLanguage translation = ProjectInterface().GetTranslationLanguage();
     form.PrintExercise();
     QString instruction = TextpoolInterface().GetText(info.Instruction, translation);
     instruction.remove(u'\u00AC');
-    const int grammarID = ExerciseInterface().GetGrammar(id, translation);
-    const bool hasGrammar = grammarID != 0 && part != 2;
+    std::optional<TCaptureWhilePrinting> capture(std::in_place);
+    TGrammarViewer* viewer = form.GrammarViewer();
+    const bool hasGrammar = viewer && part != 2;
     const bool middleLine = part == 0 ? withSolution : part == 1 && hasGrammar;
     const bool printable = IsExercisePrintable(id);
 
@@ -478,32 +588,27 @@ void PrintExerciseNode(TExerciseForm& form, const QString& title, int part, int&
         Box(canvas, box, Scheme(SchemeColor::PrintBox), Scheme(SchemeColor::PrintText));
         Text(canvas, instruction, box.Inflated(-16, -16), Arial(34), {TextFormat::WordBreak, TextFormat::EndEllipsis});
     }
-    if (hasGrammar && part == 1) {
-        const QString grammar = TextpoolInterface().GetText(grammarID, translation);
-        Text(canvas, grammar, {ColumnLeft + 30, 100 + 60 + 1260 + 40, ColumnRight - 30, FooterTop - 40}, Arial(30),
-             {TextFormat::WordBreak, TextFormat::EndEllipsis});
-    }
 
-    TracePoint("VekPrint #11.3");
+    const auto saved = page.Painter().transform();
+    SetPrinterScreenMapping720(page.Painter());
+    TCanvas screen(page.Painter());
+    if (part == 2)
+        form.ShowSolution(true);
     if (TBaseExerciseControl* control = form.ExerciseControl()) {
-        const auto paint = [&](int y) {
-            const auto saved = page.Painter().transform();
-            SetPrinterScreenMapping720(page.Painter());
-            TCanvas screen(page.Painter());
-            control->SetPreview(false);
-            control->PaintTo(screen, 0, y);
-            page.Painter().setTransform(saved);
-        };
-        if (part == 2)
-            form.ShowSolution(true);
-        paint(0);
-        if (part == 0 && withSolution) {
-            form.ShowSolution(true);
-            // The page's middle, in the screen's pixels.
-            const double width = Settings().FaceLiftStyle ? 864 : 720;
-            paint(int((PageMiddle - 350) * width / 1600));
-        }
+        control->SetPreview(false);
+        control->PaintTo(screen, 0, 0);
     }
+    if (hasGrammar) {
+        TracePoint("VekPrint #11.3");
+        PrintGrammar(screen, *viewer, GrammarPosition(*viewer, part));
+    }
+    if (part == 0 && withSolution) {
+        form.ShowSolution(true);
+        if (TBaseExerciseControl* control = form.ExerciseControl())
+            control->PaintTo(screen, 0, ScreenPointOf({0, PageMiddle}).Y);
+    }
+    page.Painter().setTransform(saved);
+    capture.reset();
     form.PrintExercise();
     ++pageNo;
     if (printable)
@@ -588,15 +693,16 @@ void PrintCardSide(const TNodeList& nodes, bool front)
 void PrintCards(TSagiPlan& plan, TNodeList nodes)
 {
     (void)plan;
+    const TPrintInputHold input;
     bool first = true;
-    while (!nodes.empty() && !IsEscapeDown()) {
+    while (!nodes.empty() && !input.StopRequested()) {
         if (!std::exchange(first, false))
             PrintNewPage();
         const TNodeList sheet = TakeFront(nodes, CardsPerSheet);
         PrintCardSide(sheet, true);
         PrintNewPage();
         PrintCardSide(sheet, false);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents();
     }
 }
 
@@ -647,12 +753,13 @@ void PrintWordListPage(const QString& title, const TNodeList& nodes)
 void PrintWordList(const QString& title, TSagiPlan& plan, TNodeList nodes)
 {
     (void)plan;
+    const TPrintInputHold input;
     bool first = true;
-    while (!nodes.empty() && !IsEscapeDown()) {
+    while (!nodes.empty() && !input.StopRequested()) {
         if (!std::exchange(first, false))
             PrintNewPage();
         PrintWordListPage(title, TakeFront(nodes, WordsPerPage));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "plan/model/SagiPlan.h"
 #include "platform/gui/Canvas.h"
+#include "platform/gui/Messages.h"
 
 class TDialogForm;
 class TExerciseForm;
@@ -19,6 +20,19 @@ inline constexpr int ContentsPerPage = 42;
 inline constexpr int WordsPerPage = 20;
 inline constexpr int CardsPerSheet = 8;
 
+// While it lives, the learner's keys and clicks reach no window, so that nothing changes while pages are made.
+// Escape asks the print to stop before its next sheet or screen.
+class TPrintInputHold
+{
+public:
+    TPrintInputHold();
+    bool StopRequested() const;
+
+private:
+    bool escapePressed_ = false;
+    TMessageHook hook_;
+};
+
 // Asks for the printer; false when cancelled or while a job runs.
 bool SelectPrinter();
 void BeginPrintJob(const QString& title);
@@ -28,6 +42,10 @@ void EndPrintJob();
 // What the plan needs to number a book's pages.
 bool IsExercisePrintable(int exerciseID);
 bool IsNodePrintable(const TPlanNode& node);
+// The exercise's grammar goes to the lower half of the page, in place of a solution.
+bool PrintsGrammarAsSolution(int exerciseID);
+// Then a content-scored exercise gets a solution page of its own.
+bool PrintsSolutionPage(int exerciseID);
 int GetNodePrintPageCount(const TPlanNode& node);
 constexpr int CeilDiv6(int count)
 {

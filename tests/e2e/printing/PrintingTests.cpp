@@ -6,11 +6,13 @@
 #include "platform/core/Format.h"
 #include "support/common/Desktop.h"
 #include "support/common/Folders.h"
+#include "support/common/PrintedPages.h"
 #include "support/common/WaitFor.h"
 #include "support/player/PlayerRun.h"
 #include "support/sound/SoundServer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -22,22 +24,42 @@ namespace {
 
 // Rows of the plan on a desktop of 1280 x 900: the classic plan window, and the face-lift plan's tree.
 constexpr TPoint ClassicUnits{40, 92};
+constexpr TPoint ClassicSkillsCheck{58, 112};
 constexpr TPoint ClassicWords{44, 212};
 constexpr TPoint FaceLiftUnits{110, 507};
 // Items of the node menus that open there: "Print", "Print word cards" and "Print as a book".
 constexpr TPoint ClassicWordsPrint{84, 629};
 constexpr TPoint ClassicWordsCards{115, 673};
 constexpr TPoint ClassicUnitsBook{108, 531};
+constexpr TPoint ClassicSkillsCheckPrint{98, 528};
 constexpr TPoint FaceLiftUnitsBook{178, 439};
+
+// The way to the results of the skills check, which the check's two exercises lead to unanswered: the first tile of
+// each folder on the way, and the arrow to the next page. Then the results page's "Print".
+struct TWayToResults
+{
+    const char* Bag;
+    TPoint SkillsCheck, FirstTile, Next, Print;
+};
+constexpr TWayToResults ClassicWay{"CLASSIC.BAG", {765, 200}, {648, 310}, {1262, 29}, {892, 29}};
+constexpr TWayToResults FaceLiftWay{"COURSE.BAG", {100, 261}, {543, 433}, {1235, 92}, {867, 92}};
+constexpr int ResultsFolder = 1580;
+
+// The recognizer's start, which each screen asks for while it listens.
+constexpr char RecognizerStart[] = "TRecognizer.Start #1";
 
 class Printing : public testing::Test
 {
 protected:
+    // Sees what the Player has reported since the dialog's answer, while it prints.
+    using TPrintWatch = std::function<void(const QString& reported)>;
+
     // The plan of "/FILE" is a file on the desktop.
     void Launch(const QString& bag)
     {
         QFile::remove(PlanFile());
         Run.emplace(QStringList{"/BAG=" + BuildPath("sample/" + bag), "/FILE"});
+        seen_ = 0;
         ASSERT_NO_THROW(Run->NextNode());
     }
 
@@ -47,46 +69,81 @@ protected:
     static QString PlanFile() { return DesktopPlanFolder() + "/SagiPlan.xml"; }
 
     // Opens the row's node menu and chooses the item, then prints to the dialog's PDF file.
-    int PrintFromMenu(TPoint row, TPoint item)
+    int PrintFromMenu(TPoint row, TPoint item, const std::function<void()>& whileAsked = {},
+                      const TPrintWatch& whilePrinting = {})
     {
-        QFile::remove(Output());
         Click(row, "1");
         Click(row, "3");
         (void)WaitFor([] { return false; }, 1500);
+        return PrintThroughDialog(item, whileAsked, whilePrinting);
+    }
+
+    // Clicks what asks for the printer, lets the dialog print, and gives the count of pages printed.
+    int PrintThroughDialog(TPoint item, const std::function<void()>& whileAsked = {},
+                           const TPrintWatch& whilePrinting = {})
+    {
+        QFile::remove(Output());
         Click(item, "1");
         if (Desktop.FindWindow("^Print$").isEmpty() &&
             !WaitFor([&] { return !Desktop.FindWindow("^Print$").isEmpty(); }))
             Desktop.SaveScreenshot(QDir::tempPath() + "/printing-failure.png");
-        Desktop.Xdotool({"windowactivate", "--sync", Desktop.WaitForWindow("^Print$")});
+        const QString dialog = Desktop.WaitForWindow("^Print$");
+        if (whileAsked)
+            whileAsked();
+        Desktop.Xdotool({"windowactivate", "--sync", dialog});
+        const qsizetype start = QString::fromStdString(Run->Errors()).size();
         Desktop.Key("Return");
         const QRegularExpression printed("Printed (\\d+) pages");
+        QString errors;
         QRegularExpressionMatch match;
         const auto done = [&] {
-            match = printed.match(QString::fromStdString(Run->Errors()), seen_);
+            errors = QString::fromStdString(Run->Errors());
+            match = printed.match(errors, seen_);
+            if (!match.hasMatch() && whilePrinting)
+                whilePrinting(errors.mid(start));
             return match.hasMatch();
         };
         if (!WaitFor(done, 200'000))
             return -1;
+        job_ = errors.mid(start, match.capturedEnd() - start).toStdString();
         seen_ = match.capturedEnd();
         return match.captured(1).toInt();
     }
+
+    // What the Player reported from the dialog's answer to the end of the last job.
+    const std::string& Job() const { return job_; }
 
     void Click(TPoint point, const QString& button) const
     {
         Desktop.Xdotool({"mousemove", QString::number(point.X), QString::number(point.Y), "click", button});
     }
 
-    static std::string PageText(int page)
+    int OpenAt(TPoint point)
     {
-        const QString number = QString::number(page);
-        return RunTool({"pdftotext", "-layout", "-f", number, "-l", number, Output(), "-"});
+        Click(point, "1");
+        return Run->NextNode();
     }
 
-    static int Pages()
+    // A test exercise takes the first click for its check, and leads on with the next.
+    int LeaveExercise(TPoint next)
     {
-        const QRegularExpressionMatch match =
-            QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromStdString(RunTool({"pdfinfo", Output()})));
-        return match.hasMatch() ? match.captured(1).toInt() : -1;
+        const std::size_t shown = Run->ShownNodes().size();
+        for (int attempt = 0; attempt < 4 && Run->ShownNodes().size() == shown; ++attempt) {
+            Click(next, "1");
+            (void)WaitFor([&] { return Run->ShownNodes().size() > shown; }, 2000);
+        }
+        return Run->NextNode();
+    }
+
+    static std::string PageText(int page) { return TPrintedPages(Output()).Text(page).toStdString(); }
+    static int Pages() { return TPrintedPages(Output()).Count(); }
+
+    static std::size_t Count(const std::string& text, std::string_view what)
+    {
+        std::size_t count = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++count;
+        return count;
     }
 
     TDesktop Desktop;
@@ -95,6 +152,7 @@ protected:
 
 private:
     qsizetype seen_ = 0;
+    std::string job_;
 };
 
 TEST_F(Printing, PrintsTheSamplesWordsAsAListAndAsCardsInTheClassicLayout)
@@ -126,6 +184,9 @@ TEST_F(Printing, PrintsTheUnitsAsABookInBothLayouts)
         Launch(bag);
         // Cover, contents, and the 24 pages that the contents count.
         ASSERT_EQ(PrintFromMenu(units, book), 26) << bag << Run->Errors();
+        // The recognizer rests while the screens are printed, and listens again once the units are back.
+        EXPECT_EQ(Count(Job(), RecognizerStart), 1u) << bag;
+        EXPECT_GT(Job().rfind(RecognizerStart), Job().rfind("Shown: ")) << bag;
         EXPECT_THAT(PageText(1), HasSubstr("Units"));
         const std::string contents = PageText(2);
         EXPECT_THAT(contents, HasSubstr("Anna arrives"));
@@ -138,6 +199,72 @@ TEST_F(Printing, PrintsTheUnitsAsABookInBothLayouts)
         EXPECT_TRUE(plan.contains("ID=\"1573\"")) << bag;
         EXPECT_FALSE(plan.contains(QRegularExpression("<exercise [^>]*(Date=|npsDone)"))) << bag;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Printing, PrintsTheResultsPageWithinTheMarginsInBothLayouts)
+{
+    for (const TWayToResults& way : {ClassicWay, FaceLiftWay}) {
+        Launch(way.Bag);
+        OpenAt(way.SkillsCheck);
+        for (int folder = 0; folder < 3; ++folder) // the check, its grammar folder, its exercise
+            OpenAt(way.FirstTile);
+        LeaveExercise(way.Next);
+        OpenAt(way.FirstTile);
+        ASSERT_EQ(LeaveExercise(way.Next), ResultsFolder) << way.Bag << Run->Errors();
+
+        ASSERT_EQ(PrintThroughDialog(way.Print), 1) << way.Bag << Run->Errors();
+        const std::string page = PageText(1);
+        for (const char* text : {"Grammar", "Vocabulary", "0%", "First steps", "Going further"})
+            EXPECT_THAT(page, HasSubstr(text)) << way.Bag;
+        // The column of the other pages, from 23 to 186 mm.
+        for (const TPrintedWord& word : TPrintedPages(Output()).Words()) {
+            EXPECT_GE(word.Left, 23.0) << way.Bag << " " << word.Text.toStdString();
+            EXPECT_LE(word.Right, 186.5) << way.Bag << " " << word.Text.toStdString();
+        }
+        End();
+    }
+}
+
+// A minimised Player paints no screen, so each one waits out the time for its first paint and is printed all the same.
+TEST_F(Printing, PrintsTheScreensOfAMinimisedPlayerAfterWaitingForTheirFirstPaint)
+{
+    Launch("CLASSIC.BAG");
+    QElapsedTimer printing;
+    const int pages = PrintFromMenu(ClassicSkillsCheck, ClassicSkillsCheckPrint, [&] {
+        Desktop.Xdotool({"windowminimize", Desktop.WaitForWindow("^English for beginners")});
+        printing.start();
+    });
+    ASSERT_EQ(pages, 2) << Run->Errors();
+    // Two exercises and the folder that is shown again, five seconds each.
+    EXPECT_GE(printing.elapsed(), 3 * 5000);
+    EXPECT_LT(printing.elapsed(), 60'000);
+    EXPECT_EQ(Count(Job(), "Printing without a first paint"), 3u) << Job();
+    EXPECT_THAT(PageText(1), HasSubstr("The hotel"));
+    EXPECT_THAT(PageText(2), HasSubstr("The first meal of the day"));
+    End();
+}
+
+TEST_F(Printing, EscapeEndsABookAfterTheScreenBeingPrintedAndShowsTheUnitsAgain)
+{
+    Launch("CLASSIC.BAG");
+    const int units = OpenAt(ClassicUnits);
+    // The learner presses the key once the book's third screen is on show.
+    bool pressed = false;
+    const int pages = PrintFromMenu(ClassicUnits, ClassicUnitsBook, {}, [&](const QString& reported) {
+        if (!pressed && reported.count("Shown: ") >= 3) {
+            Desktop.Key("Escape");
+            pressed = true;
+        }
+    });
+    // The cover, the contents, and the pages of the screens shown until then.
+    ASSERT_GT(pages, 2) << Run->Errors();
+    EXPECT_LT(pages, 26) << Run->Errors();
+    EXPECT_EQ(Run->ShownNodes().back(), units);
+    End();
 }
 
 } // namespace

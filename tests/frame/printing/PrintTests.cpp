@@ -1,12 +1,11 @@
 // Printed pages, sent to a PDF file and read back with poppler's tools: where the words lie on which page.
 
+#include "base/images/ImageMod.h"
 #include "frame/printing/PlanPrinting.h"
 #include "frame/printing/VekPrint.h"
 #include "platform/gui/Printer.h"
-#include "support/common/Process.h"
+#include "support/common/PrintedPages.h"
 #include "support/plan/PlanCourse.h"
-
-#include <QRegularExpression>
 
 #include <gmock/gmock.h>
 
@@ -15,21 +14,13 @@ using testing::Not;
 
 namespace {
 
-// Millimetres in PDF points.
-constexpr double PointsPerMillimetre = 72 / 25.4;
-
-struct TPrintedWord
-{
-    int Page = 0;
-    double Left = 0, Top = 0, Right = 0; // in millimetres from the paper's top left corner
-    QString Text;
-};
-
 class Printing : public testing::Test
 {
 protected:
     Printing()
     {
+        images.ReloadImageLists();
+        images.LoadImageLists();
         host.Plan = &plan;
         TPlanCourse::Build(plan, WordFolders() + Folder(1000, {}, Exercises(GrammarExercise, 4)));
         SetPrinterOutputFile(folder.Path("out.pdf"));
@@ -52,48 +43,10 @@ protected:
         VekPrint::EndPrintJob();
     }
 
-    int Pages() const
-    {
-        const std::string info = RunTool({"pdfinfo", folder.Path("out.pdf")});
-        const QRegularExpressionMatch match =
-            QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromStdString(info));
-        return match.hasMatch() ? match.captured(1).toInt() : -1;
-    }
-
-    QString PageText(int page) const
-    {
-        const QString number = QString::number(page);
-        return QString::fromStdString(
-            RunTool({"pdftotext", "-layout", "-f", number, "-l", number, folder.Path("out.pdf"), "-"}));
-    }
-
-    std::vector<TPrintedWord> PrintedWords() const
-    {
-        const QString html = QString::fromStdString(RunTool({"pdftotext", "-bbox", folder.Path("out.pdf"), "-"}));
-        std::vector<TPrintedWord> words;
-        int page = 0;
-        static const QRegularExpression pattern(
-            "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>");
-        for (auto match = pattern.globalMatch(html); match.hasNext();) {
-            const QRegularExpressionMatch found = match.next();
-            if (found.captured(0) == "<page ") {
-                ++page;
-                continue;
-            }
-            words.push_back({page, found.captured(1).toDouble() / PointsPerMillimetre,
-                             found.captured(2).toDouble() / PointsPerMillimetre,
-                             found.captured(3).toDouble() / PointsPerMillimetre, found.captured(4)});
-        }
-        return words;
-    }
-
-    std::optional<TPrintedWord> Find(const QString& text, int page) const
-    {
-        for (const TPrintedWord& word : PrintedWords())
-            if (word.Page == page && word.Text.startsWith(text))
-                return word;
-        return std::nullopt;
-    }
+    int Pages() const { return pages.Count(); }
+    QString PageText(int page) const { return pages.Text(page); }
+    std::vector<TPrintedWord> PrintedWords() const { return pages.Words(); }
+    std::optional<TPrintedWord> Find(const QString& text, int page) const { return pages.Find(text, page); }
 
     // The course's translations are "mot{N}" for wordN.
     static QString Translation(const TPlanNode* node) { return "mot{" + TSagiPlan::GetNodeCaption(node).mid(4) + "}"; }
@@ -101,7 +54,9 @@ protected:
     static std::string Caption(const TPlanNode* node) { return TSagiPlan::GetNodeCaption(node).toStdString(); }
 
     TTempFolder folder;
+    TPrintedPages pages{folder.Path("out.pdf")};
     TPlanCourse course;
+    TImageModule images;
     TMemoryPlanHost host;
     TSagiPlan plan{host};
 };
@@ -163,10 +118,11 @@ TEST_F(Printing, PrintsTheBooksCoverAndTwoContentsPagesForFortyThreeEntries)
     EXPECT_THAT(cover, HasSubstr("A book title"));
     EXPECT_THAT(cover, HasSubstr("Ann Lee"));
     EXPECT_THAT(cover, HasSubstr("7"));
+    // Each caption is followed by blanks, whether or not a page number comes after it.
     const std::string contents = PageText(2).toStdString();
-    EXPECT_THAT(contents, HasSubstr(Caption(nodes[41])));
-    EXPECT_THAT(contents, Not(HasSubstr(Caption(nodes[42]) + "\n")));
-    EXPECT_THAT(PageText(3).toStdString(), HasSubstr(Caption(nodes[42]) + "\n"));
+    EXPECT_THAT(contents, HasSubstr(Caption(nodes[41]) + " "));
+    EXPECT_THAT(contents, Not(HasSubstr(Caption(nodes[42]) + " ")));
+    EXPECT_THAT(PageText(3).toStdString(), HasSubstr(Caption(nodes[42]) + " "));
 }
 
 TEST_F(Printing, ShortensALongTitleFromTheLeft)

@@ -1,10 +1,11 @@
-// The results page on paper: its captions, which are labels on the screen, are drawn onto the page.
+// The results page on paper: its captions, which are labels on the screen, are drawn onto the page, within the
+// margins of the other pages.
 
 #include "base/program/AppTexts.h"
 #include "frame/printing/VekPrint.h"
 #include "platform/gui/Printer.h"
 #include "screens/results/Results.h"
-#include "support/common/Process.h"
+#include "support/common/PrintedPages.h"
 #include "support/screens/ScreenStage.h"
 
 #include <gmock/gmock.h>
@@ -38,12 +39,20 @@ TEST_P(ResultsPrint, DrawsTheCategoriesAndTheirPercentagesOntoOnePage)
     VekPrint::BeginPrintJob("Results");
     VekPrint::PrintResultsScreen(screen);
     VekPrint::EndPrintJob();
-    const std::string text = RunTool({"pdftotext", "-layout", folder.Path("out.pdf"), "-"});
+    const TPrintedPages pages(folder.Path("out.pdf"));
+    const std::string text = pages.Text(1).toStdString();
     EXPECT_THAT(text, HasSubstr("73%"));
     EXPECT_THAT(text, HasSubstr("41%"));
     // The test course's captions are the texts' long names, which the columns shorten.
     EXPECT_THAT(text, HasSubstr("AppPrintCaption"));
-    EXPECT_THAT(RunTool({"pdfinfo", folder.Path("out.pdf")}), HasSubstr("Pages:           1\n"));
+    EXPECT_EQ(pages.Count(), 1);
+    // The page keeps to the text column of the other pages, from 23 to 186 mm.
+    const std::vector<TPrintedWord> words = pages.Words();
+    ASSERT_FALSE(words.empty());
+    for (const TPrintedWord& word : words) {
+        EXPECT_GE(word.Left, 23.0) << word.Text.toStdString();
+        EXPECT_LE(word.Right, 186.5) << word.Text.toStdString();
+    }
     // The screen keeps its own labels, and gains none.
     EXPECT_EQ(screen.findChildren<QWidget*>().size(), labels);
 }
