@@ -4,8 +4,26 @@
 #include "platform/core/Format.h"
 #include "support/common/WaitFor.h"
 
+namespace {
+
+std::optional<QByteArray> Variable(const char* name)
+{
+    return qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+}
+
+void Restore(const char* name, const std::optional<QByteArray>& value)
+{
+    if (value)
+        qputenv(name, *value);
+    else
+        qunsetenv(name);
+}
+
+} // namespace
+
 TDesktop::TDesktop(TSize size)
-    : server_({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-noreset", "-dpi", "96", "-screen", "0",
+    : display_(Variable("DISPLAY")), platform_(Variable("QT_QPA_PLATFORM")),
+      server_({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-noreset", "-dpi", "96", "-screen", "0",
                Format("%dx%dx24", size.Width, size.Height)})
 {
     if (!WaitFor([&] { return server_.Output().ends_with('\n'); }))
@@ -16,6 +34,12 @@ TDesktop::TDesktop(TSize size)
     windowManager_.emplace(QStringList{"openbox", "--sm-disable", "--startup", "echo ready"});
     if (!WaitFor([&] { return windowManager_->Output().ends_with("ready\n"); }))
         throw Exception("The window manager did not start: " + QString::fromStdString(windowManager_->Errors()));
+}
+
+TDesktop::~TDesktop()
+{
+    Restore("DISPLAY", display_);
+    Restore("QT_QPA_PLATFORM", platform_);
 }
 
 QString TDesktop::FindWindow(const QString& titlePattern) const

@@ -4,11 +4,16 @@
 #include "platform/core/Geometry.h"
 #include "support/common/Process.h"
 
+#include <QByteArray>
+
+#include <optional>
+
 class TDesktop
 {
 public:
-    // Programs that the test starts from now on appear on this desktop.
+    // Programs that the test starts from now on appear on this desktop, until it is gone.
     explicit TDesktop(TSize size = {1280, 900});
+    ~TDesktop();
 
     // The ID of a visible window whose title matches the regular expression; empty when there is none.
     QString FindWindow(const QString& titlePattern) const;
@@ -25,6 +30,9 @@ public:
     QString Xdotool(const QStringList& arguments) const;
 
 private:
+    // The display and platform that programs got before; nothing where there was none.
+    std::optional<QByteArray> display_;
+    std::optional<QByteArray> platform_;
     TChildProcess server_;
     std::optional<TChildProcess> windowManager_;
 };
