@@ -1,11 +1,12 @@
 // A learner speaks to the real Player on the sample course, through the test microphone: voice commands open a unit,
 // its exercises and the dialogues and turn their pages, what is spoken in the exercises is scored, fills gaps and
-// selects items, all of it stored in the plan, and the lines of a dialogue are said.
+// selects items, all of it stored in the plan, the lines of a dialogue are said, and calibration measures the room.
 
 #include "coursedata/course/UnitList.h"
 #include "platform/core/Files.h"
 #include "support/common/Desktop.h"
 #include "support/common/Folders.h"
+#include "support/common/Process.h"
 #include "support/common/WaitFor.h"
 #include "support/player/PlayerRun.h"
 #include "support/sound/SoundServer.h"
@@ -13,7 +14,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -133,6 +136,21 @@ protected:
         return node ? std::atoi(node->Properties.ReadValue(property).c_str()) : -1;
     }
 
+    // A level that the Player keeps for the learner, in dB: a double written as 16 hexadecimal digits.
+    static double StoredLevel(const std::string& name)
+    {
+        const std::string registry = ReadFileBytes(DesktopPlanFolder() + "/Registry.ini");
+        const auto at = registry.find(name + "=");
+        if (at == std::string::npos)
+            return std::nan("");
+        uint8_t bytes[sizeof(double)];
+        for (size_t i = 0; i < sizeof bytes; ++i)
+            bytes[i] = uint8_t(std::stoi(registry.substr(at + name.size() + 1 + 2 * i, 2), nullptr, 16));
+        double level = 0;
+        std::memcpy(&level, bytes, sizeof level);
+        return level;
+    }
+
     TTempFolder disk;
     TDesktop desktop;
     TSoundServer sound;
@@ -250,4 +268,60 @@ TEST_F(Speech, EachSpokenExerciseOfAUnitListensAndNoiseDoesNothing)
     ASSERT_EQ(run->Terminate(), 0) << run->Errors();
     EXPECT_GT(StoredScore(SayTheWords), 0);
     EXPECT_EQ(StoredScore(SayTheMissingWord, "ContentResultSum"), 100);
+}
+
+// Faint noise goes on while the learner opens the calibration window from the options menu, calibrates and speaks.
+TEST_F(Speech, CalibrationMeasuresTheNoiseAndTheSpeech)
+{
+    Start();
+    WaitUntilThePlayerIsQuiet();
+    TSamples noise = Noise(22050 * 3, 5);
+    for (int16_t& sample : noise)
+        sample = int16_t(sample / 800);
+    TSamples heard = noise;
+    const TSamples speech = SamplesOf(RunTool({"sox",
+                                               "-D",
+                                               "-t",
+                                               "raw",
+                                               "-r",
+                                               "16000",
+                                               "-e",
+                                               "signed",
+                                               "-b",
+                                               "16",
+                                               "-c",
+                                               "1",
+                                               TestRecording("goforward.raw"),
+                                               "-t",
+                                               "raw",
+                                               "-r",
+                                               "22050",
+                                               "-e",
+                                               "signed",
+                                               "-b",
+                                               "16",
+                                               "-c",
+                                               "1",
+                                               "-"}));
+    heard.insert(heard.end(), speech.begin(), speech.end());
+    heard.insert(heard.end(), noise.begin(), noise.end());
+    sound.Speak(heard);
+
+    // The gear of the face-lift layout, and its menu's "Audio settings".
+    const QString window = desktop.FindWindow("Weekend");
+    desktop.Click(window, {992, 21});
+    ASSERT_FALSE(WaitFor([] { return false; }, 500));
+    desktop.Click(window, {1041, 171});
+    const QString calibration = desktop.WaitForWindow("SagiSpeech");
+    KeepScreen("calibration");
+    desktop.Click(calibration, {306, 430});
+    ASSERT_TRUE(WaitFor([&] { return !sound.IsSpeaking(); }, 20'000));
+    ASSERT_FALSE(WaitFor([] { return false; }, 2000));
+
+    ASSERT_EQ(run->Terminate(), 0) << run->Errors();
+    const double noiseLevel = StoredLevel("NoiseLevel"), speechLevel = StoredLevel("SpeechLevel");
+    EXPECT_GT(noiseLevel, 20);
+    EXPECT_LT(noiseLevel, 40);
+    EXPECT_GT(speechLevel, noiseLevel + 20);
+    std::printf("calibration: noise %.1f dB, speech %.1f dB\n", noiseLevel, speechLevel);
 }
