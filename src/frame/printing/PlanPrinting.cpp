@@ -143,11 +143,11 @@ TPlanPrinting::TPlanPrinting(TSagiPlanForm& plan, std::function<TVekForm*()> cur
 void TPlanPrinting::HandleCommands(TPlanMenus& menus)
 {
     using enum PlanCommand;
-    menus.Handle(PrintPlan, [this] { Guarded([this] { this->PrintPlan(); }); });
-    menus.Handle(PrintContent, [this] { Guarded([this] { this->PrintContent(); }); });
-    menus.Handle(Print, [this] { Guarded([this] { PrintItem(); }); });
-    menus.Handle(BookPrint, [this] { Guarded([this] { PrintBook(); }); });
-    menus.Handle(PrintCards, [this] { Guarded([this] { this->PrintCards(); }); });
+    menus.Handle(PrintPlan, [this] { Guarded([this] { PrintSagiPlanClick(); }); });
+    menus.Handle(PrintContent, [this] { Guarded([this] { PrintContentItemClick(); }); });
+    menus.Handle(Print, [this] { Guarded([this] { PrintItemClick(); }); });
+    menus.Handle(BookPrint, [this] { Guarded([this] { BookPrintItemClick(); }); });
+    menus.Handle(PrintCards, [this] { Guarded([this] { PrintCardsItemClick(); }); });
 }
 
 bool TPlanPrinting::AskForPrinter()
@@ -174,7 +174,7 @@ QString TPlanPrinting::GetPrintPath(const TPlanNode& node) const
     return parts.join(" - ");
 }
 
-void TPlanPrinting::PrintPlan()
+void TPlanPrinting::PrintSagiPlanClick()
 {
     if (!AskForPrinter())
         return;
@@ -215,7 +215,7 @@ TPlanNode* TPlanPrinting::ContentNodeAfter(TPlanNode* node)
     return next;
 }
 
-void TPlanPrinting::PrintContent()
+void TPlanPrinting::PrintContentItemClick()
 {
     if (!AskForPrinter())
         return;
@@ -233,7 +233,7 @@ TNodeList TPlanPrinting::CollectWords() const
         [&](const TPlanNode& node) { return node.Kind() == inWord && seen.insert(node.ID()).second; });
 }
 
-void TPlanPrinting::PrintItem()
+void TPlanPrinting::PrintItemClick()
 {
     if (!AskForPrinter())
         return;
@@ -257,7 +257,7 @@ void TPlanPrinting::PrintWordLists()
     VekPrint::PrintWordList(title, plan_, words);
 }
 
-void TPlanPrinting::PrintCards()
+void TPlanPrinting::PrintCardsItemClick()
 {
     if (!AskForPrinter())
         return;
@@ -276,7 +276,7 @@ std::shared_ptr<TPlanPrinting::TSelectionMarks> TPlanPrinting::MarkSelection()
     return marks;
 }
 
-void TPlanPrinting::PrintBook()
+void TPlanPrinting::BookPrintItemClick()
 {
     if (!AskForPrinter())
         return;

@@ -21,11 +21,11 @@ public:
     TPlanPrinting(TSagiPlanForm& plan, std::function<TVekForm*()> currentScreen);
 
     void HandleCommands(TPlanMenus& menus);
-    void PrintPlan();
-    void PrintContent();
-    void PrintItem();
-    void PrintBook();
-    void PrintCards();
+    void PrintSagiPlanClick();
+    void PrintContentItemClick();
+    void PrintItemClick();
+    void BookPrintItemClick();
+    void PrintCardsItemClick();
     void PrintResults(TResultsForm& screen);
 
     // Which rows the table of contents shows.

@@ -20,6 +20,7 @@
 #include "plan/window/PlanCells.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Format.h"
+#include "platform/core/Numbers.h"
 #include "platform/gui/Keyboard.h"
 #include "platform/gui/Printer.h"
 #include "screens/dialogue/Dialog.h"
@@ -34,6 +35,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <array>
 #include <optional>
 
 namespace VekPrint {
@@ -91,26 +93,36 @@ void SetPrinterPageMapping(QPainter& painter)
     const TPrinterMetrics& metrics = PrinterMetrics();
     painter.resetTransform();
     painter.translate(-metrics.PhysicalOffsetX, -metrics.PhysicalOffsetY);
-    painter.scale(metrics.HorzDpi / 254.0, metrics.VertDpi / 254.0);
+    // Isotropic: the smaller scale serves both directions.
+    const double scale =
+        std::min(double(metrics.Width) / (10 * MillimetreFromPixels(metrics.Width, metrics.HorzDpi)),
+                 double(metrics.Height) / (10 * MillimetreFromPixels(metrics.Height, metrics.VertDpi)));
+    painter.scale(scale, scale);
+}
+
+// A screen of that width in pixels, from the corner on the page (in tenths of a millimetre from the paper's edge)
+// across a width of the page, with the height that follows.
+void MapScreenOntoPage(QPainter& painter, TPoint corner, int pageWidth, int screenWidth)
+{
+    const TPrinterMetrics& metrics = PrinterMetrics();
+    painter.resetTransform();
+    painter.translate(TenthMMToDevice(corner.X, metrics.HorzDpi) - metrics.PhysicalOffsetX,
+                      TenthMMToDevice(corner.Y, metrics.VertDpi) - metrics.PhysicalOffsetY);
+    const double scale = double(TenthMMToDevice(pageWidth, metrics.HorzDpi)) / screenWidth;
+    painter.scale(scale, scale);
 }
 
 // A screen of 720 x 480 (face-lift 864 x 576) on 160 mm, 29 mm from the left and 35 mm from the top edge.
 void SetPrinterScreenMapping720(QPainter& painter)
 {
-    SetPrinterPageMapping(painter);
-    painter.translate(290, 350);
-    const double width = Settings().FaceLiftStyle ? 864 : 720;
-    painter.scale(1600 / width, 1600 / width);
+    MapScreenOntoPage(painter, {290, 350}, 1600, Settings().FaceLiftStyle ? 864 : 720);
 }
 
 // A screen of 800 x 600 (face-lift 960 x 720) across the text column, as wide as the other pages' text. From the
 // corner of the printable area it would have no margin on a printer that prints to the paper's edge, as a PDF does.
 void SetPrinterScreenMapping800(QPainter& painter)
 {
-    SetPrinterPageMapping(painter);
-    painter.translate(ColumnLeft, ScreenPageTop);
-    const double width = Settings().FaceLiftStyle ? 960 : 800;
-    painter.scale(ColumnWidth / width, ColumnWidth / width);
+    MapScreenOntoPage(painter, {ColumnLeft, ScreenPageTop}, ColumnWidth, Settings().FaceLiftStyle ? 960 : 800);
 }
 
 QString WithoutLineBreaks(QString text)
@@ -279,9 +291,31 @@ void EndPrintJob()
     TracePoint(Format("Printed %d pages", PrintedPageCount()).toStdString());
 }
 
+int MillimetreFromPixels(int pixels, int dpi)
+{
+    return dpi > 0 ? Round(pixels * 25.4 / dpi) : 0;
+}
+
+int TenthMMToDevice(int tenths, int dpi)
+{
+    return Round(tenths * double(dpi) / 254);
+}
+
+void DeviceToLogical(const QPainter& painter, std::span<TPoint> points)
+{
+    const QTransform toLogical = painter.deviceTransform().inverted();
+    for (TPoint& point : points)
+        point = FromQPoint(toLogical.map(QPointF(ToQPoint(point))).toPoint());
+}
+
+TExerciseOptions GetExerciseOptionFlags(int exerciseID)
+{
+    return ExerciseInterface().GetOptionFlags(exerciseID);
+}
+
 bool IsExercisePrintable(int exerciseID)
 {
-    return ExerciseInterface().HasOptionFlag(exerciseID, ExerciseOption::Listening);
+    return GetExerciseOptionFlags(exerciseID).Has(ExerciseOption::Listening);
 }
 
 bool IsNodePrintable(const TPlanNode& node)
@@ -293,7 +327,7 @@ bool PrintsGrammarAsSolution(int exerciseID)
 {
     const TCourseSettings& settings = Settings();
     return settings.MorvaneStyle || settings.PrintGrammarAsSolution || settings.NoStaticGrammar ||
-           ExerciseInterface().HasOptionFlag(exerciseID, ExerciseOption::NoStaticGrammar);
+           GetExerciseOptionFlags(exerciseID).Has(ExerciseOption::NoStaticGrammar);
 }
 
 bool PrintsSolutionPage(int exerciseID)
@@ -531,24 +565,31 @@ void PrintDialogNode(TDialogForm& form, const QString& title, int& pageNo, int& 
 
 namespace {
 
-// Screen pixels of the 720 mapping from tenths of a millimetre on the page.
-TPoint ScreenPointOf(TPoint pagePoint)
+// The right end of the instruction box and the page's middle, as points of the screen printed on the page.
+struct TScreenReference
 {
-    const double width = Settings().FaceLiftStyle ? 864 : 720;
-    return {int((pagePoint.X - 290) * width / 1600), int((pagePoint.Y - 350) * width / 1600)};
+    int RightEnd = 0;
+    int Middle = 0;
+};
+
+TScreenReference ScreenReference(QPainter& painter)
+{
+    std::array<TPoint, 1> corner{FromQPoint(painter.deviceTransform().map(QPoint(ColumnRight, PageMiddle)))};
+    SetPrinterScreenMapping720(painter);
+    DeviceToLogical(painter, corner);
+    return {corner[0].X, corner[0].Y};
 }
 
 // Where the grammar goes on the printed screen: below the exercise, at its side, or in the page's lower half.
-TPoint GrammarPosition(const TGrammarViewer& viewer, int part)
+TPoint GrammarPosition(const TGrammarViewer& viewer, int part, const TScreenReference& reference)
 {
-    const TPoint rightEnd = ScreenPointOf({ColumnRight, 0});
     const TExerciseLayout& layout = ExerciseInterface().Current().Layout;
     if (part == 1)
-        return {0, ScreenPointOf({0, PageMiddle}).Y};
+        return {0, reference.Middle};
     if (Settings().NoStaticGrammar)
-        return {rightEnd.X - viewer.width(), 0};
+        return {reference.RightEnd - viewer.width(), 0};
     if (layout.Grammar.Left > 100)
-        return {rightEnd.X - layout.Grammar.Width(), 0};
+        return {reference.RightEnd - layout.Grammar.Width(), 0};
     return {0, layout.Exercise.Height()};
 }
 
@@ -590,7 +631,7 @@ void PrintExerciseNode(TExerciseForm& form, const QString& title, int part, int&
     }
 
     const auto saved = page.Painter().transform();
-    SetPrinterScreenMapping720(page.Painter());
+    const TScreenReference reference = ScreenReference(page.Painter());
     TCanvas screen(page.Painter());
     if (part == 2)
         form.ShowSolution(true);
@@ -600,12 +641,12 @@ void PrintExerciseNode(TExerciseForm& form, const QString& title, int part, int&
     }
     if (hasGrammar) {
         TracePoint("VekPrint #11.3");
-        PrintGrammar(screen, *viewer, GrammarPosition(*viewer, part));
+        PrintGrammar(screen, *viewer, GrammarPosition(*viewer, part, reference));
     }
     if (part == 0 && withSolution) {
         form.ShowSolution(true);
         if (TBaseExerciseControl* control = form.ExerciseControl())
-            control->PaintTo(screen, 0, ScreenPointOf({0, PageMiddle}).Y);
+            control->PaintTo(screen, 0, reference.Middle);
     }
     page.Painter().setTransform(saved);
     capture.reset();

@@ -3,10 +3,14 @@
 // A job is SelectPrinter, BeginPrintJob, page routines with PrintNewPage between pages, and EndPrintJob.
 #pragma once
 
+#include "coursedata/course/ExerciseOptions.h"
 #include "plan/model/SagiPlan.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Messages.h"
 
+#include <span>
+
+class QPainter;
 class TDialogForm;
 class TExerciseForm;
 class TResultsForm;
@@ -39,7 +43,14 @@ void BeginPrintJob(const QString& title);
 void PrintNewPage();
 void EndPrintJob();
 
-// What the plan needs to number a book's pages.
+// Printer pixels from tenths of a millimetre, and whole millimetres from printer pixels.
+int TenthMMToDevice(int tenths, int dpi);
+int MillimetreFromPixels(int pixels, int dpi);
+// The painter's own coordinates of points in printer pixels.
+void DeviceToLogical(const QPainter& painter, std::span<TPoint> points);
+
+// What the plan needs to number a book's pages. The flags are empty for an unknown exercise.
+TExerciseOptions GetExerciseOptionFlags(int exerciseID);
 bool IsExercisePrintable(int exerciseID);
 bool IsNodePrintable(const TPlanNode& node);
 // The exercise's grammar goes to the lower half of the page, in place of a solution.
