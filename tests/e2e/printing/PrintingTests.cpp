@@ -33,6 +33,11 @@ constexpr TPoint ClassicWordsCards{115, 673};
 constexpr TPoint ClassicUnitsBook{108, 531};
 constexpr TPoint ClassicSkillsCheckPrint{98, 528};
 constexpr TPoint FaceLiftUnitsBook{178, 439};
+// The face-lift layout's "Words" above its plan, the branch's row in the plan, and its menu's two print items.
+constexpr TPoint FaceLiftWordsSection{83, 391};
+constexpr TPoint FaceLiftWords{110, 507};
+constexpr TPoint FaceLiftWordsPrint{150, 416};
+constexpr TPoint FaceLiftWordsCards{181, 460};
 
 // The way to the results of the skills check, which the check's two exercises lead to unanswered: the first tile of
 // each folder on the way, and the arrow to the next page. Then the results page's "Print".
@@ -155,22 +160,51 @@ private:
     std::string job_;
 };
 
-TEST_F(Printing, PrintsTheSamplesWordsAsAListAndAsCardsInTheClassicLayout)
+TEST_F(Printing, PrintsTheSamplesWordsAsAListAndAsCardsInBothLayouts)
 {
-    Launch("CLASSIC.BAG");
-    // The 48 words, each once, though the whole dictionary holds them beside their topics.
-    ASSERT_EQ(PrintFromMenu(ClassicWords, ClassicWordsPrint), 3) << Run->Errors();
-    EXPECT_EQ(Pages(), 3);
-    const std::string list = PageText(1);
-    EXPECT_THAT(list, HasSubstr("apple"));
-    EXPECT_THAT(list, HasSubstr("a round fruit"));
+    const struct
+    {
+        const char* Bag;
+        std::optional<TPoint> Section; // the face-lift layout's plan shows the branch chosen above it
+        TPoint Words, List, Cards;
+    } layouts[] = {{"CLASSIC.BAG", std::nullopt, ClassicWords, ClassicWordsPrint, ClassicWordsCards},
+                   {"COURSE.BAG", FaceLiftWordsSection, FaceLiftWords, FaceLiftWordsPrint, FaceLiftWordsCards}};
+    for (const auto& [bag, section, words, list, cards] : layouts) {
+        Launch(bag);
+        if (section)
+            OpenAt(*section);
+        // The 48 words, each once, though the whole dictionary holds them beside their topics.
+        ASSERT_EQ(PrintFromMenu(words, list), 3) << bag << Run->Errors();
+        EXPECT_EQ(Pages(), 3) << bag;
+        const TPrintedPages listPages(Output());
+        const std::optional<TPrintedWord> apple = listPages.Find("apple"), fruit = listPages.Find("round");
+        ASSERT_TRUE(apple && fruit) << bag << PageText(1);
+        EXPECT_NEAR(apple->Top, fruit->Top, 1) << bag;
+        for (const TPrintedWord& word : listPages.Words()) {
+            EXPECT_GE(word.Left, 17.0) << bag << " " << word.Text.toStdString(); // the label square's edge
+            EXPECT_LE(word.Right, 186.5) << bag << " " << word.Text.toStdString();
+        }
 
-    ASSERT_EQ(PrintFromMenu(ClassicWords, ClassicWordsCards), 12) << Run->Errors();
-    // A front and its back lie on the two sides of one sheet: the back's columns are swapped.
-    const std::string front = PageText(1), back = PageText(2);
-    EXPECT_LT(front.find("apple"), front.find("bill"));
-    EXPECT_GT(back.find("a round fruit"), back.find("it says what you must pay"));
-    End();
+        ASSERT_EQ(PrintFromMenu(words, cards), 12) << bag << Run->Errors();
+        // A front and its back lie on the two sides of one sheet: on the back, each card is in the other column.
+        const TPrintedPages sheets(Output());
+        const std::optional<TPrintedWord> front = sheets.Find("apple", 1), back = sheets.Find("round", 2),
+                                          nextFront = sheets.Find("bill", 1), nextBack = sheets.Find("says", 2);
+        ASSERT_TRUE(front && back && nextFront && nextBack) << bag << PageText(2);
+        constexpr double CardWidth = 105;
+        EXPECT_LT(front->Left, CardWidth) << bag;
+        EXPECT_GT(nextFront->Left, CardWidth) << bag;
+        EXPECT_GT(back->Left, CardWidth) << bag;
+        EXPECT_LT(nextBack->Left, CardWidth) << bag;
+        EXPECT_NEAR(front->Top, back->Top, 1) << bag;
+        // The back's line "a round fruit" starts where the front's "apple" does, one card to the right.
+        double lineStart = back->Left;
+        for (const TPrintedWord& word : sheets.Words())
+            if (word.Page == 2 && std::abs(word.Top - back->Top) < 1 && word.Left > CardWidth)
+                lineStart = std::min(lineStart, word.Left);
+        EXPECT_NEAR(lineStart - CardWidth, front->Left, 1) << bag;
+        End();
+    }
 }
 
 TEST_F(Printing, PrintsTheUnitsAsABookInBothLayouts)
