@@ -1,6 +1,7 @@
 // An exercise screen on paper: the exercise painted from its screen, and its grammar painted by the screen's grammar
 // viewer, beside the exercise or in the lower half of the page.
 
+#include "base/program/Messages.h"
 #include "exercises/editor/document/EditorDocument.h"
 #include "exercises/editor/document/EditorStream.h"
 #include "frame/printing/VekPrint.h"
@@ -58,6 +59,13 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ExercisePrint, testing::Values(Layout::FaceLif
 TEST_P(ExercisePrint, PrintsTheGrammarThroughItsViewerBesideTheExerciseOrInTheLowerHalf)
 {
     ASSERT_NE(form->GrammarViewer(), nullptr);
+    // The frame covers the screen while each page is made from it, so that the learner sees none of that.
+    std::vector<bool> covers;
+    const TMessageHook hook([&](QObject& receiver, QEvent& event) {
+        if (const TMessage* message = TMessage::From(event); message && message->Is(AppMessage::CoverScreen))
+            covers.push_back(&receiver == &stage.Frame && message->Param<bool>());
+        return false;
+    });
     ASSERT_TRUE(VekPrint::SelectPrinter());
     VekPrint::BeginPrintJob("Exercise");
     int pageNo = 1, audioTrack = 1;
@@ -67,6 +75,7 @@ TEST_P(ExercisePrint, PrintsTheGrammarThroughItsViewerBesideTheExerciseOrInTheLo
     VekPrint::EndPrintJob();
     ASSERT_EQ(pages.Count(), 2);
     EXPECT_EQ(pageNo, 3);
+    EXPECT_THAT(covers, testing::ElementsAre(true, false, true, false));
 
     const struct
     {
