@@ -1,7 +1,9 @@
 // Scores a folder of learner recordings with human ratings (ratings.tsv: file, sentence, phones, sentence
 // accuracy, word accuracies) through the recogniser's networks and confidences, and correlates the two.
 // Speakers whose number is even tune the scoring; the rows report the odd ones, which it never saw.
-// bench speech FOLDER [--all] [--part=K/N] [--scoring=FILE] [--dump=FILE]
+// bench speech FOLDER [--all] [--part=K/N] [--partials] [--scoring=FILE] [--dump=FILE]
+// --dump writes, a line a recording: file, speaker, sentence rating and score, then a cell a word: its rating, score,
+// letters and its phones' evidence (HapiTraceEvidence), for bench/speech/fit-scoring.
 #include "bench/report/Report.h"
 #include "support/speech/SpeechLibrary.h"
 
@@ -67,11 +69,12 @@ double Correlation(const std::vector<double>& x, const std::vector<double>& y)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench speech FOLDER [--all] [--scoring=FILE] [--dump=FILE]\n");
+        std::fprintf(stderr,
+                     "usage: bench speech FOLDER [--all] [--part=K/N] [--partials] [--scoring=FILE] [--dump=FILE]\n");
         return 2;
     }
     const std::string folder = argv[1];
-    bool all = false;
+    bool all = false, partials = false;
     std::vector<std::string> configuration;
     std::string dumpName;
     int part = 0, parts = 1;
@@ -83,6 +86,8 @@ int main(int argc, char** argv)
             configuration.push_back("SCORING = " + argument.substr(10));
         else if (argument.rfind("--part=", 0) == 0)
             std::sscanf(argument.c_str() + 7, "%d/%d", &part, &parts);
+        else if (argument == "--partials")
+            partials = true;
         else if (argument.rfind("--dump=", 0) == 0)
             dumpName = argument.substr(7);
     }
@@ -119,8 +124,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s: %s\n", item.file.c_str(), error.what());
             continue;
         }
+        // The Player also asks for partial results, decoded live while the learner speaks; they leave the final
+        // scores as they are (the recognition tests hold to that), so only --partials decodes them here.
         const auto started = std::chrono::steady_clock::now();
-        const TRecognition recognition = library.Recognise(network, recording);
+        const TRecognition recognition = library.Recognise(network, recording, partials);
         decodeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         audioSeconds += double(recording.samples.size()) / recording.rate;
         hapiDeleteNetObject(network);
@@ -139,13 +146,17 @@ int main(int argc, char** argv)
             wordRatings.push_back(item.wordRatings[w]);
         }
         if (dump.is_open()) {
+            // Each word's rating, score, letters and the evidence of its phones, as the library traces it.
+            std::vector<std::string> evidence;
+            std::istringstream lines(recognition.evidence);
+            for (std::string line; std::getline(lines, line);)
+                if (const auto tab = line.find('\t'); tab != std::string::npos && line.find('#') < tab)
+                    evidence.push_back(line.substr(tab + 1));
             dump << item.file << '\t' << item.speaker << '\t' << item.sentenceRating << '\t' << sentenceScores.back();
-            for (size_t w = 0; w < item.wordRatings.size(); ++w) {
-                dump << '\t' << item.wordRatings[w] << ':' << (matched ? recognition.words[w].score : 0.0);
-                for (size_t p = 0; matched && p < recognition.words[w].phoneScores.size(); ++p)
-                    dump << ':' << recognition.words[w].phoneScores[p] << '@' << recognition.words[w].phoneMs[p] << '@'
-                         << recognition.words[w].phones[p];
-            }
+            for (size_t w = 0; w < item.wordRatings.size(); ++w)
+                dump << '\t' << item.wordRatings[w] << ' ' << (matched ? recognition.words[w].score : 0.0) << ' '
+                     << (w < lengths.size() ? lengths[w] : 1)
+                     << (matched && w < evidence.size() ? " " + evidence[w] : "");
             dump << '\n';
         }
     }

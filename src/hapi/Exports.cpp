@@ -546,11 +546,12 @@ void* hapiResGetAttachment(HapiRes res)
 int32_t hapiResTraceInfo(HapiRes res, int32_t level, int32_t size, char* buffer)
 {
     return Call([&] {
-        if (level != HapiTraceText)
+        if (level != HapiTraceText && level != HapiTraceEvidence)
             Fail("Unknown trace level " + std::to_string(level));
         if (!buffer || size < 1)
             Fail("No room for the trace");
-        const std::string& trace = All().results.Find(res)->trace;
+        const auto result = All().results.Find(res);
+        const std::string& trace = level == HapiTraceText ? result->trace : result->evidence;
         const size_t length = std::min(trace.size(), size_t(size - 1));
         std::memcpy(buffer, trace.data(), length);
         buffer[length] = '\0';

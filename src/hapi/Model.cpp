@@ -59,18 +59,36 @@ double Scoring::PhoneScore(double standardised) const
     return Logistic(phoneSlope * standardised + phoneOffset);
 }
 
-double Scoring::WordScore(const std::vector<double>& standardised, double shortPhones) const
+double Scoring::WordEvidence(const std::vector<PhoneEvidence>& evidence) const
 {
-    if (standardised.empty())
-        return 0;
-    double sum = 0, worst = standardised.front();
-    for (const double value : standardised) {
+    if (evidence.empty())
+        return phoneFloor;
+    double sum = 0, worst = 0, agreement = 0, shortest = 0;
+    int squeezed = 0;
+    for (size_t p = 0; p < evidence.size(); ++p) {
+        const PhoneEvidence& phone = evidence[p];
+        const double value = Standardised(phone.goodness, phone.modelPhone);
         sum += value;
-        worst = std::min(worst, value);
+        worst = p == 0 ? value : std::min(worst, value);
+        agreement += phone.agreement;
+        squeezed += phone.ms <= shortPhoneMs ? 1 : 0;
+        const auto found = phones.find(phone.modelPhone);
+        const double length =
+            found == phones.end() || found->second.durationSpread <= 0
+                ? 0
+                : (std::log(std::max(phone.ms, 1.0)) - found->second.durationMean) / found->second.durationSpread;
+        shortest = p == 0 ? length : std::min(shortest, length);
     }
-    const double mean = sum / double(standardised.size());
-    const double pooled = (1 - wordMinimumWeight) * mean + wordMinimumWeight * worst - shortPhonePenalty * shortPhones;
-    return Logistic(wordSlope * pooled + wordOffset);
+    const double count = double(evidence.size());
+    const double meanWeight = wordMeanWeight < 0 ? 1 - wordMinimumWeight : wordMeanWeight;
+    return meanWeight * sum / count + wordMinimumWeight * worst - shortPhonePenalty * squeezed / count +
+           wordAgreementWeight * agreement / count + wordDurationWeight * shortest;
+}
+
+double Scoring::WordScore(double evidence, double utterance) const
+{
+    const double drawn = (1 - utteranceWeight) * evidence + utteranceWeight * utterance;
+    return Logistic(wordSlope * drawn + wordOffset);
 }
 
 Model::~Model()
@@ -88,7 +106,7 @@ void Model::Initialise()
     if (name.empty())
         Fail("The configuration names no acoustic model (MMF)", HapiErrorConfig);
     Unpack(ReadDataFile(name));
-    Return(CreateDecoder());
+    Return(CreateDecoder(false));
     initialised_ = true;
 }
 
@@ -121,9 +139,13 @@ void Model::ReadScoring(const std::string& text)
         {"phone-offset", &Scoring::phoneOffset},
         {"word-slope", &Scoring::wordSlope},
         {"word-offset", &Scoring::wordOffset},
+        {"word-mean-weight", &Scoring::wordMeanWeight},
         {"word-minimum-weight", &Scoring::wordMinimumWeight},
         {"short-phone-penalty", &Scoring::shortPhonePenalty},
         {"short-phone-ms", &Scoring::shortPhoneMs},
+        {"word-agreement-weight", &Scoring::wordAgreementWeight},
+        {"word-duration-weight", &Scoring::wordDurationWeight},
+        {"utterance-weight", &Scoring::utteranceWeight},
         {"phone-floor", &Scoring::phoneFloor},
         {"phone-ceiling", &Scoring::phoneCeiling},
         {"silence-probability", &Scoring::silenceProbability},
@@ -141,6 +163,11 @@ void Model::ReadScoring(const std::string& text)
             Scoring::Norm norm;
             if (!(fields >> name >> norm.mean >> norm.spread) || norm.spread <= 0)
                 Fail("The acoustic model's scoring line \"" + line + "\" is damaged", HapiErrorFormat);
+            // Optionally followed by the mean and spread of the log of its length.
+            const bool lengths = bool(fields >> norm.durationMean);
+            if ((lengths && (!(fields >> norm.durationSpread) || norm.durationSpread <= 0)) ||
+                (!lengths && !fields.eof()))
+                Fail("The acoustic model's scoring line \"" + line + "\" is damaged", HapiErrorFormat);
             scoring_.phones[name] = norm;
             continue;
         }
@@ -155,9 +182,11 @@ void Model::ReadScoring(const std::string& text)
         if (!known)
             Fail("The acoustic model's scoring names an unknown value \"" + key + "\"", HapiErrorFormat);
     }
+    if (scoring_.utteranceWeight < 0 || scoring_.utteranceWeight > 1)
+        Fail("The acoustic model's utterance-weight lies outside 0..1", HapiErrorFormat);
 }
 
-Decoder* Model::CreateDecoder()
+Decoder* Model::CreateDecoder(bool live)
 {
     const Config& config = Config::Instance();
     const auto beam = [](double nats) { return std::to_string(std::exp(-nats)); };
@@ -212,6 +241,7 @@ Decoder* Model::CreateDecoder()
     if (!ps)
         Fail("The acoustic model cannot be loaded", HapiErrorModel);
     auto decoder = std::make_unique<Decoder>();
+    decoder->live = live;
     decoder->ps = ps;
     decoder->logmath = ps_get_logmath(ps);
     feat_t* features = ps_get_feat(ps);
@@ -222,23 +252,24 @@ Decoder* Model::CreateDecoder()
     return decoders_.back().get();
 }
 
-Model::Lease Model::Borrow()
+Model::Lease Model::Borrow(Use use)
 {
     {
         std::lock_guard guard(lock_);
-        if (!idle_.empty()) {
-            Decoder* decoder = idle_.back();
-            idle_.pop_back();
+        std::vector<Decoder*>& idle = use == Live ? idleLive_ : idle_;
+        if (!idle.empty()) {
+            Decoder* decoder = idle.back();
+            idle.pop_back();
             return Lease(*this, decoder);
         }
     }
-    return Lease(*this, CreateDecoder());
+    return Lease(*this, CreateDecoder(use == Live));
 }
 
 void Model::Return(Decoder* decoder)
 {
     std::lock_guard guard(lock_);
-    idle_.push_back(decoder);
+    (decoder->live ? idleLive_ : idle_).push_back(decoder);
 }
 
 Model::Lease::~Lease()

@@ -17,37 +17,57 @@ struct logmath_s;
 namespace hapi {
 
 // How acoustic evidence becomes a score, as data of the model. The goodness of a phone is how much worse, per frame
-// in natural log units, the expected phone explains its frames than the best free phone does. It is measured
-// against what native speakers reach with that phone (its mean and spread), and a logistic curve turns that
-// into a phone's score; a word's score is the same curve of its phones' mean, leaning towards its worst phone and
-// lowered for phones squeezed to their shortest, which the learner most likely left out.
+// in natural log units, the expected phone explains its frames than the best free phones do. It is measured
+// against what speakers whom listeners find right reach with that phone (its mean and spread), and a logistic
+// curve turns that into a phone's score. A word pools its phones' evidence: their mean and worst goodness, the
+// share of phones squeezed to their shortest (most likely left out), how often the best free phone is the
+// expected one, and how short its shortest phone is against that phone's usual length. Its score is the same
+// kind of curve of that, drawn part of the way towards the pooled evidence of the whole utterance: one word's
+// frames are few, and the speaker's other words say much about how well this one was said.
 struct Scoring
 {
     double phoneSlope = 1.0;
     double phoneOffset = 2.0;
     double wordSlope = 1.0;
     double wordOffset = 2.0;
+    double wordMeanWeight = -1; // below 0: 1 - wordMinimumWeight
     double wordMinimumWeight = 0.0;
-    double shortPhonePenalty = 0.0; // taken off a word for each of its phones that was squeezed to the shortest
+    double shortPhonePenalty = 0.0; // times the share of the word's phones that was squeezed to the shortest
     double shortPhoneMs = 30;
-    double phoneFloor = -30.0; // a worse goodness counts as this
-    double phoneCeiling = 0;   // and a better one as this
+    double wordAgreementWeight = 0.0; // times the share of frames where the best free phone is the expected one
+    double wordDurationWeight = 0.0;  // times the standardised log length of the word's relatively shortest phone
+    double utteranceWeight = 0.0;     // how far a word is drawn towards the utterance, 0..1
+    double phoneFloor = -30.0;        // a worse goodness counts as this
+    double phoneCeiling = 0;          // and a better one as this
     double silenceProbability = 0.005;
     double freePhonePenalty = 0; // natural log, for each phone of the best free phones
     struct Norm
     {
         double mean = 0, spread = 1;
+        double durationMean = 0, durationSpread = 0; // of the natural log of its length in ms; spread 0: none
     };
     std::map<std::string, Norm> phones; // by the model's phone name
 
+    // What a word's score rests on, phone by phone.
+    struct PhoneEvidence
+    {
+        std::string modelPhone;
+        double goodness = 0;
+        double ms = 0;
+        double agreement = 0;
+    };
+
     double Standardised(double goodness, const std::string& modelPhone) const;
     double PhoneScore(double standardised) const;
-    // shortPhones: the share of the word's phones that lasted no longer than shortPhoneMs.
-    double WordScore(const std::vector<double>& standardised, double shortPhones) const;
+    // The word's pooled evidence, on the scale of a phone's standardised goodness.
+    double WordEvidence(const std::vector<PhoneEvidence>& phones) const;
+    // utterance: the mean pooled evidence of the utterance's words.
+    double WordScore(double evidence, double utterance) const;
 };
 
 struct Decoder
 {
+    bool live = false; // decodes as the audio arrives
     ps_decoder_s* ps = nullptr;
     logmath_s* logmath = nullptr;
     std::vector<float> initialMean;
@@ -82,12 +102,18 @@ public:
         Model* model_;
         Decoder* decoder_;
     };
-    Lease Borrow();
+    // Decoders that decode live are kept apart from those that decode whole utterances.
+    enum Use
+    {
+        Whole,
+        Live
+    };
+    Lease Borrow(Use use);
 
 private:
     void Unpack(const std::string& archive);
     void ReadScoring(const std::string& text);
-    Decoder* CreateDecoder();
+    Decoder* CreateDecoder(bool live);
     void Return(Decoder* decoder);
 
     std::string fileName_;
@@ -98,7 +124,7 @@ private:
     std::vector<std::string> featureArguments_;
     std::unique_ptr<MemoryFile> emptyDictionary_;
     std::mutex lock_;
-    std::vector<Decoder*> idle_;
+    std::vector<Decoder*> idle_, idleLive_;
     std::vector<std::unique_ptr<Decoder>> decoders_;
 };
 

@@ -111,6 +111,7 @@ void Result::Clear()
 {
     words.clear();
     trace.clear();
+    evidence.clear();
     outSyms.clear();
 }
 
@@ -134,7 +135,7 @@ void Recogniser::Initialise()
     if (!model_->Initialised())
         Fail("The acoustic model is not initialised");
     if (!decoder_)
-        decoder_.emplace(model_->Borrow());
+        decoder_.emplace(model_->Borrow(Model::Whole));
 }
 
 // Any phone after any other, with the same models in context as the network's: what the best phone explains.
@@ -168,9 +169,8 @@ void Recogniser::SetUpFreePhones()
         Fail("The decoder cannot search free phones", HapiErrorModel);
 }
 
-void Recogniser::UseNetwork(const Network& network)
+void Recogniser::UseNetwork(Decoder& decoder, const Network& network)
 {
-    Decoder& decoder = **decoder_;
     for (const Network::Slot& slot : network.Slots()) {
         char* known = ps_lookup_word(decoder.ps, slot.decoderWord.c_str());
         if (known)
@@ -201,10 +201,10 @@ void Recogniser::UseNetwork(const Network& network)
         Fail("The decoder refuses the network", HapiErrorDecoder);
 }
 
-void Recogniser::SetMean(const std::vector<float>& mean)
+void Recogniser::SetMean(Decoder& decoder, const std::vector<float>& mean)
 {
     std::vector<mfcc_t> vector(mean.begin(), mean.end());
-    cmn_live_set(ps_get_feat((*decoder_)->ps)->cmn_struct, vector.data());
+    cmn_live_set(ps_get_feat(decoder.ps)->cmn_struct, vector.data());
 }
 
 std::vector<float> Recogniser::BatchMean(const std::vector<int16_t>& samples)
@@ -255,7 +255,7 @@ std::vector<Recogniser::Segment> Recogniser::Segments() const
     return path;
 }
 
-std::vector<double> Recogniser::FreePhoneScores(const std::vector<int16_t>& samples)
+Recogniser::FreePhones Recogniser::FreePhoneScores(const std::vector<int16_t>& samples)
 {
     ps_decoder_t* ps = (*decoder_)->ps;
     if (ps_set_search(ps, PhoneSearch) < 0)
@@ -263,17 +263,23 @@ std::vector<double> Recogniser::FreePhoneScores(const std::vector<int16_t>& samp
     ps_start_utt(ps);
     ps_process_raw(ps, samples.data(), samples.size(), FALSE, TRUE);
     ps_end_utt(ps);
-    std::vector<double> free(size_t(ps_get_n_frames(ps)) + 1, 0.0);
-    for (const Segment& segment : Segments())
-        for (int f = segment.start; f <= segment.end && f < int(free.size()); ++f)
-            free[size_t(f)] = double(segment.score) / (segment.end - segment.start + 1);
+    FreePhones free;
+    free.scores.assign(size_t(ps_get_n_frames(ps)) + 1, 0.0);
+    free.phones.resize(free.scores.size());
+    for (const Segment& segment : Segments()) {
+        const std::string phone = segment.word.rfind("f_", 0) == 0 ? segment.word.substr(2) : segment.word;
+        for (int f = segment.start; f <= segment.end && f < int(free.scores.size()); ++f) {
+            free.scores[size_t(f)] = double(segment.score) / (segment.end - segment.start + 1);
+            free.phones[size_t(f)] = phone;
+        }
+    }
     return free;
 }
 
 void Recogniser::StartLivePass()
 {
-    ps_decoder_t* ps = (*decoder_)->ps;
-    SetMean(sessionMean_);
+    ps_decoder_t* ps = (*liveDecoder_)->ps;
+    SetMean(**liveDecoder_, sessionMean_);
     if (ps_set_search(ps, GrammarSearch) < 0 || ps_start_utt(ps) < 0)
         Fail("The decoder cannot start", HapiErrorDecoder);
     liveRunning_ = true;
@@ -282,13 +288,13 @@ void Recogniser::StartLivePass()
 void Recogniser::FeedLive(const Frame& frame)
 {
     if (liveRunning_)
-        ps_process_raw((*decoder_)->ps, frame.samples, Coder::FrameSamples, FALSE, FALSE);
+        ps_process_raw((*liveDecoder_)->ps, frame.samples, Coder::FrameSamples, FALSE, FALSE);
 }
 
 std::string Recogniser::LiveTrace(const Network& network) const
 {
     int32 score = 0;
-    const char* hypothesis = ps_get_hyp((*decoder_)->ps, &score);
+    const char* hypothesis = ps_get_hyp((*liveDecoder_)->ps, &score);
     std::string text;
     if (!hypothesis)
         return text;
@@ -313,7 +319,7 @@ void Recogniser::Finish(const Network& network, const std::vector<int16_t>& samp
 {
     ps_decoder_t* ps = (*decoder_)->ps;
     const std::vector<float> mean = BatchMean(samples);
-    SetMean(mean);
+    SetMean(**decoder_, mean);
     if (ps_set_search(ps, GrammarSearch) < 0 || ps_start_utt(ps) < 0)
         Fail("The decoder cannot start", HapiErrorDecoder);
     ps_process_raw(ps, samples.data(), samples.size(), FALSE, TRUE);
@@ -322,8 +328,8 @@ void Recogniser::Finish(const Network& network, const std::vector<int16_t>& samp
     int32 score = 0;
     const bool complete = ps_get_hyp(ps, &score) != nullptr;
     const std::vector<Segment> path = complete ? Segments() : partial;
-    SetMean(mean);
-    const std::vector<double> free = FreePhoneScores(samples);
+    SetMean(**decoder_, mean);
+    const FreePhones free = FreePhoneScores(samples);
     sessionMean_ = mean;
     result.Clear();
     if (complete || Settings().forceOut)
@@ -331,19 +337,14 @@ void Recogniser::Finish(const Network& network, const std::vector<int16_t>& samp
 }
 
 void Recogniser::BuildResult(const Network& network, const std::vector<Segment>& path, bool complete,
-                             const std::vector<double>& free, Result& result) const
+                             const FreePhones& free, Result& result) const
 {
     const Scoring& scoring = model_->Scores();
     const double natsPerUnit = logmath_log_to_ln((*decoder_)->logmath, 1 << ScoreShift);
-    struct Evidence
-    {
-        double goodness = 0;
-        int frames = 0;
-    };
-    std::vector<std::vector<Evidence>> evidence;
+    std::vector<std::vector<Scoring::PhoneEvidence>> evidence;
     int previous = -1, lastSlot = -1;
     double endMs = 0;
-    const auto addPhone = [&](int slot, double startMs, double stopMs, Evidence weight) {
+    const auto addPhone = [&](int slot, double startMs, double stopMs, double goodness, double agreement) {
         const Network::Slot& found = network.Slots()[size_t(slot)];
         if (result.words.empty() || found.phoneIndex == 0 || found.instance != previous) {
             const Network::WordInstance& instance = network.Instances()[size_t(found.instance)];
@@ -353,42 +354,60 @@ void Recogniser::BuildResult(const Network& network, const std::vector<Segment>&
         previous = found.instance;
         result.words.back().endMs = stopMs;
         result.words.back().phones.push_back({found.phone, startMs, stopMs, 0});
-        evidence.back().push_back(weight);
+        evidence.back().push_back({found.modelPhone, goodness, stopMs - startMs, agreement});
     };
     for (const Segment& segment : path) {
         const int slot = network.SlotOf(segment.word);
         if (slot < 0)
             continue;
+        const std::string& modelPhone = network.Slots()[size_t(slot)].modelPhone;
         double freeScore = 0;
-        for (int f = segment.start; f <= segment.end; ++f)
-            freeScore += f < int(free.size()) ? free[size_t(f)] : 0;
+        int agreeing = 0;
+        for (int f = segment.start; f <= segment.end && f < int(free.scores.size()); ++f) {
+            freeScore += free.scores[size_t(f)];
+            agreeing += free.phones[size_t(f)] == modelPhone ? 1 : 0;
+        }
         const int frames = segment.end - segment.start + 1;
         const double goodness = (segment.score - freeScore) * natsPerUnit / frames;
         endMs = (segment.end + 1) * MsPerFrame;
-        addPhone(slot, segment.start * MsPerFrame, endMs, {goodness, frames});
+        addPhone(slot, segment.start * MsPerFrame, endMs, goodness, double(agreeing) / frames);
         lastSlot = slot;
     }
+    // A phone that was never reached weighs in at the floor.
     if (!complete) {
         const int from = lastSlot >= 0 ? network.SlotEnd(lastSlot) : network.Start();
         for (const int slot : network.RestOfWay(from))
-            addPhone(slot, endMs, endMs, {scoring.phoneFloor, 0});
+            addPhone(slot, endMs, endMs, scoring.phoneFloor, 0);
     }
-    // A phone that was never reached weighs in at the floor.
+    std::vector<double> pooled(result.words.size());
+    double utterance = 0;
+    int spoken = 0;
     for (size_t w = 0; w < result.words.size(); ++w) {
-        std::vector<double> standardised;
         bool heard = false;
-        int shortPhones = 0;
         for (size_t p = 0; p < evidence[w].size(); ++p) {
-            ResultPhone& phone = result.words[w].phones[p];
-            const std::string& modelPhone = model_->Phones().At(phone.phone).modelName;
-            standardised.push_back(scoring.Standardised(evidence[w][p].goodness, modelPhone));
-            heard = heard || evidence[w][p].frames > 0;
-            shortPhones += phone.endMs - phone.startMs <= scoring.shortPhoneMs ? 1 : 0;
-            phone.score = evidence[w][p].frames > 0 ? float(scoring.PhoneScore(standardised.back())) : 0.0f;
+            const Scoring::PhoneEvidence& phone = evidence[w][p];
+            heard = heard || phone.ms > 0;
+            result.words[w].phones[p].score =
+                phone.ms > 0 ? float(scoring.PhoneScore(scoring.Standardised(phone.goodness, phone.modelPhone))) : 0;
         }
-        result.words[w].score =
-            heard ? float(scoring.WordScore(standardised, double(shortPhones) / double(standardised.size()))) : 0.0f;
+        pooled[w] = heard ? scoring.WordEvidence(evidence[w]) : std::nan("");
+        if (heard && Visible(result.words[w].outSym)) {
+            utterance += pooled[w];
+            ++spoken;
+        }
     }
+    utterance = spoken > 0 ? utterance / spoken : 0;
+    for (size_t w = 0; w < result.words.size(); ++w)
+        result.words[w].score = std::isnan(pooled[w]) ? 0.0f : float(scoring.WordScore(pooled[w], utterance));
+    std::ostringstream trail;
+    for (size_t w = 0; w < result.words.size(); ++w) {
+        trail << result.words[w].outSym << '\t';
+        for (size_t p = 0; p < evidence[w].size(); ++p)
+            trail << (p ? " " : "") << model_->Phones().At(result.words[w].phones[p].phone).name << ':'
+                  << evidence[w][p].goodness << ':' << evidence[w][p].ms << ':' << evidence[w][p].agreement;
+        trail << '\n';
+    }
+    result.evidence = trail.str();
     for (const ResultWord& word : result.words)
         if (Visible(word.outSym))
             result.trace += (result.trace.empty() ? "" : " ") + word.outSym;
@@ -406,8 +425,15 @@ int Recogniser::Recognise(const Network& network, Coder& coder, Result* final, i
     }
     // The decoder's searches do not come back clean from an utterance: a second one on the same search scores
     // far worse. So each utterance gets new ones.
-    UseNetwork(network);
+    UseNetwork(**decoder_, network);
     SetUpFreePhones();
+    // Partial results come from a decoder of their own: one that has decoded live scores every utterance after
+    // that worse, as if it too were decoded live.
+    if (partial && callback) {
+        if (!liveDecoder_)
+            liveDecoder_.emplace(model_->Borrow(Model::Live));
+        UseNetwork(**liveDecoder_, network);
+    }
     std::deque<Frame> preRoll;
     std::vector<int16_t> utterance;
     bool speaking = false, abandoned = false;
@@ -459,7 +485,7 @@ int Recogniser::Recognise(const Network& network, Coder& coder, Result* final, i
             break;
     }
     if (liveRunning_) {
-        ps_end_utt((*decoder_)->ps);
+        ps_end_utt((*liveDecoder_)->ps);
         liveRunning_ = false;
     }
     if (!speaking)

@@ -45,6 +45,7 @@ public:
 
     std::vector<ResultWord> words;
     std::string trace;
+    std::string evidence;             // what each phone's score rests on, for fitting the scoring
     std::vector<const char*> outSyms; // for hapiResAllOutSyms
 
     const ResultWord& WordAt(int index) const;
@@ -74,20 +75,27 @@ private:
     };
 
     void SetUpFreePhones();
-    void UseNetwork(const Network& network);
+    void UseNetwork(Decoder& decoder, const Network& network);
     void StartLivePass();
     void FeedLive(const Frame& frame);
     std::string LiveTrace(const Network& network) const;
     void Finish(const Network& network, const std::vector<int16_t>& samples, Result& result);
     std::vector<Segment> Segments() const;
-    std::vector<double> FreePhoneScores(const std::vector<int16_t>& samples);
+    // Per frame: what the best free phones score there, and which phone they have there.
+    struct FreePhones
+    {
+        std::vector<double> scores;
+        std::vector<std::string> phones;
+    };
+    FreePhones FreePhoneScores(const std::vector<int16_t>& samples);
     std::vector<float> BatchMean(const std::vector<int16_t>& samples);
-    void SetMean(const std::vector<float>& mean);
-    void BuildResult(const Network& network, const std::vector<Segment>& path, bool complete,
-                     const std::vector<double>& free, Result& result) const;
+    void SetMean(Decoder& decoder, const std::vector<float>& mean);
+    void BuildResult(const Network& network, const std::vector<Segment>& path, bool complete, const FreePhones& free,
+                     Result& result) const;
 
     std::shared_ptr<Model> model_;
-    std::optional<Model::Lease> decoder_;
+    std::optional<Model::Lease> decoder_;     // for whole utterances
+    std::optional<Model::Lease> liveDecoder_; // for partial results
     uint64_t session_ = 0;
     std::vector<float> sessionMean_;
     bool liveRunning_ = false;

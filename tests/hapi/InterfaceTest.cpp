@@ -45,6 +45,37 @@ TEST(Interface, ReportsAMissingOrDamagedModelFile)
     }
 }
 
+TEST(Interface, ReadsTheScoringOrRefusesItDamaged)
+{
+    TSpeechLibrary library;
+    const struct
+    {
+        const char* text;
+        const char* message; // nothing: read
+    } cases[] = {
+        {"utterance-weight 0.5\nword-duration-weight 1\nphone AA -2 3 4.1 0.5\nphone B -2 3 # no lengths\n", ""},
+        {"phone AA -2 3 4.1\n", "is damaged"},
+        {"phone AA -2 3 4.1 0\n", "is damaged"},
+        {"phone AA -2 3 long\n", "is damaged"},
+        {"utterance-weight 1.5\n", "outside 0..1"},
+        {"word-loudness-weight 1\n", "unknown value"},
+    };
+    for (const auto& [text, message] : cases) {
+        TSpeechLibrary::ServeText("test.scoring", text);
+        ASSERT_EQ(hapiOverrideConfStr("SCORING", "test.scoring"), 0);
+        HapiHMMSet set = hapiCreateHMMSetObject();
+        ASSERT_NE(set, nullptr);
+        if (*message) {
+            EXPECT_LT(hapiHMMSetInitialise(set), 0) << text;
+            EXPECT_THAT(HapiStatus(), HasSubstr(message)) << text;
+        } else {
+            EXPECT_EQ(hapiHMMSetInitialise(set), 0) << text << HapiStatus();
+        }
+        hapiDeleteHMMSetObject(set);
+    }
+    ASSERT_EQ(hapiOverrideConfStr("SCORING", ""), 0);
+}
+
 TEST(Interface, RefusesBadLattices)
 {
     TSpeechLibrary library;

@@ -157,6 +157,21 @@ TEST(Recognition, FindsEachUtteranceByItsLevel)
     EXPECT_GE(TSpeechLibrary::SentenceScore(recognition.words), 0.8) << Scores(recognition.words);
 }
 
+TEST(Recognition, ScoresAlikeWithAndWithoutPartialResults)
+{
+    TSpeechLibrary library;
+    const HapiNet network = library.BuildNetwork({Cards[0].sentence});
+    const TRecording recording = Join({Silence(0.5), LoadRecording(TestData + Cards[0].file), Silence(1.5)});
+    const double alone = TSpeechLibrary::SentenceScore(library.Recognise(network, recording).words);
+    EXPECT_GE(alone, 0.8);
+    // Decoding live for the partial results once spoilt every later utterance's final scores.
+    for (int pass = 1; pass <= 3; ++pass) {
+        const auto live = library.Recognise(network, recording, true);
+        EXPECT_GT(live.partials, 0);
+        EXPECT_NEAR(TSpeechLibrary::SentenceScore(live.words), alone, 0.01) << "pass " << pass;
+    }
+}
+
 TEST(Recognition, HearsNothingInSilenceOrQuietNoise)
 {
     TSpeechLibrary library;

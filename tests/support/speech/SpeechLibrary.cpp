@@ -191,6 +191,9 @@ int32_t Callback(HapiRes result)
         }
         recognition->words.push_back(word);
     }
+    std::vector<char> evidence(HapiStatusSize * 4);
+    if (hapiResTraceInfo(result, HapiTraceEvidence, int32_t(evidence.size()), evidence.data()) >= 0)
+        recognition->evidence = evidence.data();
     ++recognition->finals;
     recognition->waveSamples = hapiCoderAccessWave(coder, 1, -1, nullptr);
     return 0;

@@ -26,6 +26,7 @@ struct TRecognition
     int partials = 0; // partial results reported
     std::string partialText;
     std::vector<TScoredWord> words; // of the last final result, without sentence marks and garbage
+    std::string evidence;           // what its phones' scores rest on (HapiTraceEvidence)
     int waveSamples = 0;
 };
 
