@@ -768,8 +768,13 @@ void TSagiPanel::DrawRating(TCanvas& canvas)
     if (Settings().FaceLiftStyle) {
         canvas.Font = GetFont(FontId::Score);
         const QString percent = Format("%d%%", score);
-        const int x = place.Left + (place.Width() - canvas.TextWidth(percent)) / 2;
-        canvas.TextOut(x, std::max(place.Top - canvas.TextHeight(), 0), percent);
+        const int width = canvas.TextWidth(percent), height = canvas.TextHeight();
+        // Above the image where the panel leaves room, else beside it: never over it.
+        if (place.Top >= height)
+            canvas.TextOut(place.Left + (place.Width() - width) / 2, place.Top - height, percent);
+        else
+            canvas.TextOut(std::max(place.Left - width - BarGap, 0), place.Top + (place.Height() - height) / 2,
+                           percent);
     }
 }
 

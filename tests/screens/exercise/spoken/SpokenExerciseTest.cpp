@@ -87,6 +87,10 @@ TEST_F(SpokenExercise, AWordSaidAtItsMicrophoneIsScoredAndPlayedBack)
     EXPECT_GT(text.Layout().Micros.at(0).BestScore, 0);
     EXPECT_EQ(Node().PronunciationResultSum, text.Layout().Micros.at(0).BestScore);
     std::printf("pronunciation: %d\n", text.Layout().Micros.at(0).BestScore);
+    if (const QString shots = qEnvironmentVariable("SCREENSHOT_FOLDER"); !shots.isEmpty()) {
+        ASSERT_TRUE(WaitFor([&] { return !form->RecognitionPanel().IsAnimating(); }));
+        form->grab().save(shots + "/pronunciation.png");
+    }
 }
 
 TEST_F(SpokenExercise, ASpokenWordFillsItsGapAndACommandTurnsThePage)
