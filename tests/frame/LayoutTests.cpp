@@ -67,3 +67,23 @@ TEST(FrameLayout, ThumbnailTakesTheScreensPlace)
     EXPECT_EQ(layout.Thumbnail, TRect::Bounds(layout.Plan.Right + 100, 154, 382, 256));
     EXPECT_EQ(layout.VideoDisplay, TRect::Bounds(layout.Thumbnail.Left + 7, 82, 72, 72));
 }
+
+TEST(WindowPlacement, CentresAWindowOnItsOwnerWithinTheWorkArea)
+{
+    const TRect area = TRect::Bounds(0, 30, 1280, 870);
+    const struct
+    {
+        TSize Client;
+        std::optional<TRect> Owner;
+        TPoint Place;
+    } cases[] = {
+        {{680, 720}, TRect::Bounds(300, 200, 800, 640), {356, 145}},
+        // Taller than its owner, it would reach above the work area.
+        {{680, 720}, TRect::Bounds(475, 20, 800, 619), {531, 30}},
+        {{680, 720}, TRect::Bounds(900, 500, 400, 300), {592, 149}},
+        {{1024, 768}, std::nullopt, {124, 66}},
+        {{1400, 900}, std::nullopt, {0, 30}},
+    };
+    for (const auto& [client, owner, place] : cases)
+        EXPECT_EQ(CenteredInWorkArea(client, owner, area), place) << client.Width << "x" << client.Height;
+}

@@ -3,11 +3,15 @@
 #include "base/program/FrameState.h"
 #include "frame/help/HelpSystem.h"
 #include "frame/help/PageTrace.h"
+#include "frame/layout/WindowPlacement.h"
 #include "platform/browser/WebView.h"
+#include "platform/gui/QtConvert.h"
 #include "widgets/services/Documents.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <memory>
 
@@ -78,6 +82,10 @@ void TBrowserWindow::ShowAddress(const QUrl& address)
 
 void TBrowserWindow::ShowInFront()
 {
+    if (!isVisible()) {
+        const QRect area = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
+        move(ToQPoint(CenteredInWorkArea(FromQSize(size()), std::nullopt, FromQRect(area))));
+    }
     show();
     raise();
     activateWindow();

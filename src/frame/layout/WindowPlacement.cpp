@@ -121,3 +121,14 @@ void ValidateWindowPlacement(TLearnerOptions& options, const TDesktopGeometry& d
     else
         ValidateClassic(options, desktop);
 }
+
+TPoint CenteredInWorkArea(TSize client, const std::optional<TRect>& owner, const TRect& workArea)
+{
+    const TSize outer{client.Width + Decoration::Extra.Width, client.Height + Decoration::Extra.Height};
+    const TPoint middle = (owner ? *owner : workArea).Center();
+    const auto fit = [](int wanted, int low, int room, int size) {
+        return std::max(low, std::min(wanted, low + room - size));
+    };
+    return {fit(middle.X - outer.Width / 2, workArea.Left, workArea.Width(), outer.Width),
+            fit(middle.Y - outer.Height / 2, workArea.Top, workArea.Height(), outer.Height)};
+}

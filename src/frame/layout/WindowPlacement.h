@@ -4,6 +4,7 @@
 
 #include "platform/core/Geometry.h"
 
+#include <optional>
 #include <vector>
 
 struct TLearnerOptions;
@@ -32,3 +33,8 @@ struct TDesktopGeometry
 // Fills the values that are absent.
 void DefaultWindowPlacement(TLearnerOptions& options, const TDesktopGeometry& desktop);
 void ValidateWindowPlacement(TLearnerOptions& options, const TDesktopGeometry& desktop);
+
+// Where a window of that client size goes, its decoration's top left corner: centred on its owner's outer rectangle, or
+// on the work area without one, and moved into the work area as far as it fits there, so that its title bar stays in
+// reach.
+TPoint CenteredInWorkArea(TSize client, const std::optional<TRect>& owner, const TRect& workArea);

@@ -5,15 +5,15 @@
 #include "coursedata/course/PrjIF.h"
 #include "frame/help/HelpSystem.h"
 #include "frame/help/PageTrace.h"
+#include "frame/layout/WindowPlacement.h"
 #include "frame/magazine/BagProtocol.h"
 #include "platform/browser/WebView.h"
+#include "platform/gui/QtConvert.h"
 #include "widgets/services/Documents.h"
 
 #include <QBoxLayout>
 #include <QGuiApplication>
 #include <QScreen>
-
-#include <algorithm>
 
 namespace {
 
@@ -78,16 +78,13 @@ void TNetzineForm::SetDocument(const QString& name)
     }
 }
 
-// Centred on the window that opens it, but within the screen's work area, so that its title bar stays in reach also
-// when it is taller than that window.
+// Centred on the window that opens it, also when it is taller than that window.
 void TNetzineForm::PlaceOnScreen()
 {
     const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
     const QRect area = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
-    QPoint place = (owner ? owner->frameGeometry().center() : area.center()) - QPoint(width() / 2, height() / 2);
-    place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() - width())));
-    place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() - height())));
-    move(place);
+    move(ToQPoint(CenteredInWorkArea(
+        FromQSize(size()), owner ? std::optional(FromQRect(owner->frameGeometry())) : std::nullopt, FromQRect(area))));
 }
 
 void TNetzineForm::ShowDocument(const QString& caption, const QString& document)
