@@ -1,7 +1,8 @@
 // A call that one thread posts for another's event loop: QMetaObject::invokeMethod(receiver, PostedCall(f), ...).
 // Qt hands it over through its own queue, whose locks the thread sanitizer cannot see, so under that sanitizer the
 // call marks the hand-over itself: the posting thread releases it once it has been built in place, and the receiving
-// thread acquires it before touching it, whether it runs or is dropped.
+// thread acquires it before touching it, whether it runs or is dropped. Having run, it is released again: the
+// posting thread may hold the last reference and destroy it.
 #pragma once
 
 #include <utility>
@@ -25,6 +26,7 @@ public:
     {
         Acquire();
         function_();
+        Release();
     }
 
 private:
