@@ -3,12 +3,13 @@
 enable_testing()
 include(GoogleTest)
 
-# add_folder_tests(<name> [GUI] [SERIAL] [LINKS <target>...] [NEEDS <target>...])
+# add_folder_tests(<name> [GUI] [SERIAL] [WEB] [LINKS <target>...] [NEEDS <target>...])
 # One program of the current folder, labelled with the folder's name under tests/. Each test runs in its own
 # process with its own home folder. GUI gives it an off-screen QApplication; SERIAL keeps other tests from
-# running beside it; NEEDS names programs and data that must be built first.
+# running beside it; WEB says that it or the programs it starts load the web engine; NEEDS names programs and data
+# that must be built first.
 function(add_folder_tests name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "GUI;SERIAL" "" "LINKS;NEEDS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "GUI;SERIAL;WEB" "" "LINKS;NEEDS")
     folder_sources(sources)
     add_executable(${name} ${sources})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/test-bin")
@@ -22,7 +23,18 @@ function(add_folder_tests name)
     endif()
     file(RELATIVE_PATH label "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${label}" TIMEOUT 300 RUN_SERIAL ${arg_SERIAL} ENVIRONMENT "${SANITIZER_ENVIRONMENT}")
+        PROPERTIES LABELS "${label}" TIMEOUT 300 RUN_SERIAL ${arg_SERIAL})
+    set(environment ${SANITIZER_ENVIRONMENT})
+    if(arg_WEB)
+        set(environment ${SANITIZER_WEB_ENVIRONMENT})
+    endif()
+    if(environment)
+        # Once the tests are discovered: the discovery flattens a list given among its properties.
+        set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+        file(CONFIGURE OUTPUT "${script}" @ONLY
+            CONTENT "if(@name@_TESTS)\n    set_tests_properties(\${@name@_TESTS} PROPERTIES ENVIRONMENT [==[@environment@]==])\nendif()\n")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+    endif()
 endfunction()
 
 # add_fuzz_target(<name> <source> LINKS <target>...)

@@ -31,7 +31,22 @@ endif()
 # What instrumented programs need in their environment, when the tests or the build run them.
 set(SANITIZER_ENVIRONMENT "")
 if(PLAYER_SANITIZERS MATCHES "thread")
-    set(SANITIZER_ENVIRONMENT "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan-suppressions.txt")
+    # The X connection, the sound server's client, the web engine, the session bus and the dynamic loader allocate
+    # memory on one thread and copy or free it on another, guarded by lock-free queues and atomics that are not
+    # instrumented. Their calls to the allocator and to memcpy go unchecked; their mutexes and all of our own accesses,
+    # callbacks from them included, stay checked. Ignoring these libraries by name instead would hide their mutexes too.
+    set(SANITIZER_ENVIRONMENT
+        "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan-suppressions.txt:ignore_noninstrumented_modules=1")
+endif()
+if(PLAYER_SANITIZERS MATCHES "address")
+    set(SANITIZER_ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-suppressions.txt")
+endif()
+# For programs that load the web engine, which deletes some of its own objects through a base of another size. No
+# suppression can name a library for that check, so it is off for them alone; in our code such a deletion is mostly a
+# compile error already (-Wdelete-non-virtual-dtor).
+set(SANITIZER_WEB_ENVIRONMENT ${SANITIZER_ENVIRONMENT})
+if(PLAYER_SANITIZERS MATCHES "address")
+    list(APPEND SANITIZER_WEB_ENVIRONMENT "ASAN_OPTIONS=new_delete_type_mismatch=0")
 endif()
 if(PLAYER_FUZZING)
     add_compile_options(-fsanitize=fuzzer-no-link)
