@@ -212,8 +212,13 @@ void TPlanTreeView::drawBranches(QPainter* painter, const QRect& rect, const QMo
 
 void TPlanTreeView::keyPressEvent(QKeyEvent* event)
 {
-    if (state() == EditingState || !OnKey || !OnKey(*event))
-        QTreeView::keyPressEvent(event);
+    if (state() != EditingState && OnKey && OnKey(*event))
+        return;
+    // Qt's own expands folder by folder, and the rows that the plan shows anew after the first leave it lost.
+    TPlanNode* focused = model_->NodeAt(currentIndex());
+    if (state() != EditingState && event->key() == Qt::Key_Asterisk && focused)
+        return plan_.SetSubtreeExpanded(*focused, true);
+    QTreeView::keyPressEvent(event);
 }
 
 void TPlanTreeView::mouseReleaseEvent(QMouseEvent* event)
