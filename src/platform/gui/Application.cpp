@@ -14,6 +14,8 @@
 #include <QThread>
 #include <QWidget>
 
+#include <algorithm>
+#include <array>
 #include <iostream>
 
 namespace {
@@ -36,10 +38,12 @@ void FireActiveChanged()
     Fire(ApplicationIsActive() ? ApplicationEvents().OnActivate : ApplicationEvents().OnDeactivate);
 }
 
-// Qt warns at every start that OpenGL is off, which is as we want it.
+// Qt warns at every start, and the browser module whenever it is loaded, that OpenGL is off, which is as we want it.
 void WriteToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (!text.startsWith("QXcbIntegration: Cannot create platform OpenGL context"))
+    constexpr std::array NoOpenGL{"QXcbIntegration: Cannot create platform OpenGL context",
+                                  "No suitable graphics backend found"};
+    if (std::ranges::none_of(NoOpenGL, [&](const char* start) { return text.startsWith(start); }))
         std::cerr << qFormatLogMessage(type, context, text).toStdString() << '\n';
 }
 
