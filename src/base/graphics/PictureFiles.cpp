@@ -1,5 +1,6 @@
 #include "base/graphics/PictureFiles.h"
 
+#include "base/DebugIF.h"
 #include "base/ItemSource.h"
 #include "base/graphics/Jpeg.h"
 #include "base/graphics/Resample.h"
@@ -132,5 +133,6 @@ TLoadedPicture LoadPictureOrPlaceholder(const QString& fileName, const TPictureR
     } catch (const std::exception&) {
         // The placeholder tells which picture is missing.
     }
+    TracePoint("Placeholder for " + fileName.toStdString());
     return {MakePlaceholder(fileName, request), request.Size, true};
 }
