@@ -2,7 +2,10 @@
 
 #include "base/DebugIF.h"
 #include "exercises/text/VekCtrl.h"
+#include "plan/window/FilterPane.h"
+#include "plan/window/PlanTreeView.h"
 #include "platform/core/Format.h"
+#include "platform/gui/QtConvert.h"
 #include "widgets/NavBar.h"
 
 #include <QWidget>
@@ -29,6 +32,17 @@ std::vector<Widget*> ShownIn(QWidget& window)
     return shown;
 }
 
+// The focused row of the tree, beside its caption: a click there moves the keys into the tree and opens nothing.
+void TracePlanRow(QWidget& window, TPlanTreeView& tree)
+{
+    const TPlanNode* node = tree.Model().NodeAt(tree.currentIndex());
+    const QRect caption = tree.FocusedCaptionRect();
+    const QRect beside(caption.right() + 1, caption.top(), tree.viewport()->width() - caption.right() - 1,
+                       caption.height());
+    if (node && caption.isValid() && beside.width() > 0)
+        TracePlace(window, *tree.viewport(), Format("row %d", node->ID()), FromQRect(beside));
+}
+
 } // namespace
 
 void TracePlaces(QWidget& window)
@@ -39,6 +53,11 @@ void TracePlaces(QWidget& window)
         for (const TNavBarItem& item : bar->Items())
             if (item.Visible && item.Enabled && !item.Separator && !item.DisplayRect.IsEmpty())
                 TracePlace(window, *bar, Format("item %d", int(item.ID)), item.DisplayRect);
+    for (TFilterPane* pane : ShownIn<TFilterPane>(window))
+        for (const auto& [branch, rect] : pane->ChoosableRows())
+            TracePlace(window, *pane, Format("branch %d", branch), rect);
+    for (TPlanTreeView* tree : ShownIn<TPlanTreeView>(window))
+        TracePlanRow(window, *tree);
     for (TVekControl* text : ShownIn<TVekControl>(window))
         for (const TTextPlace& icon : text->Layout().Icons)
             TracePlace(window, *text, "icon " + icon.Text, icon.Rect);

@@ -115,6 +115,16 @@ TPlanNode* TFilterPane::SelectedBranch() const
     return BranchOf(selected_);
 }
 
+std::vector<std::pair<int, TRect>> TFilterPane::ChoosableRows() const
+{
+    std::vector<std::pair<int, TRect>> choosable;
+    for (int row = 0; row < std::ssize(rows_); ++row) {
+        if (const TPlanNode* branch = BranchOf(row); branch && !branch->IsDisabled())
+            choosable.emplace_back(branch->ID(), TRect::Bounds(0, row * RowHeight, width(), RowHeight));
+    }
+    return choosable;
+}
+
 void TFilterPane::ShowBranch(int row)
 {
     selected_ = row;

@@ -17,6 +17,8 @@ public:
     void ForgetSelection(int branchID);
     // Null without a selected row.
     TPlanNode* SelectedBranch() const;
+    // The branch of each row that can be chosen, with the row's bounds.
+    std::vector<std::pair<int, TRect>> ChoosableRows() const;
 
     // The learner has chosen a row.
     std::function<void()> OnChosen;

@@ -70,6 +70,12 @@ QRect TPlanTreeView::CaptionRect(const TPlanNode* node) const
     return visualRect(model_->IndexOf(node)).translated(viewport()->mapToGlobal(QPoint()));
 }
 
+QRect TPlanTreeView::FocusedCaptionRect()
+{
+    executeDelayedItemsLayout();
+    return visualRect(currentIndex().siblingAtColumn(int(PlanColumn::Caption)));
+}
+
 void TPlanTreeView::Detach()
 {
     const TScopedValue syncing(syncing_, true);

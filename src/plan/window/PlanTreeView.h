@@ -16,6 +16,8 @@ public:
     TPlanHeader& Header() const { return *header_; }
     // In global coordinates; empty for a node without a row.
     QRect CaptionRect(const TPlanNode* node) const;
+    // The caption of the focused row in the viewport, once the rows are laid out; empty without one.
+    QRect FocusedCaptionRect();
 
     void Detach();
     void Follow(TPlanChanges changes);

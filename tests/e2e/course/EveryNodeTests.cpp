@@ -1,0 +1,234 @@
+// Every node of the sample course opened in the real Player, in both layouts, through the plan tree as a learner
+// would: by its keys, and in the face-lift layout by the rows of the branches beside it. Each screen is photographed
+// into build/screens/, for a person to look at. Nodes that the course keeps locked are opened from the stored plan.
+
+#include "coursedata/course/UnitList.h"
+#include "platform/core/Files.h"
+#include "platform/core/Format.h"
+#include "platform/core/Paths.h"
+#include "support/common/Desktop.h"
+#include "support/common/Folders.h"
+#include "support/common/WaitFor.h"
+#include "support/player/PlayerRun.h"
+#include "support/sound/SoundServer.h"
+
+#include <QDir>
+
+#include <gmock/gmock.h>
+
+#include <regex>
+
+namespace {
+
+constexpr int Root = 1000;
+constexpr char PlanWindow[] = "^SagiPlan$";
+constexpr char FrameTitle[] = "Weekend in London$";
+
+struct TLayout
+{
+    const char* Name;
+    const char* Container;
+    bool HasFilterPane;
+};
+
+void PrintTo(const TLayout& layout, std::ostream* out)
+{
+    *out << layout.Name;
+}
+
+// A row of the plan: what the learner can open by the tree, and what the course keeps locked.
+struct TPlanRow
+{
+    int ID = 0;
+    int ParentID = 0;
+    int Branch = 0; // the child of the course that holds it
+    bool Locked = false;
+};
+
+std::vector<TPlanRow> ReadPlanRows(const std::string& bytes)
+{
+    TUnitList plan;
+    plan.LoadFromBytes(bytes);
+    std::vector<TPlanRow> rows;
+    std::map<const TUnitList*, TPlanRow> known;
+    plan.ForEachUnit([&](TUnitList& parent, TUnitList& unit) {
+        const auto isTrue = [&](const char* name) { return unit.Properties.ReadValue(name) == "True"; };
+        TPlanRow row{unit.GetID(), parent.GetID()};
+        if (&parent != &unit) {
+            const TPlanRow& above = known.at(&parent);
+            row.Branch = above.Branch != 0 ? above.Branch : row.ID;
+            row.Locked = above.Locked || isTrue("Disabled") || isTrue("Hidden") || isTrue("ResultsFolder");
+        }
+        known[&unit] = row;
+        rows.push_back(row);
+        return false;
+    });
+    return rows;
+}
+
+class EveryNode : public testing::TestWithParam<TLayout>
+{
+protected:
+    void SetUp() override
+    {
+        // The toolkit's messages say of what kind they are.
+        qputenv("QT_MESSAGE_PATTERN", "%{type}: %{if-category}%{category}: %{endif}%{message}");
+        shots = BuildPath(QString("screens/") + GetParam().Name);
+        QDir(shots).removeRecursively();
+        QDir().mkpath(shots);
+    }
+
+    void Launch()
+    {
+        run.emplace(QStringList{"/BAG=" + BuildPath(QString("sample/") + GetParam().Container), "/FILE"});
+        Expect(run->NextNode());
+    }
+
+    // Photographs the node that the Player shows, and keeps what it said on the way there.
+    void Expect(int node)
+    {
+        desktop.SaveScreenshot(shots + QString("/%1-%2.png").arg(opened.size(), 3, 10, QChar(u'0')).arg(node));
+        opened.push_back(node);
+    }
+
+    void ExpectNext(int expected)
+    {
+        const int node = run->NextNode();
+        EXPECT_EQ(node, expected);
+        Expect(node);
+    }
+
+    QString Frame() const { return desktop.WaitForWindow(FrameTitle); }
+
+    void ClickOn(const QString& window, const QString& place) const
+    {
+        desktop.Click(window, run->Place(place).Center());
+    }
+
+    // The keys go to the plan tree, which opens the node of the row that they choose.
+    void FocusTree(int current) const
+    {
+        if (GetParam().HasFilterPane)
+            ClickOn(Frame(), Format("row %d", current));
+        else
+            desktop.Xdotool({"windowactivate", "--sync", desktop.WaitForWindow(PlanWindow)});
+    }
+
+    void OpenEveryUnlockedRow(const std::vector<TPlanRow>& rows)
+    {
+        FocusTree(opened.back());
+        if (opened.back() != Root) {
+            desktop.Key("Home");
+            ExpectNext(Root);
+        }
+        std::vector<int> branches;
+        for (const TPlanRow& row : rows)
+            if (row.ParentID == Root && row.ID != Root && !row.Locked)
+                branches.push_back(row.ID);
+        for (const int branch : branches) {
+            if (GetParam().HasFilterPane) {
+                // The tree shows one branch at a time, the course's own row above it.
+                if (branch == branches.front()) {
+                    desktop.Key("Down");
+                } else {
+                    ClickOn(Frame(), Format("branch %d", branch));
+                }
+                ExpectNext(branch);
+                FocusTree(branch);
+            } else {
+                desktop.Key("Down");
+                ExpectNext(branch);
+            }
+            desktop.Key("asterisk");
+            for (const TPlanRow& row : rows) {
+                if (row.Branch == branch && row.ID != branch && !row.Locked) {
+                    // A screen may take the keys for itself.
+                    if (GetParam().HasFilterPane)
+                        FocusTree(opened.back());
+                    desktop.Key("Down");
+                    ExpectNext(row.ID);
+                }
+            }
+        }
+    }
+
+    // Starts the Player at the node, with it and what holds it unlocked in the stored plan.
+    void OpenLocked(const TPlanRow& row)
+    {
+        const QString path = DesktopPlanFolder() + "/SagiPlan.xml";
+        std::string plan = ReadFileBytes(path);
+        plan = std::regex_replace(plan, std::regex(R"( (Disabled|Hidden)="True")"), "");
+        plan =
+            std::regex_replace(plan, std::regex(R"(CurrentID="\d+" CurrentParentID="\d+")"),
+                               Format("CurrentID=\"%d\" CurrentParentID=\"%d\"", row.ID, row.ParentID).toStdString());
+        SafeSave(path, plan);
+        Launch();
+        EXPECT_EQ(opened.back(), row.ID);
+    }
+
+    // Closes the frame as the learner does, past the exit page.
+    void Close()
+    {
+        desktop.PressCloseBox(Frame());
+        ASSERT_TRUE(run->WaitForMessage("Netzine loaded bag:/BYE.HTM")) << run->Errors();
+        desktop.PressCloseBox(Frame());
+        ASSERT_EQ(run->WaitForExit(), 0) << run->Errors();
+        Complaints(*run);
+        ASSERT_TRUE(FileExists(DesktopPlanFolder() + "/SagiPlan.xml"));
+    }
+
+    // What the Player should not have said: message boxes, placeholders and the toolkit's warnings, each with the
+    // node that was on show.
+    void Complaints(TPlayerRun& player)
+    {
+        int node = 0;
+        for (const QString& line : QString::fromStdString(player.Errors()).split(u'\n')) {
+            if (line.startsWith("Shown: "))
+                node = line.mid(7).toInt();
+            else if (line.startsWith("Message box:") || line.startsWith("Placeholder for ") ||
+                     line.startsWith("warning: ") || line.startsWith("critical: ") || line.startsWith("fatal: "))
+                complaints.push_back(Format("at %d: %s", node, line).toStdString());
+        }
+    }
+
+    TDesktop desktop;
+    TSoundServer sound;
+    std::optional<TPlayerRun> run;
+    QString shots;
+    std::vector<int> opened;
+    std::vector<std::string> complaints;
+};
+
+} // namespace
+
+TEST_P(EveryNode, OpensWithoutComplaintAndEndsWithASavedPlan)
+{
+    Launch();
+    ASSERT_NO_FATAL_FAILURE(Close());
+    const std::vector<TPlanRow> rows = ReadPlanRows(ReadFileBytes(DesktopPlanFolder() + "/SagiPlan.xml"));
+    ASSERT_GT(rows.size(), 100u);
+
+    opened.clear();
+    Launch();
+    ASSERT_NO_THROW(OpenEveryUnlockedRow(rows)) << run->Errors();
+    ASSERT_NO_FATAL_FAILURE(Close());
+    for (const TPlanRow& row : rows) {
+        if (row.Locked) {
+            OpenLocked(row);
+            ASSERT_NO_FATAL_FAILURE(Close());
+        }
+    }
+
+    std::set<int> all;
+    for (const TPlanRow& row : rows)
+        all.insert(row.ID);
+    EXPECT_EQ(std::set<int>(opened.begin(), opened.end()), all);
+    EXPECT_THAT(complaints, testing::IsEmpty());
+    // The plan that the last run saved loads; the unlocked folders have filled themselves.
+    EXPECT_GE(ReadPlanRows(ReadFileBytes(DesktopPlanFolder() + "/SagiPlan.xml")).size(), rows.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleCourse, EveryNode,
+                         testing::Values(TLayout{"Classic", "CLASSIC.BAG", false},
+                                         TLayout{"FaceLift", "COURSE.BAG", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
