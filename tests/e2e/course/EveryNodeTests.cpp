@@ -13,6 +13,7 @@
 #include "support/sound/SoundServer.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <gmock/gmock.h>
 
@@ -177,16 +178,18 @@ protected:
         ASSERT_TRUE(FileExists(DesktopPlanFolder() + "/SagiPlan.xml"));
     }
 
-    // What the Player should not have said: message boxes, placeholders and the toolkit's warnings, each with the
-    // node that was on show.
+    // What the Player should not have said: message boxes, placeholders, the toolkit's warnings and web pages that
+    // lack pictures, each with the node that was on show.
     void Complaints(TPlayerRun& player)
     {
+        const QRegularExpression incompletePage(R"( loaded .*\(pictures (\d+) of (?!\1\))\d+\)$)");
         int node = 0;
         for (const QString& line : QString::fromStdString(player.Errors()).split(u'\n')) {
             if (line.startsWith("Shown: "))
                 node = line.mid(7).toInt();
             else if (line.startsWith("Message box:") || line.startsWith("Placeholder for ") ||
-                     line.startsWith("warning: ") || line.startsWith("critical: ") || line.startsWith("fatal: "))
+                     line.startsWith("warning: ") || line.startsWith("critical: ") || line.startsWith("fatal: ") ||
+                     incompletePage.match(line).hasMatch())
                 complaints.push_back(Format("at %d: %s", node, line).toStdString());
         }
     }
