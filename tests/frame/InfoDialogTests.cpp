@@ -35,6 +35,23 @@ TEST(InfoDialog, NamesTheCourseByWhatItHas)
         EXPECT_EQ(CourseLine(series, title, version), line);
 }
 
+TEST(InfoDialog, NamesALanguageAlsoUnderTheCLocale)
+{
+    const struct
+    {
+        QLocale Locale;
+        QStringList Configured;
+        QString Name;
+    } cases[] = {
+        {QLocale(QLocale::German, QLocale::Austria), {"fr_FR.UTF-8"}, "German"},
+        {QLocale::c(), {"", "C.UTF-8", "POSIX", "fr_FR.UTF-8", "de_DE"}, "French"},
+        {QLocale::c(), {"", "C.UTF-8"}, "English"},
+        {QLocale::c(), {}, "English"},
+    };
+    for (const auto& [locale, configured, name] : cases)
+        EXPECT_EQ(LanguageName(locale, configured), name) << configured.join(u',').toStdString();
+}
+
 TEST(InfoDialog, NamesTheOpenContainersAndTheSystem)
 {
     const TPlanCourse course;

@@ -6,6 +6,8 @@
 #include "support/common/WaitFor.h"
 #include "support/containers/OpenCourse.h"
 
+#include <QTest>
+
 #include <gmock/gmock.h>
 
 namespace {
@@ -57,6 +59,19 @@ TEST_F(Netzine, ClosesWhenThePageAsksForANewWindow)
     window_.CloseOnNewWindow = true;
     window_.ShowDocument("Opener", "OPENER.HTM");
     ASSERT_TRUE(window_.isVisible());
+    EXPECT_TRUE(WaitFor([&] { return !window_.isVisible(); }));
+}
+
+TEST_F(Netzine, ClosesOnEscapeAlsoWhileThePageHasTheFocus)
+{
+    window_.ShowDocument("Headline", "PAGE.HTM");
+    CountLoads();
+    ASSERT_TRUE(WaitFor([&] { return loads_ == 1; }));
+    QWidget* page = window_.View()->Widget();
+    QWidget* target = page->focusProxy() ? page->focusProxy() : page;
+    target->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return target->hasFocus(); }));
+    QTest::keyClick(target, Qt::Key_Escape);
     EXPECT_TRUE(WaitFor([&] { return !window_.isVisible(); }));
 }
 

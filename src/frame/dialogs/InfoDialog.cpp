@@ -65,6 +65,18 @@ QString MemoryLine()
     return Format("%d MB free of %d MB", megabytes(memory.freeram), megabytes(memory.totalram));
 }
 
+// The locales that the system and the user are set up with, most general first: a run under the C locale still has a
+// language of its own.
+QStringList ConfiguredLocales()
+{
+    QStringList names;
+    for (const char* path : {"/etc/locale.conf", "/etc/default/locale"})
+        names << Field(ReadText(path), "LANG=").remove(u'"');
+    for (const char* variable : {"LANG", "LANGUAGE"})
+        names << qEnvironmentVariable(variable).section(u':', 0, 0);
+    return names;
+}
+
 bool IsAdministrator()
 {
     if (geteuid() == 0)
@@ -141,6 +153,18 @@ TDeviceList ReadDevices()
     return devices;
 }
 
+QString LanguageName(const QLocale& locale, const QStringList& configured)
+{
+    if (locale.language() != QLocale::C)
+        return QLocale::languageToString(locale.language());
+    for (const QString& name : configured)
+        if (const QLocale::Language language = QLocale(name.section(u'.', 0, 0)).language();
+            !name.isEmpty() && language != QLocale::C)
+            return QLocale::languageToString(language);
+    // The C locale speaks American English.
+    return QLocale::languageToString(QLocale::English);
+}
+
 QStringList InformationLines()
 {
     const TProjectInterface& project = ProjectInterface();
@@ -150,7 +174,7 @@ QStringList InformationLines()
     for (const QString& location : Baggage().Locations())
         lines << (location.isEmpty() ? QString::fromUtf8("\xc2\xabunnamed\xc2\xbb") : location);
     lines << QString() << SystemLine() << ProcessorLine() << MemoryLine()
-          << QLocale::languageToString(QLocale::system().language());
+          << LanguageName(QLocale::system(), ConfiguredLocales());
     if (IsAdministrator())
         lines << "Administrator";
     lines << QString();

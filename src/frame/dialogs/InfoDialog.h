@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QLocale>
 #include <QPlainTextEdit>
 
 #include <vector>
@@ -35,6 +36,9 @@ private:
 TDeviceList ReadDevices();
 // "Series - Title (Version)", leaving out the parts that the course does not name.
 QString CourseLine(const QString& series, const QString& title, const QString& version);
+// The name of the locale's language; for the C locale, that of the first configured locale that names one, else
+// English.
+QString LanguageName(const QLocale& locale, const QStringList& configured);
 // The lines of the dialog, in order.
 QStringList InformationLines();
 

@@ -14,6 +14,7 @@
 #include <QBoxLayout>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 
 namespace {
 
@@ -34,6 +35,9 @@ TNetzineForm::TNetzineForm(QWidget* parent)
     resize(ClientSize);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
+    // Also while the page has the focus, which keeps the keys that reach it.
+    auto* escape = new QShortcut(Qt::Key_Escape, this, this, &QDialog::reject, Qt::WidgetWithChildrenShortcut);
+    escape->setAutoRepeat(false);
 }
 
 IWebView* TNetzineForm::EnsureView()
