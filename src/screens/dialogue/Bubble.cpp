@@ -4,6 +4,7 @@
 #include "base/graphics/VekGraphics.h"
 #include "base/images/ImageMod.h"
 #include "base/program/CourseSettings.h"
+#include "base/style/ColorSchemes.h"
 #include "base/style/LayoutMetrics.h"
 #include "platform/core/Numbers.h"
 #include "platform/gui/QtConvert.h"
@@ -24,6 +25,7 @@ constexpr int OutlineRoom = 8;
 constexpr int ShadowOffset = 2;
 constexpr int EyeInset = 4;
 constexpr int EyeTop = 6;
+constexpr TColor PrintedTailEdge = 0x505050;
 
 int Scale(int value)
 {
@@ -157,6 +159,31 @@ void TBubble::DrawChoiceShape(TCanvas& canvas, int index) const
         DrawRoundedPanel(canvas, ChoiceRect(index), PanelHeaderHeight);
     else
         DrawBubbleOutline(canvas, ChoiceRect(index).TopLeft(), bounds_.Size(), GetBubblePolygon(true));
+}
+
+std::optional<TRect> DrawPrintedBubble(TCanvas& canvas, TSize picture, const TBubbleShape& shape, TPoint speaker)
+{
+    if (Settings().FaceLiftStyle) {
+        if (shape.Tail == TailSide::None)
+            return std::nullopt;
+        const int x = Scale(speaker.X) + GetLayoutMetric(BubbleTailShift) * int(shape.Tail);
+        const int bottom = picture.Height;
+        canvas.Brush.Color = GetSchemeColor(SchemeColor::PrintBox);
+        canvas.Pen = {.Color = PrintedTailEdge, .Width = 2};
+        canvas.Polygon({{0, bottom},
+                        {x - TailBase, bottom},
+                        {x, bottom - TailBase},
+                        {x + TailBase, bottom},
+                        {picture.Width, bottom},
+                        {picture.Width, bottom + 2},
+                        {0, bottom + 2}});
+        return std::nullopt;
+    }
+    TPoint origin = speaker - shape.TailTip;
+    origin.X = std::min(std::max(origin.X, 0), picture.Width - shape.Size.Width - OutlineRoom);
+    origin.Y = std::max(origin.Y, 0);
+    DrawBubbleOutline(canvas, origin, shape.Size, shape.Outline);
+    return shape.TextBox.Offset(origin.X, origin.Y);
 }
 
 void DrawBubbleOutline(TCanvas& canvas, TPoint origin, TSize size, const std::vector<TPoint>& outline)

@@ -51,5 +51,10 @@ private:
     std::optional<int> tailX_;
 };
 
+// A line's bubble on its picture for print, kept inside it. In the classic layout the shape, and the text box, whose
+// place it gives; in the face-lift layout, which prints the line below the picture, only a tail up from the bottom
+// edge to the speaker, and no text box. Nothing for a shape without a tail there.
+std::optional<TRect> DrawPrintedBubble(TCanvas& canvas, TSize picture, const TBubbleShape& shape, TPoint speaker);
+
 // The classic layout's bubble: white, with a soft edge and a shadow.
 void DrawBubbleOutline(TCanvas& canvas, TPoint origin, TSize size, const std::vector<TPoint>& outline);

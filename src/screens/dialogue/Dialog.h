@@ -42,7 +42,8 @@ public:
     // The current line, shuffled among its wrong alternatives.
     const std::vector<TChoice>& Choices() const { return choices_; }
 
-    // For printing: the tracks, and a track's picture with its bubble and text, in the picture's pixels.
+    // For printing: the tracks, and a track's picture in its pixels with its bubble and text, or in the face-lift
+    // layout, which prints the text below, only with the bubble's tail.
     int TrackCount() const { return int(tracks_.size()); }
     const TMultiLangText& TrackText(int index) const { return tracks_.at(index).Text; }
     void DrawBubble(TBitmap& bitmap, int index);
@@ -84,7 +85,9 @@ private:
     void SetTextVisible(bool visible);
     void PaintBubbles(TCanvas& canvas);
     void DrawChoices(TCanvas& canvas);
-    void DrawBubbleText(TCanvas& canvas, const TMultiLangText& text, const TRect& rect);
+    static QString LineText(const TMultiLangText& text, TLanguage language);
+    QString ShownText(const TMultiLangText& text) const;
+    void DrawBubbleText(TCanvas& canvas, const QString& text, const TRect& rect);
     bool OffersChoices() const { return bubble_ && choices_.size() > 1; }
     int ChoiceAt(TPoint point) const;
     bool IsOnEye(TPoint point) const;

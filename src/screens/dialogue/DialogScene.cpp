@@ -11,6 +11,7 @@
 #include "base/style/LayoutMetrics.h"
 #include "coursedata/course/ErrorIF.h"
 #include "coursedata/course/MediaNames.h"
+#include "coursedata/course/PrjIF.h"
 #include "coursedata/course/TextMarkup.h"
 #include "coursedata/dictionary/DictIF2.h"
 #include "exercises/editor/EditorW2.h"
@@ -126,12 +127,8 @@ void TDialogForm::DrawBubble(TBitmap& bitmap, int index)
     if (!shape)
         return;
     TCanvas canvas(bitmap);
-    canvas.Origin = TPoint{} - pictureRect_.TopLeft();
-    const TBubble bubble(*shape, track.BubblePosition, TBubbleStage{pictureRect_, Settings().ContentClientWidth});
-    bubble.DrawShape(canvas);
-    const auto visible = std::exchange(textVisible_, true);
-    DrawBubbleText(canvas, track.Text, bubble.TextRect(bubble.Bounds().TopLeft()));
-    textVisible_ = visible;
+    if (const std::optional<TRect> textBox = DrawPrintedBubble(canvas, bitmap.Size(), *shape, track.BubblePosition))
+        DrawBubbleText(canvas, LineText(track.Text, ProjectInterface().GetCourseLanguage()), *textBox);
 }
 
 // Each choice is also an item that the learner may say.
@@ -215,7 +212,7 @@ void TDialogForm::PaintBubbles(TCanvas& canvas)
     if (OffersChoices())
         DrawChoices(canvas);
     else
-        DrawBubbleText(canvas, tracks_[currentTrack_].Text, bubble_->TextRect(bubble_->Bounds().TopLeft()));
+        DrawBubbleText(canvas, ShownText(tracks_[currentTrack_].Text), bubble_->TextRect(bubble_->Bounds().TopLeft()));
 }
 
 void TDialogForm::DrawChoices(TCanvas& canvas)
@@ -223,16 +220,27 @@ void TDialogForm::DrawChoices(TCanvas& canvas)
     const TRect textRect = bubble_->TextRect(bubble_->Bounds().TopLeft());
     for (int index = 0; index < std::ssize(choices_); ++index) {
         bubble_->DrawChoiceShape(canvas, index);
-        DrawBubbleText(canvas, choices_[index].Text,
+        DrawBubbleText(canvas, ShownText(choices_[index].Text),
                        index == selectedChoice_ ? textRect : bubble_->TextRect(bubble_->ChoiceRect(index).TopLeft()));
     }
 }
 
-// A red frame shows an author that the text is too long.
-void TDialogForm::DrawBubbleText(TCanvas& canvas, const TMultiLangText& text, const TRect& rect)
+QString TDialogForm::LineText(const TMultiLangText& text, TLanguage language)
 {
-    const QStringList* lines = text.GetStrings(textLanguage_);
-    textRenderer_->SetText(!textVisible_ ? "..." : lines ? lines->join("\r\n") : QString());
+    const QStringList* lines = text.GetStrings(language);
+    return lines ? lines->join("\r\n") : QString();
+}
+
+// What the bubble shows of a line in the screen's language.
+QString TDialogForm::ShownText(const TMultiLangText& text) const
+{
+    return textVisible_ ? LineText(text, textLanguage_) : QString("...");
+}
+
+// A red frame shows an author that the text is too long.
+void TDialogForm::DrawBubbleText(TCanvas& canvas, const QString& text, const TRect& rect)
+{
+    textRenderer_->SetText(text);
     if (textRenderer_->PaintTo(canvas, rect) > rect.Height())
         canvas.FrameRect(rect, clRed);
 }

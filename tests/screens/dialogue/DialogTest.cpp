@@ -1,6 +1,7 @@
 #include "screens/dialogue/Dialog.h"
 
 #include "base/program/CourseSettings.h"
+#include "base/style/ColorSchemes.h"
 #include "base/style/LayoutMetrics.h"
 #include "coursedata/course/ErrorIF.h"
 #include "media/players/Respeed32.h"
@@ -23,8 +24,8 @@ namespace {
 constexpr int DialogID = 300;
 constexpr int TopicText = 1;
 
-// Four lines. The second has a wrong alternative, the third a negative pause and an unknown bubble. Only the last one
-// has a sound.
+// Four lines, the first spoken near the top of the picture. The second has a wrong alternative, the third a negative
+// pause and an unknown bubble. Only the last one has a sound.
 class Dialogue : public testing::TestWithParam<Layout>
 {
 protected:
@@ -37,7 +38,7 @@ protected:
                       "START STOP BULLETTYPE BULLETALIGN BULLETIMAGE$ SPEAKERINDEX TEXTALIGN SINGLELINE AUTOSIZE "
                       "ITEMSTYLE IMAGEX IMAGEY IMAGEW IMAGEH ITEMX ITEMY ITEMW ITEMH",
                       2)
-                .Row({DialogID, 0, TopicText, 7, 180, 235})
+                .Row({DialogID, 0, TopicText, 7, 180, 30})
                 .Row({DialogID, 1, TopicText, 7, 180, 235, 0, "1|be|"})
                 .Row({DialogID, 2, TopicText, 20, 0, 0, -500})
                 .Row({DialogID, 3, TopicText, 8, 639, 479, 0, "", "LINE"});
@@ -168,6 +169,34 @@ TEST_P(Dialogue, HearsOnlyWordsThatCanBeSpoken)
     EXPECT_EQ(PrepareRecognitionText(
                   QString::fromUtf8("Hello\u00A0! (Anna):\r\n  uh ¿you?... ¡mumble¡ \u2014 Yes, two nights.")),
               "Hello Anna you mumble Yes two nights");
+}
+
+// The third line's bubble is unknown, so its print is the bare picture.
+TEST_P(Dialogue, PrintsTheBubbleWhollyOnThePictureOrInTheFaceLiftLayoutOnlyItsTail)
+{
+    TDialogForm& form = Open(false);
+    TBitmap plain, first;
+    form.DrawBubble(plain, 2);
+    form.DrawBubble(first, 0);
+    ASSERT_EQ(first.Size(), plain.Size());
+    if (GetParam() == Layout::Classic) {
+        // The first speaker stands near the top: the bubble is moved down to begin there, its right edge's shadow
+        // on the picture.
+        int shaded = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 300; x < 330; ++x)
+                shaded += first.Pixel(x, y) != plain.Pixel(x, y) ? 1 : 0;
+        EXPECT_GT(shaded, 0);
+        return;
+    }
+    const int tail = 180 - GetLayoutMetric(LayoutMetric::BubbleTailShift);
+    const int bottom = plain.Height() - 5;
+    EXPECT_EQ(first.Pixel(tail, bottom), GetSchemeColor(SchemeColor::PrintBox));
+    int changed = 0;
+    for (int y = 0; y < bottom - 30; y += 3)
+        for (int x = 0; x < plain.Width(); x += 3)
+            changed += first.Pixel(x, y) != plain.Pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(changed, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, Dialogue, testing::Values(Layout::FaceLift, Layout::Classic));
