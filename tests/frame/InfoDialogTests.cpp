@@ -65,4 +65,6 @@ TEST(InfoDialog, NamesTheOpenContainersAndTheSystem)
         EXPECT_THAT(lines[line].toStdString(), testing::EndsWith(".bag"));
     EXPECT_THAT(lines[gap + 1].toStdString(),
                 testing::MatchesRegex("Linux \\(Version [0-9]+\\.[0-9]+ Build [0-9]+\\)"));
+    // After the processor and the memory, also where the tests run under the C locale.
+    EXPECT_NE(lines[gap + 4], "C");
 }

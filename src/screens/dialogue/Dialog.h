@@ -78,6 +78,7 @@ private:
     int LastTrack() const { return int(tracks_.size()) - 1; }
 
     void ShowTrack(int index);
+    TBitmap TrackPicture(const TTrack& track) const;
     void LoadTrackPicture(const TTrack& track);
     void HideBubble();
     void BuildBubble(int index);

@@ -100,14 +100,19 @@ void TDialogForm::BuildBubble(int index)
     Invalidate();
 }
 
+TBitmap TDialogForm::TrackPicture(const TTrack& track) const
+{
+    return LoadPictureOrPlaceholder(BuildMediaFileName(AnsiToWide(track.Image), ".TIF"),
+                                    {.Size = pictureRect_.Size(), .Stretch = Settings().FaceLiftStyle})
+        .Bitmap;
+}
+
 void TDialogForm::LoadTrackPicture(const TTrack& track)
 {
     if (!track.Image.empty() && track.Image == pictureName_)
         return;
     pictureName_ = track.Image;
-    picture_ = LoadPictureOrPlaceholder(BuildMediaFileName(AnsiToWide(track.Image), ".TIF"),
-                                        {.Size = pictureRect_.Size(), .Stretch = Settings().FaceLiftStyle})
-                   .Bitmap;
+    picture_ = TrackPicture(track);
 }
 
 void TDialogForm::DrawBubble(TBitmap& bitmap, int index)
@@ -115,9 +120,7 @@ void TDialogForm::DrawBubble(TBitmap& bitmap, int index)
     if (index < 0 || index > LastTrack())
         return;
     const TTrack& track = tracks_[index];
-    bitmap = LoadPictureOrPlaceholder(BuildMediaFileName(AnsiToWide(track.Image), ".TIF"),
-                                      {.Size = pictureRect_.Size(), .Stretch = Settings().FaceLiftStyle})
-                 .Bitmap;
+    bitmap = TrackPicture(track);
     if (bitmap.Size() != pictureRect_.Size()) {
         TBitmap sized(pictureRect_.Width(), pictureRect_.Height());
         TCanvas(sized).StretchDraw(TRect::Bounds(0, 0, pictureRect_.Width(), pictureRect_.Height()), bitmap);
