@@ -1,10 +1,11 @@
 // Scores a folder of learner recordings with human ratings (ratings.tsv: file, sentence, phones, sentence
 // accuracy, word accuracies) through the recogniser's networks and confidences, and correlates the two.
 // Speakers whose number is even tune the scoring; the rows report the odd ones, which it never saw.
-// bench speech FOLDER [--all] [--part=K/N] [--partials] [--scoring=FILE] [--dump=FILE]
+// bench speech FOLDER [--all] [--part=K/N] [--partials] [--commands] [--scoring=FILE] [--dump=FILE]
 // --dump writes, a line a recording: file, speaker, sentence rating and score, then a cell a word: its rating, score,
 // letters and its phones' evidence (HapiTraceEvidence), for bench/speech/fit-scoring.
 #include "bench/report/Report.h"
+#include "support/common/Folders.h"
 #include "support/speech/SpeechLibrary.h"
 
 #include <algorithm>
@@ -47,6 +48,27 @@ std::vector<Item> ReadRatings(const std::string& folder)
     return items;
 }
 
+// The sample course's voice commands, which the Player listens for beside the sentence while they are on: the
+// English captions of its navigation bar after its activator. --commands splices them in.
+std::vector<std::string> SampleCommands()
+{
+    std::vector<std::string> commands;
+    std::ifstream file(SourcePath("sample/source/commands.txt").toStdString());
+    for (std::string line; std::getline(file, line);) {
+        const auto bar = line.find('|');
+        if (line.empty() || line[0] == '#' || bar == std::string::npos)
+            continue;
+        std::string caption = line.substr(bar + 1, line.find('|', bar + 1) - bar - 1);
+        std::string words;
+        for (const char c : caption)
+            words +=
+                std::isalpha(static_cast<unsigned char>(c)) ? char(std::tolower(static_cast<unsigned char>(c))) : ' ';
+        if (words.find_first_not_of(' ') != std::string::npos)
+            commands.push_back(words);
+    }
+    return commands;
+}
+
 double Correlation(const std::vector<double>& x, const std::vector<double>& y)
 {
     const double n = double(x.size());
@@ -69,12 +91,12 @@ double Correlation(const std::vector<double>& x, const std::vector<double>& y)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr,
-                     "usage: bench speech FOLDER [--all] [--part=K/N] [--partials] [--scoring=FILE] [--dump=FILE]\n");
+        std::fprintf(stderr, "usage: bench speech FOLDER [--all] [--part=K/N] [--partials] [--commands] "
+                             "[--scoring=FILE] [--dump=FILE]\n");
         return 2;
     }
     const std::string folder = argv[1];
-    bool all = false, partials = false;
+    bool all = false, partials = false, withCommands = false;
     std::vector<std::string> configuration;
     std::string dumpName;
     int part = 0, parts = 1;
@@ -88,12 +110,28 @@ int main(int argc, char** argv)
             std::sscanf(argument.c_str() + 7, "%d/%d", &part, &parts);
         else if (argument == "--partials")
             partials = true;
+        else if (argument == "--commands")
+            withCommands = true;
         else if (argument.rfind("--dump=", 0) == 0)
             dumpName = argument.substr(7);
     }
     // A recording is one utterance, whatever its pauses: the learner's own level is not calibrated here.
     configuration.push_back("USESILDET = F");
     TSpeechLibrary library(configuration);
+    // The sample course's activator, with the first of its pronunciations.
+    library.SetPronunciation("vocaro", "V OW K AA R OW");
+    std::vector<std::string> commands;
+    for (const std::string& command : withCommands ? SampleCommands() : std::vector<std::string>{}) {
+        // A command with a word that cannot be pronounced ("memorise") would fail the network.
+        std::istringstream words(command);
+        bool known = true;
+        for (std::string word; words >> word;)
+            known = known && library.EnsureWord(word) > 0;
+        if (known)
+            commands.push_back(command);
+        else
+            std::fprintf(stderr, "The command \"%s\" cannot be pronounced and is left out\n", command.c_str());
+    }
     std::ofstream dump;
     if (!dumpName.empty())
         dump.open(dumpName);
@@ -109,17 +147,17 @@ int main(int argc, char** argv)
         // The ratings' transcriptions stand for the course's: each word says what the learner should say. Each
         // recording gets words of its own, so that what came before does not change its pronunciations.
         std::istringstream words(item.sentence), phones(item.phones);
+        const std::string own = "#" + std::to_string(index);
         std::string word, transcription, sentence;
         std::vector<size_t> lengths;
         while (words >> word && std::getline(phones, transcription, '|')) {
-            const std::string own = word + "#" + std::to_string(index);
-            library.SetPronunciation(own, transcription);
-            sentence += own + " ";
+            library.SetPronunciation(word + own, transcription);
+            sentence += word + own + " ";
             lengths.push_back(word.size());
         }
         HapiNet network = 0;
         try {
-            network = library.BuildNetwork({sentence});
+            network = library.BuildNetwork({sentence}, commands.empty() ? "" : "vocaro", commands);
         } catch (const std::exception& error) {
             std::fprintf(stderr, "%s: %s\n", item.file.c_str(), error.what());
             continue;
@@ -132,7 +170,12 @@ int main(int argc, char** argv)
         audioSeconds += double(recording.samples.size()) / recording.rate;
         hapiDeleteNetObject(network);
         ++count;
-        const bool matched = recognition.words.size() == item.wordRatings.size();
+        // Unless the commands' path won: then no word of the sentence was heard.
+        const bool matched =
+            recognition.words.size() == item.wordRatings.size() &&
+            std::all_of(recognition.words.begin(), recognition.words.end(), [&](const TScoredWord& w) {
+                return w.word.size() > own.size() && w.word.compare(w.word.size() - own.size(), own.size(), own) == 0;
+            });
         failed += matched ? 0 : 1;
         double weighted = 0, length = 0;
         for (size_t w = 0; matched && w < lengths.size(); ++w) {

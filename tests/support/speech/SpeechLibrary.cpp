@@ -378,15 +378,72 @@ HapiLat TSpeechLibrary::GarbageLattice()
 
 HapiNet TSpeechLibrary::BuildNetwork(const std::vector<std::string>& sentences)
 {
-    HapiLat lattice = CheckHandle(hapiCreateLatObject(dictionary_, "Main"), "main lattice");
-    lattices_.push_back(lattice);
-    Check(hapiLatModify(lattice), "hapiLatModify");
-    const auto word = [&](const std::string& name) {
+    return BuildNetwork(sentences, {}, {});
+}
+
+HapiNet TSpeechLibrary::BuildNetwork(const std::vector<std::string>& sentences, const std::string& activator,
+                                     const std::vector<std::string>& commands)
+{
+    const auto wordIn = [&](HapiLat lattice, const std::string& name) {
         const int id = EnsureWord(name);
         if (id == 0)
             throw std::runtime_error("No pronunciation of \"" + name + "\"");
         return Check(hapiLatAddNode(lattice, id, 0), "hapiLatAddNode");
     };
+    const auto chain = [&](HapiLat lattice, int from, const std::string& words) {
+        std::istringstream names(words);
+        for (std::string name; names >> name;) {
+            const int node = wordIn(lattice, name);
+            hapiLatAddArc(lattice, from, node);
+            from = node;
+        }
+        return from;
+    };
+    std::string key = activator;
+    for (const auto& command : commands)
+        key += "|" + command;
+    HapiLat vocaro = key == vocaroKey_ ? vocaro_ : nullptr;
+    if (!activator.empty() && !vocaro) {
+        std::vector<HapiLat> commandLattices;
+        for (size_t c = 0; c < commands.size(); ++c) {
+            HapiLat command =
+                CheckHandle(hapiCreateLatObject(dictionary_, ("Command" + std::to_string(c)).c_str()), "command");
+            lattices_.push_back(command);
+            Check(hapiLatModify(command), "hapiLatModify");
+            const int start = hapiLatAddNode(command, HapiNullWord, 0), end = hapiLatAddNode(command, HapiNullWord, 0);
+            hapiLatAddArc(command, chain(command, start, commands[c]), end);
+            Check(hapiLatFinalise(command, start, end), "command hapiLatFinalise");
+            commandLattices.push_back(command);
+        }
+        vocaro = CheckHandle(hapiCreateLatObject(dictionary_, "Vocaro"), "command network");
+        lattices_.push_back(vocaro);
+        Check(hapiLatModify(vocaro), "hapiLatModify");
+        const int start = hapiLatAddNode(vocaro, HapiNullWord, 0), end = hapiLatAddNode(vocaro, HapiNullWord, 0);
+        const int atStart = hapiLatAddSublatNode(vocaro, garbage_),
+                  afterActivator = hapiLatAddSublatNode(vocaro, garbage_),
+                  atEnd = hapiLatAddSublatNode(vocaro, garbage_);
+        const int word = wordIn(vocaro, activator);
+        const int commandStart = hapiLatAddNode(vocaro, HapiNullWord, 0),
+                  commandEnd = hapiLatAddNode(vocaro, HapiNullWord, 0);
+        hapiLatAddArc(vocaro, start, atStart);
+        hapiLatAddArc(vocaro, atStart, word);
+        hapiLatAddArc(vocaro, word, afterActivator);
+        hapiLatAddArc(vocaro, afterActivator, commandStart);
+        for (HapiLat command : commandLattices) {
+            const int node = hapiLatAddSublatNode(vocaro, command);
+            hapiLatAddArc(vocaro, commandStart, node);
+            hapiLatAddArc(vocaro, node, commandEnd);
+        }
+        hapiLatAddArc(vocaro, commandEnd, atEnd);
+        hapiLatAddArc(vocaro, atEnd, end);
+        Check(hapiLatFinalise(vocaro, start, end), "command network hapiLatFinalise");
+        vocaro_ = vocaro;
+        vocaroKey_ = key;
+    }
+    HapiLat lattice = CheckHandle(hapiCreateLatObject(dictionary_, "Main"), "main lattice");
+    lattices_.push_back(lattice);
+    Check(hapiLatModify(lattice), "hapiLatModify");
+    const auto word = [&](const std::string& name) { return wordIn(lattice, name); };
     const int start = word("<s>"), end = word("</s>");
     const int before = hapiLatAddSublatNode(lattice, garbage_), after = hapiLatAddSublatNode(lattice, garbage_);
     const int innerStart = hapiLatAddNode(lattice, HapiNullWord, 0),
@@ -404,6 +461,11 @@ HapiNet TSpeechLibrary::BuildNetwork(const std::vector<std::string>& sentences)
             previous = node;
         }
         hapiLatAddArc(lattice, previous, innerEnd);
+    }
+    if (vocaro) {
+        const int node = hapiLatAddSublatNode(lattice, vocaro);
+        hapiLatAddArc(lattice, start, node);
+        hapiLatAddArc(lattice, node, end);
     }
     Check(hapiLatFinalise(lattice, start, end), "hapiLatFinalise");
     HapiNet network = CheckHandle(hapiBuildNetObject(HapiObjectKind, model_, dictionary_, lattice), "network");

@@ -73,6 +73,10 @@ public:
     void SetPronunciation(const std::string& word, const std::string& phones);
     // A network of alternative sentences (lower case words) between garbage loops, as the Player builds it.
     HapiNet BuildNetwork(const std::vector<std::string>& sentences);
+    // The same with the voice commands spliced in beside the sentences, as the Player does while they are on: the
+    // activator and one of the commands (lower case words), with garbage before, between and after.
+    HapiNet BuildNetwork(const std::vector<std::string>& sentences, const std::string& activator,
+                         const std::vector<std::string>& commands);
     TRecognition Recognise(HapiNet network, const TRecording& recording, bool partials = false);
     HapiCalibration Calibrate(const TRecording& recording);
 
@@ -89,6 +93,8 @@ private:
     HapiHMMSet model_ = nullptr;
     HapiDict dictionary_ = nullptr;
     HapiLat garbage_ = nullptr;
+    HapiLat vocaro_ = nullptr; // the last command network, for its activator and commands
+    std::string vocaroKey_;
     std::vector<HapiLat> lattices_;
     std::vector<HapiNet> networks_;
     std::map<std::string, std::string> pronunciations_, transcriptions_;
