@@ -273,8 +273,9 @@ TEST_F(Printing, PrintsTheScreensOfAMinimisedPlayerAfterWaitingForTheirFirstPain
         printing.start();
     });
     ASSERT_EQ(pages, 2) << Run->Errors();
-    // Two exercises and the folder that is shown again, five seconds each.
-    EXPECT_GE(printing.elapsed(), 3 * 5000);
+    // Two exercises and the folder that is shown again, five seconds each; the first wait may begin a moment before
+    // the minimised window is seen here.
+    EXPECT_GE(printing.elapsed(), 3 * 5000 - 1000);
     EXPECT_LT(printing.elapsed(), 60'000);
     EXPECT_EQ(Count(Job(), "Printing without a first paint"), 3u) << Job();
     EXPECT_THAT(PageText(1), HasSubstr("The hotel"));
