@@ -1,6 +1,7 @@
 // Every node of the sample course opened in the real Player, in both layouts, through the plan tree as a learner
 // would: by its keys, and in the face-lift layout by the rows of the branches beside it. Each screen is photographed
-// into build/screens/, for a person to look at. Nodes that the course keeps locked are opened from the stored plan.
+// into build/screens/, for a person to look at, and so is the web magazine that an exercise links to. Nodes that the
+// course keeps locked are opened from the stored plan.
 
 #include "coursedata/course/UnitList.h"
 #include "platform/core/Files.h"
@@ -24,6 +25,9 @@ namespace {
 constexpr int Root = 1000;
 constexpr char PlanWindow[] = "^SagiPlan$";
 constexpr char FrameTitle[] = "Weekend in London$";
+constexpr char MagazineLink[] = "icon @MAG.HTM";
+// The magazine's window is named after the exercise that links to it.
+constexpr char MagazineWindow[] = "^Am, is or are\\?$";
 
 struct TLayout
 {
@@ -106,6 +110,29 @@ protected:
         desktop.Click(window, run->Place(place).Center());
     }
 
+    bool HasPlace(const QString& place) const
+    {
+        try {
+            run->Place(place);
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+
+    // The web magazine that an exercise links to, opened once and closed again.
+    void OpenMagazineOnce()
+    {
+        if (std::exchange(magazineSeen, true))
+            return;
+        ClickOn(Frame(), MagazineLink);
+        ASSERT_TRUE(run->WaitForMessage("Netzine loaded bag:/MAG.HTM")) << run->Errors();
+        desktop.SaveScreenshot(shots + "/magazine.png");
+        desktop.PressCloseBox(desktop.WaitForWindow(MagazineWindow));
+        ASSERT_TRUE(WaitFor([&] { return desktop.FindWindow(MagazineWindow).isEmpty(); }));
+        FocusTree(opened.back());
+    }
+
     // The keys go to the plan tree, which opens the node of the row that they choose.
     void FocusTree(int current) const
     {
@@ -148,6 +175,8 @@ protected:
                         FocusTree(opened.back());
                     desktop.Key("Down");
                     ExpectNext(row.ID);
+                    if (HasPlace(MagazineLink))
+                        OpenMagazineOnce();
                 }
             }
         }
@@ -200,6 +229,7 @@ protected:
     QString shots;
     std::vector<int> opened;
     std::vector<std::string> complaints;
+    bool magazineSeen = false;
 };
 
 } // namespace
@@ -226,6 +256,7 @@ TEST_P(EveryNode, OpensWithoutComplaintAndEndsWithASavedPlan)
     for (const TPlanRow& row : rows)
         all.insert(row.ID);
     EXPECT_EQ(std::set<int>(opened.begin(), opened.end()), all);
+    EXPECT_TRUE(magazineSeen);
     EXPECT_THAT(complaints, testing::IsEmpty());
     // The plan that the last run saved loads; the unlocked folders have filled themselves.
     EXPECT_GE(ReadPlanRows(ReadFileBytes(DesktopPlanFolder() + "/SagiPlan.xml")).size(), rows.size());
