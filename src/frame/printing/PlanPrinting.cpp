@@ -61,6 +61,11 @@ void Guarded(const std::function<void()>& work)
         if (IsPrinting())
             EndPrinterDocument();
         ShowAppMessageBox(error.Message(), MessageIcon::Error);
+    } catch (...) {
+        // Else the next print would find the job still running.
+        if (IsPrinting())
+            EndPrinterDocument();
+        throw;
     }
 }
 
@@ -238,9 +243,13 @@ void TPlanPrinting::PrintItemClick()
     if (!AskForPrinter())
         return;
     TPlanNode* node = plan_.FocusedNode();
+    const bool words = node && (node->Kind() == inWord || node->Kind() == inWordFolder);
+    // Nothing to print makes no job, rather than a blank page.
+    if (words ? CollectWords().empty() : plan_.CollectSelected(IsDialogOrExercise).empty())
+        return;
     VekPrint::BeginPrintJob(GetPrintTitle());
     const auto end = TScopeExit([] { VekPrint::EndPrintJob(); });
-    if (node && (node->Kind() == inWord || node->Kind() == inWordFolder))
+    if (words)
         PrintWordLists();
     else
         PrintNodes(false);
@@ -261,10 +270,13 @@ void TPlanPrinting::PrintCardsItemClick()
 {
     if (!AskForPrinter())
         return;
+    TNodeList words = CollectWords();
+    if (words.empty())
+        return;
     const auto hourglass = Hourglass();
     VekPrint::BeginPrintJob(GetPrintTitle());
     const auto end = TScopeExit([] { VekPrint::EndPrintJob(); });
-    VekPrint::PrintCards(plan_, CollectWords());
+    VekPrint::PrintCards(plan_, std::move(words));
 }
 
 std::shared_ptr<TPlanPrinting::TSelectionMarks> TPlanPrinting::MarkSelection()
@@ -345,10 +357,15 @@ void TPlanPrinting::PrintNodes(bool bookMode)
     const TNodeHandle back(NodeToReturnTo());
     const TBatchPrint batch(plan_);
     const VekPrint::TPrintInputHold input;
-    // The last printed screen ends while the batch still runs, so that it stores no result.
+    // The last printed screen ends while the batch still runs, so that it stores no result. This runs also while a
+    // failed page unwinds, when nothing may be thrown.
     const auto restore = TScopeExit([&] {
-        if (TPlanNode* node = back.Get())
-            OpenAndWait(*node);
+        try {
+            if (TPlanNode* node = back.Get())
+                OpenAndWait(*node);
+        } catch (const std::exception& error) {
+            HandleException(error);
+        }
     });
     pageNo_ = 1;
     audioTrack_ = 1;
@@ -356,20 +373,28 @@ void TPlanPrinting::PrintNodes(bool bookMode)
     for (TPlanNode* node : nodes) {
         if (input.StopRequested())
             break;
+        // Known before the node is opened, which may end it.
+        const int pages = VekPrint::GetNodePrintPageCount(*node);
+        const bool printable = VekPrint::IsNodePrintable(*node);
         const TNodeHandle handle(node);
         TVekForm* screen = OpenAndWait(*node);
-        if (screen && handle.Get())
-            PrintScreen(*node, *screen, bookMode, first);
+        if (screen && handle.Get() && PrintScreen(*node, *screen, bookMode, first))
+            continue;
+        // A node whose screen did not open keeps its numbers, so that the later pages agree with the contents.
+        TracePoint("Not printed: " + std::to_string(handle.Get() ? handle.Get()->ID() : 0));
+        pageNo_ += pages;
+        if (printable)
+            ++audioTrack_;
     }
 }
 
-void TPlanPrinting::PrintScreen(TPlanNode& node, TVekForm& screen, bool bookMode, bool& first)
+bool TPlanPrinting::PrintScreen(TPlanNode& node, TVekForm& screen, bool bookMode, bool& first)
 {
     const QString path = GetPrintPath(node);
     if (auto* dialog = dynamic_cast<TDialogForm*>(&screen); dialog && node.Kind() == inDialog) {
         if (dialog->TrackCount() == 0) {
             ++audioTrack_;
-            return;
+            return true;
         }
         if (!std::exchange(first, false))
             VekPrint::PrintNewPage();
@@ -378,12 +403,17 @@ void TPlanPrinting::PrintScreen(TPlanNode& node, TVekForm& screen, bool bookMode
         if (!std::exchange(first, false))
             VekPrint::PrintNewPage();
         const bool solution = VekPrint::PrintsGrammarAsSolution(node.ID());
+        int track = audioTrack_;
         VekPrint::PrintExerciseNode(*exercise, path, solution ? 1 : 0, pageNo_, audioTrack_, false, bookMode);
+        // The solution page carries its exercise's track, which the contents count once.
         if (VekPrint::PrintsSolutionPage(node.ID())) {
             VekPrint::PrintNewPage();
-            VekPrint::PrintExerciseNode(*exercise, path, 2, pageNo_, audioTrack_, true, bookMode);
+            VekPrint::PrintExerciseNode(*exercise, path, 2, pageNo_, track, true, bookMode);
         }
+    } else {
+        return false;
     }
+    return true;
 }
 
 void TPlanPrinting::PrintResults(TResultsForm& screen)

@@ -41,7 +41,8 @@ private:
     // The outermost print of the selection marks it, and gives it back at its end.
     [[nodiscard]] std::shared_ptr<TSelectionMarks> MarkSelection();
     void PrintNodes(bool bookMode);
-    void PrintScreen(TPlanNode& node, TVekForm& screen, bool bookMode, bool& first);
+    // False when the screen is not the node's kind, and nothing was printed.
+    bool PrintScreen(TPlanNode& node, TVekForm& screen, bool bookMode, bool& first);
     void PrintWordLists();
     TNodeList CollectWords() const;
     TPlanNode* NodeToReturnTo() const;

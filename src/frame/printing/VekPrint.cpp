@@ -14,11 +14,13 @@
 #include "base/style/ColorSchemes.h"
 #include "coursedata/course/DlgIF2.h"
 #include "coursedata/course/ExIF.h"
+#include "coursedata/course/Placeholders.h"
 #include "coursedata/course/PrjIF.h"
 #include "coursedata/course/TextIF.h"
 #include "coursedata/dictionary/DictIF2.h"
 #include "plan/window/PlanCells.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numbers.h"
 #include "platform/gui/Keyboard.h"
@@ -30,7 +32,7 @@
 #include "widgets/services/Help.h"
 
 #include "platform/gui/QtConvert.h"
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -246,11 +248,19 @@ TBitmap Greyed(QImage image)
 
 } // namespace
 
+// A message box that a screen shows meanwhile, such as one that it cannot open, takes input all the same, or the
+// print would wait for it for ever.
 TPrintInputHold::TPrintInputHold()
-    : hook_([this](QObject&, QEvent& event) {
+    : hook_([this](QObject& receiver, QEvent& event) {
+          if (TMessage::From(event))
+              return false;
+          const QWidget* modal = QApplication::activeModalWidget();
+          if (const auto* widget = qobject_cast<const QWidget*>(&receiver);
+              modal && widget && widget->window() == modal)
+              return false;
           if (event.type() == QEvent::KeyPress && static_cast<QKeyEvent&>(event).key() == Qt::Key_Escape)
               escapePressed_ = true;
-          return TMessage::From(event) == nullptr;
+          return true;
       })
 {}
 
@@ -342,7 +352,12 @@ int GetNodePrintPageCount(const TPlanNode& node)
         return PrintsSolutionPage(node.ID()) ? 2 : 1;
     if (node.Kind() == inDialog) {
         TTrackList tracks;
-        DialogInterface().LoadTracks(node.ID(), tracks);
+        // A dialogue without tracks has no page; its screen cannot open either.
+        try {
+            DialogInterface().LoadTracks(node.ID(), tracks);
+        } catch (const Exception&) {
+            return 0;
+        }
         return CeilDiv6(int(tracks.size()));
     }
     return 0;
@@ -527,7 +542,13 @@ void PrintDialogNode(TDialogForm& form, const QString& title, int& pageNo, int& 
     const int count = form.TrackCount();
     const TLanguage courseLanguage = DialogInterface().Current().Language;
     const TLanguage translation = ProjectInterface().GetTranslationLanguage();
-    const auto clean = [](QString text) { return WithoutLineBreaks(text).remove(u'[').remove(u']').trimmed(); };
+    // The screen's marks for a missing text stay off the paper: such a box stays empty.
+    const auto clean = [](const TMultiLangText& text, TLanguage language) {
+        const QStringList* lines = text.GetStrings(language);
+        if (!lines || *lines == QStringList{EmptyMark})
+            return QString();
+        return WithoutLineBreaks(lines->join(u'\n')).remove(u'[').remove(u']').trimmed();
+    };
     for (int first = 0; first < count; first += 6) {
         if (first > 0)
             PrintNewPage();
@@ -551,11 +572,11 @@ void PrintDialogNode(TDialogForm& form, const QString& title, int& pageNo, int& 
             canvas.FillRect(lineBox, Scheme(SchemeColor::PrintBox));
             Rule(canvas, lineBox.TopLeft(), {lineBox.Left, lineBox.Bottom + 120});
             Rule(canvas, {lineBox.Left, lineBox.Bottom}, {lineBox.Right, lineBox.Bottom});
-            Text(canvas, clean(text.GetText(courseLanguage)), lineBox.Inflated(-12, -12), Arial(34),
+            Text(canvas, clean(text, courseLanguage), lineBox.Inflated(-12, -12), Arial(34),
                  {TextFormat::WordBreak, TextFormat::EndEllipsis});
             const TRect translationBox = TRect::Bounds(picture.Left, lineBox.Bottom, picture.Width(), 120);
             Rule(canvas, {translationBox.Left, translationBox.Bottom}, {translationBox.Right, translationBox.Bottom});
-            Text(canvas, clean(text.GetText(translation)), translationBox.Inflated(-12, -12),
+            Text(canvas, clean(text, translation), translationBox.Inflated(-12, -12),
                  Arial(28, {}, Scheme(SchemeColor::PrintText)), {TextFormat::WordBreak, TextFormat::EndEllipsis});
         }
         ++pageNo;

@@ -3,9 +3,15 @@
 #include "base/images/ImageMod.h"
 #include "frame/printing/PlanPrinting.h"
 #include "frame/printing/VekPrint.h"
+#include "platform/gui/MessageDialog.h"
 #include "platform/gui/Printer.h"
 #include "support/common/PrintedPages.h"
 #include "support/plan/PlanCourse.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -175,6 +181,39 @@ TEST_F(Printing, RefusesASecondJobWhileOneRuns)
     EXPECT_ANY_THROW(VekPrint::BeginPrintJob("Second"));
     VekPrint::EndPrintJob();
     EXPECT_TRUE(VekPrint::SelectPrinter());
+}
+
+// While pages are made, the learner's keys reach no window and Escape asks for a stop; but a message box that a screen
+// shows meanwhile must still take its answer, or the print would wait for it for ever.
+TEST(PrintInputHold, HoldsTheLearnersKeysButLetsAMessageBoxBeAnswered)
+{
+    QLineEdit edit;
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    const VekPrint::TPrintInputHold hold;
+    QTest::keyClicks(&edit, "ab");
+    EXPECT_EQ(edit.text(), "");
+    EXPECT_FALSE(hold.StopRequested());
+    QTest::keyClick(&edit, Qt::Key_Escape);
+    EXPECT_TRUE(hold.StopRequested());
+
+    bool forced = false;
+    QTimer answer, rescue;
+    answer.callOnTimeout([] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            QTest::keyClick(box, Qt::Key_Return);
+    });
+    rescue.callOnTimeout([&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            forced = true;
+            box->close();
+        }
+    });
+    answer.start(100);
+    rescue.setSingleShot(true);
+    rescue.start(3000);
+    RunMessageDialog({.Text = "A screen could not be opened."});
+    EXPECT_FALSE(forced);
 }
 
 } // namespace
