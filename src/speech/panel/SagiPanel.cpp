@@ -199,10 +199,11 @@ int TSagiPanel::TextBottom() const
     return height() - Metric(LayoutMetric::RecognitionTextBottom) - textMargins_.Bottom;
 }
 
-// The bars stand on the top of the text line.
+// The bars stand where the text line does, behind its words, so that the height above the line's foot is theirs: a
+// short panel still has room for a whole bar.
 int TSagiPanel::StackBase() const
 {
-    return TextBottom() - LineHeight() - BarGap;
+    return TextBottom();
 }
 
 int TSagiPanel::FreeHeightPercent() const

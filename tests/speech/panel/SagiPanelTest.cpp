@@ -232,16 +232,37 @@ TEST(SagiPanel, DrawsEachBarInItsScoresColourAboveItsWord)
         panel.StartMarkup(true);
         panel.Update();
 
-        const TRect word = panel.WordRect(panel.RealWordIndex(2));
-        const TWordItem& item = panel.Words()[panel.RealWordIndex(2)];
-        const int x = (word.Left + word.Right) / 2;
-        const int firstTop = panel.WordRect(0).Top - 2 - std::max(item.Marks[0].Percent * 40 / 100, 4) + 1;
-        EXPECT_EQ(panel.Canvas().Pixel(x, firstTop), panel.GetConfidenceColor(30));
-        EXPECT_NE(panel.Canvas().Pixel(x, 2), panel.GetConfidenceColor(30));
+        // The bars stand on the foot of the text line; the second bar on top of the first.
+        const TRect word = panel.WordRect(panel.RealWordIndex(3));
+        const int x = word.Left + 1;
+        const int firstTop = word.Bottom - 85 * 40 / 100 + 1;
+        EXPECT_EQ(panel.Canvas().Pixel(x, firstTop), panel.GetConfidenceColor(85));
+        EXPECT_EQ(panel.Canvas().Pixel(x, firstTop - 90 * 40 / 100), panel.GetConfidenceColor(90));
+        EXPECT_NE(panel.Canvas().Pixel(x, 2), panel.GetConfidenceColor(85));
 
         if (const QString folder = qEnvironmentVariable("SCREENSHOT_FOLDER"); !folder.isEmpty()) {
             const char* name = layout == Layout::Classic ? "/panel-classic.png" : "/panel-facelift.png";
             panel.grab().save(folder + name);
         }
+    }
+}
+
+// The exercise screens' short panel, in the alternative layout, has room for a whole bar above the foot of its line.
+TEST(SagiPanel, AWholeBarFitsTheShortPanelOfTheScreensInBothLayouts)
+{
+    for (const Layout layout : {Layout::Classic, Layout::FaceLift}) {
+        TPanelFixture fixture(layout, "lift");
+        TSagiPanel& panel = fixture.Panel;
+        panel.SetBounds(GetLayoutRect(LayoutArea::RecognitionPanel));
+        panel.SetTextMargins(GetLayoutRect(LayoutArea::RecognitionMargins));
+        panel.SetAltLayout(true);
+        fixture.Attempt({{0, 100}});
+
+        const TRect word = panel.WordRect(0);
+        const int scale = GetLayoutMetric(LayoutMetric::RecognitionAltBarScale);
+        const int top = word.Bottom - scale + 1;
+        ASSERT_GE(top, 0) << int(layout);
+        EXPECT_EQ(panel.Canvas().Pixel(word.Left + 1, top), panel.GetConfidenceColor(100)) << int(layout);
+        EXPECT_NE(panel.Canvas().Pixel(word.Left + 1, top - 1), panel.GetConfidenceColor(100)) << int(layout);
     }
 }

@@ -73,8 +73,9 @@ class TSpokenScreenTest : public testing::Test
 {
 protected:
     // The speech data may bring tables that the screens read too; the content is the stage's.
-    explicit TSpokenScreenTest(const TContainerWriter& speechData, const std::string& content = Folder(200))
-        : stage(Layout::FaceLift, content)
+    explicit TSpokenScreenTest(const TContainerWriter& speechData, const std::string& content = Folder(200),
+                               Layout layout = Layout::FaceLift)
+        : stage(layout, content)
     {
         stage.Course.Patch(speechData);
         recognizer.SetActivator("computer");

@@ -24,14 +24,25 @@ TContainerWriter Exercise(Type type, const QString& text, TExerciseOptions optio
     return TContainerWriter().Add(exercises).Add(TextTable().Row({10, LANG_ENGLISH, "Say it."}));
 }
 
-class SpokenExercise : public TSpokenScreenTest
+class SpokenExercise : public TSpokenScreenTest, public testing::WithParamInterface<Layout>
 {
 protected:
     SpokenExercise()
         : TSpokenScreenTest(SpeechData({"go", "forward", "ten", "meters", "seven", "of", "clubs", "voice", "computer",
                                         "back", "help"}),
-                            Folder(Unit, {}, Exercises(First, 1)))
+                            Folder(Unit, {}, Exercises(First, 1)), GetParam())
     {}
+
+    // With SCREENSHOT_FOLDER set, the screen is kept there to be looked at, once the panel's bars stand still.
+    void KeepScreen(const QString& name)
+    {
+        const QString shots = qEnvironmentVariable("SCREENSHOT_FOLDER");
+        if (shots.isEmpty())
+            return;
+        ASSERT_TRUE(WaitFor([&] { return !form->RecognitionPanel().IsAnimating(); }));
+        const char* layout = GetParam() == Layout::Classic ? "-classic" : "-facelift";
+        form->grab().save(shots + "/" + name + layout + ".png");
+    }
 
     void Open(Type type, const QString& text, TExerciseOptions options = {}, const std::string& answers = {})
     {
@@ -46,7 +57,7 @@ protected:
 
 } // namespace
 
-TEST_F(SpokenExercise, ASentenceTrainingScoresEachWordAndStoresTheSentence)
+TEST_P(SpokenExercise, ASentenceTrainingScoresEachWordAndStoresTheSentence)
 {
     Open(Type::SentenceTraining, "go forward ten meters");
     TSagiPanel& panel = form->RecognitionPanel();
@@ -59,23 +70,20 @@ TEST_F(SpokenExercise, ASentenceTrainingScoresEachWordAndStoresTheSentence)
     EXPECT_GE(panel.SentenceScore(), 80);
     EXPECT_EQ(Node().PronunciationResultSum, panel.SentenceScore());
     std::printf("sentence training: %d\n", panel.SentenceScore());
-    // With SCREENSHOT_FOLDER set, the screen is kept there to be looked at.
-    if (const QString shots = qEnvironmentVariable("SCREENSHOT_FOLDER"); !shots.isEmpty()) {
-        ASSERT_TRUE(WaitFor([&] { return !panel.IsAnimating(); }));
-        form->grab().save(shots + "/sentence-training.png");
-    }
+    KeepScreen("sentence-training");
 }
 
-TEST_F(SpokenExercise, TheSpokenItemsIconBlinks)
+TEST_P(SpokenExercise, TheSpokenItemsIconBlinks)
 {
     Open(Type::ItemRecognition, "\\~a\\&seven of clubs~a\r\n\\~b\\&go forward ten meters~b");
     auto& text = dynamic_cast<TVekControl&>(*form->ExerciseControl());
     ASSERT_TRUE(Hear(TestRecordingWav("goforward.raw", folder)));
     ASSERT_TRUE(WaitFor([&] { return text.SelectedItem() == 1; }));
     EXPECT_NE(text.SelectedItemState(), TItemState::None);
+    KeepScreen("item-recognition");
 }
 
-TEST_F(SpokenExercise, AWordSaidAtItsMicrophoneIsScoredAndPlayedBack)
+TEST_P(SpokenExercise, AWordSaidAtItsMicrophoneIsScoredAndPlayedBack)
 {
     Open(Type::SpeechRecognition, "Say \\$seven now.");
     auto& text = dynamic_cast<TVekControl&>(*form->ExerciseControl());
@@ -87,13 +95,10 @@ TEST_F(SpokenExercise, AWordSaidAtItsMicrophoneIsScoredAndPlayedBack)
     EXPECT_GT(text.Layout().Micros.at(0).BestScore, 0);
     EXPECT_EQ(Node().PronunciationResultSum, text.Layout().Micros.at(0).BestScore);
     std::printf("pronunciation: %d\n", text.Layout().Micros.at(0).BestScore);
-    if (const QString shots = qEnvironmentVariable("SCREENSHOT_FOLDER"); !shots.isEmpty()) {
-        ASSERT_TRUE(WaitFor([&] { return !form->RecognitionPanel().IsAnimating(); }));
-        form->grab().save(shots + "/pronunciation.png");
-    }
+    KeepScreen("pronunciation");
 }
 
-TEST_F(SpokenExercise, ASpokenWordFillsItsGapAndACommandTurnsThePage)
+TEST_P(SpokenExercise, ASpokenWordFillsItsGapAndACommandTurnsThePage)
 {
     Settings().GlobalVoiceEnabled = true;
     Open(Type::FillGap, "It is the {seven of clubs}.", ExerciseOption::SpokenGaps,
@@ -109,7 +114,7 @@ TEST_F(SpokenExercise, ASpokenWordFillsItsGapAndACommandTurnsThePage)
     EXPECT_EQ(stage.Result(), ResultCode::Up);
 }
 
-TEST_F(SpokenExercise, AVoiceCommandSelectsItsItemAndStaysOnTheScreen)
+TEST_P(SpokenExercise, AVoiceCommandSelectsItsItemAndStaysOnTheScreen)
 {
     Open(Type::VoiceCommands, "\\&computer, seven of clubs~a\r\n\\&computer, go forward ten meters~b");
     auto& text = dynamic_cast<TVekControl&>(*form->ExerciseControl());
@@ -118,4 +123,10 @@ TEST_F(SpokenExercise, AVoiceCommandSelectsItsItemAndStaysOnTheScreen)
     ASSERT_TRUE(WaitFor([&] { return text.SelectedItem() == 1; }));
     EXPECT_EQ(text.SelectedItemState(), TItemState::Confirmed);
     EXPECT_FALSE(form->IsClosing());
+    KeepScreen("voice-commands");
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SpokenExercise, testing::Values(Layout::FaceLift, Layout::Classic),
+                         [](const testing::TestParamInfo<Layout>& info) {
+                             return info.param == Layout::Classic ? "Classic" : "FaceLift";
+                         });
