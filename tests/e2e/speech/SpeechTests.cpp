@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <regex>
 
 namespace {
 
@@ -29,6 +30,8 @@ constexpr int LeastLineScore = 41;
 constexpr int SayTheWords = 1211;
 constexpr int SayTheMissingWord = 1212;
 constexpr int AskForIt = 1213;
+constexpr int InTheCafe = 1500;
+constexpr int ListenAndRepeat = 1505;
 
 class Speech : public testing::Test
 {
@@ -268,6 +271,37 @@ TEST_F(Speech, EachSpokenExerciseOfAUnitListensAndNoiseDoesNothing)
     ASSERT_EQ(run->Terminate(), 0) << run->Errors();
     EXPECT_GT(StoredScore(SayTheWords), 0);
     EXPECT_EQ(StoredScore(SayTheMissingWord, "ContentResultSum"), 100);
+}
+
+// "In the café" opens only once its unit's test is passed: the learner's stored plan has it open, and the Player
+// starts at its spoken words.
+TEST_F(Speech, TheSpokenItemsIconBlinks)
+{
+    Start();
+    ASSERT_EQ(run->Terminate(), 0) << run->Errors();
+    const QString path = DesktopPlanFolder() + "/SagiPlan.xml";
+    std::string plan = ReadFileBytes(path);
+    plan = std::regex_replace(plan, std::regex(R"( Disabled="True")"), "");
+    plan = std::regex_replace(plan, std::regex(R"(CurrentID="\d+" CurrentParentID="\d+")"),
+                              "CurrentID=\"" + std::to_string(ListenAndRepeat) + "\" CurrentParentID=\"" +
+                                  std::to_string(InTheCafe) + "\"");
+    SafeSave(path, plan);
+    run.emplace(QStringList{"/BAG=" + BuildPath("sample/COURSE.BAG"), "/FILE"});
+    desktop.WaitForWindow("Weekend");
+    ASSERT_EQ(run->NextNode(), ListenAndRepeat);
+
+    WaitUntilThePlayerIsQuiet();
+    const std::string before = Screen();
+    Say("sugar", "Heard: sugar ");
+    std::vector<std::string> blinking;
+    for (int shot = 0; shot < 6; ++shot)
+        blinking.push_back(Screen());
+    EXPECT_TRUE(std::any_of(blinking.begin(), blinking.end(), [&](const std::string& shot) { return shot != before; }));
+    EXPECT_TRUE(std::any_of(blinking.begin() + 1, blinking.end(), [&](const std::string& shot) {
+        return shot != blinking[0];
+    })) << "the icon stays as it is";
+    KeepScreen("spoken-item");
+    ASSERT_EQ(run->Terminate(), 0) << run->Errors();
 }
 
 // Faint noise goes on while the learner opens the calibration window from the options menu, calibrates and speaks.
