@@ -305,9 +305,10 @@ void TPlanPrinting::BookPrintItemClick()
     const auto end = TScopeExit([] { VekPrint::EndPrintJob(); });
     VekPrint::PrintBookCover(GetPrintTitle(), GetUserDisplayName(),
                              QLocale().toString(ToQDateTime(Now()).date(), QLocale::ShortFormat), pages);
-    VekPrint::PrintNewPage();
-    VekPrint::PrintBookContents(plan_, nodes);
-    VekPrint::PrintNewPage();
+    if (!nodes.empty()) {
+        VekPrint::PrintNewPage();
+        VekPrint::PrintBookContents(plan_, nodes);
+    }
     PrintNodes(true);
 }
 
@@ -369,7 +370,8 @@ void TPlanPrinting::PrintNodes(bool bookMode)
     });
     pageNo_ = 1;
     audioTrack_ = 1;
-    bool first = true;
+    // In a book, the first screen printed starts a page after the contents; a book without screens ends there.
+    bool first = !bookMode;
     for (TPlanNode* node : nodes) {
         if (input.StopRequested())
             break;
