@@ -1,4 +1,5 @@
 #include "base/graphics/PictureFiles.h"
+#include "base/DebugIF.h"
 
 #include "base/ItemSource.h"
 #include "base/graphics/Colors.h"
@@ -62,7 +63,11 @@ TEST_F(PictureFiles, StretchingKeepsProportionsAndTransparentPixelsLendNoColour)
 TEST_F(PictureFiles, ANameFromTheCourseDoesNotReachTheDisk)
 {
     const QString path = folder.Write("a.bmp", BitmapToBmp(TBitmap(3, 3)));
+    static std::string checkPoint;
+    CheckPointProc = [](std::string_view text) { checkPoint = text; };
     const TLoadedPicture missing = LoadPictureOrPlaceholder(path, {.Size = {100, 50}});
+    CheckPointProc = nullptr;
+    EXPECT_EQ(checkPoint, "Placeholder for " + path.toStdString());
     EXPECT_EQ(missing.Bitmap.Size(), (TSize{100, 50}));
     EXPECT_EQ(missing.Bitmap.Pixel(8, 0), clSilver);
     EXPECT_FALSE(LoadPictureOrPlaceholder(path, {.Origin = PictureOrigin::CourseOrDisk}).IsPlaceholder);
