@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr int DragExpandDelayMs = 1000;
+
 // The node itself, or the collapsed folder that hides it. Scrolling to the node would have Qt expand that folder.
 const TPlanNode* RowOnShow(const TPlanNode* node)
 {
@@ -49,7 +51,12 @@ TPlanTreeView::TPlanTreeView(TSagiPlan& plan, QWidget* parent)
     setEditTriggers(SelectedClicked | EditKeyPressed);
     setDragDropMode(DragDrop);
     setDefaultDropAction(Qt::MoveAction);
-    setAutoExpandDelay(1000);
+    expandTimer_.setSingleShot(true);
+    expandTimer_.setInterval(DragExpandDelayMs);
+    connect(&expandTimer_, &QTimer::timeout, this, [this] {
+        if (expandTarget_.isValid())
+            expand(expandTarget_);
+    });
 
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { TakeExpansion(index, true); });
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) { TakeExpansion(index, false); });
@@ -251,6 +258,7 @@ void TPlanTreeView::startDrag(Qt::DropActions)
     drag->setMimeData(data);
     drag->setPixmap(viewport()->grab(visualRect(currentIndex().siblingAtColumn(0))));
     drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    HoverForExpansion({});
 }
 
 bool TPlanTreeView::IsCopyDrop(const QDropEvent& event) const
@@ -264,6 +272,26 @@ void TPlanTreeView::dragMoveEvent(QDragMoveEvent* event)
     const TPlanNode* target = model_->NodeAt(indexAt(event->position().toPoint()));
     event->setDropAction(IsCopyDrop(*event) ? Qt::CopyAction : Qt::MoveAction);
     event->setAccepted(event->source() == this && target && !target->IsDisabled() && TPlanEditor::AcceptsDrop(*target));
+    HoverForExpansion(indexAt(event->position().toPoint()));
+}
+
+void TPlanTreeView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    QTreeView::dragLeaveEvent(event);
+    HoverForExpansion({});
+}
+
+// The time runs from when the drag reaches a row, not from its last move.
+void TPlanTreeView::HoverForExpansion(const QModelIndex& index)
+{
+    const QModelIndex row = index.siblingAtColumn(0);
+    if (row == expandTarget_)
+        return;
+    expandTarget_ = row;
+    if (row.isValid() && !isExpanded(row) && model_->hasChildren(row))
+        expandTimer_.start();
+    else
+        expandTimer_.stop();
 }
 
 void TPlanTreeView::dropEvent(QDropEvent* event)
@@ -273,6 +301,7 @@ void TPlanTreeView::dropEvent(QDropEvent* event)
                             : indicator == BelowItem ? DropPlace::Below
                                                      : DropPlace::On;
     TPlanNode* target = model_->NodeAt(indexAt(event->position().toPoint()));
+    HoverForExpansion({});
     stopAutoScroll();
     setState(NoState);
     if (event->source() != this || !target)

@@ -5,6 +5,8 @@
 #include "plan/window/PlanHeader.h"
 #include "plan/window/PlanItemModel.h"
 
+#include <QPersistentModelIndex>
+#include <QTimer>
 #include <QTreeView>
 
 class TPlanTreeView : public QTreeView
@@ -39,6 +41,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void startDrag(Qt::DropActions actions) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
@@ -49,6 +52,7 @@ private:
     void TakeExpansion(const QModelIndex& index, bool expanded);
     void OpenFocusedNode();
     bool IsCopyDrop(const QDropEvent& event) const;
+    void HoverForExpansion(const QModelIndex& index);
 
     TSagiPlan& plan_;
     TPlanItemModel* model_;
@@ -59,4 +63,7 @@ private:
     bool openOnRelease_ = false;
     TNodeHandle scrollTarget_;
     bool scrollToTop_ = false;
+    // A drag that rests on a closed folder opens it. Qt's own opening would also close an open folder under it.
+    QTimer expandTimer_;
+    QPersistentModelIndex expandTarget_;
 };

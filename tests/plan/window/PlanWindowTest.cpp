@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QSlider>
 #include <QTest>
 
@@ -181,6 +182,28 @@ TEST_F(PlanWindow, AFolderIsMadeFilledRenamedAndDeletedByKeys)
     Press(Qt::Key_Delete);
     EXPECT_EQ(Node(11).ChildCount(), 0);
     EXPECT_EQ(Node(10).ChildCount(), 3);
+}
+
+TEST_F(PlanWindow, ADragRestingOnAClosedFolderOpensItButNeverClosesAnOpenOne)
+{
+    Open();
+    Tree().collapse(Tree().Model().IndexOf(&Node(10)));
+    ASSERT_FALSE(Node(10).IsExpanded());
+    QMimeData data;
+    data.setData(PlanDragFormat, {});
+    QDragEnterEvent enter({1, 1}, Qt::MoveAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(Tree().viewport(), &enter);
+    const auto rest = [&](const TPlanNode& node) {
+        const QPoint at = Tree().viewport()->mapFromGlobal(Tree().CaptionRect(&node).center());
+        QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(Tree().viewport(), &move);
+    };
+
+    rest(Node(10));
+    EXPECT_TRUE(WaitFor([&] { return Node(10).IsExpanded(); }, 5'000));
+    rest(Node(11));
+    rest(Node(10));
+    EXPECT_FALSE(WaitFor([&] { return !Node(10).IsExpanded(); }, 2'000));
 }
 
 TEST_F(PlanWindow, TypingFindsAWord)
