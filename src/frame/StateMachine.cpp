@@ -148,7 +148,7 @@ void TStateMachineForm::ShowCurrentNode()
     if (!std::exchange(calibrationCheckPosted_, true) && !frame.FirstRun)
         PostMessage(this, AppMessage::CheckCalibration);
     FocusScreen();
-    plan_->SelectNode(frame.CurrentParentID, frame.CurrentNodeID);
+    plan_->ScreenShown(frame.CurrentParentID, frame.CurrentNodeID);
     surface_->UpdateThumbnail();
 }
 

@@ -129,6 +129,7 @@ void TSagiPlan::OpenNode(TPlanNode* node)
     frame.TargetParentID = node->Key().ParentID;
     frame.TargetNodeID = node->ID();
     frame.TargetState = screen;
+    opening_ = true;
     host_.GoToTarget();
 }
 
@@ -147,15 +148,21 @@ void TSagiPlan::SelectOnly(TPlanNode& node)
 
 void TSagiPlan::SelectNode(int parentID, int id)
 {
+    FollowShownNode(parentID, id, true);
+}
+
+void TSagiPlan::FollowShownNode(int parentID, int id, bool select)
+{
     const TUpdate update(*this);
     TPlanNode* node = FindNode(parentID, id);
     if (node) {
-        if (!node->IsSelected()) {
+        if (select && !node->IsSelected()) {
             SelectOnly(*node);
             CollapseToNode(node);
         }
         ExpandAncestors(*node);
-        ScrollToNode(*node, Scroll::IntoView);
+        if (select)
+            ScrollToNode(*node, Scroll::IntoView);
         WriteSelectDeltas(parentID, id);
     }
     NodeShown(node);
@@ -184,9 +191,13 @@ void TSagiPlan::MakeOnlySelected(TPlanNode& node)
 
 void TSagiPlan::CourseBuilderTreeChange(TPlanNode* node)
 {
-    if (!node || node != FocusedNode() || !node->IsSelected() || SelectedNodes().size() > 1 || !CurrentScreen() ||
-        selectionSyncDepth_ > 0)
+    if (!node || node != FocusedNode() || !node->IsSelected() || SelectedNodes().size() > 1 || selectionSyncDepth_ > 0)
         return;
+    // A node that the learner chose while no screen is up is opened once the next one is.
+    if (!CurrentScreen()) {
+        openChosen_ = chosenInTransit_.Get() == node;
+        return;
+    }
     const TPlanNodeKey shown = CurrentScreen()->NodeKey();
     // The screen may ask the learner, and anything can happen while it does.
     const TNodeHandle wanted(node);
@@ -195,6 +206,32 @@ void TSagiPlan::CourseBuilderTreeChange(TPlanNode* node)
     if (GetNodeKey(wanted.Get()) != shown)
         OpenNode(wanted.Get());
     CollapseToNode(wanted.Get());
+}
+
+bool TSagiPlan::IsInTransit()
+{
+    return opening_ || !CurrentScreen();
+}
+
+void TSagiPlan::TakeChoice()
+{
+    if (selectionSyncDepth_ > 0 || !IsInTransit())
+        return;
+    chosenInTransit_ = TNodeHandle(FocusedNode());
+    openChosen_ = false;
+}
+
+void TSagiPlan::ScreenShown(int parentID, int id)
+{
+    opening_ = false;
+    TPlanNode* chosen = std::exchange(chosenInTransit_, {}).Get();
+    const bool keepsChoice = chosen && selectionSyncDepth_ == 0 && chosen == FocusedNode() && chosen->IsSelected() &&
+                             chosen->Key() != TPlanNodeKey{parentID, id};
+    FollowShownNode(parentID, id, !keepsChoice);
+    if (keepsChoice && std::exchange(openChosen_, false)) {
+        QTimer::singleShot(0, &eventContext_,
+                           [this, handle = TNodeHandle(chosen)] { CourseBuilderTreeChange(handle.Get()); });
+    }
 }
 
 void TSagiPlan::ShowCurrentItem()

@@ -128,6 +128,11 @@ public:
     void OpenNodeByKey(int parentID, int id);
     // Follows the frame, which has shown that node.
     void SelectNode(int parentID, int id);
+    // The frame has shown that node. What the learner selected while it was on its way stays selected, and a node
+    // that they opened then is opened now.
+    void ScreenShown(int parentID, int id);
+    // The learner has selected in the tree, rather than the plan or the frame for them.
+    void TakeChoice();
     void CollapseToNode(TPlanNode* node);
     // Selects the node as a click would. It is opened once the current event has been handled.
     void MakeOnlySelected(TPlanNode& node);
@@ -249,6 +254,8 @@ protected:
     virtual void SetBusy(bool) {}
 
 private:
+    bool IsInTransit();
+    void FollowShownNode(int parentID, int id, bool select);
     [[nodiscard]] auto ShowBusy()
     {
         SetBusy(true);
@@ -311,6 +318,11 @@ private:
     TNodeHandle globalDictionary_;
     TNodeHandle pendingCard_;
     TNodeHandle pendingCompartment_;
+    // Chosen by the learner while a screen was on its way.
+    TNodeHandle chosenInTransit_;
+    bool openChosen_ = false;
+    // The plan has asked for a screen that has not been shown yet.
+    bool opening_ = false;
     TPlanNodeKey storedCurrentNode_;
     std::int64_t lastResultTick_ = 0;
     // The revision for which the folders' sums are right; 0 when they are known not to be.

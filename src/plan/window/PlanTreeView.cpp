@@ -173,6 +173,7 @@ void TPlanTreeView::TakeSelection()
     for (const QModelIndex& index : selectionModel()->selectedRows())
         plan_.SetSelected(*model_->NodeAt(index), true);
     plan_.SetFocusedNode(model_->NodeAt(currentIndex()));
+    plan_.TakeChoice();
 }
 
 // Queued, because opening changes the rows that Qt is still working on.

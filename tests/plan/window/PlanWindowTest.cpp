@@ -29,7 +29,7 @@ constexpr int G = GrammarExercise;
 // A frame whose screens open at once.
 struct TInstantFrame : IPlanWindowHost, ICourseScreen
 {
-    ICourseScreen* CurrentScreen() override { return this; }
+    ICourseScreen* CurrentScreen() override { return InTransit ? nullptr : this; }
     void WritePlanDelta(const std::string&) override {}
     void SaveWholePlan() override {}
     TLanguage AdjustDisplayLanguage(TLanguage language) override { return language; }
@@ -58,6 +58,8 @@ struct TInstantFrame : IPlanWindowHost, ICourseScreen
 
     TPlanNodeKey Shown{0, 1};
     bool Leavable = true;
+    // Between two screens.
+    bool InTransit = false;
     std::vector<ResultCode> Results;
     QString Help;
 };
@@ -149,6 +151,36 @@ TEST_F(PlanWindow, AClickOpensNothingWhileTheSelectionFollowsSomeoneElse)
     }
     Click(Node(G + 1));
     EXPECT_THAT(frame.Results, ElementsAre(ResultCode::GoToTarget));
+}
+
+TEST_F(PlanWindow, WhatTheLearnerChoosesWhileAScreenIsOnItsWayOutlivesItsArrival)
+{
+    Open();
+    Click(Node(G));
+    // Clicked while there is no screen: opened once the next one is up.
+    frame.InTransit = true;
+    Click(Node(G + 1));
+    EXPECT_THAT(frame.Results, ElementsAre(ResultCode::GoToTarget));
+    frame.InTransit = false;
+    form->ScreenShown(10, G);
+    EXPECT_TRUE(WaitFor([&] { return frame.Results.size() == 2; }));
+    EXPECT_EQ(frame.Shown, (TPlanNodeKey{10, G + 1}));
+    EXPECT_THAT(form->SelectedNodes(), ElementsAre(&Node(G + 1)));
+    form->ScreenShown(10, G + 1);
+
+    // Pressed, as a drag begins, while the screen that the plan asked for is on its way.
+    const QPoint third = Tree().viewport()->mapFromGlobal(Tree().CaptionRect(&Node(G + 2)).center());
+    form->OpenNode(&Node(G));
+    QTest::mousePress(Tree().viewport(), Qt::LeftButton, {}, third);
+    form->ScreenShown(10, G);
+    EXPECT_THAT(form->SelectedNodes(), ElementsAre(&Node(G + 2)));
+    QTest::mouseRelease(Tree().viewport(), Qt::LeftButton, {}, third);
+    EXPECT_TRUE(WaitFor([&] { return frame.Shown == TPlanNodeKey{10, G + 2}; }));
+
+    // Without a choice on the way, the node on show is selected.
+    form->ScreenShown(10, G + 2);
+    form->ScreenShown(10, G);
+    EXPECT_THAT(form->SelectedNodes(), ElementsAre(&Node(G)));
 }
 
 TEST_F(PlanWindow, AFolderIsMadeFilledRenamedAndDeletedByKeys)
