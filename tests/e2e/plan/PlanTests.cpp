@@ -11,6 +11,7 @@
 #include "support/sound/SoundServer.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gmock/gmock.h>
 
@@ -78,12 +79,29 @@ protected:
 
     bool Shows(int node) const { return !run->ShownNodes().empty() && run->ShownNodes().back() == node; }
 
-    // The saved plan and the change files after it.
+    // A screen on its way lies under a picture of the last one, which takes the clicks meant for the plan beside it.
+    // So after what opens a node, the learner waits for its screen.
+    [[nodiscard]] bool ShowsNext(std::size_t shownBefore, int node = 0) const
+    {
+        return WaitFor([&] { return run->ShownNodes().size() > shownBefore && (node == 0 || Shows(node)); });
+    }
+    [[nodiscard]] bool Opens(int row, int node = 0) const
+    {
+        const std::size_t shown = run->ShownNodes().size();
+        Click(Row(row));
+        return ShowsNext(shown, node);
+    }
+
+    // The saved plan and the change files after it. A change file that the Player has just taken into the plan is
+    // gone by the time it is read, and the next look finds its changes in the plan.
     static std::string Stored()
     {
         std::string all;
-        for (const QString& name : QDir(DesktopPlanFolder()).entryList({"*.xml"}, QDir::Files, QDir::Name))
-            all += ReadFileBytes(DesktopPlanFolder() + "/" + name);
+        for (const QString& name : QDir(DesktopPlanFolder()).entryList({"*.xml"}, QDir::Files, QDir::Name)) {
+            QFile file(DesktopPlanFolder() + "/" + name);
+            if (file.open(QIODevice::ReadOnly))
+                all += file.readAll().toStdString();
+        }
         return all;
     }
 
@@ -119,37 +137,41 @@ TEST_F(Plan, AnOwnFolderIsMadeFilledRenamedAndRearrangedAndSurvivesAKill)
 {
     Start();
     // The exercises of both units go to the clipboard.
-    Click(Row(1));
+    ASSERT_TRUE(Opens(1, FirstUnit));
     Key("Right");
-    Click(Row(3));
+    ASSERT_TRUE(Opens(3, SecondUnit));
     Key("Right");
-    Click(Row(2));
+    ASSERT_TRUE(Opens(2, FirstExercise));
     desktop.Xdotool({"keydown", "ctrl"});
     Click(Row(4));
     desktop.Xdotool({"keyup", "ctrl"});
     Key("ctrl+c");
 
-    // A folder of the learner's own, renamed and filled.
-    Click(Row(5));
+    // A folder of the learner's own, renamed and filled. Each change shows its folder anew.
+    ASSERT_TRUE(Opens(5, OwnExercises));
+    std::size_t shown = run->ShownNodes().size();
     Key("Insert");
     ASSERT_TRUE(WaitFor([] { return CountStored("Operation=\"Insert\"") > 0; }));
-    Click(Row(6));
+    ASSERT_TRUE(ShowsNext(shown, OwnExercises));
+    ASSERT_TRUE(Opens(6));
     Key("F2");
     desktop.Type("Hard ones");
     Key("Return");
     ASSERT_TRUE(WaitFor([] { return CountStored("Hard ones") > 0; }));
     const std::string second = "ID=\"" + std::to_string(SecondExercise) + '"';
     const std::size_t copies = CountStored(second);
+    shown = run->ShownNodes().size();
     Key("ctrl+v");
     ASSERT_TRUE(WaitFor([&] { return CountStored(second) > copies; }));
+    ASSERT_TRUE(ShowsNext(shown));
 
-    // The second exercise goes above the first; the course's own node takes nothing.
+    // The second exercise goes above the first, and is opened; the course's own node takes nothing.
+    shown = run->ShownNodes().size();
     Drag(Row(8), {RowLeft, Row(7).Y - 7});
+    ASSERT_TRUE(ShowsNext(shown, SecondExercise));
     Drag(Row(6), Row(0));
 
     // The moved copy is answered.
-    Click(Row(7));
-    ASSERT_TRUE(WaitFor([&] { return Shows(SecondExercise); }));
     desktop.Click(frame, Gap);
     desktop.Type(RightAnswer);
     desktop.Click(frame, CheckCommand);
