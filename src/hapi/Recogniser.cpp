@@ -291,6 +291,14 @@ void Recogniser::FeedLive(const Frame& frame)
         ps_process_raw((*liveDecoder_)->ps, frame.samples, Coder::FrameSamples, FALSE, FALSE);
 }
 
+void Recogniser::EndLivePass()
+{
+    if (liveRunning_) {
+        liveRunning_ = false;
+        ps_end_utt((*liveDecoder_)->ps);
+    }
+}
+
 std::string Recogniser::LiveTrace(const Network& network) const
 {
     int32 score = 0;
@@ -434,6 +442,13 @@ int Recogniser::Recognise(const Network& network, Coder& coder, Result* final, i
             liveDecoder_.emplace(model_->Borrow(Model::Live));
         UseNetwork(**liveDecoder_, network);
     }
+    // A pass that ends in a failure must not leave the live decoder inside an utterance: neither this recogniser
+    // nor the next one to borrow that decoder could start another.
+    struct EndLive
+    {
+        Recogniser& recogniser;
+        ~EndLive() { recogniser.EndLivePass(); }
+    } endLive{*this};
     std::deque<Frame> preRoll;
     std::vector<int16_t> utterance;
     bool speaking = false, abandoned = false;
@@ -484,10 +499,7 @@ int Recogniser::Recognise(const Network& network, Coder& coder, Result* final, i
             int(utterance.size() / Coder::FrameSamples) >= settings.maxFrames)
             break;
     }
-    if (liveRunning_) {
-        ps_end_utt((*liveDecoder_)->ps);
-        liveRunning_ = false;
-    }
+    EndLivePass();
     if (!speaking)
         return 0;
     const auto [first, last] = SpeechSpan(levels, settings);

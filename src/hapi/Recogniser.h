@@ -78,6 +78,7 @@ private:
     void UseNetwork(Decoder& decoder, const Network& network);
     void StartLivePass();
     void FeedLive(const Frame& frame);
+    void EndLivePass();
     std::string LiveTrace(const Network& network) const;
     void Finish(const Network& network, const std::vector<int16_t>& samples, Result& result);
     std::vector<Segment> Segments() const;

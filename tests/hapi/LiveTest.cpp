@@ -1,6 +1,7 @@
 // A recognition thread on a live source that the main thread stops, as the Player starts and stops listening.
 #include "support/speech/SpeechLibrary.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -109,4 +110,69 @@ TEST(Live, StopsARecognitionThreadFromTheMainThread)
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(hapiDeleteCoderObject(coder), 0);
     EXPECT_EQ(hapiDeleteSourceObject(source), 0);
+}
+
+namespace {
+
+// Delivers a recording, and fails once it is half way through.
+struct TFailingSource
+{
+    TRecording recording;
+    size_t at = 0;
+};
+
+TFailingSource failing;
+
+void* FailingCurrent(HapiDriverStatus*, void*)
+{
+    return &failing;
+}
+
+int32_t FailingGetSamples(HapiDriverStatus* status, void*, void* buffer, int32_t count)
+{
+    if (failing.at >= failing.recording.samples.size() / 2) {
+        status->code = -1;
+        std::strcpy(status->message, "the device is gone");
+        return 0;
+    }
+    auto* samples = static_cast<int16_t*>(buffer);
+    for (int32_t i = 0; i < count; ++i, ++failing.at)
+        samples[i] = failing.recording.samples[failing.at];
+    return count;
+}
+
+int32_t Ignore(HapiRes)
+{
+    return 0;
+}
+
+} // namespace
+
+TEST(Live, RecognisesAfterTheDeviceFailedDuringAPartialResult)
+{
+    TSpeechLibrary library;
+    const TRecording recording =
+        Join({Silence(0.3), LoadRecording("/usr/share/pocketsphinx/test/data/cards/001.wav"), Silence(1.5)});
+    const HapiNet network = library.BuildNetwork({"ten of clubs"});
+    failing.recording = recording;
+    const auto [source, coder] = OpenSampleSource(
+        {.current = FailingCurrent, .start = Start, .stop = Stop, .getSamples = FailingGetSamples}, 22050);
+    HapiRec rec = hapiCreateRecObject(HapiObjectKind, HapiRecMode, library.Model(), nullptr);
+    HapiRes partial = hapiCreateResObject(rec, HapiMaskPartial), final = hapiCreateResObject(rec, HapiMaskFinal);
+    ASSERT_EQ(hapiRecInitialise(rec), 0);
+    ASSERT_EQ(hapiCoderResetSession(coder), 0);
+    ASSERT_EQ(hapiSourceStart(source), 0);
+    EXPECT_LT(hapiRecRecognise(rec, network, coder, final, 5, partial, Ignore), 0);
+    EXPECT_THAT(HapiStatus(), testing::HasSubstr("the device is gone"));
+    hapiDeleteResObject(final);
+    hapiDeleteResObject(partial);
+    hapiDeleteRecObject(rec);
+    hapiDeleteCoderObject(coder);
+    hapiDeleteSourceObject(source);
+
+    // The decoder of partial results that the failure left goes on to serve the next recogniser.
+    const TRecognition after = library.Recognise(network, recording, true);
+    EXPECT_GT(after.partials, 0);
+    EXPECT_EQ(after.finals, 1);
+    EXPECT_GE(TSpeechLibrary::SentenceScore(after.words), 0.8);
 }
