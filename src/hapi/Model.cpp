@@ -154,29 +154,42 @@ void Model::ReadScoring(const std::string& text)
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         std::istringstream fields(line.substr(0, line.find('#')));
-        std::string key;
-        double value = 0;
+        std::string key, name;
         if (!(fields >> key))
             continue;
+        if (key == "phone")
+            fields >> name;
+        // The rest of the line is numbers and nothing else.
+        std::vector<double> numbers;
+        for (double number = 0; fields >> number;)
+            numbers.push_back(number);
+        const bool clean = fields.eof();
+        const auto damaged = [&] {
+            Fail("The acoustic model's scoring line \"" + line + "\" is damaged", HapiErrorFormat);
+        };
         if (key == "phone") {
-            std::string name;
+            // Its mean and spread, optionally followed by the mean and spread of the log of its length.
+            if (!clean || (numbers.size() != 2 && numbers.size() != 4) || numbers[1] <= 0 ||
+                (numbers.size() == 4 && numbers[3] <= 0))
+                damaged();
             Scoring::Norm norm;
-            if (!(fields >> name >> norm.mean >> norm.spread) || norm.spread <= 0)
-                Fail("The acoustic model's scoring line \"" + line + "\" is damaged", HapiErrorFormat);
-            // Optionally followed by the mean and spread of the log of its length.
-            const bool lengths = bool(fields >> norm.durationMean);
-            if ((lengths && (!(fields >> norm.durationSpread) || norm.durationSpread <= 0)) ||
-                (!lengths && !fields.eof()))
-                Fail("The acoustic model's scoring line \"" + line + "\" is damaged", HapiErrorFormat);
+            norm.mean = numbers[0];
+            norm.spread = numbers[1];
+            if (numbers.size() == 4) {
+                norm.durationMean = numbers[2];
+                norm.durationSpread = numbers[3];
+            }
             scoring_.phones[name] = norm;
             continue;
         }
-        if (!(fields >> value))
+        if (clean && numbers.empty())
             Fail("The acoustic model's scoring line \"" + line + "\" has no number", HapiErrorFormat);
+        if (!clean || numbers.size() != 1)
+            damaged();
         bool known = false;
-        for (const auto& [name, field] : rows)
-            if (key == name) {
-                scoring_.*field = value;
+        for (const auto& [row, field] : rows)
+            if (key == row) {
+                scoring_.*field = numbers[0];
                 known = true;
             }
         if (!known)
@@ -184,6 +197,8 @@ void Model::ReadScoring(const std::string& text)
     }
     if (scoring_.utteranceWeight < 0 || scoring_.utteranceWeight > 1)
         Fail("The acoustic model's utterance-weight lies outside 0..1", HapiErrorFormat);
+    if (scoring_.phoneFloor > scoring_.phoneCeiling)
+        Fail("The acoustic model's phone-floor lies above its phone-ceiling", HapiErrorFormat);
 }
 
 Decoder* Model::CreateDecoder(bool live)

@@ -57,6 +57,12 @@ TEST(Interface, ReadsTheScoringOrRefusesItDamaged)
         {"phone AA -2 3 4.1\n", "is damaged"},
         {"phone AA -2 3 4.1 0\n", "is damaged"},
         {"phone AA -2 3 long\n", "is damaged"},
+        {"phone AA -2 3 4.1 0.5 7\n", "is damaged"},
+        {"phone\n", "is damaged"},
+        {"word-slope 2 3\n", "is damaged"},
+        {"word-slope 2x\n", "is damaged"},
+        {"word-slope\n", "has no number"},
+        {"phone-floor -1\nphone-ceiling -5\n", "phone-floor lies above"},
         {"utterance-weight 1.5\n", "outside 0..1"},
         {"word-loudness-weight 1\n", "unknown value"},
     };
