@@ -443,8 +443,7 @@ HapiNet TSpeechLibrary::BuildNetwork(const std::vector<std::string>& sentences, 
     HapiLat lattice = CheckHandle(hapiCreateLatObject(dictionary_, "Main"), "main lattice");
     lattices_.push_back(lattice);
     Check(hapiLatModify(lattice), "hapiLatModify");
-    const auto word = [&](const std::string& name) { return wordIn(lattice, name); };
-    const int start = word("<s>"), end = word("</s>");
+    const int start = wordIn(lattice, "<s>"), end = wordIn(lattice, "</s>");
     const int before = hapiLatAddSublatNode(lattice, garbage_), after = hapiLatAddSublatNode(lattice, garbage_);
     const int innerStart = hapiLatAddNode(lattice, HapiNullWord, 0),
               innerEnd = hapiLatAddNode(lattice, HapiNullWord, 0);
@@ -452,16 +451,8 @@ HapiNet TSpeechLibrary::BuildNetwork(const std::vector<std::string>& sentences, 
     hapiLatAddArc(lattice, before, innerStart);
     hapiLatAddArc(lattice, innerEnd, after);
     hapiLatAddArc(lattice, after, end);
-    for (const auto& sentence : sentences) {
-        int previous = innerStart;
-        std::istringstream words(sentence);
-        for (std::string name; words >> name;) {
-            const int node = word(name);
-            hapiLatAddArc(lattice, previous, node);
-            previous = node;
-        }
-        hapiLatAddArc(lattice, previous, innerEnd);
-    }
+    for (const auto& sentence : sentences)
+        hapiLatAddArc(lattice, chain(lattice, innerStart, sentence), innerEnd);
     if (vocaro) {
         const int node = hapiLatAddSublatNode(lattice, vocaro);
         hapiLatAddArc(lattice, start, node);
