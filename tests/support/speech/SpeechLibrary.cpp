@@ -390,6 +390,11 @@ HapiNet TSpeechLibrary::BuildNetwork(const std::vector<std::string>& sentences, 
             throw std::runtime_error("No pronunciation of \"" + name + "\"");
         return Check(hapiLatAddNode(lattice, id, 0), "hapiLatAddNode");
     };
+    // Arcs from each node to the next.
+    const auto path = [](HapiLat lattice, std::initializer_list<int> nodes) {
+        for (auto node = nodes.begin(); node + 1 < nodes.end(); ++node)
+            hapiLatAddArc(lattice, node[0], node[1]);
+    };
     const auto chain = [&](HapiLat lattice, int from, const std::string& words) {
         std::istringstream names(words);
         for (std::string name; names >> name;) {
@@ -425,17 +430,13 @@ HapiNet TSpeechLibrary::BuildNetwork(const std::vector<std::string>& sentences, 
         const int word = wordIn(vocaro, activator);
         const int commandStart = hapiLatAddNode(vocaro, HapiNullWord, 0),
                   commandEnd = hapiLatAddNode(vocaro, HapiNullWord, 0);
-        hapiLatAddArc(vocaro, start, atStart);
-        hapiLatAddArc(vocaro, atStart, word);
-        hapiLatAddArc(vocaro, word, afterActivator);
-        hapiLatAddArc(vocaro, afterActivator, commandStart);
+        path(vocaro, {start, atStart, word, afterActivator, commandStart});
         for (HapiLat command : commandLattices) {
             const int node = hapiLatAddSublatNode(vocaro, command);
             hapiLatAddArc(vocaro, commandStart, node);
             hapiLatAddArc(vocaro, node, commandEnd);
         }
-        hapiLatAddArc(vocaro, commandEnd, atEnd);
-        hapiLatAddArc(vocaro, atEnd, end);
+        path(vocaro, {commandEnd, atEnd, end});
         Check(hapiLatFinalise(vocaro, start, end), "command network hapiLatFinalise");
         vocaro_ = vocaro;
         vocaroKey_ = key;
@@ -447,10 +448,8 @@ HapiNet TSpeechLibrary::BuildNetwork(const std::vector<std::string>& sentences, 
     const int before = hapiLatAddSublatNode(lattice, garbage_), after = hapiLatAddSublatNode(lattice, garbage_);
     const int innerStart = hapiLatAddNode(lattice, HapiNullWord, 0),
               innerEnd = hapiLatAddNode(lattice, HapiNullWord, 0);
-    hapiLatAddArc(lattice, start, before);
-    hapiLatAddArc(lattice, before, innerStart);
-    hapiLatAddArc(lattice, innerEnd, after);
-    hapiLatAddArc(lattice, after, end);
+    path(lattice, {start, before, innerStart});
+    path(lattice, {innerEnd, after, end});
     for (const auto& sentence : sentences)
         hapiLatAddArc(lattice, chain(lattice, innerStart, sentence), innerEnd);
     if (vocaro) {
