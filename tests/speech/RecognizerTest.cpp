@@ -15,9 +15,12 @@
 
 namespace {
 
-const QStringList Words = {"go",    "forward", "ten",   "meters", "of",     "clubs",    "seven", "five",
-                           "four",  "queen",   "eight", "spades", "hearts", "computer", "next",  "page",
-                           "voice", "up",      "test",  "help",   "what",   "time",     "is",    "it"};
+const QStringList Words =
+    QStringList{"go",        "forward", "ten",    "meters", "of",       "clubs", "seven", "five",  "four",
+                "queen",     "eight",   "spades", "hearts", "computer", "next",  "page",  "voice", "up",
+                "test",      "help",    "what",   "time",   "is",       "it",    "key",   "towel", "soap",
+                "breakfast", "at",      "the",    "hotel",  "hello",    "please"} +
+    SampleWords();
 
 QString Wav16k(const QString& rawName, const TTempFolder& folder)
 {
@@ -164,6 +167,64 @@ TEST_F(RecognizerTest, AnotherPhraseAfterTheActivatorIsRejectedAndRunsNoCommand)
     EXPECT_TRUE(commands.empty()) << recognizer.Results().Text().toStdString();
     EXPECT_GE(rejected, 1);
     recognizer.SetIndicator(nullptr);
+}
+
+// The sample course's activator, as it pronounces it, starts its commands, and it starts no other phrase.
+TEST_F(RecognizerTest, TheSampleCoursesActivatorStartsItsCommandsAndNoOtherPhrase)
+{
+    recognizer.SetActivator("Vocaro");
+    const QStringList commands = {"key", "towel", "breakfast", "next", "at the hotel"};
+    for (int i = 0; i < commands.size(); ++i)
+        recognizer.AddCommand(commands[i], {}, 200 + i);
+    recognizer.CommandsChanged();
+    recognizer.ClearExpectedText();
+    std::vector<std::pair<int, CommandStatus>> statuses;
+    recognizer.OnCommandStatus = [&](int tag, CommandStatus status) { statuses.emplace_back(tag, status); };
+    std::vector<int> fired;
+    recognizer.OnCommand = [&](int tag) { fired.push_back(tag); };
+    recognizer.Start(true);
+
+    const auto say = [&](const QString& text, const QString& voice) {
+        EXPECT_FALSE(WaitFor([] { return false; }, 1000));
+        statuses.clear();
+        fired.clear();
+        server.SpeakFile(SpokenSentence(text, folder.Path(), voice));
+        EXPECT_TRUE(WaitFor([&] { return !statuses.empty(); }, 20'000)) << text.toStdString();
+        return statuses.empty() ? std::pair{0, CommandStatus::NothingEvaluated} : statuses.front();
+    };
+    // Two voices, a woman's and a man's, of two accents.
+    const QStringList voices = {"en-us+f2", "en-us+m3", "en-gb+f3", "en-gb+m1"};
+    int accepted = 0;
+    int acceptedOfFirstVoice = 0;
+    int tries = 0;
+    for (const QString& voice : voices) {
+        for (int i = 0; i < commands.size(); ++i, ++tries) {
+            const auto [tag, status] = say("Vocaro, " + commands[i], voice);
+            const bool right = status == CommandStatus::CommandAccepted && tag == 200 + i && fired == std::vector{tag};
+            accepted += right ? 1 : 0;
+            acceptedOfFirstVoice += right && voice == voices[0] ? 1 : 0;
+            std::printf("%s \"Vocaro, %s\": status %d, tag %d\n", qPrintable(voice), qPrintable(commands[i]),
+                        int(status), tag);
+        }
+    }
+    int falseOnes = 0;
+    int taken = 0;
+    for (const QString& voice : {voices[0], voices[1]}) {
+        for (const char* other : {"Vocaro, what time is it", "Vocaro, soap please", "Hello, towel", "Computer, key",
+                                  "Vocaro, go forward ten meters", "Vocaro, the queen of hearts"}) {
+            const auto [tag, status] = say(other, voice);
+            ++falseOnes;
+            taken += status == CommandStatus::CommandAccepted || !fired.empty() ? 1 : 0;
+            std::printf("%s \"%s\": status %d, tag %d\n", qPrintable(voice), other, int(status), tag);
+        }
+    }
+    std::printf("activator: %d of %d commands accepted, %d of %d other phrases taken\n", accepted, tries, taken,
+                falseOnes);
+    // Some commands of the other voices are heard as stray speech: that is the command words' scoring, not the
+    // activator's.
+    EXPECT_EQ(acceptedOfFirstVoice, int(commands.size()));
+    EXPECT_GE(accepted, tries / 2);
+    EXPECT_EQ(taken, 0);
 }
 
 TEST_F(RecognizerTest, SilenceAndNoiseScoreNothingAndFireNoCommand)

@@ -68,6 +68,17 @@ TContainerWriter SpeechData(const QStringList& words)
     return data;
 }
 
+QStringList SampleWords()
+{
+    QStringList lines;
+    for (const QString& line : QString::fromStdString(ReadFileBytes(SPEECH_DATA_DIR "/words.txt")).split('\n')) {
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        lines << line << line.front().toUpper() + line.mid(1);
+    }
+    return lines;
+}
+
 QString TestRecordingWav(const QString& rawName, const TTempFolder& folder)
 {
     return folder.Write(QString(rawName).replace('/', '_') + ".wav",
@@ -79,13 +90,13 @@ QString TestRecording(const QString& name)
     return Recordings + name;
 }
 
-QString SpokenSentence(const QString& text, const QString& folder)
+QString SpokenSentence(const QString& text, const QString& folder, const QString& voice)
 {
     // Never the last file again: the sound server may still be reading it.
     int number = 1;
     while (QFileInfo::exists(folder + QString("/spoken%1.wav").arg(number)))
         ++number;
     const QString path = folder + QString("/spoken%1.wav").arg(number);
-    RunTool({"espeak-ng", "-v", "en-us+f2", "-s", "140", "-w", path, text});
+    RunTool({"espeak-ng", "-v", voice, "-s", "140", "-w", path, text});
     return path;
 }

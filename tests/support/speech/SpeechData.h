@@ -16,10 +16,14 @@ void AddSpeechFiles(TContainerWriter& container, const QString& folder, const QS
 // phones has those.
 TContainerWriter SpeechData(const QStringList& words);
 
+// The sample course's own words with their phones, a line each, as a word of SpeechData takes them; a word that begins
+// a sentence also with a capital.
+QStringList SampleWords();
+
 // A raw 16 kHz recording of the test data, such as "goforward.raw", written as WAV into the folder.
 QString TestRecordingWav(const QString& rawName, const TTempFolder& folder);
 // A WAV file of the test data, such as "cards/003.wav".
 QString TestRecording(const QString& name);
 
 // The speech synthesizer saying the text, as a new WAV file in the folder.
-QString SpokenSentence(const QString& text, const QString& folder);
+QString SpokenSentence(const QString& text, const QString& folder, const QString& voice = "en-us+f2");
