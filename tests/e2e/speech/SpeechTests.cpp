@@ -54,6 +54,8 @@ protected:
         }));
     }
 
+    static constexpr const char* HeardPoint = "Heard: ";
+
     // Says it and waits for the Player to have heard it, as the check point that begins so tells. A learner who is
     // not heard says it again.
     void Say(const QString& text, const std::string& heardAs)
@@ -62,8 +64,12 @@ protected:
         for (int attempt = 0; attempt < 3; ++attempt) {
             WaitUntilThePlayerIsQuiet();
             const int heard = Count(heardAs);
+            const int anything = Count(HeardPoint);
             sound.SpeakFile(path);
             ASSERT_TRUE(WaitFor([&] { return !sound.IsSpeaking(); }));
+            // On a busy machine the result comes late: it is awaited before the learner speaks again, so that one
+            // saying is never taken twice.
+            static_cast<void>(WaitFor([&] { return Count(HeardPoint) > anything; }, 30'000));
             if (WaitFor([&] { return Count(heardAs) > heard; }, 8000))
                 return;
         }
