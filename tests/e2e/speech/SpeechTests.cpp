@@ -92,6 +92,22 @@ protected:
         return scores;
     }
 
+    // The spoken item's icon changes from how it stood, and keeps changing for a while.
+    void SayAndSeeTheIconBlink(const QString& text, const std::string& heardAs)
+    {
+        WaitUntilThePlayerIsQuiet();
+        const std::string before = Screen();
+        Say(text, heardAs);
+        std::vector<std::string> blinking;
+        for (int shot = 0; shot < 6; ++shot)
+            blinking.push_back(Screen());
+        EXPECT_TRUE(
+            std::any_of(blinking.begin(), blinking.end(), [&](const std::string& shot) { return shot != before; }));
+        EXPECT_TRUE(std::any_of(blinking.begin() + 1, blinking.end(), [&](const std::string& shot) {
+            return shot != blinking[0];
+        })) << "the icon stays as it is";
+    }
+
     // The same picture gives the same bytes.
     std::string Screen()
     {
@@ -253,16 +269,7 @@ TEST_F(Speech, EachSpokenExerciseOfAUnitListensAndNoiseDoesNothing)
 
     Say("Vocaro, next", "Heard: Next ");
     ASSERT_EQ(run->NextNode(), AskForIt) << LastHeard();
-    WaitUntilThePlayerIsQuiet();
-    const std::string before = Screen();
-    Say("Vocaro, towel", "Heard: towel ");
-    std::vector<std::string> blinking;
-    for (int shot = 0; shot < 6; ++shot)
-        blinking.push_back(Screen());
-    EXPECT_TRUE(std::any_of(blinking.begin(), blinking.end(), [&](const std::string& shot) { return shot != before; }));
-    EXPECT_TRUE(std::any_of(blinking.begin() + 1, blinking.end(), [&](const std::string& shot) {
-        return shot != blinking[0];
-    })) << "the icon stays as it is";
+    SayAndSeeTheIconBlink("Vocaro, towel", "Heard: towel ");
     KeepScreen("voice-commands");
 
     // Silence, then noise: nothing is heard, no item is chosen and no command runs.
@@ -296,16 +303,7 @@ TEST_F(Speech, TheSpokenItemsIconBlinks)
     desktop.WaitForWindow("Weekend");
     ASSERT_EQ(run->NextNode(), ListenAndRepeat);
 
-    WaitUntilThePlayerIsQuiet();
-    const std::string before = Screen();
-    Say("sugar", "Heard: sugar ");
-    std::vector<std::string> blinking;
-    for (int shot = 0; shot < 6; ++shot)
-        blinking.push_back(Screen());
-    EXPECT_TRUE(std::any_of(blinking.begin(), blinking.end(), [&](const std::string& shot) { return shot != before; }));
-    EXPECT_TRUE(std::any_of(blinking.begin() + 1, blinking.end(), [&](const std::string& shot) {
-        return shot != blinking[0];
-    })) << "the icon stays as it is";
+    SayAndSeeTheIconBlink("sugar", "Heard: sugar ");
     KeepScreen("spoken-item");
     ASSERT_EQ(run->Terminate(), 0) << run->Errors();
 }
