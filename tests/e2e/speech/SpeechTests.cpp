@@ -140,6 +140,16 @@ protected:
     }
 
     // The dialogue takes the line as the item with that code, scored above what it ignores.
+    // Starts the Player and opens, by voice, the hotel unit and then one of its exercises.
+    void OpenInTheHotel(const QString& command, const std::string& heardAs, int node)
+    {
+        Start();
+        Say("Vocaro, at the hotel", "Heard: At ");
+        ASSERT_EQ(run->NextNode(), Hotel) << LastHeard();
+        Say(command, heardAs);
+        ASSERT_EQ(run->NextNode(), node) << LastHeard();
+    }
+
     void SayLine(const QString& text, int code)
     {
         const std::string heard = "TDialogForm.ItemRecognized ";
@@ -186,11 +196,7 @@ protected:
 
 TEST_F(Speech, VoiceCommandsOpenAUnitAndAnExerciseWhoseSentenceIsScoredTwice)
 {
-    Start();
-    Say("Vocaro, at the hotel", "Heard: At ");
-    EXPECT_EQ(run->NextNode(), Hotel) << LastHeard();
-    Say("Vocaro, say it like Anna", "Heard: Say ");
-    EXPECT_EQ(run->NextNode(), SayItLikeAnna) << LastHeard();
+    ASSERT_NO_FATAL_FAILURE(OpenInTheHotel("Vocaro, say it like Anna", "Heard: Say ", SayItLikeAnna));
 
     // The panel plays the learner's recording back after a score: recognition pauses and listens again.
     for (int attempt = 1; attempt <= 2; ++attempt)
@@ -202,11 +208,7 @@ TEST_F(Speech, VoiceCommandsOpenAUnitAndAnExerciseWhoseSentenceIsScoredTwice)
 // Saying a line moves the dialogue on to the next, whose line the learner then says.
 TEST_F(Speech, TheLinesOfADialogueAreSaid)
 {
-    Start();
-    Say("Vocaro, at the hotel", "Heard: At ");
-    EXPECT_EQ(run->NextNode(), Hotel) << LastHeard();
-    Say("Vocaro, at the reception", "Heard: At ");
-    ASSERT_EQ(run->NextNode(), AtTheReception) << LastHeard();
+    ASSERT_NO_FATAL_FAILURE(OpenInTheHotel("Vocaro, at the reception", "Heard: At ", AtTheReception));
     Say("Vocaro, next line", "Heard: Next ");
     ASSERT_TRUE(run->WaitForMessage("TDialogForm.ShowTrack 1")) << LastHeard();
     SayLine("Yes, I have a room for two nights.", 1);
@@ -220,11 +222,7 @@ TEST_F(Speech, TheLinesOfAnInteractiveDialogueAreChosenByVoice)
 {
     constexpr int Right = 1;
     constexpr int Wrong = 2;
-    Start();
-    Say("Vocaro, at the hotel", "Heard: At ");
-    EXPECT_EQ(run->NextNode(), Hotel) << LastHeard();
-    Say("Vocaro, your turn to check in", "Heard: Your ");
-    ASSERT_EQ(run->NextNode(), YourTurnToCheckIn) << LastHeard();
+    ASSERT_NO_FATAL_FAILURE(OpenInTheHotel("Vocaro, your turn to check in", "Heard: Your ", YourTurnToCheckIn));
     Say("Vocaro, play", "Heard: Play ");
     ASSERT_TRUE(run->WaitForMessage("TDialogForm.ShowTrack 1"));
     SayLine("I has a room for two nights.", Wrong);
@@ -238,11 +236,7 @@ TEST_F(Speech, TheLinesOfAnInteractiveDialogueAreChosenByVoice)
 
 TEST_F(Speech, EachSpokenExerciseOfAUnitListensAndNoiseDoesNothing)
 {
-    Start();
-    Say("Vocaro, at the hotel", "Heard: At ");
-    ASSERT_EQ(run->NextNode(), Hotel) << LastHeard();
-    Say("Vocaro, say the words", "Heard: Say ");
-    ASSERT_EQ(run->NextNode(), SayTheWords) << LastHeard();
+    ASSERT_NO_FATAL_FAILURE(OpenInTheHotel("Vocaro, say the words", "Heard: Say ", SayTheWords));
 
     // Each score is played back, and the next word is heard after it.
     Say("Vocaro, next sentence", "Heard: Next ");
@@ -317,30 +311,13 @@ TEST_F(Speech, CalibrationMeasuresTheNoiseAndTheSpeech)
     for (int16_t& sample : noise)
         sample = int16_t(sample / 800);
     TSamples heard = noise;
-    const TSamples speech = SamplesOf(RunTool({"sox",
-                                               "-D",
-                                               "-t",
-                                               "raw",
-                                               "-r",
-                                               "16000",
-                                               "-e",
-                                               "signed",
-                                               "-b",
-                                               "16",
-                                               "-c",
-                                               "1",
-                                               TestRecording("goforward.raw"),
-                                               "-t",
-                                               "raw",
-                                               "-r",
-                                               "22050",
-                                               "-e",
-                                               "signed",
-                                               "-b",
-                                               "16",
-                                               "-c",
-                                               "1",
-                                               "-"}));
+    // sox reads and writes headerless 16-bit mono sound at the given rate.
+    const auto raw = [](const QString& rate) {
+        return QStringList{"-t", "raw", "-r", rate, "-e", "signed", "-b", "16", "-c", "1"};
+    };
+    const TSamples speech =
+        SamplesOf(RunTool(QStringList{"sox", "-D"} + raw("16000") + QStringList{TestRecording("goforward.raw")} +
+                          raw("22050") + QStringList{"-"}));
     heard.insert(heard.end(), speech.begin(), speech.end());
     heard.insert(heard.end(), noise.begin(), noise.end());
     sound.Speak(heard);
