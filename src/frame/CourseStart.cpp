@@ -41,7 +41,6 @@
 
 namespace {
 
-constexpr char DefaultPortalHost[] = "https://portal.brightfold.invalid";
 constexpr char ParamsItem[] = "Params.cfg";
 
 QString SwitchValue(const QString& name, const QStringList& parameters, const QString& fallback = {})
@@ -125,7 +124,7 @@ void ReadCommandLine(const QStringList& parameters)
     run.FreshStart = FindCmdLineSwitchEx("FRESH", parameters);
     run.FolderProfile = run.PlanDeltaFiles = FindCmdLineSwitchEx("FILE", parameters);
     run.ThaiFontName = TextSettings().ThaiFontName = SwitchValue("ThaiFont", parameters, run.ThaiFontName);
-    run.PortalHost = SwitchValue("PORTALHOST", parameters, DefaultPortalHost);
+    run.PortalHost = SwitchValue("PORTALHOST", parameters, BuiltInPortalHost);
     run.CourseExecutable = SwitchValue("EXE", parameters);
     SetLogDisabled(run.Tagged);
     SetLogCategories({LogCategory::PlanChanges});

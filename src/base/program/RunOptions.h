@@ -34,5 +34,8 @@ struct TRunOptions
 
 TRunOptions& RunOptions();
 
+// The portal that a run talks to unless "/PORTALHOST=" names another, and that always receives the debug log.
+inline constexpr char BuiltInPortalHost[] = "https://portal.brightfold.invalid";
+
 // CourseExecutable, or else the running program.
 QString CourseProgramFile();

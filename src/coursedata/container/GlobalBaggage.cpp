@@ -1,5 +1,8 @@
+#include "base/DebugIF.h"
 #include "base/ItemSource.h"
+#include "base/program/RunOptions.h"
 #include "coursedata/container/Bag.h"
+#include "coursedata/container/HttpStream.h"
 
 #include "platform/core/Paths.h"
 #include "platform/core/ScopeExit.h"
@@ -7,6 +10,15 @@
 namespace {
 
 TBaggage* globalBaggage = nullptr;
+
+// The debug log reaches the portal over the container reader's HTTP while the program has its container object.
+struct TDebugLogPosting
+{
+    TDebugLogPosting() { SetDebugLogPoster(MakeDebugLogPoster(BuiltInPortalHost)); }
+    TDebugLogPosting(const TDebugLogPosting&) = delete;
+    TDebugLogPosting& operator=(const TDebugLogPosting&) = delete;
+    ~TDebugLogPosting() { SetDebugLogPoster({}); }
+};
 
 } // namespace
 
@@ -19,6 +31,7 @@ struct TGlobalBaggage::Registration : IItemSource
 
     TScopedValue<TBaggage*> Global;
     TScopedValue<const IItemSource*> Items{ItemSource(), this};
+    TDebugLogPosting DebugLog;
 };
 
 TGlobalBaggage::TGlobalBaggage() : registration_(std::make_unique<Registration>(*this))

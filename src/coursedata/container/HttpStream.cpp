@@ -1,6 +1,5 @@
 #include "coursedata/container/HttpStream.h"
 
-#include "base/DebugIF.h"
 #include "coursedata/container/BagErrors.h"
 #include "coursedata/container/Locations.h"
 #include "platform/core/Clock.h"
@@ -105,6 +104,13 @@ std::string SendHttpRequest(const QString& address, const std::string& verb, std
     } catch (const EHttpError& error) {
         return WideToAnsi(EWinInetBaggage(error).Message());
     }
+}
+
+TDebugLogPoster MakeDebugLogPoster(const QString& host)
+{
+    return [host](const std::string& path, const std::string& body) {
+        SendHttpRequest(host + AnsiToWide(path), "POST", body);
+    };
 }
 
 THttpStream::THttpStream(TBaggageSession& session, const QString& address, const QString& name, TStreamModes modes)

@@ -2,6 +2,7 @@
 // for "httpbag://" addresses a POST, as docs/formats/container.md describes.
 #pragma once
 
+#include "base/DebugIF.h"
 #include "coursedata/container/BagStream.h"
 #include "coursedata/container/BaggageSession.h"
 
@@ -9,6 +10,8 @@
 
 // Sends a form-encoded body. Gives the answer, or the text of the failure; never throws.
 std::string SendHttpRequest(const QString& address, const std::string& verb, std::string_view body);
+// Posts the debug log's lines to the paths of that server.
+TDebugLogPoster MakeDebugLogPoster(const QString& host);
 // The visible text of an error page.
 std::string StripHtml(std::string text);
 

@@ -2,6 +2,7 @@
 #include "coursedata/container/Bag.h"
 #include "coursedata/container/HttpStream.h"
 #include "platform/core/Paths.h"
+#include "platform/core/ScopeExit.h"
 #include "support/common/Printers.h"
 #include "support/common/Replacements.h"
 #include "support/containers/ContainerWriter.h"
@@ -241,4 +242,19 @@ TEST_F(Remote, APlainRequestGivesTheAnswerOrTheFailure)
     EXPECT_THAT(SendHttpRequest("no address", "GET", {}), HasSubstr("InternetCrackUrl: "));
     server.SetHandler([](const TServerRequest& request) { return TServerReply{.Body = request.Body}; });
     EXPECT_EQ(SendHttpRequest(server.Url("/log"), "POST", "data=1"), "data=1");
+}
+
+TEST_F(Remote, TheDebugLogIsPostedToThePortalsLogPath)
+{
+    SetDebugLogPoster(MakeDebugLogPoster(server.Url()));
+    const TScopeExit removePoster([] { SetDebugLogPoster({}); });
+    UploadDebugLog("line one", true);
+    server.SetHandler([](const TServerRequest&) { return TServerReply{.Status = 500}; });
+    UploadDebugLog("line two", false);
+    const std::vector<TServerRequest> requests = server.TakeRequests();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[0].Verb, "POST");
+    EXPECT_EQ(requests[0].Target, "/lmsutils/lmslog");
+    EXPECT_EQ(requests[0].Body, "dir=debug&data=line one");
+    EXPECT_EQ(requests[1].Body, "data=line two");
 }
