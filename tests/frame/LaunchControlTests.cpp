@@ -152,6 +152,16 @@ TEST_F(Launcher, StartsTheProgramWithEachParameterAsOneArgumentAndForgetsItWhenI
     EXPECT_TRUE(WaitFor([&] { return control_.ProgramId() == 0; }));
 }
 
+TEST_F(Launcher, ASynchronousStartReturnsWhenTheProgramHasEnded)
+{
+    const QString path = Disk.Write("Short tour.sh", "#!/bin/sh\nsleep 0.3\necho > \"$(dirname \"$0\")/done\"\n");
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    control_.SetExecutable(path);
+    control_.ExecuteEx(true);
+    EXPECT_TRUE(QFile::exists(Disk.Path("done")));
+    EXPECT_EQ(control_.ProgramId(), 0);
+}
+
 TEST_F(Launcher, AsksBeforeEndingAProgramThatRunsAlready)
 {
     int asked = 0;

@@ -125,7 +125,7 @@ void TLaunchControl::CheckProgram()
         watch_.stop();
 }
 
-void TLaunchControl::Execute()
+void TLaunchControl::ExecuteEx(bool synchronous)
 {
     CheckProgram();
     if (pid_)
@@ -133,6 +133,11 @@ void TLaunchControl::Execute()
     if (const qint64 running = FindRunningProgram(executableName_))
         return HandleRunning(running, false);
     Start();
+    if (!synchronous)
+        return;
+    while (IsProcessAlive(pid_))
+        std::this_thread::sleep_for(WaitStep);
+    CheckProgram();
 }
 
 // A program of the same name whose window answers is left alone; one without a window, or whose window does not

@@ -26,7 +26,9 @@ public:
     bool ActivateRunning = false;
 
     // Nothing is started for an empty or missing executable, or one that cannot be run.
-    void Execute();
+    void Execute() { ExecuteEx(false); }
+    // Synchronous also waits until a program that it started has ended, without handling events meanwhile.
+    void ExecuteEx(bool synchronous);
     // Asks the program to end (SIGTERM).
     void CloseProgram();
     // At most 5 seconds.
