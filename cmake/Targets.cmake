@@ -62,3 +62,24 @@ function(stamp_executable target version offset)
                 ${version} ${offset}
         VERBATIM)
 endfunction()
+
+include(GNUInstallDirs)
+
+# Where `cmake --install` puts programs, as its scripts spell it: the prefix may be changed at install time.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
+    set(INSTALLED_BINDIR "\$ENV{DESTDIR}${CMAKE_INSTALL_BINDIR}")
+else()
+    set(INSTALLED_BINDIR "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}")
+endif()
+
+# install_stamped_program(<name> <file>): installs a stamped program byte for byte. `cmake --install --strip`
+# strips it and appends its trailer again, which stripping would drop.
+function(install_stamped_program name file)
+    install(PROGRAMS "${file}" DESTINATION "${CMAKE_INSTALL_BINDIR}")
+    install(CODE "
+        if(CMAKE_INSTALL_DO_STRIP)
+            execute_process(COMMAND \"${Python3_EXECUTABLE}\" \"${PROJECT_SOURCE_DIR}/tools/strip-executable\"
+                                    \"${INSTALLED_BINDIR}/${name}\" \"${CMAKE_STRIP}\"
+                            COMMAND_ERROR_IS_FATAL ANY)
+        endif()")
+endfunction()

@@ -1,4 +1,5 @@
-// pack_sample SAMPLE_FOLDER OUTPUT_FOLDER: packs the sample course, once for each layout.
+// pack_sample SAMPLE_FOLDER OUTPUT_FOLDER HELP_FOLDER: packs the sample course, once for each layout. The help
+// folder is given relative to the Player's own folder, from which the Player finds it.
 #include "Conversations.h"
 #include "Dialogues.h"
 #include "Exercises.h"
@@ -177,7 +178,7 @@ TTableWriter ProjectTable(const TProject& project, int id, const QString& moreSe
                       project.Structure.toStdString(), project.Settings + moreSettings, "Vocaro"});
 }
 
-void Pack(const QString& sample, const QString& output)
+void Pack(const QString& sample, const QString& output, const QString& help)
 {
     const QString source = sample + "/source/";
     const std::vector<TRecord> records = ReadRecords(source + "course.txt");
@@ -213,13 +214,12 @@ void Pack(const QString& sample, const QString& output)
     pool.AddCommentsTo(container, classic, RenderDrawing(sample + "/artwork/TUTOR.PNG.svg"));
     pool.AddPartnerVideosTo(container, classic);
 
-    // The help lies beside the course, as a compiled file for one layout and as a page for the other.
+    // The help is a compiled file for one layout and a page for the other. "%s" stands for the Player's folder.
+    const auto helpPath = [&](const QString& file) { return "HelpPath = \"%s" + help + "/" + file + "\"\r\n"; };
     container
-        .Add(ProjectTable(
-            project, 1,
-            "FaceLiftStyle = \"True\"\r\nOggVideos = \"True\"\r\nHelpPath = \"%s../sample/help/Help.chm\"\r\n"))
+        .Add(ProjectTable(project, 1, "FaceLiftStyle = \"True\"\r\nOggVideos = \"True\"\r\n" + helpPath("Help.chm")))
         .Save(output + "/COURSE.BAG");
-    classic.Add(ProjectTable(project, 2, "OldStyleVideos = \"True\"\r\nHelpPath = \"%s../sample/help/Help.htm\"\r\n"))
+    classic.Add(ProjectTable(project, 2, "OldStyleVideos = \"True\"\r\n" + helpPath("Help.htm")))
         .Save(output + "/CLASSIC.BAG");
     SaveProfileTemplate(project.Structure, output);
 }
@@ -230,12 +230,12 @@ int main(int argc, char** argv)
 {
     const QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    if (arguments.size() != 3) {
-        std::cerr << "usage: pack_sample SAMPLE_FOLDER OUTPUT_FOLDER\n";
+    if (arguments.size() != 4) {
+        std::cerr << "usage: pack_sample SAMPLE_FOLDER OUTPUT_FOLDER HELP_FOLDER\n";
         return 2;
     }
     try {
-        Pack(arguments[1], arguments[2]);
+        Pack(arguments[1], arguments[2], arguments[3]);
     } catch (const std::exception& error) {
         std::cerr << "pack_sample: " << error.what() << '\n';
         return 1;

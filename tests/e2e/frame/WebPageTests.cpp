@@ -183,7 +183,7 @@ TEST_F(WebPages, F1ShowsAPageOfTheHelpOrATopicOfItsCompiledFile)
         std::string Page;
     } cases[] = {
         {"COURSE.BAG", "chm:/start.htm"},
-        {"CLASSIC.BAG", "file://" + BuildPath("sample/help/Help.htm").toStdString() + "#start"},
+        {"CLASSIC.BAG", "file://" + BuildPath("share/player/sample/help/Help.htm").toStdString() + "#start"},
     };
     for (const auto& [bag, page] : cases) {
         LaunchSample(bag);
