@@ -42,10 +42,10 @@ TTableWriter CommandTable()
     return table;
 }
 
-QStringList PlayerCommand(const QStringList& parameters)
+QStringList PlayerCommand(const QString& program, const QStringList& parameters)
 {
     TurnOnCheckPoints();
-    return QStringList(BuildPath("bin/Player")) + parameters;
+    return QStringList(program) + parameters;
 }
 
 } // namespace
@@ -92,7 +92,11 @@ void TurnOnCheckPoints()
     Registry::Write("\\Software\\Brightfold\\Debug", "GenericCheckPoint", 1);
 }
 
-TPlayerRun::TPlayerRun(const QStringList& parameters) : TChildProcess(PlayerCommand(parameters)) {}
+TPlayerRun::TPlayerRun(const QStringList& parameters) : TPlayerRun(BuildPath("bin/Player"), parameters) {}
+
+TPlayerRun::TPlayerRun(const QString& program, const QStringList& parameters)
+    : TChildProcess(PlayerCommand(program, parameters))
+{}
 
 std::vector<int> TPlayerRun::ShownNodes() const
 {

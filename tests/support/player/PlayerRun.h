@@ -33,6 +33,8 @@ class TPlayerRun : public TChildProcess
 {
 public:
     explicit TPlayerRun(const QStringList& parameters);
+    // Another copy of the Player than the one that was built, such as an installed one.
+    TPlayerRun(const QString& program, const QStringList& parameters);
 
     // The IDs of the nodes that were shown so far.
     std::vector<int> ShownNodes() const;
