@@ -48,6 +48,9 @@ std::vector<TMessageBox::Button> ButtonsOf(MessageButtons buttons)
         return {yes(), no()};
     case MessageButtons::RetryCancel:
         return {retry, cancel()};
+    case MessageButtons::CancelTryAgainContinue:
+        return {
+            cancel(), {MessageButton::TryAgain, "Try again!"}, {MessageButton::Continue, Wording(AppButtonContinue)}};
     case MessageButtons::Ok:
         break;
     }

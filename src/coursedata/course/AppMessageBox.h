@@ -10,7 +10,8 @@ enum class MessageButtons
     AbortRetryIgnore,
     YesNoCancel,
     YesNo,
-    RetryCancel
+    RetryCancel,
+    CancelTryAgainContinue
 };
 
 // A question has Yes, No and Cancel unless YesNo is asked for. Without a caption the icon chooses one.

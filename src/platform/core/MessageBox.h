@@ -24,7 +24,9 @@ enum class MessageButton
     Retry,
     Ignore,
     Yes,
-    No
+    No,
+    TryAgain,
+    Continue
 };
 
 struct TMessageBox

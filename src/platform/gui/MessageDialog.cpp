@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QWindow>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 int openDialogs = 0;
@@ -28,25 +31,30 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
-QMessageBox::StandardButton ToQtButton(MessageButton button)
+// The toolkit has no standard buttons for the last two answers.
+QAbstractButton* AddButton(QMessageBox& dialog, MessageButton button)
 {
     switch (button) {
     case MessageButton::Cancel:
-        return QMessageBox::Cancel;
+        return dialog.addButton(QMessageBox::Cancel);
     case MessageButton::Abort:
-        return QMessageBox::Abort;
+        return dialog.addButton(QMessageBox::Abort);
     case MessageButton::Retry:
-        return QMessageBox::Retry;
+        return dialog.addButton(QMessageBox::Retry);
     case MessageButton::Ignore:
-        return QMessageBox::Ignore;
+        return dialog.addButton(QMessageBox::Ignore);
     case MessageButton::Yes:
-        return QMessageBox::Yes;
+        return dialog.addButton(QMessageBox::Yes);
     case MessageButton::No:
-        return QMessageBox::No;
+        return dialog.addButton(QMessageBox::No);
+    case MessageButton::TryAgain:
+        return dialog.addButton(QStringLiteral("Try Again"), QMessageBox::AcceptRole);
+    case MessageButton::Continue:
+        return dialog.addButton(QStringLiteral("Continue"), QMessageBox::AcceptRole);
     case MessageButton::Ok:
         break;
     }
-    return QMessageBox::Ok;
+    return dialog.addButton(QMessageBox::Ok);
 }
 
 // The active window does not become the dialog's parent, which would destroy it along with itself.
@@ -71,20 +79,23 @@ MessageButton RunMessageDialog(const TMessageBox& box)
     dialog.setIcon(ToQtIcon(box.Icon));
 
     MessageButton answer = box.Buttons.empty() ? MessageButton::Ok : box.Buttons.back().Id;
+    std::vector<std::pair<QAbstractButton*, MessageButton>> buttons;
     for (int index = 0; const auto& [id, text] : box.Buttons) {
-        QPushButton* button = dialog.addButton(ToQtButton(id));
+        QAbstractButton* button = AddButton(dialog, id);
+        buttons.emplace_back(button, id);
         if (!text.isEmpty())
             button->setText(text);
-        if (index++ == box.DefaultButton)
-            dialog.setDefaultButton(button);
+        if (auto* push = qobject_cast<QPushButton*>(button); push && index == box.DefaultButton)
+            dialog.setDefaultButton(push);
+        ++index;
         if (id == answer)
             dialog.setEscapeButton(button);
     }
     KeepAboveActiveWindow(dialog);
-    const int pressed = dialog.exec();
-    for (const TMessageBox::Button& button : box.Buttons)
-        if (ToQtButton(button.Id) == pressed)
-            answer = button.Id;
+    dialog.exec();
+    for (const auto& [button, id] : buttons)
+        if (button == dialog.clickedButton())
+            answer = id;
     return answer;
 }
 

@@ -62,6 +62,9 @@ TEST(TextPool, ApplicationTextsFallBackAndAreMissedOnce)
     EXPECT_EQ(ShowAppMessageBox("?", MessageIcon::Question), MessageButton::Yes);
     ShowAppMessageBox("?", MessageIcon::Question, MessageButtons::YesNo, "Own");
     EXPECT_EQ(wording.join(' '), "Confirmer Yes Nope *x Own Yes Nope");
+    wording.clear();
+    ShowAppMessageBox("!", MessageIcon::Warning, MessageButtons::CancelTryAgainContinue, "Own");
+    EXPECT_EQ(wording.join(' '), "Own *x Try again! «AppButtonContinue|French»");
 }
 
 TEST(TextPool, ExpandsNestedReferencesAndBreaksCycles)

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gmock/gmock.h>
@@ -86,6 +87,25 @@ TEST_F(Form, IsNotDestroyedUnderAMessageBox)
               MessageButton::No);
     EXPECT_TRUE(form);
     EXPECT_TRUE(WaitFor([&] { return !form; }));
+}
+
+TEST(MessageDialog, AnswersWithTheButtonClickedAndEscapeWithTheLast)
+{
+    const TMessageBox box{
+        .Text = "Again?",
+        .Buttons = {MessageButton::Cancel, {MessageButton::TryAgain, "Try again!"}, MessageButton::Continue}};
+    for (const auto& [caption, answer] : {std::pair{"Try again!", MessageButton::TryAgain},
+                                          {"Continue", MessageButton::Continue},
+                                          {"", MessageButton::Continue}}) {
+        QTimer::singleShot(100, [caption = QString(caption)] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (!caption.isEmpty() && button->text() == caption)
+                    return button->click();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        EXPECT_EQ(RunMessageDialog(box), answer) << caption;
+    }
 }
 
 } // namespace
