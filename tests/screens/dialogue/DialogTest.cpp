@@ -118,6 +118,8 @@ TEST_P(Dialogue, GoesOnOnlyAfterTheRightChoice)
 TEST_P(Dialogue, SpeedStaysInRangeAndResetsOnADoubleClick)
 {
     auto& slider = ChildOf<TSmartPitch>(Open(false));
+    slider.Update();
+    EXPECT_EQ(slider.Canvas().Pixel(0, 0), GetSchemeColor(SchemeColor::Background));
     QTest::mousePress(&slider, Qt::LeftButton, {}, ToQPoint(slider.ThumbRect().Center()));
     QTest::mouseMove(&slider, {-50, 5});
     QTest::mouseRelease(&slider, Qt::LeftButton, {}, {-50, 5});
