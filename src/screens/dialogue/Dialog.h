@@ -88,7 +88,8 @@ private:
     void DrawChoices(TCanvas& canvas);
     static QString LineText(const TMultiLangText& text, TLanguage language);
     QString ShownText(const TMultiLangText& text) const;
-    void DrawBubbleText(TCanvas& canvas, const QString& text, const TRect& rect);
+    // On the screen a text too long for its box is framed in red, for the course's author; never on paper.
+    void DrawBubbleText(TCanvas& canvas, const QString& text, const TRect& rect, bool marksOverflow = true);
     bool OffersChoices() const { return bubble_ && choices_.size() > 1; }
     int ChoiceAt(TPoint point) const;
     bool IsOnEye(TPoint point) const;

@@ -131,7 +131,7 @@ void TDialogForm::DrawBubble(TBitmap& bitmap, int index)
         return;
     TCanvas canvas(bitmap);
     if (const std::optional<TRect> textBox = DrawPrintedBubble(canvas, bitmap.Size(), *shape, track.BubblePosition))
-        DrawBubbleText(canvas, LineText(track.Text, ProjectInterface().GetCourseLanguage()), *textBox);
+        DrawBubbleText(canvas, LineText(track.Text, ProjectInterface().GetCourseLanguage()), *textBox, false);
 }
 
 // Each choice is also an item that the learner may say.
@@ -240,11 +240,10 @@ QString TDialogForm::ShownText(const TMultiLangText& text) const
     return textVisible_ ? LineText(text, textLanguage_) : QString("...");
 }
 
-// A red frame shows an author that the text is too long.
-void TDialogForm::DrawBubbleText(TCanvas& canvas, const QString& text, const TRect& rect)
+void TDialogForm::DrawBubbleText(TCanvas& canvas, const QString& text, const TRect& rect, bool marksOverflow)
 {
     textRenderer_->SetText(text);
-    if (textRenderer_->PaintTo(canvas, rect) > rect.Height())
+    if (textRenderer_->PaintTo(canvas, rect) > rect.Height() && marksOverflow)
         canvas.FrameRect(rect, clRed);
 }
 
