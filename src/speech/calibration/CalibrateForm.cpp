@@ -219,7 +219,7 @@ void TMixerCalibrateFormBase::FinishCreation()
     if (AGCCheckBox)
         AGCCheckBox->setEnabled(false);
     for (const TVolumeRow& row : rows_)
-        row.Slider->setEnabled(false);
+        EnableRow(row, false);
 }
 
 void TMixerCalibrateFormBase::ConnectRecognizer(TRecognizer* recognizer)
@@ -237,7 +237,7 @@ void TMixerCalibrateFormBase::ConnectRecognizer(TRecognizer* recognizer)
 }
 
 QSlider* TMixerCalibrateFormBase::AddSlider(QWidget* parent, TVolumeControlIndex index, Qt::Orientation orientation,
-                                            QLabel* value)
+                                            QLabel* caption, QLabel* value)
 {
     auto* slider = new TMarkedSlider(orientation, parent);
     slider->setSingleStep(SliderStep);
@@ -258,7 +258,7 @@ QSlider* TMixerCalibrateFormBase::AddSlider(QWidget* parent, TVolumeControlIndex
             UpdateControl(index);
         }
     });
-    rows_.push_back({index, slider, value});
+    rows_.push_back({index, slider, caption, value});
     return slider;
 }
 
@@ -303,13 +303,21 @@ void TMixerCalibrateFormBase::UpdateControls()
         UpdateControl(row.Index);
 }
 
+void TMixerCalibrateFormBase::EnableRow(const TVolumeRow& row, bool enabled)
+{
+    for (QWidget* part : std::initializer_list<QWidget*>{row.Slider, row.Caption, row.Value}) {
+        if (part)
+            part->setEnabled(enabled);
+    }
+}
+
 void TMixerCalibrateFormBase::UpdateControl(TVolumeControlIndex index)
 {
     for (const TVolumeRow& row : rows_) {
         if (row.Index != index)
             continue;
         const TVolumeControl* control = mixer_->GetVolumeControl(index);
-        row.Slider->setEnabled(control != nullptr);
+        EnableRow(row, control != nullptr);
         if (!control)
             continue;
         const double volume = control->Channels() > 1 && index == TVolumeControlIndex::mciMicrophone
@@ -550,7 +558,7 @@ TMixerCalibrateForm::TMixerCalibrateForm()
                                   TVolumeControlIndex index) {
         QLabel* caption = MakeLabel(group, TRect::Bounds(left, 18, captionWidth, 16));
         auto* value = MakeLabel(group, TRect::Bounds(left, 104, valueWidth, 16));
-        AddSlider(group, index, Qt::Vertical, value)->setGeometry(left + 16, 36, 30, 66);
+        AddSlider(group, index, Qt::Vertical, caption, value)->setGeometry(left + 16, 36, 30, 66);
         return caption;
     };
     MixerSpeakersGroupBox = MakeGroup(this, TRect::Bounds(8, 8, 284, 128));
@@ -658,9 +666,10 @@ TMixerCalibrateFormEx::TMixerCalibrateFormEx()
     ExtendedSpeakerSettingsLabel->setAlignment(Qt::AlignRight);
     SpeakerExplanationLabel = MakeLabel(speakers, TRect::Bounds(10, 40, Width - 36, 30), true);
     WaveOutVolLabel = MakeLabel(speakers, TRect::Bounds(10, 74, 110, 20));
-    AddSlider(speakers, TVolumeControlIndex::mciWaveOut, Qt::Horizontal, nullptr)->setGeometry(120, 74, 150, 22);
+    AddSlider(speakers, TVolumeControlIndex::mciWaveOut, Qt::Horizontal, WaveOutVolLabel, nullptr)
+        ->setGeometry(120, 74, 150, 22);
     OutputVolLabel = MakeLabel(speakers, TRect::Bounds(10, 102, 110, 20));
-    AddSlider(speakers, TVolumeControlIndex::mciMasterPlayback, Qt::Horizontal, nullptr)
+    AddSlider(speakers, TVolumeControlIndex::mciMasterPlayback, Qt::Horizontal, OutputVolLabel, nullptr)
         ->setGeometry(120, 102, 150, 22);
     TestPlaybackButton = new QPushButton(speakers);
     TestPlaybackButton->setGeometry(280, 100, Width - 16 - 290, 26);
@@ -675,11 +684,13 @@ TMixerCalibrateFormEx::TMixerCalibrateFormEx()
     ExtendedMicroSettingsLabel->setAlignment(Qt::AlignRight);
     MicroExplanationLabel = MakeLabel(micro, TRect::Bounds(10, 40, Width - 36, 30), true);
     InputLevelLabel = MakeLabel(micro, TRect::Bounds(10, 74, 110, 20));
-    AddSlider(micro, TVolumeControlIndex::mciMasterRecord, Qt::Horizontal, nullptr)->setGeometry(120, 74, 150, 22);
+    AddSlider(micro, TVolumeControlIndex::mciMasterRecord, Qt::Horizontal, InputLevelLabel, nullptr)
+        ->setGeometry(120, 74, 150, 22);
     AGCCheckBox = new QCheckBox("AGC", micro);
     AGCCheckBox->setGeometry(280, 74, 70, 22);
     MicroLevelLabel = MakeLabel(micro, TRect::Bounds(10, 100, 110, 20));
-    AddSlider(micro, TVolumeControlIndex::mciMicrophone, Qt::Horizontal, nullptr)->setGeometry(120, 100, 150, 22);
+    AddSlider(micro, TVolumeControlIndex::mciMicrophone, Qt::Horizontal, MicroLevelLabel, nullptr)
+        ->setGeometry(120, 100, 150, 22);
     auto* volumePanel = new QWidget(micro);
     volumePanel->setGeometry(10, 126, GetLayoutMetric(LayoutMetric::VocaroPanelWidth),
                              GetLayoutMetric(LayoutMetric::VocaroPanelHeight));

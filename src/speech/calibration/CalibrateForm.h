@@ -59,6 +59,8 @@ protected:
     {
         TVolumeControlIndex Index;
         QSlider* Slider = nullptr;
+        // Greyed with the slider when the desktop has no such control.
+        QLabel* Caption = nullptr;
         QLabel* Value = nullptr; // classic only
     };
 
@@ -75,11 +77,13 @@ protected:
 
     // The subclass's constructor calls it once its controls exist.
     void FinishCreation();
-    QSlider* AddSlider(QWidget* parent, TVolumeControlIndex index, Qt::Orientation orientation, QLabel* value);
+    QSlider* AddSlider(QWidget* parent, TVolumeControlIndex index, Qt::Orientation orientation, QLabel* caption,
+                       QLabel* value);
     // The captions both layouts share.
     void LoadSharedTexts();
     void UpdateControls();
     void UpdateControl(TVolumeControlIndex index);
+    static void EnableRow(const TVolumeRow& row, bool enabled);
     void UpdateLevelLabels();
     void Calibrate();
     void Calibrated(float noise, float speech);

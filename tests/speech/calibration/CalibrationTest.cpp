@@ -38,6 +38,16 @@ TVolumeControl& Control(TMixerCalibrateFormBase& window, TVolumeControlIndex ind
     return *control;
 }
 
+// The caption that a window shows with that application text.
+const QLabel& Caption(const QWidget& window, int textID)
+{
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->text() == GetAppText(textID))
+            return *label;
+    }
+    throw std::runtime_error("no such caption");
+}
+
 } // namespace
 
 TEST(Mixer, SelectsTheFirstMicrophoneItem)
@@ -168,11 +178,15 @@ TEST(CalibrateForm, MovesTheDesktopsVolumesWithItsSliders)
     QSlider* master = classic->Slider(TVolumeControlIndex::mciMasterPlayback);
     ASSERT_TRUE(master->isEnabled());
     EXPECT_FALSE(classic->Slider(TVolumeControlIndex::mciWaveOut)->isEnabled());
+    EXPECT_FALSE(Caption(*classic, AppLabelWaveOutVol).isEnabled());
+    EXPECT_TRUE(Caption(*classic, AppLabelOutputVol).isEnabled());
     master->setValue(-30);
     EXPECT_NEAR(Control(*classic, TVolumeControlIndex::mciMasterPlayback).GetVolume(0), 0.3, 1e-4);
     EXPECT_NE(RunTool({"pactl", "get-sink-volume", "speaker"}).find("30%"), std::string::npos);
 
     auto faceLift = OpenWindow<TMixerCalibrateFormEx>();
+    faceLift->show();
+    EXPECT_FALSE(Caption(*faceLift, AppLabelWaveOutVol).isEnabled());
     QSlider* record = faceLift->Slider(TVolumeControlIndex::mciMasterRecord);
     record->setValue(70);
     EXPECT_NE(RunTool({"pactl", "get-source-volume", "microphone"}).find("70%"), std::string::npos);
