@@ -59,7 +59,9 @@ TMessageHook::TMessageHook(Handler handler) : handler_(std::move(handler))
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-bool TMessageHook::eventFilter(QObject* receiver, QEvent* event)
+// The hook sees the events of every object, also of the web engine's, which is built without type information: the
+// sanitizer's check of dynamic types would take those objects for broken ones.
+__attribute__((no_sanitize("vptr"))) bool TMessageHook::eventFilter(QObject* receiver, QEvent* event)
 {
     const bool isNewInput = IsKeyOrMouse(*event) && receiver->isWidgetType() && !IsPassedUp(*receiver, *event);
     if (!isNewInput && !TMessage::From(*event))
