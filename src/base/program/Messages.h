@@ -9,11 +9,8 @@ enum class AppMessage : int
     ScreenClosed = 0xBF02,
     CoverScreen = 0xBF07, // non-zero places the cover, zero hides it
     CheckCalibration = 0xBF0A,
-    RecognizerNotice1 = 0xB142, // the frame ignores these two
-    RecognizerNotice2 = 0xB143,
     RecognizerState = 0xB144,
-    ScreenCommand = 0xB14C, // with Command::Home, ThumbnailModeOn or ThumbnailModeOff
-    WritePlanDelta = 0xB14D,
+    ScreenCommand = 0xB14C,   // with Command::Home, ThumbnailModeOn or ThumbnailModeOff
     ContentOverflow = 0xB1AF, // an exercise does not fit its control
 
     // To every form
@@ -39,7 +36,6 @@ enum class AppMessage : int
 
     // To an exercise control
     CancelInteraction = 0xB014,
-    PlayRowAt = 0xB068,
     StepGap = 0xB071, // to the next one, or with StepBackwards to the previous one
     StepMicro = 0xB072,
     SelectFirstMicro = 0xB073,
@@ -48,15 +44,12 @@ enum class AppMessage : int
 
     // To the plan
     FocusPlanTree = 0xBF04,
-    CloseExamDefinition = 0xBF05,
-    MenuHint = 0xB14A,
 
-    // To the recognition panel, the calibration window and the video player, from themselves
+    // To the recognition panel and the calibration window, from themselves
     SelectionRequest = 0xBF08,
     WordNotify = 0xBF09,
     CalibrationDone = 0xBF0C,
-    CalibrationPainted = 0xBF0E,
-    VideoStateChanged = 0xBF0D
+    CalibrationPainted = 0xBF0E
 };
 
 // The parameter bit of StepGap and StepMicro.
