@@ -86,7 +86,8 @@ TEST_P(Installed, ProgramsKeepTheirTrailersAndFixCarriesTheInstalledPlayer)
     EXPECT_EQ(trailer.Version, PlayerVersion);
     EXPECT_EQ(trailer.ContainerOffset, SiblingContainer);
     EXPECT_EQ(TrailerOf(Path("bin/Fix")).Version, FixVersion);
-    EXPECT_EQ(CarriedPlayer(Path("bin/Fix")), ReadFileBytes(player));
+    // Not EXPECT_EQ, whose report of two programs' difference would take a long time and much memory.
+    EXPECT_TRUE(CarriedPlayer(Path("bin/Fix")) == ReadFileBytes(player));
     const bool smaller = QFileInfo(player).size() < QFileInfo(BuildPath("bin/Player")).size();
     EXPECT_EQ(smaller, GetParam() == Install::Stripped);
 }
