@@ -790,19 +790,25 @@ void TSagiPanel::DrawHistory(TCanvas& canvas)
     }
 }
 
+// The bars stand on the foot of the line, behind the words. A bar too low to reach above its word reaches just
+// above it, so that its cap never strikes through the letters; the bars above it stand on it.
 void TSagiPanel::DrawBars(TCanvas& canvas)
 {
     const int scale = BarScale();
     for (int i = 0; i < words_.Count(); ++i) {
         const TWordItem& item = words_[i];
         const TRect word = WordRect(i);
+        const int clear = TextTop(i) - BarGap / 2 - BarCapHeight;
         const bool faint = selected_ >= 0 && i != selected_;
+        int bottom = StackBase();
         for (const TScoreMark& mark : item.Marks) {
             int height = BarHeight(mark.Percent, scale);
             if (mark.Attempt == attempt_ && animationFrame_ < AnimationFrames)
                 height = std::max(height * (animationFrame_ + 1) / AnimationFrames, 1);
-            const int bottom = StackBase() - mark.Offset;
-            DrawBar(canvas, {word.Left, bottom - height + BarGap / 2, word.Right, bottom}, mark.Percent, faint);
+            bottom = std::min(bottom, StackBase() - mark.Offset);
+            const int top = std::min(bottom - height + BarGap / 2, clear);
+            DrawBar(canvas, {word.Left, top, word.Right, bottom}, mark.Percent, faint);
+            bottom = top - BarGap / 2;
         }
     }
 }
@@ -828,15 +834,19 @@ void TSagiPanel::DrawBar(TCanvas& canvas, const TRect& bar, int percent, bool fa
     canvas.FillRect(capRect, cap);
 }
 
+int TSagiPanel::TextTop(int index) const
+{
+    return WordRect(index).Top + (LineHeight() - words_[index].Bounds.Height()) / 2;
+}
+
 void TSagiPanel::DrawWords(TCanvas& canvas)
 {
     SetUpFont(canvas);
     const TColor ink = canvas.Font.Color;
     const TColor dim = ShiftColorHls(ink, {THlsShift::KeepHue, 120, 0});
     for (int i = 0; i < words_.Count(); ++i) {
-        const TRect rect = WordRect(i);
         canvas.Font.Color = selected_ >= 0 && i != selected_ ? dim : ink;
-        canvas.TextOut(rect.Left, rect.Top + (LineHeight() - words_[i].Bounds.Height()) / 2, words_[i].Text);
+        canvas.TextOut(WordRect(i).Left, TextTop(i), words_[i].Text);
     }
     canvas.Font.Color = ink;
     if (words_.Count() == 0)

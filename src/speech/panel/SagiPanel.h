@@ -126,6 +126,8 @@ public:
     int RealWordCount() const override { return words_.RealWordCount(); }
     const TWordItemList& Words() const { return words_; }
     TRect WordRect(int index) const;
+    // Where the word's letters begin, from the top.
+    int TextTop(int index) const;
 
     TColor GetConfidenceColor(int percent) const;
     // -1 when there is none.

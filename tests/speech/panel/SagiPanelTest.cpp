@@ -266,3 +266,43 @@ TEST(SagiPanel, AWholeBarFitsTheShortPanelOfTheScreensInBothLayouts)
         EXPECT_NE(panel.Canvas().Pixel(word.Left + 1, top - 1), panel.GetConfidenceColor(100)) << int(layout);
     }
 }
+
+// A bar lower than its word's letters reaches just above them: its cap never strikes through the word, and the bar
+// that stands on it stands above it. In both layouts, in the tall panel and in the screens' short one.
+TEST(SagiPanel, ALowBarsCapSitsClearOfItsWord)
+{
+    for (const Layout layout : {Layout::Classic, Layout::FaceLift}) {
+        for (const bool shortPanel : {false, true}) {
+            TPanelFixture fixture(layout, "lift");
+            TSagiPanel& panel = fixture.Panel;
+            panel.RepeatMode = true;
+            if (shortPanel) {
+                panel.SetBounds(GetLayoutRect(LayoutArea::RecognitionPanel));
+                panel.SetTextMargins(GetLayoutRect(LayoutArea::RecognitionMargins));
+                panel.SetAltLayout(true);
+            }
+            fixture.Attempt({{0, 10}});
+            fixture.Attempt({{0, 60}});
+            panel.Update();
+
+            const TRect word = panel.WordRect(0);
+            const int x = word.Left + 1, textTop = panel.TextTop(0);
+            const TColor low = panel.GetConfidenceColor(10), high = panel.GetConfidenceColor(60);
+            const std::string where = std::to_string(int(layout)) + (shortPanel ? " short" : " tall");
+            for (int y = textTop; y < word.Bottom; ++y)
+                EXPECT_NE(panel.Canvas().Pixel(x, y), low) << where << " y " << y;
+            int lowCap = -1, highCap = -1;
+            for (int y = textTop - 1; y >= 0; --y) {
+                if (lowCap < 0 && panel.Canvas().Pixel(x, y) == low)
+                    lowCap = y;
+                if (highCap < 0 && panel.Canvas().Pixel(x, y) == high)
+                    highCap = y;
+            }
+            EXPECT_GE(lowCap, textTop - 4) << where;
+            EXPECT_GE(highCap, 0) << where;
+            EXPECT_LT(highCap, lowCap - 2) << where;
+            if (const QString folder = qEnvironmentVariable("SCREENSHOT_FOLDER"); !folder.isEmpty())
+                panel.grab().save(folder + QString("/low-bar-%1-%2.png").arg(int(layout)).arg(shortPanel));
+        }
+    }
+}
