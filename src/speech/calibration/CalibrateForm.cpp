@@ -442,8 +442,11 @@ void TMixerCalibrateFormBase::Calibrate()
     SpeechLabel->clear();
     HideMessage();
     recognizer->SetActive(true);
-    // The hourglass and the disabled button last as long as the measurement.
+    // The hourglass, the disabled button and the window deaf to the learner's input last as long as the
+    // measurement.
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    qApp->installEventFilter(this);
+    measuring_ = true;
     recognizer->Calibrate([window = QPointer(this)] {
         QApplication::restoreOverrideCursor();
         if (window)
@@ -454,6 +457,8 @@ void TMixerCalibrateFormBase::Calibrate()
 // Also after a failed measurement, which reports no levels: the window shows the levels it keeps.
 void TMixerCalibrateFormBase::MeasurementEnded()
 {
+    measuring_ = false;
+    qApp->removeEventFilter(this);
     CalibrateButton->setEnabled(!Settings().DisableRecognizer);
     hint_->hide();
     UpdateLevelLabels();
@@ -483,6 +488,38 @@ void TMixerCalibrateFormBase::HandleMessage(TMessage& message)
     default:
         TForm::HandleMessage(message);
     }
+}
+
+// While the measurement runs, no click, key or wheel reaches the window or its controls; painting and the level go on.
+bool TMixerCalibrateFormBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (measuring_ && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+            return true;
+        default:
+            break;
+        }
+    }
+    return TForm::eventFilter(watched, event);
+}
+
+bool TMixerCalibrateFormBase::CloseQuery()
+{
+    return !measuring_;
 }
 
 bool TMixerCalibrateFormBase::PreviewKey(QKeyEvent& event)

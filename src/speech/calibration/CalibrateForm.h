@@ -92,6 +92,8 @@ protected:
 
     void HandleMessage(TMessage& message) override;
     bool PreviewKey(QKeyEvent& event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool CloseQuery() override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -120,6 +122,7 @@ private:
     bool wasRecognizing_ = false;
     bool wasEnabled_ = false;
     bool listening_ = false;
+    bool measuring_ = false;
 };
 
 // The classic layout: two groups of vertical sliders with the speaker and the microphone beside them.

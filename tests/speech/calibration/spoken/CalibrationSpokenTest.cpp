@@ -12,15 +12,19 @@
 #include "support/speech/SpeechData.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCursor>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
+#include <QWheelEvent>
 #include <functional>
 
 namespace {
 
 // What happens meanwhile comes right after the click, while the learner speaks.
-void Calibrate(const std::function<void(TRecognizer&)>& meanwhile)
+void Calibrate(const std::function<void(TRecognizer&, TMixerCalibrateFormBase&)>& meanwhile,
+               const std::function<void(TMixerCalibrateFormBase&)>& afterwards = {})
 {
     TSoundServer server;
     TTempFolder folder;
@@ -50,7 +54,7 @@ void Calibrate(const std::function<void(TRecognizer&)>& meanwhile)
 
     QTest::mouseClick(window->CalibrateButton, Qt::LeftButton);
     if (meanwhile)
-        meanwhile(recognizer);
+        meanwhile(recognizer, *window);
     // The hourglass and the disabled button last for the whole measurement, not for the click alone.
     QTest::qWait(300);
     const auto waiting = [&] {
@@ -71,6 +75,8 @@ void Calibrate(const std::function<void(TRecognizer&)>& meanwhile)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     Settings().ExtendedCalibration = false;
     EXPECT_TRUE(WaitFor([&] { return recognizer.IsRecognizing(); }));
+    if (afterwards)
+        afterwards(*window);
 }
 
 } // namespace
@@ -83,11 +89,52 @@ TEST(CalibrateForm, MeasuresTheRoomsNoiseAndTheVoice)
 // The Player's windows lose and regain the focus and its screens ask to listen while the calibration measures.
 TEST(CalibrateForm, KeepsTheMicrophoneWhileOthersAskToListen)
 {
-    Calibrate([](TRecognizer& recognizer) {
+    Calibrate([](TRecognizer& recognizer, TMixerCalibrateFormBase&) {
         recognizer.Suspend();
         recognizer.Resume();
         recognizer.Start(false);
     });
+}
+
+// While it measures, the window takes no click, key or wheel: Escape, the close button, the test sound, the
+// sliders and the check box do nothing. Afterwards Escape closes it again.
+TEST(CalibrateForm, TakesNoInputWhileItMeasures)
+{
+    std::vector<int> positions;
+    Calibrate(
+        [&](TRecognizer&, TMixerCalibrateFormBase& window) {
+            const QList<QSlider*> sliders = window.findChildren<QSlider*>();
+            for (QSlider* slider : sliders)
+                positions.push_back(slider->value());
+            const QList<QCheckBox*> boxes = window.findChildren<QCheckBox*>();
+            std::vector<bool> checked;
+            for (QCheckBox* box : boxes)
+                checked.push_back(box->isChecked());
+            QTest::keyClick(&window, Qt::Key_Escape);
+            for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+                if (button->isVisible())
+                    QTest::mouseClick(button, Qt::LeftButton);
+            for (QSlider* slider : sliders) {
+                QTest::keyClick(slider, Qt::Key_PageUp);
+                QTest::mouseClick(slider, Qt::LeftButton, {}, slider->rect().topLeft() + QPoint(2, 2));
+                QWheelEvent wheel(QPointF(2, 2), slider->mapToGlobal(QPointF(2, 2)), {}, {0, 120}, Qt::NoButton, {},
+                                  Qt::NoScrollPhase, false);
+                QApplication::sendEvent(slider, &wheel);
+            }
+            QTest::qWait(100);
+            EXPECT_TRUE(window.isVisible());
+            for (int i = 0; i < sliders.size(); ++i)
+                EXPECT_EQ(sliders[i]->value(), positions[size_t(i)]) << i;
+            for (int i = 0; i < boxes.size(); ++i)
+                EXPECT_EQ(boxes[i]->isChecked(), checked[size_t(i)]) << i;
+            EXPECT_FALSE(window.close());
+            EXPECT_TRUE(window.isVisible());
+        },
+        [](TMixerCalibrateFormBase& window) {
+            QTest::keyClick(&window, Qt::Key_Escape);
+            EXPECT_TRUE(WaitFor([&] { return !window.isVisible(); }));
+        });
+    EXPECT_FALSE(positions.empty());
 }
 
 // A measurement that cannot start leaves neither the hourglass nor the hint behind, and the levels as they were.
