@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int Root = 1000;
-constexpr char PlanWindow[] = "^SagiPlan$";
+constexpr char PlanWindow[] = "^Learning plan$";
 constexpr char FrameTitle[] = "Weekend in London$";
 constexpr char MagazineLink[] = "icon @MAG.HTM";
 // The magazine's window is named after the exercise that links to it.
