@@ -1,13 +1,16 @@
 #include "Scenes.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Files.h"
 #include "platform/core/Format.h"
+#include "support/common/Folders.h"
 #include "support/common/Process.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QMap>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 
 #include <array>
@@ -69,6 +72,14 @@ std::string Encode(const QImage& image, const QString& extension)
     return file.data().toStdString();
 }
 
+QImage Rasterize(const QString& path)
+{
+    const QImage image = QImage::fromData(QByteArray::fromStdString(RunTool({"rsvg-convert", path})));
+    if (image.isNull())
+        throw Exception(Format("Cannot render %s", path));
+    return image;
+}
+
 } // namespace
 
 std::string RenderScene(const QString& scene, QSize size, const QString& spriteFolder)
@@ -112,8 +123,14 @@ TStage RenderStage(const QString& scene, QSize size, const QString& spriteFolder
 
 std::string RenderDrawing(const QString& path)
 {
-    const QImage image = QImage::fromData(QByteArray::fromStdString(RunTool({"rsvg-convert", path})));
-    if (image.isNull())
-        throw Exception(Format("Cannot render %s", path));
+    const QImage image = Rasterize(path);
+    // Without its loader for drawings, rsvg-convert leaves out the sprites that a drawing shows, and says nothing.
+    static const QRegularExpression sprites(R"(<image\b[^>]*>)");
+    const QString drawing = QString::fromStdString(ReadFileBytes(path));
+    if (drawing.contains(sprites)) {
+        const TTempFolder folder;
+        if (Rasterize(folder.Write("bare.svg", QString(drawing).remove(sprites).toStdString())) == image)
+            throw Exception(Format("rsvg-convert leaves out the pictures in %s", path));
+    }
     return Encode(image, path.section(u'.', -2, -2));
 }
