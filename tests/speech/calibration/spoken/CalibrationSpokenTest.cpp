@@ -19,16 +19,18 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <functional>
+#include <type_traits>
 
 namespace {
 
 // What happens meanwhile comes right after the click, while the learner speaks.
+template <class Window = TMixerCalibrateFormEx>
 void Calibrate(const std::function<void(TRecognizer&, TMixerCalibrateFormBase&)>& meanwhile,
                const std::function<void(TMixerCalibrateFormBase&)>& afterwards = {})
 {
     TSoundServer server;
     TTempFolder folder;
-    TScreenStage stage(Layout::FaceLift);
+    TScreenStage stage(std::is_same_v<Window, TMixerCalibrateForm> ? Layout::Classic : Layout::FaceLift);
     stage.Course.Patch(SpeechData({"voice", "computer"}));
     Settings().ExtendedCalibration = true;
     TRecognizer recognizer;
@@ -42,7 +44,7 @@ void Calibrate(const std::function<void(TRecognizer&, TMixerCalibrateFormBase&)>
                                  {}});
     recognizer.Initialize(0);
 
-    auto window = CreateForm<TMixerCalibrateFormEx>();
+    auto window = CreateForm<Window>();
     window->SectionName = "MixerSettings";
     window->NoTrayIcon = true;
     window->PauseRecognizer = true;
@@ -97,11 +99,12 @@ TEST(CalibrateForm, KeepsTheMicrophoneWhileOthersAskToListen)
 }
 
 // While it measures, the window takes no click, key or wheel: Escape, the close button, the test sound, the
-// sliders and the check box do nothing. Afterwards Escape closes it again.
-TEST(CalibrateForm, TakesNoInputWhileItMeasures)
+// sliders and the check box do nothing. Afterwards Escape closes it again. Both layouts.
+template <class Window>
+void TakeNoInputWhileMeasuring(const char* shot)
 {
     std::vector<int> positions;
-    Calibrate(
+    Calibrate<Window>(
         [&](TRecognizer&, TMixerCalibrateFormBase& window) {
             const QList<QSlider*> sliders = window.findChildren<QSlider*>();
             for (QSlider* slider : sliders)
@@ -129,12 +132,20 @@ TEST(CalibrateForm, TakesNoInputWhileItMeasures)
                 EXPECT_EQ(boxes[i]->isChecked(), checked[size_t(i)]) << i;
             EXPECT_FALSE(window.close());
             EXPECT_TRUE(window.isVisible());
+            if (const QString shots = qEnvironmentVariable("SCREENSHOT_FOLDER"); !shots.isEmpty())
+                window.grab().save(shots + shot);
         },
         [](TMixerCalibrateFormBase& window) {
             QTest::keyClick(&window, Qt::Key_Escape);
             EXPECT_TRUE(WaitFor([&] { return !window.isVisible(); }));
         });
     EXPECT_FALSE(positions.empty());
+}
+
+TEST(CalibrateForm, TakesNoInputWhileItMeasures)
+{
+    TakeNoInputWhileMeasuring<TMixerCalibrateForm>("/calibration-measuring-classic.png");
+    TakeNoInputWhileMeasuring<TMixerCalibrateFormEx>("/calibration-measuring-facelift.png");
 }
 
 // A measurement that cannot start leaves neither the hourglass nor the hint behind, and the levels as they were.
