@@ -64,24 +64,26 @@ double Scoring::WordEvidence(const std::vector<PhoneEvidence>& evidence) const
     if (evidence.empty())
         return phoneFloor;
     double sum = 0, worst = 0, agreement = 0, shortest = 0;
-    int squeezed = 0;
+    int squeezed = 0, measured = 0;
     for (size_t p = 0; p < evidence.size(); ++p) {
         const PhoneEvidence& phone = evidence[p];
         const double value = Standardised(phone.goodness, phone.modelPhone);
         sum += value;
         worst = p == 0 ? value : std::min(worst, value);
         agreement += phone.agreement;
+        if (phone.edge)
+            continue;
         squeezed += phone.ms <= shortPhoneMs ? 1 : 0;
         const auto found = phones.find(phone.modelPhone);
         const double length =
             found == phones.end() || found->second.durationSpread <= 0
                 ? 0
                 : (std::log(std::max(phone.ms, 1.0)) - found->second.durationMean) / found->second.durationSpread;
-        shortest = p == 0 ? length : std::min(shortest, length);
+        shortest = measured++ == 0 ? length : std::min(shortest, length);
     }
     const double count = double(evidence.size());
     const double meanWeight = wordMeanWeight < 0 ? 1 - wordMinimumWeight : wordMeanWeight;
-    return meanWeight * sum / count + wordMinimumWeight * worst - shortPhonePenalty * squeezed / count +
+    return meanWeight * sum / count + wordMinimumWeight * worst - shortPhonePenalty * squeezed / std::max(measured, 1) +
            wordAgreementWeight * agreement / count + wordDurationWeight * shortest;
 }
 

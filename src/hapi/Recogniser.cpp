@@ -31,6 +31,8 @@ constexpr int PostRollFrames = 30;
 // The decoder keeps acoustic scores this many bits below its log base.
 constexpr int ScoreShift = 10;
 constexpr double MsPerFrame = 1000.0 / Coder::FramesPerSecond;
+// What the decoder calls a step through a null arc.
+constexpr const char* NullWord = "(NULL)";
 
 struct Settings
 {
@@ -136,6 +138,10 @@ void Recogniser::Initialise()
         Fail("The acoustic model is not initialised");
     if (!decoder_)
         decoder_.emplace(model_->Borrow(Model::Whole));
+    if (char* phones = ps_lookup_word((*decoder_)->ps, "<sil>")) {
+        silencePhone_ = phones;
+        ckd_free(phones);
+    }
 }
 
 // Any phone after any other, with the same models in context as the network's: what the best phone explains.
@@ -352,7 +358,7 @@ void Recogniser::BuildResult(const Network& network, const std::vector<Segment>&
     std::vector<std::vector<Scoring::PhoneEvidence>> evidence;
     int previous = -1, lastSlot = -1;
     double endMs = 0;
-    const auto addPhone = [&](int slot, double startMs, double stopMs, double goodness, double agreement) {
+    const auto addPhone = [&](int slot, double startMs, double stopMs, double goodness, double agreement, bool edge) {
         const Network::Slot& found = network.Slots()[size_t(slot)];
         if (result.words.empty() || found.phoneIndex == 0 || found.instance != previous) {
             const Network::WordInstance& instance = network.Instances()[size_t(found.instance)];
@@ -362,12 +368,49 @@ void Recogniser::BuildResult(const Network& network, const std::vector<Segment>&
         previous = found.instance;
         result.words.back().endMs = stopMs;
         result.words.back().phones.push_back({found.phone, startMs, stopMs, 0});
-        evidence.back().push_back({found.modelPhone, goodness, stopMs - startMs, agreement});
+        evidence.back().push_back({found.modelPhone, goodness, stopMs - startMs, agreement, edge});
     };
-    for (const Segment& segment : path) {
+    // What each segment is: a phone of a word, silence (the decoder's own or a sentence mark's), or garbage.
+    enum class Kind
+    {
+        Word,
+        Silence,
+        Garbage
+    };
+    std::vector<size_t> sounding;
+    std::vector<Kind> kinds;
+    int words = 0, lastInstance = -1;
+    for (size_t i = 0; i < path.size(); ++i) {
+        const int slot = network.SlotOf(path[i].word);
+        if (slot < 0 && path[i].word == NullWord)
+            continue;
+        sounding.push_back(i);
+        if (slot < 0) {
+            kinds.push_back(Kind::Silence);
+            continue;
+        }
+        const Network::Slot& found = network.Slots()[size_t(slot)];
+        if (Visible(network.Instances()[size_t(found.instance)].outSym)) {
+            kinds.push_back(Kind::Word);
+            words += found.phoneIndex == 0 || found.instance != lastInstance ? 1 : 0;
+            lastInstance = found.instance;
+        } else {
+            kinds.push_back(found.modelPhone == silencePhone_ ? Kind::Silence : Kind::Garbage);
+        }
+    }
+    // A word said alone rests on its few phones, and nothing else in the utterance steadies it. Where one of them
+    // begins after silence, its bound there is a guess (a stop's closure is silence too), and where it meets
+    // garbage, that may have taken any part of it: then its length is not its own, and one frame more or less at
+    // the start decided the score. Before silence, a phone cut short was cut short. Within a sentence the lengths
+    // all count: the other words draw each word towards the utterance.
+    const bool alone = words == 1;
+    for (size_t k = 0; k < sounding.size(); ++k) {
+        const Segment& segment = path[sounding[k]];
         const int slot = network.SlotOf(segment.word);
         if (slot < 0)
             continue;
+        const bool edge = alone && (k == 0 || kinds[k - 1] != Kind::Word || k + 1 == sounding.size() ||
+                                    kinds[k + 1] == Kind::Garbage);
         const std::string& modelPhone = network.Slots()[size_t(slot)].modelPhone;
         double freeScore = 0;
         int agreeing = 0;
@@ -378,14 +421,14 @@ void Recogniser::BuildResult(const Network& network, const std::vector<Segment>&
         const int frames = segment.end - segment.start + 1;
         const double goodness = (segment.score - freeScore) * natsPerUnit / frames;
         endMs = (segment.end + 1) * MsPerFrame;
-        addPhone(slot, segment.start * MsPerFrame, endMs, goodness, double(agreeing) / frames);
+        addPhone(slot, segment.start * MsPerFrame, endMs, goodness, double(agreeing) / frames, edge);
         lastSlot = slot;
     }
     // A phone that was never reached weighs in at the floor.
     if (!complete) {
         const int from = lastSlot >= 0 ? network.SlotEnd(lastSlot) : network.Start();
         for (const int slot : network.RestOfWay(from))
-            addPhone(slot, endMs, endMs, scoring.phoneFloor, 0);
+            addPhone(slot, endMs, endMs, scoring.phoneFloor, 0, false);
     }
     std::vector<double> pooled(result.words.size());
     double utterance = 0;
@@ -412,7 +455,8 @@ void Recogniser::BuildResult(const Network& network, const std::vector<Segment>&
         trail << result.words[w].outSym << '\t';
         for (size_t p = 0; p < evidence[w].size(); ++p)
             trail << (p ? " " : "") << model_->Phones().At(result.words[w].phones[p].phone).name << ':'
-                  << evidence[w][p].goodness << ':' << evidence[w][p].ms << ':' << evidence[w][p].agreement;
+                  << evidence[w][p].goodness << ':' << evidence[w][p].ms << ':' << evidence[w][p].agreement << ':'
+                  << (evidence[w][p].edge ? 1 : 0);
         trail << '\n';
     }
     result.evidence = trail.str();

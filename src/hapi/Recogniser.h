@@ -100,6 +100,7 @@ private:
     uint64_t session_ = 0;
     std::vector<float> sessionMean_;
     bool liveRunning_ = false;
+    std::string silencePhone_; // the model's
 };
 
 } // namespace hapi

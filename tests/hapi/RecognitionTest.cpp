@@ -1,4 +1,6 @@
 // The speech library through its C interface, on recordings of native speakers, silence and noise.
+#include "support/common/Folders.h"
+#include "support/speech/SpeechData.h"
 #include "support/speech/SpeechLibrary.h"
 
 #include <gmock/gmock.h>
@@ -187,4 +189,28 @@ TEST(Recognition, ScoresLoudNoiseAsNothing)
                                                Join({Silence(0.5), Noise(2.0, 3000), Silence(1.5)}));
     EXPECT_LE(recognition.finals, 1);
     EXPECT_LT(TSpeechLibrary::SentenceScore(recognition.words), 0.2) << Scores(recognition.words);
+}
+
+// A learner who says a word twice the same way gets nearly the same score, wherever in the frames the word begins.
+// A stop after silence has a closure that is silence too, so how long the aligner makes it is a guess, and in a word
+// of two phones that guess once decided the score (this "key" scored from 0 to 100 a millisecond apart).
+TEST(Recognition, ScoresAWordAloneAlikeWhereverItBegins)
+{
+    TSpeechLibrary library;
+    const HapiNet network = library.BuildNetwork({"key"});
+    TTempFolder folder;
+    for (const QString voice : {"en-us+f2", "en-us+m3"}) {
+        const TRecording speech = LoadRecording(SpokenSentence("key", folder.Path(), voice).toStdString());
+        std::vector<float> scores;
+        std::string table;
+        for (int shift = 0; shift < 12; ++shift) {
+            const auto recognition =
+                library.Recognise(network, Join({Silence(0.5 + shift * 0.001), speech, Silence(1.5)}));
+            ASSERT_THAT(Words(recognition.words), ElementsAreArray({"key"})) << voice.toStdString() << " " << shift;
+            scores.push_back(recognition.words[0].score);
+            table += " " + std::to_string(shift) + ":" + std::to_string(int(std::lround(scores.back() * 100)));
+        }
+        const auto [low, high] = std::minmax_element(scores.begin(), scores.end());
+        EXPECT_LE(*high - *low, 0.1f) << voice.toStdString() << " by the millisecond:" << table;
+    }
 }
