@@ -145,7 +145,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        QSlider::paintEvent(event);
+        if (invertedAppearance())
+            PaintMirrored();
+        else
+            QSlider::paintEvent(event);
         const QVariant mark = property(LevelMarkProperty);
         if (!mark.isValid() || !isEnabled())
             return;
@@ -165,6 +168,23 @@ protected:
             const int y = groove.top() + handle.height() / 2 + offset;
             painter.drawLine(0, y, 3, y);
         }
+    }
+
+private:
+    // The style fills the groove from the lowest value, which here is the loud end: so the groove would fill as the
+    // volume goes down. Painted from the other end, with the handle in the same place, it fills towards the loud end.
+    void PaintMirrored()
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+        if (tickPosition() != NoTicks)
+            option.subControls |= QStyle::SC_SliderTickmarks;
+        option.upsideDown = !option.upsideDown;
+        option.sliderPosition = minimum() + maximum() - option.sliderPosition;
+        option.sliderValue = minimum() + maximum() - option.sliderValue;
+        QPainter painter(this);
+        style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
     }
 };
 

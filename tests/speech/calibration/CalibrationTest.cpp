@@ -48,6 +48,22 @@ const QLabel& Caption(const QWidget& window, int textID)
     throw std::runtime_error("no such caption");
 }
 
+// How many of the widget's pixels have about the colour of its selection.
+int HighlightedPixels(QWidget& widget)
+{
+    const QImage image = widget.grab().toImage();
+    const QColor highlight = widget.palette().color(QPalette::Active, QPalette::Highlight);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            const int distance = std::abs(pixel.red() - highlight.red()) + std::abs(pixel.green() - highlight.green()) +
+                                 std::abs(pixel.blue() - highlight.blue());
+            count += distance < 60 ? 1 : 0;
+        }
+    return count;
+}
+
 } // namespace
 
 TEST(Mixer, SelectsTheFirstMicrophoneItem)
@@ -199,6 +215,22 @@ TEST(CalibrateForm, MovesTheDesktopsVolumesWithItsSliders)
     EXPECT_EQ(master->property("levelMark"), QVariant(-30));
     master->setValue(-60);
     EXPECT_EQ(master->property("levelMark"), QVariant(-30));
+}
+
+// The classic window's sliders stand upright with the loud end at the top: they fill from the bottom up to the handle.
+TEST(CalibrateForm, FillsAnUprightSliderUpToItsVolume)
+{
+    TScreenStage stage(Layout::Classic);
+    TSoundServer server;
+    auto window = OpenWindow<TMixerCalibrateForm>();
+    window->show();
+    QSlider* master = window->Slider(TVolumeControlIndex::mciMasterPlayback);
+    ASSERT_TRUE(master->isEnabled());
+    master->setValue(master->minimum());
+    ASSERT_DOUBLE_EQ(Control(*window, TVolumeControlIndex::mciMasterPlayback).GetVolume(0), 1);
+    const int loud = HighlightedPixels(*master);
+    master->setValue(master->maximum());
+    EXPECT_GT(loud, HighlightedPixels(*master) + 20);
 }
 
 TEST(CalibrateForm, LeavesTheSlidersOffWithoutAMixer)
