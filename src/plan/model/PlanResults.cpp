@@ -104,7 +104,6 @@ bool IsResetCandidate(const TPlanNode& node)
 
 void TSagiPlan::StoreContentResult(int parentID, int id, int score)
 {
-    lastResultTick_ = GetTickCount();
     TPlanNode* node = FindNode(parentID, id);
     if (!node)
         return;
@@ -126,7 +125,6 @@ void TSagiPlan::StoreContentResult(int parentID, int id, int score)
 
 void TSagiPlan::StorePronunciationResult(int parentID, int id, int score, bool done)
 {
-    lastResultTick_ = GetTickCount();
     TPlanNode* node = FindNode(parentID, id);
     if (!node)
         return;

@@ -164,7 +164,6 @@ public:
     void AddElapsedTime();
     // Returns whether the node is done.
     bool GetNodeResult(int id, int& percent) const;
-    std::int64_t LastResultTick() const { return lastResultTick_; }
     void PropagateResults();
     static void ClearNodeResults(TNodeProxy3& proxy);
     static bool CanReset(TPlanNode* node);
@@ -324,7 +323,6 @@ private:
     // The plan has asked for a screen that has not been shown yet.
     bool opening_ = false;
     TPlanNodeKey storedCurrentNode_;
-    std::int64_t lastResultTick_ = 0;
     // The revision for which the folders' sums are right; 0 when they are known not to be.
     std::uint64_t summedRevision_ = 0;
 
