@@ -34,6 +34,16 @@ constexpr int WordsPerPage = 20;
 constexpr int WordNameLimit = 128;
 constexpr int ThumbnailWidth = 80;
 constexpr int JpegQuality = 80;
+// The silence after a part of a track, in milliseconds.
+constexpr int PauseAfterIntro = 2000;
+constexpr int PauseBetweenLines = 1000;
+constexpr int PauseBetweenExerciseParts = 1500;
+constexpr int PauseAtEnd = 500;
+constexpr int PauseAroundWord = 2000;
+constexpr int PauseBetweenWordParts = 500;
+constexpr int PauseAfterListWord = 100;
+// The longest file name, less the room for ".mp3".
+constexpr int WordStemLimit = 255 - 4;
 
 QString Caption(const TPlanNode& node)
 {
@@ -195,10 +205,10 @@ void TAudioExport::ExportDialogToTrainer(const QString& folder, int number, cons
     }
     TMp3Writer mp3(Caption(dialog));
     if (!dialog.Proxy.Audio.isEmpty() && mp3.AddPart(TMediaID::FromText(WideToAnsi(dialog.Proxy.Audio))))
-        mp3.AddSilence(2000);
+        mp3.AddSilence(PauseAfterIntro);
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         if (mp3.AddPart({tracks[i].Audio, tracks[i].Start, tracks[i].Stop}))
-            mp3.AddSilence(i + 1 < tracks.size() ? 1000 : 500);
+            mp3.AddSilence(i + 1 < tracks.size() ? PauseBetweenLines : PauseAtEnd);
     }
     TellProblems(mp3);
     if (mp3.HasAudio())
@@ -234,7 +244,7 @@ void TAudioExport::ExportExerciseToTrainer(const QString& folder, int number, co
     TMp3Writer mp3(Caption(exercise));
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (mp3.AddPart(parts[i]))
-            mp3.AddSilence(i + 1 < parts.size() ? 1500 : 500);
+            mp3.AddSilence(i + 1 < parts.size() ? PauseBetweenExerciseParts : PauseAtEnd);
     }
     TellProblems(mp3);
     if (mp3.HasAudio())
@@ -255,17 +265,17 @@ void TAudioExport::ExportWordToTrainer(const QString& folder, const TPlanNode& w
         return;
     }
     const QString name = Format("%s ¦ %s", Caption(word), TranslationOf(word.ID())).left(WordNameLimit);
-    const QString path = JoinPath(folder, SafePathComponent(name, 255 - 4) + ".mp3");
+    const QString path = JoinPath(folder, SafePathComponent(name, WordStemLimit) + ".mp3");
     if (FileExists(path) && !taken_.contains(path.toCaseFolded()))
         TellUnlessSilent(Format("%s (%d) already exists!", Caption(word), word.ID()));
     TMp3Writer mp3(name);
     for (std::size_t i = 0; i < media.size(); ++i) {
         if (mp3.AddPart(media[i]))
-            mp3.AddSilence(i == 0 || i + 1 == media.size() ? 2000 : 500);
+            mp3.AddSilence(i == 0 || i + 1 == media.size() ? PauseAroundWord : PauseBetweenWordParts);
     }
     TellProblems(mp3);
     if (mp3.HasAudio())
-        Save(TakePath(folder, SafePathComponent(name, 255 - 4), ".mp3"), mp3.Bytes());
+        Save(TakePath(folder, SafePathComponent(name, WordStemLimit), ".mp3"), mp3.Bytes());
 }
 
 // Audio for portable players
@@ -319,7 +329,7 @@ void TAudioExport::ExportDialogAudio(const QString& folder, const TPlanNode& dia
     TMp3Writer mp3(caption);
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         if (mp3.AddPart({tracks[i].Audio, tracks[i].Start, tracks[i].Stop}) && i + 1 < tracks.size())
-            mp3.AddSilence(1000);
+            mp3.AddSilence(PauseBetweenLines);
     }
     TellProblems(mp3);
     if (!mp3.HasAudio())
@@ -393,7 +403,7 @@ void TAudioExport::ExportVocabularyAudio(const QString& folder, const TNodeList&
             const QString name = WordFileName((*word)->ID());
             TMp3Writer mp3(name);
             if (mp3.AddPart(media.front()))
-                mp3.AddSilence(100);
+                mp3.AddSilence(PauseAfterListWord);
             TellProblems(mp3);
             if (!mp3.HasAudio())
                 continue;
