@@ -85,7 +85,6 @@ void TGrammarViewer::LoadGrammar(int textID, TLanguage language, TSize size, TGr
     if (overflow_)
         LogMessage(Format("Grammar: %d | %d", bodyHeight, available), textID, LogKind::Warning);
 
-    hasText_ = true;
     shadowDepth_ = look.Shadowed ? ShadowDepth : 0;
     resize(size.Width + shadowDepth_, size.Height + shadowDepth_);
     Invalidate();

@@ -25,7 +25,6 @@ public:
     int GetTextBottom() const;
     // Draws the box in its printed form with the text over it, at that place of the canvas.
     void PrintTo(TCanvas& canvas, TPoint at);
-    bool HasText() const { return hasText_; }
     // Shows the course's author that the viewer covers something.
     void SetMarked(bool marked);
 
@@ -45,5 +44,4 @@ private:
     int shadowDepth_ = 0;
     bool marked_ = false;
     bool overflow_ = false;
-    bool hasText_ = false;
 };
