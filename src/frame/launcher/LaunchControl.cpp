@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 #include <QUrl>
 
 #include <chrono>
@@ -168,9 +169,9 @@ void TLaunchControl::Start()
     for (const QString& parameter : Params)
         if (!parameter.isEmpty())
             arguments << ExpandDirMacros(parameter);
-    lastCommand_ = QStringList(executable_) + arguments;
+    const QStringList command = QStringList(executable_) + arguments;
     if (const std::optional<qint64> pid =
-            TProgramStart(lastCommand_).InFolder(ExtractFilePath(executable_)).StartDetached()) {
+            TProgramStart(command).InFolder(ExtractFilePath(executable_)).StartDetached()) {
         pid_ = *pid;
         watch_.start();
     }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QObject>
-#include <QStringList>
 #include <QTimer>
 
 #include <array>
@@ -38,8 +37,6 @@ public:
 
     // 0 when no program is known.
     qint64 ProgramId() const { return pid_; }
-    // The command of the last start: the program and its arguments.
-    const QStringList& LastCommand() const { return lastCommand_; }
 
 private:
     void HandleRunning(qint64 pid, bool isOwn);
@@ -49,7 +46,6 @@ private:
     QString executable_;
     QString executableName_;
     qint64 pid_ = 0;
-    QStringList lastCommand_;
     QTimer watch_;
 };
 
