@@ -49,8 +49,8 @@ QString CourseTitle()
 
 bool IsDialogOrExercise(const TPlanNode& node)
 {
-    return node.Kind() == inDialog ||
-           (node.Kind() == inExercise && ExerciseInterface().GetExerciseType(node.ID()) != TExerciseType(7));
+    return node.Kind() == inDialog || (node.Kind() == inExercise && ExerciseInterface().GetExerciseType(node.ID()) !=
+                                                                        TExerciseType::SentenceTraining);
 }
 
 void Guarded(const std::function<void()>& work)
@@ -196,7 +196,7 @@ bool TPlanPrinting::IsPrintableContentNode(const TPlanNode& node)
         return false;
     if (node.Kind() == inExercise) {
         const TExerciseType type = ExerciseInterface().GetExerciseType(node.ID());
-        if (type == TExerciseType(13) || (type == TExerciseType(10) && !Settings().PrintContentIncludeIntro))
+        if (type == TExerciseType::Extro || (type == TExerciseType::Intro && !Settings().PrintContentIncludeIntro))
             return false;
     }
     return true;
@@ -296,7 +296,8 @@ void TPlanPrinting::BookPrintItemClick()
     TNodeList nodes = plan_.CollectSelected();
     std::erase_if(nodes, [](TPlanNode* node) {
         return (node->Proxy.IsFolder() && node->ChildCount() == 0) ||
-               (node->Kind() == inExercise && ExerciseInterface().GetExerciseType(node->ID()) == TExerciseType(7));
+               (node->Kind() == inExercise &&
+                ExerciseInterface().GetExerciseType(node->ID()) == TExerciseType::SentenceTraining);
     });
     int pages = 0;
     for (const TPlanNode* node : nodes)
