@@ -38,6 +38,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace VekPrint {
@@ -196,6 +197,19 @@ TNodeList TakeFront(TNodeList& nodes, int count)
     TNodeList taken(nodes.begin(), end);
     nodes.erase(nodes.begin(), end);
     return taken;
+}
+
+// A page's worth of nodes at a time, each after a new page; Escape stops between pages.
+void PrintInPages(TNodeList nodes, int perPage, const std::function<void(const TNodeList&)>& printPage)
+{
+    const TPrintInputHold input;
+    bool first = true;
+    while (!nodes.empty() && !input.StopRequested()) {
+        if (!std::exchange(first, false))
+            PrintNewPage();
+        printPage(TakeFront(nodes, perPage));
+        QCoreApplication::processEvents();
+    }
 }
 
 bool IsBoldRow(const TPlanNode& node)
@@ -755,20 +769,24 @@ void PrintCardSide(const TNodeList& nodes, bool front)
 void PrintCards(TSagiPlan& plan, TNodeList nodes)
 {
     (void)plan;
-    const TPrintInputHold input;
-    bool first = true;
-    while (!nodes.empty() && !input.StopRequested()) {
-        if (!std::exchange(first, false))
-            PrintNewPage();
-        const TNodeList sheet = TakeFront(nodes, CardsPerSheet);
+    PrintInPages(std::move(nodes), CardsPerSheet, [](const TNodeList& sheet) {
         PrintCardSide(sheet, true);
         PrintNewPage();
         PrintCardSide(sheet, false);
-        QCoreApplication::processEvents();
-    }
+    });
 }
 
 namespace {
+
+// A word list page: rows of the word with its gender, its translation and its sentence, in three columns.
+constexpr int WordListTop = 160;
+constexpr int WordRowHeight = 130;
+constexpr int WordRowIndent = 20;
+constexpr int WordRowPadding = 16;
+constexpr int WordColumnWidth = 523;
+// What the word leaves of its column for the gender.
+constexpr int GenderRoom = 100;
+constexpr int GenderGap = 12;
 
 // Widens the rectangle by 50 at a time, up to the column's end, until the wrapped text fits its height.
 TRect FitTextWidth(TCanvas& canvas, const QString& text, TRect rect)
@@ -785,28 +803,33 @@ void PrintWordListPage(const QString& title, const TNodeList& nodes)
     TCanvas& canvas = page.Canvas();
     PrintPageHeader(canvas, title, GetAppText(AppPrintLetterVocabulary), 0, false, false, false);
     PrintPageFooter(canvas, 0);
-    int top = 160;
+    int top = WordListTop;
     const TTextFormat wrapped{TextFormat::WordBreak, TextFormat::EndEllipsis};
     for (const TPlanNode* node : nodes) {
-        const TRect row = TRect::Bounds(ColumnLeft, top, ColumnWidth, 130);
+        const TRect row = TRect::Bounds(ColumnLeft, top, ColumnWidth, WordRowHeight);
+        const int firstColumn = row.Left + WordRowIndent;
         const TWordTexts texts = ReadWord(*node);
-        const TRect word = TRect::Bounds(row.Left + 20, row.Top + 16, 523 - 100, 130 - 32);
+        const TRect word = TRect::Bounds(firstColumn, row.Top + WordRowPadding, WordColumnWidth - GenderRoom,
+                                         WordRowHeight - 2 * WordRowPadding);
         canvas.Font = Arial(43, FontStyle::Bold);
         const int wordWidth = std::min(word.Width(), UniMeasureText(canvas, texts.Word, word.Width(), wrapped).Width);
         UniDrawText(canvas, texts.Word, word, wrapped);
-        Text(canvas, texts.Gender, {word.Left + wordWidth + 12, word.Top, row.Left + 20 + 523, word.Bottom},
+        Text(canvas, texts.Gender,
+             {word.Left + wordWidth + GenderGap, word.Top, firstColumn + WordColumnWidth, word.Bottom},
              Arial(43, {FontStyle::Bold, FontStyle::Italic}, Grey), {TextFormat::SingleLine});
         canvas.Font = Arial(43);
-        TRect translation = TRect::Bounds(row.Left + 20 + 523, word.Top, 523, word.Height());
+        TRect translation = TRect::Bounds(firstColumn + WordColumnWidth, word.Top, WordColumnWidth, word.Height());
         if (texts.TranslatedSentence.isEmpty())
             translation = FitTextWidth(canvas, texts.Translation, translation);
         UniDrawText(canvas, texts.Translation, translation, wrapped);
         if (!texts.TranslatedSentence.isEmpty())
             Text(canvas, WithoutLineBreaks(texts.TranslatedSentence),
-                 TRect::Bounds(row.Left + 20 + 2 * 523 + 20, word.Top, 523, word.Height()), Arial(28), wrapped);
+                 TRect::Bounds(firstColumn + 2 * WordColumnWidth + WordRowIndent, word.Top, WordColumnWidth,
+                               word.Height()),
+                 Arial(28), wrapped);
         Rule(canvas, {row.Left, row.Top}, {row.Left, row.Bottom});
         Rule(canvas, {row.Left, row.Bottom}, {row.Right, row.Bottom});
-        top += 130;
+        top += WordRowHeight;
     }
 }
 
@@ -815,14 +838,7 @@ void PrintWordListPage(const QString& title, const TNodeList& nodes)
 void PrintWordList(const QString& title, TSagiPlan& plan, TNodeList nodes)
 {
     (void)plan;
-    const TPrintInputHold input;
-    bool first = true;
-    while (!nodes.empty() && !input.StopRequested()) {
-        if (!std::exchange(first, false))
-            PrintNewPage();
-        PrintWordListPage(title, TakeFront(nodes, WordsPerPage));
-        QCoreApplication::processEvents();
-    }
+    PrintInPages(std::move(nodes), WordsPerPage, [&title](const TNodeList& page) { PrintWordListPage(title, page); });
 }
 
 void PrintPlanRows(TSagiPlan& plan, const QString& title, bool withCheckBoxes,
