@@ -14,6 +14,7 @@
 #include "platform/gui/Application.h"
 #include "screens/base/ScreenParts.h"
 #include "screens/base/VekForms.h"
+#include "widgets/FixedColors.h"
 
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -62,8 +63,6 @@ TBitmap SnapshotOfContent(TVekForm& screen)
 {
     constexpr int contentTop = 108;
     constexpr int stripLeft = 16;
-    constexpr TColor stripFill = 0xD0D5D6;
-    constexpr TColor stripOutline = 0xE9E9E9;
 
     const TScopedValue painting(FrameState().PaintingForPrint, true);
     screen.HideOverlays();
@@ -72,8 +71,8 @@ TBitmap SnapshotOfContent(TVekForm& screen)
     screen.Invalidate();
     if (screen.HasVideoDisplay() && screen.GetVocaroPanel().isVisible()) {
         TCanvas canvas(snapshot);
-        canvas.Brush.Color = stripFill;
-        canvas.Pen.Color = stripOutline;
+        canvas.Brush.Color = FaceLiftGrooveFill;
+        canvas.Pen.Color = FaceLiftGrooveEdge;
         canvas.Rectangle({stripLeft, 0, GetLayoutMetric(LayoutMetric::VocaroPanelWidth),
                           GetLayoutMetric(LayoutMetric::VocaroMeterHeight)});
     }

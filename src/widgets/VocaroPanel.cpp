@@ -7,6 +7,7 @@
 #include "base/style/LayoutMetrics.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Numbers.h"
+#include "widgets/FixedColors.h"
 #include "widgets/SharedPictures.h"
 
 namespace {
@@ -21,8 +22,6 @@ constexpr int LevelHoldMs = 100;
 constexpr int MeterFrameMs = 16;
 constexpr int MeterStepsPerFrame = 8;
 
-constexpr TColor MeterGround = 0xD0D5D6;
-constexpr TColor MeterFrame = 0xE9E9E9;
 constexpr TColor MeterStart = 0xB94E1A;
 constexpr TColor MeterEnd = 0xF37152;
 
@@ -186,8 +185,8 @@ void TVocaroPanel::PaintFaceLift()
     const int meterHeight = GetLayoutMetric(LayoutMetric::VocaroMeterHeight);
     const int meterTop = (height() - meterHeight) / 2;
     const TRect frame{iconRect.Width() - 1, meterTop, width(), meterTop + meterHeight};
-    canvas.FillRect(frame, MeterGround);
-    canvas.FrameRect(frame, MeterFrame);
+    canvas.FillRect(frame, FaceLiftGrooveFill);
+    canvas.FrameRect(frame, FaceLiftGrooveEdge);
 
     DrawSharedImage(canvas, {0, iconRect.Top}, icon);
     if (inactive_)

@@ -4,14 +4,13 @@
 #include "base/program/CourseSettings.h"
 #include "platform/core/Format.h"
 #include "platform/gui/Mouse.h"
+#include "widgets/FixedColors.h"
 #include "widgets/SharedPictures.h"
 
 namespace {
 
 constexpr double Slowest = 0.5;
 constexpr double Fastest = 1.5;
-constexpr TColor GrooveColor = 0xD0D5D6;
-constexpr TColor GrooveEdgeColor = 0xE9E9E9;
 
 } // namespace
 
@@ -36,8 +35,8 @@ void TSmartPitch::Paint()
 {
     TCanvas& canvas = Canvas();
     if (Settings().FaceLiftStyle) {
-        canvas.Brush.Color = GrooveColor;
-        canvas.Pen.Color = GrooveEdgeColor;
+        canvas.Brush.Color = FaceLiftGrooveFill;
+        canvas.Pen.Color = FaceLiftGrooveEdge;
         canvas.Rectangle(TRect::Bounds(0, (height() - 4) / 2, width(), 3));
     } else {
         const int top = (height() - SharedBitmap(SharedImage::SliderGroove).Height()) / 2;

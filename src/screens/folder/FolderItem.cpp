@@ -18,13 +18,13 @@
 #include "plan/model/SagiPlan.h"
 #include "platform/core/Format.h"
 #include "screens/base/UnitPictures.h"
+#include "widgets/FixedColors.h"
 
 namespace {
 
 constexpr int CaptionHeight = 17;
 constexpr int LabelMargin = 4;
 constexpr int DeepestNumberedLevel = 2;
-constexpr TColor MissingPictureColor = 0xCCCCFF;
 
 TRect CaptionRectBelow(const TRect& picture, int columnStep)
 {

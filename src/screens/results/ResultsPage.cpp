@@ -18,6 +18,7 @@
 #include "plan/model/SagiPlan.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numbers.h"
+#include "widgets/FixedColors.h"
 #include "widgets/ListLabel.h"
 
 namespace {
@@ -36,7 +37,6 @@ constexpr int SuggestionsTop = 420;
 constexpr int MatrixTop = 460;
 constexpr int DefaultSuggestionIndex = 5;
 constexpr int MostProducts = 100;
-constexpr TColor PlaceholderColor = 0xCCCCFF;
 
 int ProductLeft(int product)
 {
@@ -152,7 +152,7 @@ void TResultsForm::DrawProduct(TCanvas& canvas, int product)
 
     const TBitmap picture =
         LoadPictureOrPlaceholder(BuildMediaFileName(property("ProductImage"), ".JPG"),
-                                 {.Size = {width, 0}, .Stretch = true, .PlaceholderColor = PlaceholderColor})
+                                 {.Size = {width, 0}, .Stretch = true, .PlaceholderColor = MissingPictureColor})
             .Bitmap;
     const TRect frame = TRect::Bounds({ProductLeft(product), ProductsTop}, picture.Size());
     DrawShadowedBox(canvas, frame, 2, clWhite);
