@@ -481,6 +481,76 @@ namespace {
 // The width of an icon in the contents, and where a caption ends, before the first icon.
 constexpr int IconBox = 50;
 constexpr int ContentsCaptionEnd = 980;
+constexpr int ContentsHeadingTop = 160;
+constexpr int ContentsRowHeight = 60;
+// Where the columns of the contents begin, right of the column's left edge.
+constexpr int ContentsCaptionIndent = 16;
+constexpr int ContentsTypeLeft = 780;
+constexpr int ContentsResultLeft = 890;
+constexpr int ContentsTrackLeft = 1320;
+constexpr int ContentsTrackNumberLeft = 1360;
+constexpr int ContentsPageLeft = 1500;
+// A heading ends this much before the next one begins.
+constexpr int ContentsHeadingGap = 10;
+
+const TTextFormat ContentsLine{TextFormat::SingleLine, TextFormat::VCenter};
+
+void PrintContentsHeading(TCanvas& canvas)
+{
+    const TRect heading = TRect::Bounds(ColumnLeft, ContentsHeadingTop, ColumnWidth, ContentsRowHeight);
+    Box(canvas, heading, Scheme(SchemeColor::PrintBox), Scheme(SchemeColor::PrintText));
+    const struct
+    {
+        TAppTextID Caption;
+        int Left, Right;
+    } cells[] = {
+        {AppPrintCaptionContents, ContentsCaptionIndent, ContentsTypeLeft - ContentsHeadingGap},
+        {AppPrintCaptionType, ContentsTypeLeft, ContentsResultLeft - ContentsHeadingGap},
+        {AppPrintCaptionResult, ContentsResultLeft, ContentsTrackLeft - ContentsHeadingGap},
+        {AppPrintCaptionTrack, ContentsTrackLeft, ContentsPageLeft},
+    };
+    const TFont font = Arial(30);
+    const int x = heading.Left;
+    for (const auto& cell : cells)
+        Text(canvas, GetAppText(cell.Caption), {x + cell.Left, heading.Top, x + cell.Right, heading.Bottom}, font,
+             ContentsLine);
+    Text(canvas, GetAppText(AppPrintCaptionPage),
+         {x + ContentsPageLeft, heading.Top, heading.Right - ContentsHeadingGap, heading.Bottom}, font,
+         ContentsLine | TextFormat::Right);
+}
+
+// The node's caption indented by its depth, its icons, its first page and its audio track, which both move on.
+void PrintContentsRow(TCanvas& canvas, const TRect& row, TPlanNode& node, int indent, int& startPage, int& audioTrack)
+{
+    const int x = row.Left;
+    Text(canvas, TSagiPlan::GetNodeCaption(&node),
+         {x + indent * node.Depth() + ContentsCaptionIndent, row.Top, ContentsCaptionEnd, row.Bottom},
+         Arial(36, IsBoldRow(node) ? TFontStyles(FontStyle::Bold) : TFontStyles()),
+         ContentsLine | TextFormat::EndEllipsis);
+    const int typeImage = CellImage(node, PlanColumn::Type);
+    const TImageList& images = ImageModule().ExerciseImageList;
+    const auto icon = [&](int left, int index) {
+        canvas.StretchDraw(TRect::Bounds(left, row.Top + 5, IconBox, row.Height() - 10), Greyed(images.Image(index)));
+    };
+    if (typeImage != NoImage)
+        icon(x + ContentsTypeLeft, typeImage);
+    if (CellImage(node, PlanColumn::Content) != NoImage && !IsBoldRow(node))
+        icon(x + ContentsResultLeft, ExerciseImage::ScoreBlank); // an empty dot, for the learner's own mark
+    if (typeImage != NoImage) {
+        Text(canvas, QString::number(startPage), {x + ContentsPageLeft, row.Top, row.Right - 16, row.Bottom}, Arial(36),
+             ContentsLine | TextFormat::Right);
+        startPage += GetNodePrintPageCount(node);
+    }
+    if (IsNodePrintable(node)) {
+        DrawAudioSymbol(canvas, {x + ContentsTrackLeft, row.Top, x + ContentsTrackNumberLeft, row.Bottom},
+                        Scheme(SchemeColor::PrintText));
+        Text(canvas, QString::number(audioTrack),
+             {x + ContentsTrackNumberLeft, row.Top, x + ContentsPageLeft, row.Bottom}, Arial(36), ContentsLine);
+        ++audioTrack;
+    }
+    Rule(canvas, {row.Left, row.Top}, {row.Left, row.Bottom});
+    Rule(canvas, {row.Left, row.Bottom}, {row.Right, row.Bottom});
+}
 
 void PrintContentsPage(TSagiPlan& plan, const TNodeList& nodes, int& startPage, int& audioTrack)
 {
@@ -488,50 +558,14 @@ void PrintContentsPage(TSagiPlan& plan, const TNodeList& nodes, int& startPage, 
     TCanvas& canvas = page.Canvas();
     PrintPageHeader(canvas, GetAppText(AppPrintCaptionTableOfContents), GetAppText(AppPrintLetterTableOfContents), 0,
                     false, false, false);
-    const TRect heading = TRect::Bounds(ColumnLeft, 160, ColumnWidth, 60);
-    Box(canvas, heading, Scheme(SchemeColor::PrintBox), Scheme(SchemeColor::PrintText));
-    const TTextFormat line{TextFormat::SingleLine, TextFormat::VCenter};
-    const TFont headFont = Arial(30);
-    const int x = heading.Left;
-    Text(canvas, GetAppText(AppPrintCaptionContents), {x + 16, heading.Top, x + 770, heading.Bottom}, headFont, line);
-    Text(canvas, GetAppText(AppPrintCaptionType), {x + 780, heading.Top, x + 880, heading.Bottom}, headFont, line);
-    Text(canvas, GetAppText(AppPrintCaptionResult), {x + 890, heading.Top, x + 1310, heading.Bottom}, headFont, line);
-    Text(canvas, GetAppText(AppPrintCaptionTrack), {x + 1320, heading.Top, x + 1500, heading.Bottom}, headFont, line);
-    Text(canvas, GetAppText(AppPrintCaptionPage), {x + 1500, heading.Top, heading.Right - 10, heading.Bottom}, headFont,
-         line | TextFormat::Right);
-
+    PrintContentsHeading(canvas);
     canvas.Font = Arial(36);
     const int indent = canvas.TextWidth("ABC");
-    int top = 220;
+    int top = ContentsHeadingTop + ContentsRowHeight;
     for (TPlanNode* node : nodes) {
-        const TRect row = TRect::Bounds(ColumnLeft, top, ColumnWidth, 60);
-        const int level = node->Depth();
-        Text(
-            canvas, TSagiPlan::GetNodeCaption(node), {x + indent * level + 16, row.Top, ContentsCaptionEnd, row.Bottom},
-            Arial(36, IsBoldRow(*node) ? TFontStyles(FontStyle::Bold) : TFontStyles()), line | TextFormat::EndEllipsis);
-        const int typeImage = CellImage(*node, PlanColumn::Type);
-        const TImageList& images = ImageModule().ExerciseImageList;
-        const auto icon = [&](int left, int index) {
-            canvas.StretchDraw(TRect::Bounds(left, row.Top + 5, IconBox, row.Height() - 10),
-                               Greyed(images.Image(index)));
-        };
-        if (typeImage != NoImage)
-            icon(x + 780, typeImage);
-        if (CellImage(*node, PlanColumn::Content) != NoImage && !IsBoldRow(*node))
-            icon(x + 890, ExerciseImage::ScoreBlank); // an empty dot, for the learner's own mark
-        if (typeImage != NoImage) {
-            Text(canvas, QString::number(startPage), {x + 1500, row.Top, row.Right - 16, row.Bottom}, Arial(36),
-                 line | TextFormat::Right);
-            startPage += GetNodePrintPageCount(*node);
-        }
-        if (IsNodePrintable(*node)) {
-            DrawAudioSymbol(canvas, {x + 1320, row.Top, x + 1360, row.Bottom}, Scheme(SchemeColor::PrintText));
-            Text(canvas, QString::number(audioTrack), {x + 1360, row.Top, x + 1500, row.Bottom}, Arial(36), line);
-            ++audioTrack;
-        }
-        Rule(canvas, {row.Left, row.Top}, {row.Left, row.Bottom});
-        Rule(canvas, {row.Left, row.Bottom}, {row.Right, row.Bottom});
-        top += 60;
+        PrintContentsRow(canvas, TRect::Bounds(ColumnLeft, top, ColumnWidth, ContentsRowHeight), *node, indent,
+                         startPage, audioTrack);
+        top += ContentsRowHeight;
     }
     PrintPageFooter(canvas, 0);
     (void)plan;
