@@ -23,6 +23,7 @@ inline constexpr int ColumnRight = ColumnLeft + ColumnWidth;
 inline constexpr int ContentsPerPage = 42;
 inline constexpr int WordsPerPage = 20;
 inline constexpr int CardsPerSheet = 8;
+inline constexpr int TracksPerPage = 6;
 
 // While it lives, the learner's keys and clicks reach no window, so that nothing changes while pages are made.
 // Escape asks the print to stop before its next sheet or screen.
@@ -58,9 +59,10 @@ bool PrintsGrammarAsSolution(int exerciseID);
 // Then a content-scored exercise gets a solution page of its own.
 bool PrintsSolutionPage(int exerciseID);
 int GetNodePrintPageCount(const TPlanNode& node);
+// The pages of a dialogue of that many tracks.
 constexpr int CeilDiv6(int count)
 {
-    return count / 6 + (count % 6 != 0 ? 1 : 0);
+    return count / TracksPerPage + (count % TracksPerPage != 0 ? 1 : 0);
 }
 
 // The title is shortened from the left until it fits.
