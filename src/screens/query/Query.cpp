@@ -45,6 +45,14 @@ struct TRowBase
     std::array<int, RowCount> Drops;
 };
 
+// The face-lift rows start at the content's corner; the classic ones at a place of their own.
+constexpr std::array FaceLiftRowDrops{0, 198, 292};
+constexpr TRowBase ClassicRows{{80, 139}, {0, 178, 252}};
+// Headings and buttons stand this far right of a row's picture, and the first of them this far below its top.
+constexpr int RowIndent = 61;
+constexpr int FaceLiftRowDrop = 40;
+constexpr int ClassicRowDrop = 26;
+
 QString TranslatedText(int id)
 {
     return id != 0 ? TextpoolInterface().GetText(id, ProjectInterface().GetTranslationLanguage()) : QString();
@@ -136,20 +144,20 @@ TPoint TQueryForm::GetPosition(int row, Kind kind) const
     const bool faceLift = Settings().FaceLiftStyle;
     const TRowBase base =
         faceLift ? TRowBase{{GetLayoutMetric(LayoutMetric::ContentLeft), GetLayoutMetric(LayoutMetric::ContentTop)},
-                            {0, 198, 292}}
-                 : TRowBase{{80, 139}, {0, 178, 252}};
+                            FaceLiftRowDrops}
+                 : ClassicRows;
     const int x = base.First.X;
     const int y = base.First.Y + base.Drops[std::size_t(row)];
-    const int drop = faceLift ? 40 : 26;
+    const int drop = faceLift ? FaceLiftRowDrop : ClassicRowDrop;
     switch (kind) {
     case PictureKind:
         return {x, faceLift ? y + drop : y};
     case HeadingKind:
-        return {faceLift ? x : x + 61, y};
+        return {faceLift ? x : x + RowIndent, y};
     case ColumnHeadingKind:
-        return {x + 61, y + drop};
+        return {x + RowIndent, y + drop};
     case ButtonKind:
-        return {x + 61, y + drop + (row == 0 ? ButtonPitch : 0)};
+        return {x + RowIndent, y + drop + (row == 0 ? ButtonPitch : 0)};
     }
     return {x, y};
 }
