@@ -27,6 +27,10 @@ namespace {
 constexpr int IntroDelayMs = 200;
 // How a note's line breaks are kept in the plan.
 constexpr char StoredLineBreak[] = "\\n";
+// Where a new note stands: near the top right corner.
+constexpr TSize NewNoteSize{170, 70};
+constexpr int NewNoteRightGap = 2;
+constexpr int NewNoteTop = 19;
 
 } // namespace
 
@@ -320,7 +324,9 @@ void TVekForm::CreateNoteWindow(const TPlanNode& node)
     const TPoint place{std::clamp(note.BookmarkLeft, 0, width() - size.Width),
                        std::clamp(note.BookmarkTop, 0, height() - (note.GetBookmarkCollapsed() ? 0 : size.Height))};
     noteWindow_ = std::make_unique<TNoteWindow>(this);
-    noteWindow_->SetBounds(size.IsEmpty() ? TRect::Bounds(width() - 172, 19, 170, 70) : TRect::Bounds(place, size));
+    noteWindow_->SetBounds(size.IsEmpty()
+                               ? TRect::Bounds({width() - NewNoteSize.Width - NewNoteRightGap, NewNoteTop}, NewNoteSize)
+                               : TRect::Bounds(place, size));
     noteWindow_->SetText(QString(note.BookmarkText).replace(StoredLineBreak, "\n"));
     noteWindow_->SetCollapsed(note.GetBookmarkCollapsed());
     noteWindow_->SetStamp(note.BookmarkDate);
