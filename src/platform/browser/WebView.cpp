@@ -4,6 +4,7 @@
 #include "platform/core/EmbeddedModule.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
 #include <algorithm>
 
@@ -32,6 +33,8 @@ void SetBrowserEnvironment()
 {
     SetIfUnset("QT_XCB_GL_INTEGRATION", "none");
     SetIfUnset("QT_QUICK_BACKEND", "software");
+    // Otherwise the browser prints how it draws, a screenful, at every start. QT_LOGGING_RULES still shows it.
+    QLoggingCategory::setFilterRules("qt.webenginecontext.info=false");
     // The browser's sandbox cannot start for root, and nothing else may run without it.
     if (geteuid() == 0)
         SetIfUnset("QTWEBENGINE_DISABLE_SANDBOX", "1");
