@@ -76,12 +76,14 @@ QImage EmptyImage(QSize size)
     return image;
 }
 
-QImage Paint(const TLayers& layers, QSize size, const QTransform& transform = {})
+// The size is in logical pixels, of which the picture has `scale` each way.
+QImage Paint(const TLayers& layers, QSize size, int scale, const QTransform& transform = {})
 {
-    QImage image = EmptyImage(size);
+    QImage image = EmptyImage(size * scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setTransform(transform);
+    painter.scale(scale, scale);
+    painter.setTransform(transform, true);
     for (const TLayer& layer : layers)
         PaintLayer(painter, layer);
     return image;
@@ -103,28 +105,28 @@ QRgb OnWhite(QRgb pixel)
 }
 
 // Clear pixels take the bottom layer's colour, or resampling the picture would give it a dark fringe.
-QImage WithAlpha(const TLayers& layers, QSize size)
+QImage WithAlpha(const TLayers& layers, QSize size, int scale)
 {
     const QRgb clear = layers.at(0).Color.rgb() & RGB_MASK;
-    return MapPixels(Paint(layers, size), [&](QRgb pixel) { return qAlpha(pixel) == 0 ? clear : pixel; });
+    return MapPixels(Paint(layers, size, scale), [&](QRgb pixel) { return qAlpha(pixel) == 0 ? clear : pixel; });
 }
 
-QImage Opaque(const TLayers& layers, QSize size)
+QImage Opaque(const TLayers& layers, QSize size, int scale)
 {
-    return MapPixels(Paint(layers, size), OnWhite);
+    return MapPixels(Paint(layers, size, scale), OnWhite);
 }
 
-QImage Keyed(const TLayers& layers, QSize size)
+QImage Keyed(const TLayers& layers, QSize size, int scale)
 {
     constexpr int faintest = 70;
-    return MapPixels(Paint(layers, size),
+    return MapPixels(Paint(layers, size, scale),
                      [](QRgb pixel) { return qAlpha(pixel) < faintest ? KeyColor : OnWhite(pixel); });
 }
 
 // Three inks whose lightness the Player turns into the scheme's shades 8, 7 and 6.
-QImage Shaded(const TLayers& layers, QSize size)
+QImage Shaded(const TLayers& layers, QSize size, int scale)
 {
-    return MapPixels(Paint(layers, size), [](QRgb pixel) {
+    return MapPixels(Paint(layers, size, scale), [](QRgb pixel) {
         if (qAlpha(pixel) >= 165)
             return qRgb(10, 34, 60);
         if (qAlpha(pixel) >= 115)
@@ -134,34 +136,34 @@ QImage Shaded(const TLayers& layers, QSize size)
 }
 
 // No mixed colours, for pictures whose colours the Player replaces by exact match.
-QImage Crisp(const TLayers& layers, QSize size)
+QImage Crisp(const TLayers& layers, QSize size, int scale)
 {
-    QImage image(size, QImage::Format_RGB32);
+    QImage image(size * scale, QImage::Format_RGB32);
     image.fill(KeyColor);
     QPainter painter(&image);
     for (const TLayer& layer : layers) {
         const auto solid = [&](QRgb pixel) { return qAlpha(pixel) >= 128 ? layer.Color.rgb() : 0; };
-        painter.drawImage(0, 0, MapPixels(Paint({layer}, size), solid));
+        painter.drawImage(0, 0, MapPixels(Paint({layer}, size, scale), solid));
     }
     return image;
 }
 
 // A white outline, so that a cursor shows on any background.
-QImage Haloed(const TLayers& layers, QSize size)
+QImage Haloed(const TLayers& layers, QSize size, int scale)
 {
-    const QImage figure = Paint(layers, size);
+    const QImage figure = Paint(layers, size, scale);
     const QImage outline = MapPixels(figure, [](QRgb pixel) { return pixel | RGB_MASK; });
-    QImage image = EmptyImage(size);
+    QImage image = EmptyImage(size * scale);
     QPainter painter(&image);
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -scale; dy <= scale; ++dy)
+        for (int dx = -scale; dx <= scale; ++dx)
             painter.drawImage(dx, dy, outline);
     painter.drawImage(0, 0, figure);
     return image;
 }
 
 // A strip of square frames that show one full turn.
-QImage Spinning(const TLayers& layers, QSize size)
+QImage Spinning(const TLayers& layers, QSize size, int scale)
 {
     const int side = size.height();
     const int frames = size.width() / side;
@@ -169,22 +171,22 @@ QImage Spinning(const TLayers& layers, QSize size)
     for (TLayer& layer : square)
         layer.Place.setWidth(layer.Place.height());
 
-    QImage strip = EmptyImage(size);
+    QImage strip = EmptyImage(size * scale);
     QPainter painter(&strip);
     for (int frame = 0; frame < frames; ++frame) {
         const double middle = side / 2.0;
         const auto turn =
             QTransform().translate(middle, middle).rotate(360.0 * frame / frames).translate(-middle, -middle);
-        painter.drawImage(frame * side, 0, Paint(square, {side, side}, turn));
+        painter.drawImage(frame * side * scale, 0, Paint(square, {side, side}, scale, turn));
     }
     return strip;
 }
 
 } // namespace
 
-QByteArray MakePicture(const TManifest& manifest, const TAsset& asset)
+QByteArray MakePicture(const TManifest& manifest, const TAsset& asset, int scale)
 {
-    static const QMap<QString, QImage (*)(const TLayers&, QSize)> treatments = {
+    static const QMap<QString, QImage (*)(const TLayers&, QSize, int)> treatments = {
         {"alpha", WithAlpha}, {"opaque", Opaque}, {"keyed", Keyed},   {"shaded", Shaded},
         {"crisp", Crisp},     {"haloed", Haloed}, {"spin", Spinning},
     };
@@ -197,7 +199,7 @@ QByteArray MakePicture(const TManifest& manifest, const TAsset& asset)
 
     QBuffer file;
     const int quality = asset.Format() == "JPG" ? JpegQuality : -1;
-    if (!treatments[asset.Treatment](layers, asset.Size).save(&file, asset.Format().constData(), quality))
+    if (!treatments[asset.Treatment](layers, asset.Size, scale).save(&file, asset.Format().constData(), quality))
         throw Exception("The picture cannot be written in this format");
     return file.data();
 }

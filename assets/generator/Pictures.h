@@ -3,4 +3,5 @@
 
 #include "Manifest.h"
 
-QByteArray MakePicture(const TManifest& manifest, const TAsset& asset);
+// The picture has `scale` pixels each way for every pixel of the row's size.
+QByteArray MakePicture(const TManifest& manifest, const TAsset& asset, int scale = 1);

@@ -5,9 +5,12 @@
 #include <QIcon>
 #include <QPixmapCache>
 
+#include <algorithm>
+
 void TImageList::AddMasked(const QImage& picture, TColor key)
 {
-    TBitmap bitmap(picture.convertToFormat(QImage::Format_ARGB32).copy(0, 0, Width(), Height()));
+    const int scale = std::max(1, int(picture.devicePixelRatio()));
+    TBitmap bitmap(picture.convertToFormat(QImage::Format_ARGB32).copy(0, 0, Width() * scale, Height() * scale));
     for (TPixel& pixel : bitmap.Pixels())
         if (pixel.Color() == key)
             pixel = TPixel::Of(clWhite, 0);
@@ -48,7 +51,10 @@ QImage TImageList::Disabled(const QImage& image) const
     constexpr QRgb highlight = qRgb(255, 255, 255);
     constexpr QRgb face = qRgb(192, 192, 192);
 
+    // The highlight lies one logical pixel down and to the right.
+    const int shift = std::max(1, int(image.devicePixelRatio()));
     QImage result(image.size(), QImage::Format_ARGB32);
+    result.setDevicePixelRatio(image.devicePixelRatio());
     result.fill(highlight & RGB_MASK);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
@@ -56,8 +62,8 @@ QImage TImageList::Disabled(const QImage& image) const
             if (qAlpha(pixel) < 128 || qGray(pixel) > lightestInk)
                 continue;
             result.setPixel(x, y, face);
-            if (result.valid(x + 1, y + 1))
-                result.setPixel(x + 1, y + 1, highlight);
+            if (result.valid(x + shift, y + shift))
+                result.setPixel(x + shift, y + shift, highlight);
         }
     return result;
 }

@@ -4,6 +4,7 @@
 #include "base/graphics/VekGraphics.h"
 #include "base/images/ImageListContents.h"
 #include "base/images/SchemeColoring.h"
+#include "base/images/collection/ArtworkNames.h"
 #include "base/program/CourseSettings.h"
 #include "platform/core/Exceptions.h"
 #include "platform/gui/Canvas.h"
@@ -38,7 +39,7 @@ void ApplyTreatment(TBitmap& bitmap, ListTreatment treatment)
 
 void AddDrawnImage(TImageList& list, const std::function<void(TCanvas&)>& draw)
 {
-    TBitmap bitmap(list.Width(), list.Height(), pf32bit);
+    TBitmap bitmap(list.Width(), list.Height(), pf32bit, ImageModule().PictureScale);
     bitmap.Fill(clWhite, 0);
     TCanvas canvas(bitmap);
     draw(canvas);
@@ -77,6 +78,7 @@ TImageModule::TImageModule()
 {
     TMemoryStream artwork{std::string(ArtworkData())};
     Collection.ReadData(artwork);
+    PictureScale = ScreenScale();
     instance = this;
 }
 
@@ -92,10 +94,14 @@ std::optional<QImage> TImageModule::GetImageData(const QString& name) const
     const QString format = WideUpperCase(name.section('.', -1));
     if (!pictureFormats.contains(format))
         return std::nullopt;
-    const std::string_view bytes = Collection.GetFileBytes(name);
+    const QString sharpName = DoubleScaleName(name);
+    const bool sharp = PictureScale >= ArtworkDoubleScale && Collection.Contains(sharpName);
+    const std::string_view bytes = Collection.GetFileBytes(sharp ? sharpName : name);
     QImage image = QImage::fromData(QByteArrayView(bytes.data(), std::ssize(bytes)), qPrintable(format));
     if (image.isNull())
         throw Exception("Collection.GetData failed for " + name);
+    if (sharp)
+        image.setDevicePixelRatio(ArtworkDoubleScale);
     return image;
 }
 
@@ -152,7 +158,7 @@ const TImageList& TImageModule::GetUtilityImageList()
         const TBitmap strip = GetBitmap("VT_UTILITIES.BMP");
         const int side = strip.Height();
         for (int left = 0; left + side <= strip.Width(); left += side)
-            utilityImages_.AddMasked(strip.Image().copy(left, 0, side, side), strip.Pixel(0, 0));
+            utilityImages_.AddMasked(strip.Copy(TRect::Bounds(left, 0, side, side)).Image(), strip.Pixel(0, 0));
     }
     return utilityImages_;
 }

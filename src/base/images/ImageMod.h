@@ -31,6 +31,9 @@ public:
     const TImageList& GetUtilityImageList();
 
     TSmallFilesCollection Collection;
+    // Pictures come with this many pixels each way for one logical pixel where the collection has them: at first,
+    // as many as the screen shows. Image lists and shared bitmaps follow it when they are next loaded.
+    int PictureScale = 1;
 
     TImageList ExerciseImageList;
     TImageList StateImageList{{10, 16}};

@@ -257,7 +257,7 @@ void TImageModule::LoadRatingImages()
         TBitmap& small = scoreDotBitmaps_[rating];
         if (Settings().FaceLiftStyle) {
             large = Shared(RatingRows[rating].FaceLift);
-            small = Stretch(large, large.Width() / 2, large.Height() / 2);
+            small = Stretch(large, large.Width() / 2, large.Height() / 2, large.Scale());
         } else {
             large = GetBitmap(RatingRows[rating].ClassicLarge, true);
             if (HasFaintSymbols())

@@ -5,6 +5,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/gui/Bitmap.h"
 
+#include <QIcon>
 #include <QPixmap>
 
 #include <gmock/gmock.h>
@@ -21,6 +22,18 @@ bool Shows(const QImage& image, TColor color)
     const TBitmap bitmap(image.convertToFormat(QImage::Format_ARGB32));
     return std::ranges::any_of(bitmap.Pixels(),
                                [&](TPixel pixel) { return pixel.Alpha > 16 && pixel.Color() == color; });
+}
+
+// Pixels unlike the others of their two-by-two block: a picture that was only enlarged has none.
+int FinerDetail(const QImage& image)
+{
+    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+    int count = 0;
+    for (int y = 0; y + 1 < pixels.height(); y += 2)
+        for (int x = 0; x + 1 < pixels.width(); x += 2)
+            for (const auto& [dx, dy] : {std::pair{1, 0}, {0, 1}, {1, 1}})
+                count += pixels.pixel(x + dx, y + dy) != pixels.pixel(x, y);
+    return count;
 }
 
 struct Images : testing::Test
@@ -48,8 +61,9 @@ struct Images : testing::Test
 
 TEST_F(Images, EverySchemeLoadsAllPicturesWithoutStrayKeyOrUndefinedColour)
 {
-    for (int scheme = 0; scheme < ColorSchemeCount; ++scheme) {
-        Load(ColorScheme(scheme));
+    for (int scheme = 0; scheme < 2 * ColorSchemeCount; ++scheme) {
+        module.PictureScale = 1 + scheme / ColorSchemeCount;
+        Load(ColorScheme(scheme % ColorSchemeCount));
         const std::pair<const TImageList*, int> lists[] = {{&exercises, 294},
                                                            {&module.StateImageList, 22},
                                                            {&module.TextImageList, 20},
@@ -72,6 +86,42 @@ TEST_F(Images, EverySchemeLoadsAllPicturesWithoutStrayKeyOrUndefinedColour)
             EXPECT_FALSE(Shows(bitmap.ToImage(), clFuchsia)) << index;
         }
     }
+}
+
+TEST_F(Images, OnADoubleScaleScreenPicturesKeepTheirSizeAndDrawTheirDetailSharply)
+{
+    const auto listed = [&](const TImageList& list) {
+        std::vector<QImage> images;
+        for (int index = 0; index < list.Count(); ++index)
+            images.push_back(list.Image(index));
+        return images;
+    };
+    Load(ColorScheme::FaceLift, &TCourseSettings::FaceLiftStyle);
+    std::vector<TSize> sharedSizes;
+    for (int index = 0; index < int(SharedImage::Count); ++index)
+        sharedSizes.push_back(SharedBitmap(SharedImage(index)).Size());
+    const std::vector<QImage> plain = listed(exercises);
+
+    module.PictureScale = 2;
+    Load(ColorScheme::FaceLift, &TCourseSettings::FaceLiftStyle);
+    for (int index = 0; index < int(SharedImage::Count); ++index) {
+        const TBitmap& bitmap = SharedBitmap(SharedImage(index));
+        EXPECT_EQ(bitmap.Size(), sharedSizes[index]) << index;
+        EXPECT_EQ(bitmap.Scale(), 2) << index;
+    }
+    const std::vector<QImage> sharp = listed(exercises);
+    ASSERT_EQ(sharp.size(), plain.size());
+    for (std::size_t index = 0; index < sharp.size(); ++index) {
+        EXPECT_EQ(sharp[index].deviceIndependentSize(), plain[index].deviceIndependentSize()) << index;
+        EXPECT_EQ(sharp[index].devicePixelRatio(), 2) << index;
+    }
+    EXPECT_EQ(FinerDetail(plain[ExerciseImage::DragDrop].scaled(32, 32)), 0);
+    for (const QImage& image :
+         {sharp[ExerciseImage::DragDrop], sharp[ExerciseImage::DisabledOffset + ExerciseImage::DragDrop],
+          module.StateImageList.Image(StateImage::Suggestion), SharedBitmap(SharedImage::Mike16).Image(),
+          SharedBitmap(SharedImage::GlyphHome).Image()})
+        EXPECT_GT(FinerDetail(image), 8);
+    EXPECT_EQ(exercises.Icon(ExerciseImage::DragDrop).pixmap(QSize(16, 16), 2.0).size(), QSize(32, 32));
 }
 
 TEST_F(Images, ExerciseTypesHaveDistinctIcons)

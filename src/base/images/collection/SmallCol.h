@@ -17,6 +17,7 @@ public:
     std::string_view GetFileBytes(const QString& name) const;
     std::unique_ptr<TMemoryStream> GetFileStream(const QString& name) const;
 
+    bool Contains(const QString& name) const { return files_.contains(name); }
     // The names in sorted order.
     QStringList FileList() const;
     int GetTotalSize() const { return int(data_.size()); }
