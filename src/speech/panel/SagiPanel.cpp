@@ -322,7 +322,7 @@ void TSagiPanel::Layout()
         const int lastRight = words_.Count() ? words_[words_.Count() - 1].Bounds.Right : 0;
         rightMargin_ = std::max(width() - TextLeft() - std::max(lastRight + TextEndGap, minTextWidth_), 0);
     }
-    guideLines_ = TBitmap(std::max(width(), 1), std::max(height(), 1));
+    guideLines_ = TBitmap::ForScreen(std::max(width(), 1), std::max(height(), 1));
     guideLines_.Fill(Color());
     TCanvas canvas(guideLines_);
     const TColor line = GetSchemeColor(SchemeColor::GuideLine);
@@ -737,7 +737,7 @@ void TSagiPanel::Paint()
 void TSagiPanel::DrawGround(TCanvas& canvas)
 {
     if (OnPaintBackground) {
-        TBitmap ground(width(), height());
+        TBitmap ground = TBitmap::ForScreen(width(), height());
         ground.Fill(Color());
         OnPaintBackground(ground);
         canvas.Draw(0, 0, ground);
