@@ -3,10 +3,7 @@
 #include "base/graphics/TextOutput.h"
 #include "base/program/CourseSettings.h"
 #include "base/style/ColorSchemes.h"
-#include "coursedata/course/PrjIF.h"
 #include "plan/model/SagiPlan.h"
-#include "platform/core/Text.h"
-#include "screens/base/VideoDisplay.h"
 
 void TNoticeScreen::Setup(int parentID, int id)
 {
@@ -14,7 +11,7 @@ void TNoticeScreen::Setup(int parentID, int id)
     ID = id;
     if (Settings().FaceLiftStyle)
         CreateBackground();
-    GetVideoDisplay().LoadStillPicture(AnsiToWide(ProjectInterface().GetVideoStill()));
+    ShowCourseStill();
     BuildNavBar();
 }
 

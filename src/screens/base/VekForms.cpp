@@ -364,6 +364,11 @@ void TVekForm::ShowOverlays()
     }
 }
 
+void TVekForm::ShowCourseStill()
+{
+    GetVideoDisplay().LoadStillPicture(AnsiToWide(ProjectInterface().GetVideoStill()));
+}
+
 void TVekForm::ShowTexts(const TMultiLangText& instruction, TLanguage language)
 {
     language = AdjustDisplayLanguage(language);

@@ -107,6 +107,8 @@ protected:
     void BuildEscapeNavBar();
     // Shows the instruction and the bar's captions in the language, as AdjustDisplayLanguage picks it.
     void ShowTexts(const TMultiLangText& instruction, TLanguage language);
+    // The course's own still picture, in the video display while no video plays.
+    void ShowCourseStill();
     // The base's key handling; then Escape, on a press, stops the comments and is handled.
     bool StopCommentsOnEscape(QKeyEvent& event);
     // Clears the bar, builds it and the texts again in the course's language, and listens for its commands.

@@ -7,7 +7,6 @@
 #include "base/style/FontDefs.h"
 #include "base/style/LayoutMetrics.h"
 #include "coursedata/course/Placeholders.h"
-#include "coursedata/course/PrjIF.h"
 #include "exercises/editor/EditorW2.h"
 #include "media/players/Respeed32.h"
 #include "media/players/SndPlay.h"
@@ -15,7 +14,6 @@
 #include "plan/model/SagiPlan.h"
 #include "platform/gui/Application.h"
 #include "screens/base/NavItems.h"
-#include "screens/base/VideoDisplay.h"
 #include "screens/dialogue/SmartPitch.h"
 #include "widgets/ErrorViewer.h"
 
@@ -138,7 +136,7 @@ void TDialogForm::BuildNavBar()
     else if (!FrameState().ThumbnailMode)
         BuildFaceLiftNavBar();
     UpdateMediaButtons(sounding_);
-    GetVideoDisplay().LoadStillPicture(AnsiToWide(ProjectInterface().GetVideoStill()));
+    ShowCourseStill();
 }
 
 void TDialogForm::BuildClassicNavBar()

@@ -16,7 +16,6 @@
 #include "platform/core/Format.h"
 #include "platform/core/Numbers.h"
 #include "screens/base/NavItems.h"
-#include "screens/base/VideoDisplay.h"
 #include "widgets/InstructionPanel.h"
 
 namespace {
@@ -387,7 +386,7 @@ void TQueryForm::BuildNavBar()
     for (const Command command :
          {Command::Help, Command::RepeatComment, Command::RepeatCommentTranslated, Command::BuildFromQuery})
         AddVoiceCommand(command);
-    GetVideoDisplay().LoadStillPicture(AnsiToWide(ProjectInterface().GetVideoStill()));
+    ShowCourseStill();
 }
 
 void TQueryForm::UpdateTexts(TLanguage language)

@@ -10,7 +10,6 @@
 #include "platform/core/Numbers.h"
 #include "platform/core/Text.h"
 #include "screens/base/NavItems.h"
-#include "screens/base/VideoDisplay.h"
 #include "widgets/InstructionPanel.h"
 
 namespace {
@@ -80,7 +79,7 @@ void TResultsForm::BuildNavBar()
     }
     for (const Command command : {Command::Help, Command::Up, Command::RepeatComment, Command::RepeatCommentTranslated})
         AddVoiceCommand(command);
-    GetVideoDisplay().LoadStillPicture(AnsiToWide(ProjectInterface().GetVideoStill()));
+    ShowCourseStill();
 }
 
 void TResultsForm::UpdateTexts(TLanguage language)

@@ -18,7 +18,6 @@
 #include "platform/core/Format.h"
 #include "platform/gui/Mouse.h"
 #include "screens/base/NavItems.h"
-#include "screens/base/VideoDisplay.h"
 #include "widgets/InstructionPanel.h"
 
 #include <QMouseEvent>
@@ -549,7 +548,7 @@ void TTrainerForm::BuildNavBar()
     UpdateStartItem();
     for (const Command command : {Command::Help, Command::RepeatComment, Command::RepeatCommentTranslated})
         AddVoiceCommand(command);
-    GetVideoDisplay().LoadStillPicture(AnsiToWide(ProjectInterface().GetVideoStill()));
+    ShowCourseStill();
 }
 
 void TTrainerForm::UpdateTexts(TLanguage language)
