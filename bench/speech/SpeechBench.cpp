@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -118,8 +119,18 @@ int main(int argc, char** argv)
     // A recording is one utterance, whatever its pauses: the learner's own level is not calibrated here.
     configuration.push_back("USESILDET = F");
     TSpeechLibrary library(configuration);
-    // The sample course's activator, with the first of its pronunciations.
-    library.SetPronunciation("vocaro", "V OW K AA R OW");
+    // The sample course's own pronunciations (its activator among them), the first of each word.
+    std::ifstream own(SourcePath("sample/speech/words.txt").toStdString());
+    std::set<std::string> pronounced;
+    for (std::string line; std::getline(own, line);) {
+        std::istringstream fields(line);
+        std::string word, phones, phone;
+        if (!(fields >> word) || word[0] == '#' || !pronounced.insert(word).second)
+            continue;
+        while (fields >> phone)
+            phones += (phones.empty() ? "" : " ") + phone;
+        library.SetPronunciation(word, phones);
+    }
     std::vector<std::string> commands;
     for (const std::string& command : withCommands ? SampleCommands() : std::vector<std::string>{}) {
         // A command with a word that cannot be pronounced ("memorise") would fail the network.
