@@ -1,7 +1,9 @@
 // Scores a folder of learner recordings with human ratings (ratings.tsv: file, sentence, phones, sentence
 // accuracy, word accuracies) through the recogniser's networks and confidences, and correlates the two.
 // Speakers whose number is even tune the scoring; the rows report the odd ones, which it never saw.
-// bench speech FOLDER [--all] [--part=K/N] [--partials] [--commands] [--scoring=FILE] [--dump=FILE]
+// bench speech FOLDER [--all] [--part=K/N] [--jobs=N] [--partials] [--commands] [--scoring=FILE] [--dump=FILE]
+// --jobs (by default the environment's JOBS, else 1) shares the recordings out to that many processes; --dump then
+// writes FILE.0 to FILE.N-1.
 // --dump writes, a line a recording: file, speaker, sentence rating and score, then a cell a word: its rating, score,
 // letters and its phones' evidence (HapiTraceEvidence), for bench/speech/fit-scoring.
 #include "bench/report/Report.h"
@@ -16,6 +18,8 @@
 #include <iostream>
 #include <set>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -87,34 +91,110 @@ double Correlation(const std::vector<double>& x, const std::vector<double>& y)
     return sxx > 0 && syy > 0 ? sxy / std::sqrt(sxx * syy) : 0;
 }
 
+int Report(int count, int failed, bool all, double audioSeconds, const std::vector<double>& sentenceScores,
+           const std::vector<double>& sentenceRatings, const std::vector<double>& wordScores,
+           const std::vector<double>& wordRatings, double decodeSeconds)
+{
+    std::printf("%d recordings of %s speakers, %d without a result, %.0f s of speech\n", count,
+                all ? "all" : "the held-out (odd)", failed, audioSeconds);
+    ReportAtLeast("sentence correlation", Correlation(sentenceScores, sentenceRatings), 1, 0.56, "");
+    ReportAtLeast("word correlation", Correlation(wordScores, wordRatings), 1, 0.33, "");
+    ReportAtMost("decoding / real time", decodeSeconds, audioSeconds, 0.15);
+    return BenchmarkExitCode();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench speech FOLDER [--all] [--part=K/N] [--partials] [--commands] "
-                             "[--scoring=FILE] [--dump=FILE]\n");
-        return 2;
-    }
-    const std::string folder = argv[1];
+    std::string folder;
     bool all = false, partials = false, withCommands = false;
     std::vector<std::string> configuration;
     std::string dumpName;
     int part = 0, parts = 1;
-    for (int i = 2; i < argc; ++i) {
+    int jobs = std::max(1, std::atoi(std::getenv("JOBS") ? std::getenv("JOBS") : "1"));
+    // The options may come before the folder or after it.
+    for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (argument == "--all")
+        if (argument.rfind("--", 0) != 0)
+            folder = argument;
+        else if (argument == "--all")
             all = true;
         else if (argument.rfind("--scoring=", 0) == 0)
             configuration.push_back("SCORING = " + argument.substr(10));
         else if (argument.rfind("--part=", 0) == 0)
             std::sscanf(argument.c_str() + 7, "%d/%d", &part, &parts);
+        else if (argument.rfind("--jobs=", 0) == 0)
+            jobs = std::max(1, std::atoi(argument.c_str() + 7));
         else if (argument == "--partials")
             partials = true;
         else if (argument == "--commands")
             withCommands = true;
         else if (argument.rfind("--dump=", 0) == 0)
             dumpName = argument.substr(7);
+    }
+    if (folder.empty()) {
+        std::fprintf(stderr, "usage: bench speech FOLDER [--all] [--part=K/N] [--jobs=N] [--partials] [--commands] "
+                             "[--scoring=FILE] [--dump=FILE]\n");
+        return 2;
+    }
+    // Each worker takes every jobs-th recording of this part and hands back what it measured through a file.
+    std::vector<std::pair<pid_t, std::FILE*>> workers;
+    std::FILE* handBack = nullptr;
+    for (int job = 0; jobs > 1 && job < jobs && !handBack; ++job) {
+        std::FILE* file = std::tmpfile();
+        std::fflush(nullptr);
+        const pid_t pid = file ? fork() : -1;
+        if (pid < 0) {
+            std::perror("bench speech");
+            return 2;
+        }
+        if (pid == 0) {
+            for (const auto& [sibling, siblingFile] : workers)
+                std::fclose(siblingFile);
+            workers.clear();
+            handBack = file;
+            part += parts * job;
+            parts *= jobs;
+            if (!dumpName.empty())
+                dumpName += "." + std::to_string(job);
+        } else {
+            workers.emplace_back(pid, file);
+        }
+    }
+    std::vector<double> sentenceScores, sentenceRatings, wordScores, wordRatings;
+    double audioSeconds = 0, decodeSeconds = 0;
+    int failed = 0, count = 0;
+    if (!workers.empty()) {
+        bool complete = true;
+        for (const auto& [pid, file] : workers) {
+            int status = 0;
+            complete = waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && complete;
+            std::rewind(file);
+            char kind = 0;
+            for (double a = 0, b = 0; std::fscanf(file, " %c %lf %lf", &kind, &a, &b) == 3;) {
+                if (kind == 'S') {
+                    sentenceScores.push_back(a);
+                    sentenceRatings.push_back(b);
+                } else if (kind == 'W') {
+                    wordScores.push_back(a);
+                    wordRatings.push_back(b);
+                } else if (kind == 'T') {
+                    audioSeconds += a;
+                    decodeSeconds += b;
+                } else if (kind == 'C') {
+                    count += int(a);
+                    failed += int(b);
+                }
+            }
+            std::fclose(file);
+        }
+        if (!complete) {
+            std::fprintf(stderr, "bench speech: a worker failed\n");
+            return 2;
+        }
+        return Report(count, failed, all, audioSeconds, sentenceScores, sentenceRatings, wordScores, wordRatings,
+                      decodeSeconds);
     }
     // A recording is one utterance, whatever its pauses: the learner's own level is not calibrated here.
     configuration.push_back("USESILDET = F");
@@ -147,9 +227,6 @@ int main(int argc, char** argv)
     if (!dumpName.empty())
         dump.open(dumpName);
 
-    std::vector<double> sentenceScores, sentenceRatings, wordScores, wordRatings;
-    double audioSeconds = 0, decodeSeconds = 0;
-    int failed = 0, count = 0;
     int index = 0;
     for (const Item& item : ReadRatings(folder)) {
         if ((!all && item.speaker % 2 == 0) || index++ % parts != part)
@@ -214,10 +291,17 @@ int main(int argc, char** argv)
             dump << '\n';
         }
     }
-    std::printf("%d recordings of %s speakers, %d without a result, %.0f s of speech\n", count,
-                all ? "all" : "the held-out (odd)", failed, audioSeconds);
-    ReportAtLeast("sentence correlation", Correlation(sentenceScores, sentenceRatings), 1, 0.56, "");
-    ReportAtLeast("word correlation", Correlation(wordScores, wordRatings), 1, 0.33, "");
-    ReportAtMost("decoding / real time", decodeSeconds, audioSeconds, 0.15);
-    return BenchmarkExitCode();
+    if (handBack) {
+        for (size_t i = 0; i < sentenceScores.size(); ++i)
+            std::fprintf(handBack, "S %.9g %.9g\n", sentenceScores[i], sentenceRatings[i]);
+        for (size_t i = 0; i < wordScores.size(); ++i)
+            std::fprintf(handBack, "W %.9g %.9g\n", wordScores[i], wordRatings[i]);
+        std::fprintf(handBack, "T %.9g %.9g\nC %d %d\n", audioSeconds, decodeSeconds, count, failed);
+        const bool written = std::fflush(handBack) == 0 && !std::ferror(handBack);
+        if (dump.is_open())
+            dump.close();
+        std::_Exit(written ? 0 : 1);
+    }
+    return Report(count, failed, all, audioSeconds, sentenceScores, sentenceRatings, wordScores, wordRatings,
+                  decodeSeconds);
 }
