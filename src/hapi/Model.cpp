@@ -152,6 +152,7 @@ void Model::ReadScoring(const std::string& text)
         {"phone-ceiling", &Scoring::phoneCeiling},
         {"silence-probability", &Scoring::silenceProbability},
         {"free-phone-penalty", &Scoring::freePhonePenalty},
+        {"loop-phone-penalty", &Scoring::loopPhonePenalty},
     };
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {

@@ -42,6 +42,11 @@ struct Scoring
     double phoneCeiling = 0;          // and a better one as this
     double silenceProbability = 0.005;
     double freePhonePenalty = 0; // natural log, for each phone of the best free phones
+    // Natural log, for each phone of a word that a network lets repeat in a loop (a garbage model of any phones),
+    // beyond what the network's own arcs charge. How well a run of free phones fits any speech, however poorly it
+    // matches what was expected, depends on the acoustic model: without this, a loop of them takes the place of a
+    // sentence that a learner says with faults.
+    double loopPhonePenalty = 0;
     struct Norm
     {
         double mean = 0, spread = 1;

@@ -21,7 +21,7 @@ constexpr int MaxDepth = 16;
 
 Network::Network(const Model& model, const Dictionary& dictionary, const Lattice& lattice)
     : id_(nextId++), languageScale_(Config::Instance().Number("LMSCALE", 18)),
-      wordPenalty_(Config::Instance().Number("WORDPEN", -5))
+      wordPenalty_(Config::Instance().Number("WORDPEN", -5)), loopPenalty_(model.Scores().loopPhonePenalty)
 {
     if (!lattice.Finalised())
         Fail("The lattice \"" + lattice.Name() + "\" is not finalised");
@@ -40,6 +40,7 @@ std::pair<int, int> Network::Expand(const Model& model, const Dictionary& dictio
     if (!lattice.Finalised())
         Fail("The lattice \"" + lattice.Name() + "\" is not finalised");
     std::vector<int> entry(size_t(lattice.NodeCount()) + 1), exit(entry.size());
+    const std::vector<bool> looped = NodesInLoops(lattice);
     for (int n = 1; n <= lattice.NodeCount(); ++n) {
         const Lattice::Node& node = lattice.NodeAt(n);
         entry[size_t(n)] = NewState();
@@ -71,7 +72,8 @@ std::pair<int, int> Network::Expand(const Model& model, const Dictionary& dictio
                 slots_.push_back({instance, int(k), phone, "p" + std::to_string(slot) + "_" + modelPhone, modelPhone});
                 const int to = k + 1 == pron.phones.size() ? exit[size_t(n)] : NewState();
                 slotEnds_.push_back(to);
-                transitions_.push_back({from, to, slot, k == 0 ? wordPenalty_ / languageScale_ : 0});
+                const double penalty = (k == 0 ? wordPenalty_ : 0) + (looped[size_t(n)] ? loopPenalty_ : 0);
+                transitions_.push_back({from, to, slot, penalty / languageScale_});
                 from = to;
             }
         }
@@ -81,6 +83,30 @@ std::pair<int, int> Network::Expand(const Model& model, const Dictionary& dictio
         transitions_.push_back({exit[size_t(arc.from)], entry[size_t(arc.to)], -1, arc.score});
     }
     return {entry[size_t(lattice.Start())], exit[size_t(lattice.End())]};
+}
+
+// The nodes from which an arc leads back to themselves.
+std::vector<bool> Network::NodesInLoops(const Lattice& lattice)
+{
+    std::vector<std::vector<int>> next(size_t(lattice.NodeCount()) + 1);
+    for (int a = 1; a <= lattice.ArcCount(); ++a)
+        next[size_t(lattice.ArcAt(a).from)].push_back(lattice.ArcAt(a).to);
+    std::vector<bool> looped(next.size(), false);
+    for (int n = 1; n <= lattice.NodeCount(); ++n) {
+        std::vector<bool> seen(next.size(), false);
+        std::vector<int> stack(next[size_t(n)]);
+        while (!stack.empty() && !looped[size_t(n)]) {
+            const int at = stack.back();
+            stack.pop_back();
+            if (at == n)
+                looped[size_t(n)] = true;
+            else if (!seen[size_t(at)]) {
+                seen[size_t(at)] = true;
+                stack.insert(stack.end(), next[size_t(at)].begin(), next[size_t(at)].end());
+            }
+        }
+    }
+    return looped;
 }
 
 void Network::CheckReachable() const

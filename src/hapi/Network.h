@@ -60,10 +60,11 @@ private:
     std::pair<int, int> Expand(const Model& model, const Dictionary& dictionary, const Lattice& lattice, int depth);
     int NewState() { return states_++; }
     void CheckReachable() const;
+    static std::vector<bool> NodesInLoops(const Lattice& lattice);
 
     uint64_t id_;
     int states_ = 0, start_ = 0, final_ = 0;
-    double languageScale_, wordPenalty_;
+    double languageScale_, wordPenalty_, loopPenalty_;
     std::vector<Transition> transitions_;
     std::vector<int> wordStarts_;
     std::vector<Slot> slots_;

@@ -460,11 +460,37 @@ void TMainNetwork::CommitSubNetworks()
     TVocaro* vocaro = context_.Vocaro;
     if (!vocaro || !vocaro->Enabled() || !vocaro->Lattice() || !lattice_)
         return;
+    const int phones = ShortestContentPhones();
     HapiCheck(Hapi().hapiLatModify, lattice_);
     const int node = HapiCheck(Hapi().hapiLatAddSublatNode, lattice_, vocaro->Lattice());
     HapiCheck(Hapi().hapiLatAddArc, lattice_, startNode_->LatticeNode, node);
-    HapiCheck(Hapi().hapiLatAddArc, lattice_, node, endNode_->LatticeNode);
+    const int leave = HapiCheck(Hapi().hapiLatAddArc, lattice_, node, endNode_->LatticeNode);
+    if (phones > TVocaro::CommandPathFreePhones)
+        HapiCheck(Hapi().hapiLatArcScore, lattice_, leave, int32_t(HapiArcScoreLm),
+                  float(phones - TVocaro::CommandPathFreePhones) * TVocaro::CommandPathPhoneScore);
     HapiCheck(Hapi().hapiLatFinalise, lattice_, startNode_->LatticeNode, endNode_->LatticeNode);
+}
+
+// The fewest phones that say the content through, each word by its first pronunciation; 0 without content.
+int TMainNetwork::ShortestContentPhones() const
+{
+    std::map<const TNetworkNode*, int> fewest;
+    const std::function<int(const TNetworkNode*)> from = [&](const TNetworkNode* node) {
+        if (node == innerEnd_)
+            return 0;
+        if (const auto known = fewest.find(node); known != fewest.end())
+            return known->second;
+        int own = 0;
+        if (!node->SubNetwork && !node->IsNull() && node->WordId > 0)
+            own = std::max(0, int(HapiCall(Hapi().hapiDictWordPron, context_.Dictionary->Handle(),
+                                           int32_t(node->WordId), int32_t(1), static_cast<uint8_t*>(nullptr))));
+        int rest = -1;
+        for (const TNetworkNode* next : node->Successors)
+            if (const int way = from(next); way >= 0 && (rest < 0 || way < rest))
+                rest = way;
+        return fewest[node] = rest < 0 ? -1 : own + rest;
+    };
+    return innerStart_ ? std::max(0, from(innerStart_)) : 0;
 }
 
 void TMainNetwork::BuildRecognitionNet()

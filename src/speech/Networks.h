@@ -171,6 +171,7 @@ protected:
 
 private:
     void BuildRecognitionNet();
+    int ShortestContentPhones() const;
 
     TNetworkNode* garbageBefore_ = nullptr;
     TNetworkNode* garbageAfter_ = nullptr;
@@ -245,6 +246,14 @@ public:
     // speech after the activator than the command's words took: then something else was said.
     static VocaroStatus JudgeCommand(const std::vector<THeardCommandWord>& words, double strayMs, float threshold,
                                      float& score);
+
+    // What leaving the command path costs beside something to say, for each phone of the shortest way through it
+    // beyond the first few. A learner who says the expected words with faults fits them worse than free phones do,
+    // and the garbage around the activator would take all of such a saying but a few phones that pass for the
+    // activator and a short command. The longer the content, the more such a saying can lose against it, and the
+    // more a real command wins by; a word of a phone or two has no room for that.
+    static constexpr float CommandPathPhoneScore = -0.6f;
+    static constexpr int CommandPathFreePhones = 2;
 
     float CommandThreshold = 0.75f;
     float ActivatorThreshold = 0.5f;

@@ -16,10 +16,13 @@
 namespace {
 
 const QStringList Words =
-    QStringList{"go",        "forward", "ten",    "meters", "of",       "clubs", "seven", "five",  "four",
-                "queen",     "eight",   "spades", "hearts", "computer", "next",  "page",  "voice", "up",
-                "test",      "help",    "what",   "time",   "is",       "it",    "key",   "towel", "soap",
-                "breakfast", "at",      "the",    "hotel",  "hello",    "please"} +
+    QStringList{"go",    "forward", "ten",    "meters",   "of",   "clubs",   "seven", "five",      "four",     "queen",
+                "eight", "spades",  "hearts", "computer", "next", "page",    "voice", "up",        "test",     "help",
+                "what",  "time",    "is",     "it",       "key",  "towel",   "soap",  "breakfast", "at",       "the",
+                "hotel", "hello",   "please", "tom",      "how",  "are",     "you",   "my",        "friend",   "i",
+                "have",  "a",       "room",   "for",      "two",  "nights",  "this",  "your",      "suitcase", "name",
+                "we",    "take",    "taxi",   "plane",    "from", "hamburg", "was",   "late",      "tip",      "stop",
+                "home",  "go",      "on",     "repeat",   "quit", "not",     "yet",   "back",      "knew"} +
     SampleWords();
 
 QString Wav16k(const QString& rawName, const TTempFolder& folder)
@@ -225,6 +228,47 @@ TEST_F(RecognizerTest, TheSampleCoursesActivatorStartsItsCommandsAndNoOtherPhras
     EXPECT_EQ(acceptedOfFirstVoice, int(commands.size()));
     EXPECT_GE(accepted, tries / 2);
     EXPECT_EQ(taken, 0);
+}
+
+// A learner says the sentence with the faults the exercise is there to mend. Beside the sample's short commands
+// such a saying fits a few phones that pass for the activator and a command, with garbage for the rest, better
+// than the sentence itself; it is still heard as the sentence, and scored.
+TEST_F(RecognizerTest, ASentenceSaidWithFaultsIsScoredBesideTheVoiceCommands)
+{
+    recognizer.SetActivator("Vocaro");
+    int tag = 0;
+    for (const char* command :
+         {"tip", "stop", "home", "go on", "repeat", "quit", "not yet", "back", "next", "i knew it"})
+        recognizer.AddCommand(command, {}, ++tag);
+    recognizer.CommandsChanged();
+    std::vector<int> fired;
+    recognizer.OnCommand = [&](int heard) { fired.push_back(heard); };
+    std::vector<CommandStatus> statuses;
+    recognizer.OnCommandStatus = [&](int, CommandStatus status) { statuses.push_back(status); };
+    recognizer.Start(true);
+
+    // Voices that read English with another language's sounds, each saying that was heard as a command before.
+    const std::pair<const char*, const char*> sayings[] = {{"de", "hello tom how are you my friend"},
+                                                           {"fr", "i have a room for two nights"},
+                                                           {"fr", "hello tom how are you my friend"},
+                                                           {"es", "is this your suitcase"},
+                                                           {"it", "is this your suitcase"},
+                                                           {"it", "what is your name please"},
+                                                           {"it", "we take a taxi"},
+                                                           {"pl", "is this your suitcase"},
+                                                           {"ru", "the plane from hamburg was late"}};
+    QStringList missed;
+    for (const auto& [voice, sentence] : sayings) {
+        recognizer.SetExpectedText(sentence);
+        statuses.clear();
+        const bool heard = Hear(SpokenSentence(sentence, folder.Path(), voice));
+        const QString text = recognizer.Results().Text();
+        std::printf("%s \"%s\": %s (%d)\n", voice, sentence, qPrintable(text), SentenceScore());
+        if (!heard || text != sentence || statuses != std::vector{CommandStatus::NothingEvaluated})
+            missed << QString("%1 \"%2\": %3").arg(voice, sentence, text);
+    }
+    EXPECT_TRUE(fired.empty());
+    EXPECT_LE(missed.size(), 1) << missed.join('\n').toStdString();
 }
 
 TEST_F(RecognizerTest, SilenceAndNoiseScoreNothingAndFireNoCommand)

@@ -1,5 +1,7 @@
 #include "support/speech/SpeechLibrary.h"
 
+#include "speech/Networks.h"
+
 #include "support/common/Folders.h"
 #include "support/common/Process.h"
 
@@ -450,12 +452,25 @@ HapiNet TSpeechLibrary::BuildNetwork(const std::vector<std::string>& sentences, 
               innerEnd = hapiLatAddNode(lattice, HapiNullWord, 0);
     path(lattice, {start, before, innerStart});
     path(lattice, {innerEnd, after, end});
-    for (const auto& sentence : sentences)
+    int fewestPhones = 0;
+    for (const auto& sentence : sentences) {
         hapiLatAddArc(lattice, chain(lattice, innerStart, sentence), innerEnd);
+        std::istringstream names(sentence);
+        int phones = 0;
+        for (std::string name; names >> name;)
+            phones += std::max(0, int(hapiDictWordPron(dictionary_, EnsureWord(name), 1, nullptr)));
+        fewestPhones = fewestPhones == 0 ? phones : std::min(fewestPhones, phones);
+    }
     if (vocaro) {
+        // Left at the Player's cost for each phone of the shortest sentence.
         const int node = hapiLatAddSublatNode(lattice, vocaro);
         hapiLatAddArc(lattice, start, node);
-        hapiLatAddArc(lattice, node, end);
+        const int leave = hapiLatAddArc(lattice, node, end);
+        if (fewestPhones > TVocaro::CommandPathFreePhones)
+            Check(
+                hapiLatArcScore(lattice, leave, HapiArcScoreLm,
+                                float(fewestPhones - TVocaro::CommandPathFreePhones) * TVocaro::CommandPathPhoneScore),
+                "arc score");
     }
     Check(hapiLatFinalise(lattice, start, end), "hapiLatFinalise");
     HapiNet network = CheckHandle(hapiBuildNetObject(HapiObjectKind, model_, dictionary_, lattice), "network");
