@@ -28,7 +28,11 @@ QCursor GetProgramCursor(ProgramCursor cursor)
     if (cursor == ProgramCursor::Link || cursor == ProgramCursor::Hand)
         return Qt::PointingHandCursor;
     for (const auto& [id, picture, hotSpot] : Cursors)
-        if (id == cursor)
-            return QCursor(QPixmap::fromImage(ImageModule().GetImageData(picture).value()), hotSpot.x(), hotSpot.y());
+        if (id == cursor) {
+            // The X11 cursor takes the picture's own pixels and counts its hot spot in them.
+            const QImage image = ImageModule().GetImageData(picture).value();
+            const QPoint spot = hotSpot * image.devicePixelRatio();
+            return QCursor(QPixmap::fromImage(image), spot.x(), spot.y());
+        }
     return Qt::ArrowCursor;
 }

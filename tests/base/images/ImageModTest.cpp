@@ -122,6 +122,10 @@ TEST_F(Images, OnADoubleScaleScreenPicturesKeepTheirSizeAndDrawTheirDetailSharpl
           SharedBitmap(SharedImage::GlyphHome).Image()})
         EXPECT_GT(FinerDetail(image), 8);
     EXPECT_EQ(exercises.Icon(ExerciseImage::DragDrop).pixmap(QSize(16, 16), 2.0).size(), QSize(32, 32));
+
+    const QCursor hand = GetProgramCursor(ProgramCursor::HandOpen);
+    EXPECT_EQ(hand.pixmap().size(), QSize(64, 64));
+    EXPECT_EQ(hand.hotSpot(), QPoint(32, 32));
 }
 
 TEST_F(Images, ExerciseTypesHaveDistinctIcons)
