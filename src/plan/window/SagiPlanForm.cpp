@@ -55,7 +55,20 @@ TSagiPlanForm::TSagiPlanForm(IPlanWindowHost& host)
     SetCaptionLanguage(host.AdjustDisplayLanguage(ProjectInterface().Translated
                                                       ? ProjectInterface().GetTranslationLanguage()
                                                       : ProjectInterface().GetCourseLanguage()));
+    CreatePanes();
+    ConnectPanes();
+    SetUpTimers();
+    HandleNodeCommands();
+    HandleOptionCommands();
+    HandleTutorCommands();
+    HandleProgramCommands();
+    HandleExportCommands();
+    WatchAllMenuHints();
+    UpdateTexts();
+}
 
+void TSagiPlanForm::CreatePanes()
+{
     filter_ = new TFilterPane(*this, this);
     splitter_ = new QSplitter(Qt::Vertical, this);
     tree_ = new TPlanTreeView(*this, splitter_);
@@ -70,11 +83,18 @@ TSagiPlanForm::TSagiPlanForm(IPlanWindowHost& host)
     help_->hide();
     setFocusProxy(tree_);
     tree_->setFocus();
+}
 
+void TSagiPlanForm::ConnectPanes()
+{
     filter_->OnChosen = [this] { PostMessage(this, AppMessage::FocusPlanTree); };
     tree_->OnNodeMenu = [this](QPoint position) { ShowNodeMenu(position); };
     tree_->OnKey = [this](const QKeyEvent& event) { return HandleTreeKey(event); };
     help_->OnOpen = [this](const QString& file) { OpenHelp(file); };
+}
+
+void TSagiPlanForm::SetUpTimers()
+{
     incrementalTimer_.setSingleShot(true);
     incrementalTimer_.setInterval(TypingPauseMs);
     incrementalTimer_.callOnTimeout([this] { typedWord_.clear(); });
@@ -83,17 +103,14 @@ TSagiPlanForm::TSagiPlanForm(IPlanWindowHost& host)
         if (ICourseScreen* screen = CurrentScreen())
             screen->CloseWithResult(ResultCode::Next);
     });
+}
 
-    HandleNodeCommands();
-    HandleOptionCommands();
-    HandleTutorCommands();
-    HandleProgramCommands();
-    HandleExportCommands();
+void TSagiPlanForm::WatchAllMenuHints()
+{
     menuHint_ = std::make_unique<TMenuHintWindow>(*this);
     for (QMenu* menu : {&menus_.NodePopupMenu, &menus_.ActionsPopupMenu, &menus_.OptionsPopupMenu,
                         &menus_.InternetPopupMenu, &menus_.HelpPopupMenu, &menus_.TutorMenu, &menus_.CompartmentMenu})
         WatchMenuHints(*menu);
-    UpdateTexts();
 }
 
 // The panes show the plan, which goes before the widgets would.

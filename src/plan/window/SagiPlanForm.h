@@ -64,7 +64,13 @@ private:
     void PlanReplaced() override;
     void SetBusy(bool busy) override;
 
+    // The tool bar, the filter, the tree and the help below it, in one column.
+    void CreatePanes();
     QWidget* CreateToolBar();
+    void ConnectPanes();
+    // Typing pauses and the run-time timer's steps.
+    void SetUpTimers();
+    void WatchAllMenuHints();
     void ApplyViewMode();
     void ShowNodeMenu(QPoint position);
     void BuildInsertInCompartmentMenu();
