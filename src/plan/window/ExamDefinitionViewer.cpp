@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QMargins>
 #include <QPainter>
 #include <QSlider>
 
@@ -24,6 +25,9 @@ namespace {
 
 constexpr int SelectionDelayMs = 500;
 constexpr int BandHeight = 20;
+constexpr int NavBarHeight = 26;
+constexpr int MinimumWidth = 340;
+constexpr QMargins ControlMargins{8, BandHeight + 6, 8, 4};
 
 QString WithoutAccelerator(QString text)
 {
@@ -39,8 +43,18 @@ TExamDefinitionViewer::TExamDefinitionViewer(QWidget* owner)
       durationLabel_(new QLabel(this)), summary_(new QLabel(this)), navBar_(new TNavBar(this))
 {
     setObjectName("ExamDefinitionViewer");
+    LayOutControls();
+    ConnectControls();
+    BuildNavBar();
+    setMinimumWidth(MinimumWidth);
+}
+
+// The categories in two columns, then the count and the duration, each a box, a slider and its value, then the
+// summary and the bar.
+void TExamDefinitionViewer::LayOutControls()
+{
     auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(8, BandHeight + 6, 8, 4);
+    grid->setContentsMargins(ControlMargins);
     for (int category = TExamDefinition::FirstCategory; category <= TExamDefinition::LastCategory; ++category) {
         QCheckBox* box = categories_[std::size_t(category)] = new QCheckBox(this);
         box->setObjectName(Format("Category%d", category));
@@ -59,9 +73,12 @@ TExamDefinitionViewer::TExamDefinitionViewer(QWidget* owner)
     grid->addWidget(durationSlider_, 4, 1, 1, 2);
     grid->addWidget(durationLabel_, 4, 3);
     grid->addWidget(summary_, 5, 0, 1, 4);
-    navBar_->setFixedHeight(26);
+    navBar_->setFixedHeight(NavBarHeight);
     grid->addWidget(navBar_, 6, 0, 1, 4);
+}
 
+void TExamDefinitionViewer::ConnectControls()
+{
     connect(countSlider_, &QSlider::valueChanged, this, [this] { CountChanged(); });
     connect(durationSlider_, &QSlider::valueChanged, this, [this] { DurationChanged(); });
     connect(countBox_, &QCheckBox::clicked, this, [this] { ModeChanged(countBox_); });
@@ -69,7 +86,10 @@ TExamDefinitionViewer::TExamDefinitionViewer(QWidget* owner)
     timer_.setInterval(SelectionDelayMs);
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] { ApplySelection(); });
+}
 
+void TExamDefinitionViewer::BuildNavBar()
+{
     navBar_->AddItem({.ID = Command::Next, .Align = naRight});
     // The course gives this command no caption of its own; it acts as the accept command.
     navBar_->AddItem({.ID = Command::Label, .Align = naRight, .Visible = false});
@@ -82,7 +102,6 @@ TExamDefinitionViewer::TExamDefinitionViewer(QWidget* owner)
             CloseWith(true);
         }
     };
-    setMinimumWidth(340);
 }
 
 TExamDefinitionViewer::~TExamDefinitionViewer() = default;

@@ -44,6 +44,9 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void LayOutControls();
+    void ConnectControls();
+    void BuildNavBar();
     void CategoryChanged();
     void CountChanged();
     void DurationChanged();
