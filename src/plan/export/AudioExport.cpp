@@ -325,7 +325,16 @@ void TAudioExport::ExportDialogAudio(const QString& folder, const TPlanNode& dia
     } catch (const Exception& error) {
         return Tell(Format("%s (%d): %s", Caption(dialog), dialog.ID(), error.Message()));
     }
-    const QString caption = Caption(dialog);
+    const std::optional<QString> stem = SaveDialogMp3(folder, Caption(dialog), tracks);
+    if (!stem)
+        return;
+    SaveDialogPage(folder, *stem, dialog);
+    SaveDialogThumbnail(folder, *stem, dialog);
+}
+
+std::optional<QString> TAudioExport::SaveDialogMp3(const QString& folder, const QString& caption,
+                                                   const TTrackList& tracks)
+{
     TMp3Writer mp3(caption);
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         if (mp3.AddPart({tracks[i].Audio, tracks[i].Start, tracks[i].Stop}) && i + 1 < tracks.size())
@@ -333,12 +342,15 @@ void TAudioExport::ExportDialogAudio(const QString& folder, const TPlanNode& dia
     }
     TellProblems(mp3);
     if (!mp3.HasAudio())
-        return;
-    const QString name = SafePathComponent(caption);
-    const QString mp3Path = TakePath(folder, name, ".mp3");
-    const QString stem = ExtractFileName(mp3Path).chopped(4);
+        return std::nullopt;
+    const QString mp3Path = TakePath(folder, SafePathComponent(caption), ".mp3");
     Save(mp3Path, mp3.Bytes());
+    return ExtractFileName(mp3Path).chopped(4);
+}
 
+void TAudioExport::SaveDialogPage(const QString& folder, const QString& stem, const TPlanNode& dialog)
+{
+    const QString caption = Caption(dialog);
     const int descriptionID = DialogInterface().GetDescriptionID(dialog.ID());
     const QString description =
         descriptionID != 0 ? TextpoolInterface().GetText(descriptionID, ProjectInterface().GetTranslationLanguage())
@@ -347,7 +359,10 @@ void TAudioExport::ExportDialogAudio(const QString& folder, const TPlanNode& dia
         Format("<A HREF=\"ipod:music?artist=%s&amp;album=%s&amp;song=%s\">%s</A>", QueryValue(ExportArtist),
                QueryValue(Settings().AlbumTitle), QueryValue(caption), Html(GetAppText(AppiPodListen)));
     Save(TakePath(folder, stem, ".txt"), PageText(caption, {"", Html(description), "", link}));
+}
 
+void TAudioExport::SaveDialogThumbnail(const QString& folder, const QString& stem, const TPlanNode& dialog)
+{
     QString picture = AnsiToWide(DialogInterface().GetTrackImage(dialog.ID()));
     if (picture.isEmpty())
         return;

@@ -3,11 +3,13 @@
 // export: items of equal names get a number, and files of an earlier export are overwritten.
 #pragma once
 
+#include "coursedata/course/DlgIF2.h"
 #include "plan/model/PlanNode.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string_view>
 
@@ -39,6 +41,11 @@ private:
     void ExportWordToTrainer(const QString& folder, const TPlanNode& word, bool trainerMode);
 
     void ExportDialogAudio(const QString& folder, const TPlanNode& dialog);
+    // The file name, without its extension, that the dialogue's MP3 file got; none when it had no audio.
+    std::optional<QString> SaveDialogMp3(const QString& folder, const QString& caption, const TTrackList& tracks);
+    // A page beside the MP3 file with the dialogue's description and a link that plays it on the device.
+    void SaveDialogPage(const QString& folder, const QString& stem, const TPlanNode& dialog);
+    void SaveDialogThumbnail(const QString& folder, const QString& stem, const TPlanNode& dialog);
     void ExportFolderAudio(const QString& folder, const TPlanNode& node);
     void ExportVocabularyAudio(const QString& folder, const TNodeList& words);
     void ExportWordFolderAudio(const QString& folder, const TPlanNode& wordFolder);
