@@ -407,11 +407,14 @@ bool TPlanPrinting::PrintScreen(TPlanNode& node, TVekForm& screen, bool bookMode
             VekPrint::PrintNewPage();
         const bool solution = VekPrint::PrintsGrammarAsSolution(node.ID());
         int track = audioTrack_;
-        VekPrint::PrintExerciseNode(*exercise, path, solution ? 1 : 0, pageNo_, audioTrack_, false, bookMode);
+        VekPrint::PrintExerciseNode(*exercise, path,
+                                    solution ? VekPrint::ExercisePage::WithGrammar : VekPrint::ExercisePage::Whole,
+                                    pageNo_, audioTrack_, false, bookMode);
         // The solution page carries its exercise's track, which the contents count once.
         if (VekPrint::PrintsSolutionPage(node.ID())) {
             VekPrint::PrintNewPage();
-            VekPrint::PrintExerciseNode(*exercise, path, 2, pageNo_, track, true, bookMode);
+            VekPrint::PrintExerciseNode(*exercise, path, VekPrint::ExercisePage::Solution, pageNo_, track, true,
+                                        bookMode);
         }
     } else {
         return false;

@@ -675,10 +675,10 @@ TScreenReference ScreenReference(QPainter& painter)
 }
 
 // Where the grammar goes on the printed screen: below the exercise, at its side, or in the page's lower half.
-TPoint GrammarPosition(const TGrammarViewer& viewer, int part, const TScreenReference& reference)
+TPoint GrammarPosition(const TGrammarViewer& viewer, ExercisePage part, const TScreenReference& reference)
 {
     const TExerciseLayout& layout = ExerciseInterface().Current().Layout;
-    if (part == 1)
+    if (part == ExercisePage::WithGrammar)
         return {0, reference.Middle};
     if (Settings().NoStaticGrammar)
         return {reference.RightEnd - viewer.width(), 0};
@@ -695,9 +695,47 @@ void PrintGrammar(TCanvas& screen, TGrammarViewer& viewer, TPoint at)
     screen.Rectangle(TRect::Bounds(at, {viewer.width(), viewer.GetTextBottom()}));
 }
 
+constexpr int InstructionTop = 160;
+constexpr int InstructionHeight = 120;
+constexpr int InstructionPadding = 16;
+
+void PrintInstruction(TCanvas& canvas, const QString& instruction)
+{
+    const TRect box = TRect::Bounds(ColumnLeft, InstructionTop, ColumnWidth, InstructionHeight);
+    Box(canvas, box, Scheme(SchemeColor::PrintBox), Scheme(SchemeColor::PrintText));
+    Text(canvas, instruction, box.Inflated(-InstructionPadding, -InstructionPadding), Arial(34),
+         {TextFormat::WordBreak, TextFormat::EndEllipsis});
+}
+
+// The screen's exercise control as it paints itself, the grammar where that page wants it, and the solution in the
+// lower half when asked.
+void PrintExerciseScreen(TPage& page, TExerciseForm& form, ExercisePage part, bool withSolution)
+{
+    TGrammarViewer* viewer = form.GrammarViewer();
+    const auto saved = page.Painter().transform();
+    const TScreenReference reference = ScreenReference(page.Painter());
+    TCanvas screen(page.Painter());
+    if (part == ExercisePage::Solution)
+        form.ShowSolution(true);
+    if (TBaseExerciseControl* control = form.ExerciseControl()) {
+        control->SetPreview(false);
+        control->PaintTo(screen, 0, 0);
+    }
+    if (viewer && part != ExercisePage::Solution) {
+        TracePoint("VekPrint #11.3");
+        PrintGrammar(screen, *viewer, GrammarPosition(*viewer, part, reference));
+    }
+    if (part == ExercisePage::Whole && withSolution) {
+        form.ShowSolution(true);
+        if (TBaseExerciseControl* control = form.ExerciseControl())
+            control->PaintTo(screen, 0, reference.Middle);
+    }
+    page.Painter().setTransform(saved);
+}
+
 } // namespace
 
-void PrintExerciseNode(TExerciseForm& form, const QString& title, int part, int& pageNo, int& audioTrack,
+void PrintExerciseNode(TExerciseForm& form, const QString& title, ExercisePage part, int& pageNo, int& audioTrack,
                        bool withSolution, bool showPageNumbers)
 {
     TCoverWhilePrinting cover(form);
@@ -708,41 +746,20 @@ void PrintExerciseNode(TExerciseForm& form, const QString& title, int part, int&
     QString instruction = TextpoolInterface().GetText(info.Instruction, translation);
     instruction.remove(u'\u00AC');
     std::optional<TCaptureWhilePrinting> capture(std::in_place);
-    TGrammarViewer* viewer = form.GrammarViewer();
-    const bool hasGrammar = viewer && part != 2;
-    const bool middleLine = part == 0 ? withSolution : part == 1 && hasGrammar;
+    const bool hasGrammar = form.GrammarViewer() && part != ExercisePage::Solution;
+    const bool middleLine =
+        part == ExercisePage::Whole ? withSolution : part == ExercisePage::WithGrammar && hasGrammar;
     const bool printable = IsExercisePrintable(id);
 
     TPage page;
     TCanvas& canvas = page.Canvas();
-    PrintPageHeader(canvas, title, GetAppText(part == 2 ? AppPrintLetterSolution : AppPrintLetterExercise),
-                    printable ? audioTrack : 0, middleLine, true, part == 2);
+    PrintPageHeader(canvas, title,
+                    GetAppText(part == ExercisePage::Solution ? AppPrintLetterSolution : AppPrintLetterExercise),
+                    printable ? audioTrack : 0, middleLine, true, part == ExercisePage::Solution);
     PrintPageFooter(canvas, showPageNumbers ? pageNo : 0);
-    if (part != 2) {
-        const TRect box = TRect::Bounds(ColumnLeft, 160, ColumnWidth, 120);
-        Box(canvas, box, Scheme(SchemeColor::PrintBox), Scheme(SchemeColor::PrintText));
-        Text(canvas, instruction, box.Inflated(-16, -16), Arial(34), {TextFormat::WordBreak, TextFormat::EndEllipsis});
-    }
-
-    const auto saved = page.Painter().transform();
-    const TScreenReference reference = ScreenReference(page.Painter());
-    TCanvas screen(page.Painter());
-    if (part == 2)
-        form.ShowSolution(true);
-    if (TBaseExerciseControl* control = form.ExerciseControl()) {
-        control->SetPreview(false);
-        control->PaintTo(screen, 0, 0);
-    }
-    if (hasGrammar) {
-        TracePoint("VekPrint #11.3");
-        PrintGrammar(screen, *viewer, GrammarPosition(*viewer, part, reference));
-    }
-    if (part == 0 && withSolution) {
-        form.ShowSolution(true);
-        if (TBaseExerciseControl* control = form.ExerciseControl())
-            control->PaintTo(screen, 0, reference.Middle);
-    }
-    page.Painter().setTransform(saved);
+    if (part != ExercisePage::Solution)
+        PrintInstruction(canvas, instruction);
+    PrintExerciseScreen(page, form, part, withSolution);
     capture.reset();
     form.PrintExercise();
     ++pageNo;

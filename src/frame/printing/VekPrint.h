@@ -73,9 +73,15 @@ void PrintBookCover(const QString& title, const QString& subtitle, const QString
 // Takes the nodes from the front of the list.
 void PrintBookContents(TSagiPlan& plan, TNodeList nodes);
 void PrintDialogNode(TDialogForm& form, const QString& title, int& pageNo, int& audioTrack, bool showPageNumbers);
-// Part 0: the whole exercise, with the solution in the lower half when asked; 1: the exercise and its grammar;
-// 2: the solution page.
-void PrintExerciseNode(TExerciseForm& form, const QString& title, int part, int& pageNo, int& audioTrack,
+// Which page of an exercise is printed: the whole exercise, with the solution in the lower half when asked; the
+// exercise and its grammar; or the solution page.
+enum class ExercisePage
+{
+    Whole,
+    WithGrammar,
+    Solution
+};
+void PrintExerciseNode(TExerciseForm& form, const QString& title, ExercisePage part, int& pageNo, int& audioTrack,
                        bool withSolution, bool showPageNumbers);
 void PrintResultsScreen(TResultsForm& form);
 // Fronts, then backs mirrored, so that they meet when the sheet is printed on both sides. Escape stops it.

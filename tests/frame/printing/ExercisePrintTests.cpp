@@ -69,9 +69,11 @@ TEST_P(ExercisePrint, PrintsTheGrammarThroughItsViewerBesideTheExerciseOrInTheLo
     ASSERT_TRUE(VekPrint::SelectPrinter());
     VekPrint::BeginPrintJob("Exercise");
     int pageNo = 1, audioTrack = 1;
-    VekPrint::PrintExerciseNode(*form, "Unit - Exercise", 0, pageNo, audioTrack, false, true);
+    VekPrint::PrintExerciseNode(*form, "Unit - Exercise", VekPrint::ExercisePage::Whole, pageNo, audioTrack, false,
+                                true);
     VekPrint::PrintNewPage();
-    VekPrint::PrintExerciseNode(*form, "Unit - Exercise", 1, pageNo, audioTrack, false, true);
+    VekPrint::PrintExerciseNode(*form, "Unit - Exercise", VekPrint::ExercisePage::WithGrammar, pageNo, audioTrack,
+                                false, true);
     VekPrint::EndPrintJob();
     ASSERT_EQ(pages.Count(), 2);
     EXPECT_EQ(pageNo, 3);
