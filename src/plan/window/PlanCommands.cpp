@@ -34,6 +34,8 @@ namespace {
 
 constexpr int NoticeMs = 2000;
 constexpr int NoticeLift = 40;
+// How far right of its folder's caption the exam definition window opens.
+constexpr int ExamViewerIndent = 80;
 
 // Nodes are pasted only in the run that copied them, since their IDs belong to this plan.
 QString ClipboardFormat()
@@ -170,7 +172,7 @@ void TSagiPlanForm::DefineExamItemClick()
     examViewer_->Setup();
     examViewer_->Reset(*this, *exam);
     const QRect row = tree_->CaptionRect(exam);
-    QPoint place(row.left() + 80, row.top() + row.height() / 2);
+    QPoint place(row.left() + ExamViewerIndent, row.top() + row.height() / 2);
     const QRect area = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
     place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() - examViewer_->width())));
     place.setY(std::min(place.y(), std::max(area.top(), area.bottom() - examViewer_->height())));
