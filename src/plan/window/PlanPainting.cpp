@@ -24,6 +24,10 @@ constexpr int DeepestBand = 3;
 // A text that would get less room than this beside its picture is left out.
 constexpr int NarrowestText = 12;
 constexpr double LockedOpacity = 0.55;
+constexpr int FaceLiftIndent = 10;
+constexpr int ClassicIndent = 12;
+// A selection at least this bright, on the grey scale up to 255, takes black text.
+constexpr int BrightSelection = 161;
 
 TColor GridColor()
 {
@@ -72,7 +76,7 @@ void PaintImage(TCanvas& canvas, TRect& room, const TImageList& list, int image)
 
 int PlanIndent()
 {
-    return Settings().FaceLiftStyle ? 10 : 12;
+    return Settings().FaceLiftStyle ? FaceLiftIndent : ClassicIndent;
 }
 
 QPalette PaneColors(TColor background)
@@ -118,7 +122,7 @@ TColor SelectedTextColor()
 {
     const TColor fill = GetSchemeColor(SchemeColor::Selection);
     const int brightness = qGray(GetRValue(fill), GetGValue(fill), GetBValue(fill));
-    return brightness > 160 ? clBlack : clWhite;
+    return brightness >= BrightSelection ? clBlack : clWhite;
 }
 
 void DrawCellText(TCanvas& canvas, const QString& text, const TRect& rect, TTextFormat format)
