@@ -29,7 +29,7 @@ constexpr int SwitchPollMs = 1000;
 // What the frame shows behind a square display of that size whose top lies that far down its window.
 TBitmap FrameBackground(int size, int top)
 {
-    TBitmap bitmap(size, size, pf32bit);
+    TBitmap bitmap = TBitmap::ForScreen(size, size, pf32bit);
     TCanvas canvas(bitmap);
     DrawDefaultHeaderBand(canvas, TRect::Bounds(0, -top, size, HeaderBandHeight));
     canvas.GradientFill(TRect::Bounds(0, HeaderBandHeight - top, size, GetLayoutMetric(LayoutMetric::TitleBandHeight)),
@@ -104,10 +104,10 @@ void TVideoDisplay::SetBackgroundMode(bool alternative)
         return;
     const int size = GetLayoutMetric(LayoutMetric::VideoSize);
     const int smallSize = GetLayoutMetric(LayoutMetric::SmallVideoSize);
-    background_ =
-        alternative
-            ? Stretch(FrameBackground(smallSize, GetLayoutMetric(LayoutMetric::ThumbnailTop) - smallSize), size, size)
-            : FrameBackground(size, GetLayoutMetric(LayoutMetric::VideoTop));
+    background_ = alternative
+                      ? Stretch(FrameBackground(smallSize, GetLayoutMetric(LayoutMetric::ThumbnailTop) - smallSize),
+                                size, size, ScreenScale())
+                      : FrameBackground(size, GetLayoutMetric(LayoutMetric::VideoTop));
     StopVideoPlayback();
     Invalidate();
 }

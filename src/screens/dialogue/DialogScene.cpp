@@ -122,7 +122,7 @@ void TDialogForm::DrawBubble(TBitmap& bitmap, int index)
     const TTrack& track = tracks_[index];
     bitmap = TrackPicture(track);
     if (bitmap.Size() != pictureRect_.Size()) {
-        TBitmap sized(pictureRect_.Width(), pictureRect_.Height());
+        TBitmap sized = TBitmap::ForScreen(pictureRect_.Width(), pictureRect_.Height());
         TCanvas(sized).StretchDraw(TRect::Bounds(0, 0, pictureRect_.Width(), pictureRect_.Height()), bitmap);
         bitmap = std::move(sized);
     }
