@@ -18,6 +18,15 @@ constexpr int BorderWidth = 5;
 constexpr int GripSize = 14;
 constexpr int SnapDistance = 20;
 constexpr int NavBarHeight = 19;
+// The band holds the bookmark, the date from this left edge on, and the toggle at the right.
+constexpr TPoint BookmarkPlace{4, 2};
+constexpr int StampLeft = 24;
+constexpr int ToggleSize = 12;
+constexpr int ToggleRightGap = 5;
+constexpr int ToggleTop = 4;
+// The text lies below the band and above the grip.
+constexpr int MemoTop = 24;
+constexpr int MemoBottomRoom = 18;
 
 int SnapBetween(int value, int low, int high)
 {
@@ -94,7 +103,7 @@ void TNoteWindow::MoveTo(TPoint position)
 
 TRect TNoteWindow::ToggleRect() const
 {
-    return TRect::Bounds(width() - 17, 4, 12, 12);
+    return TRect::Bounds(width() - ToggleSize - ToggleRightGap, ToggleTop, ToggleSize, ToggleSize);
 }
 
 void TNoteWindow::Paint()
@@ -103,12 +112,12 @@ void TNoteWindow::Paint()
     const TColor frame = GetSchemeColor(SchemeColor::GrammarFrame);
     DrawBarBox(canvas, ClientRect(), BandHeight, frame, GetSchemeColor(SchemeColor::NotePaper),
                GetSchemeColor(SchemeColor::NoteBand));
-    DrawSharedImage(canvas, {4, 2}, SharedImage::Bookmark16);
+    DrawSharedImage(canvas, BookmarkPlace, SharedImage::Bookmark16);
     DrawSharedImage(canvas, ToggleRect().TopLeft(), collapsed_ ? SharedImage::BigPlus : SharedImage::BigMinus);
     canvas.Font = {"Arial", 8};
     if (stamp_ != 0)
         canvas.DrawText(QLocale().toString(ToQDateTime(stamp_), QLocale::ShortFormat),
-                        {24, 0, width() - 24, BandHeight},
+                        {StampLeft, 0, width() - StampLeft, BandHeight},
                         {TextFormat::SingleLine, TextFormat::VCenter, TextFormat::EndEllipsis});
     if (collapsed_)
         return;
@@ -119,7 +128,8 @@ void TNoteWindow::Paint()
 
 void TNoteWindow::resizeEvent(QResizeEvent*)
 {
-    memo_->setGeometry(BorderWidth, 24, width() - 2 * BorderWidth, std::max(height() - 42, 0));
+    memo_->setGeometry(BorderWidth, MemoTop, width() - 2 * BorderWidth,
+                       std::max(height() - MemoTop - MemoBottomRoom, 0));
 }
 
 Qt::Edges TNoteWindow::EdgesAt(TPoint point) const
