@@ -14,9 +14,11 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <regex>
 
 namespace {
@@ -57,8 +59,9 @@ protected:
     static constexpr const char* HeardPoint = "Heard: ";
 
     // Says it and waits for the Player to have heard it, as the check point that begins so tells. A learner who is
-    // not heard says it again.
-    void Say(const QString& text, const std::string& heardAs)
+    // not heard says it again. Meanwhile runs again and again while the learner, having spoken, waits.
+    void Say(
+        const QString& text, const std::string& heardAs, const std::function<void()>& meanwhile = [] {})
     {
         const QString path = SpokenSentence(text, disk.Path());
         for (int attempt = 0; attempt < 3; ++attempt) {
@@ -69,8 +72,18 @@ protected:
             ASSERT_TRUE(WaitFor([&] { return !sound.IsSpeaking(); }));
             // On a busy machine the result comes late: it is awaited before the learner speaks again, so that one
             // saying is never taken twice.
-            static_cast<void>(WaitFor([&] { return Count(HeardPoint) > anything; }, 30'000));
-            if (WaitFor([&] { return Count(heardAs) > heard; }, 8000))
+            static_cast<void>(WaitFor(
+                [&] {
+                    meanwhile();
+                    return Count(HeardPoint) > anything;
+                },
+                30'000));
+            if (WaitFor(
+                    [&] {
+                        meanwhile();
+                        return Count(heardAs) > heard;
+                    },
+                    8000))
                 return;
         }
         FAIL() << "The Player did not hear \"" << text.toStdString() << "\"\n" << run->Errors();
@@ -92,20 +105,22 @@ protected:
         return scores;
     }
 
-    // The spoken item's icon changes from how it stood, and keeps changing for a while.
+    // The spoken item's icon changes from how it stood, and keeps changing for a while. The screen is taken from
+    // the moment the learner has spoken, since on a busy machine the blink may be over before the heard check point
+    // is read.
     void SayAndSeeTheIconBlink(const QString& text, const std::string& heardAs)
     {
         WaitUntilThePlayerIsQuiet();
         const std::string before = Screen();
-        Say(text, heardAs);
-        std::vector<std::string> blinking;
+        std::vector<std::string> shots;
+        Say(text, heardAs, [&] { shots.push_back(Screen()); });
         for (int shot = 0; shot < 6; ++shot)
-            blinking.push_back(Screen());
-        EXPECT_TRUE(
-            std::any_of(blinking.begin(), blinking.end(), [&](const std::string& shot) { return shot != before; }));
-        EXPECT_TRUE(std::any_of(blinking.begin() + 1, blinking.end(), [&](const std::string& shot) {
-            return shot != blinking[0];
-        })) << "the icon stays as it is";
+            shots.push_back(Screen());
+        const auto changed =
+            std::find_if(shots.begin(), shots.end(), [&](const std::string& shot) { return shot != before; });
+        ASSERT_NE(changed, shots.end()) << "the icon does not change";
+        EXPECT_TRUE(std::any_of(changed + 1, shots.end(), [&](const std::string& shot) { return shot != *changed; }))
+            << "the icon stays as it is";
     }
 
     // The same picture gives the same bytes.
@@ -253,9 +268,12 @@ TEST_F(Speech, EachSpokenExerciseOfAUnitListensAndNoiseDoesNothing)
     ASSERT_EQ(run->NextNode(), SayTheMissingWord) << LastHeard();
     for (const QString& word : words) {
         const std::string filled = "Gap filled: " + word.toStdString();
-        // A word heard below the threshold halves it, so a poorly heard one gets in after a few attempts.
-        for (int attempt = 0; attempt < 8 && Count(filled) == 0; ++attempt)
+        // A word heard below the threshold halves it, so a poorly heard one gets in after a few attempts. The screen
+        // fills the gap a moment after the word is heard: the learner speaks again only once it has had its chance.
+        for (int attempt = 0; attempt < 8 && Count(filled) == 0; ++attempt) {
             Say(word, "Heard: ");
+            static_cast<void>(WaitFor([&] { return Count(filled) > 0; }, 3000));
+        }
         EXPECT_EQ(Count(filled), 1) << LastHeard();
     }
     KeepScreen("spoken-gaps");

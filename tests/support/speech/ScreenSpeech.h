@@ -92,9 +92,12 @@ protected:
     ~TSpokenScreenTest() override { EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString(); }
 
     QString Say(const QString& text) { return SpokenSentence(text, folder.Path()); }
-    // Speaks the WAV file into the microphone and waits for the recognizer's final result of what it heard.
+    // Speaks the WAV file into the microphone once the recognizer listens, since what is said before is lost as it
+    // would be for the learner, and waits for its final result of what it heard.
     bool Hear(const QString& wav)
     {
+        if (!WaitFor([&] { return recognizer.IsRecognizing(); }))
+            return false;
         const int before = results_;
         server.SpeakFile(wav);
         return WaitFor([&] { return results_ > before && recognizer.Results().Count() > 0; }, 60'000);
