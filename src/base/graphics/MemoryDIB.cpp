@@ -45,14 +45,6 @@ std::span<std::uint8_t> TMemoryDIB::GetBits()
     return bits_;
 }
 
-std::span<TPixel> TMemoryDIB::GetPixels32()
-{
-    if (format_ != pf32bit)
-        return {};
-    const std::span<std::uint8_t> bits = GetBits();
-    return {reinterpret_cast<TPixel*>(bits.data()), bits.size() / sizeof(TPixel)};
-}
-
 std::span<std::uint8_t> TMemoryDIB::GetScanLine(int row)
 {
     if (row < 0 || row >= size_.Height)

@@ -25,8 +25,6 @@ public:
 
     int GetStride() const;
     std::span<std::uint8_t> GetBits();
-    // All of them as one run; empty unless the format is 32-bit.
-    std::span<TPixel> GetPixels32();
     // Rows are counted from the top of the picture. Empty for one outside it.
     std::span<std::uint8_t> GetScanLine(int row);
     void FlipVertical();

@@ -42,7 +42,6 @@ struct TRect
     constexpr int Height() const { return Bottom - Top; }
     constexpr TSize Size() const { return {Width(), Height()}; }
     constexpr TPoint TopLeft() const { return {Left, Top}; }
-    constexpr TPoint BottomRight() const { return {Right, Bottom}; }
     constexpr TPoint Center() const { return {(Left + Right) / 2, (Top + Bottom) / 2}; }
     constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
     constexpr bool Contains(TPoint p) const { return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom; }

@@ -152,12 +152,6 @@ void TCanvas::ExcludeClip(const TRect& rect)
     clip_ = ClipRegion() - QRegion(ToQRect(rect.Offset(Origin.X, Origin.Y)));
 }
 
-TRect TCanvas::ClipRect() const
-{
-    const TRect clip = FromQRect(ClipRegion().boundingRect());
-    return (bitmap_ ? clip.Intersected(bitmap_->Bounds()) : clip).Offset(-Origin.X, -Origin.Y);
-}
-
 void TCanvas::FillRect(const TRect& rect, TColor color, int alpha)
 {
     if (color != clNone && !rect.IsEmpty())
@@ -206,11 +200,6 @@ void TCanvas::DrawFocusRect(const TRect& rect)
     const TScopedValue pen(Pen, {clWhite, 1, PenStyle::Dot, RasterOp::Xor});
     const TScopedValue brush(Brush, {clNone});
     Rectangle(rect);
-}
-
-void TCanvas::LineTo(int x, int y)
-{
-    Line(std::exchange(PenPos, {x, y}), {x, y});
 }
 
 void TCanvas::Line(TPoint from, TPoint to)

@@ -68,7 +68,6 @@ struct TCanvasState
     TPen Pen;
     TBrush Brush;
     TFont Font;
-    TPoint PenPos;
     TPoint Origin;                      // where (0, 0) lies on the target
     TColor TextBackground = clNone;     // text does not use the brush
     RasterOp CopyMode = RasterOp::Copy; // for pictures
@@ -104,7 +103,6 @@ public:
     void IntersectClip(const TRect& rect, int corner = 0);
     void ExcludeClip(const TRect& rect);
     void ClearClip() { clip_.reset(); }
-    TRect ClipRect() const;
 
     void FillRect(const TRect& rect) { FillRect(rect, Brush.Color); }
     void FillRect(const TRect& rect, TColor color, int alpha = 255);
@@ -116,8 +114,6 @@ public:
     void DrawFocusRect(const TRect& rect);
 
     // With the pen.
-    void MoveTo(int x, int y) { PenPos = {x, y}; }
-    void LineTo(int x, int y);
     void Line(TPoint from, TPoint to);
     void Polyline(const std::vector<TPoint>& points);
 
