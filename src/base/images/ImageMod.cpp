@@ -17,6 +17,10 @@ namespace {
 
 TImageModule* instance = nullptr;
 
+// The lock of the edition's locked items: its two grays, and the blues that the start and special editions give them.
+constexpr TColor LockShadow = 0x8D999F, LockFace = 0xD8E4EA;
+constexpr TColor BlueLockShadow = 0xA69183, BlueLockFace = 0xC6AD9C;
+
 void ApplyTreatment(TBitmap& bitmap, ListTreatment treatment)
 {
     switch (treatment) {
@@ -32,7 +36,7 @@ void ApplyTreatment(TBitmap& bitmap, ListTreatment treatment)
         return RecolorScoreDot(bitmap, GetSchemeColor(SchemeColor::Shade10));
     case ListTreatment::EditionLock:
         if (Settings().StartStyle || Settings().SpecialStyle)
-            ReplaceBitmapColors(bitmap, {0x8D999F, 0xD8E4EA}, {0xA69183, 0xC6AD9C});
+            ReplaceBitmapColors(bitmap, {LockShadow, LockFace}, {BlueLockShadow, BlueLockFace});
         return;
     }
 }
