@@ -91,8 +91,8 @@ WaveResult TWaveOut::Open(const TWaveFormat& format, std::function<void()> onBuf
     state_->IsOpen = true;
     state_->Paused = false;
     state_->OnBufferDone = onBufferDone;
-    state_->Watcher = std::jthread(
-        [state = state_.get(), onBufferDone](const std::stop_token& stop) { state->Watch(stop, onBufferDone); });
+    state_->Watcher = std::jthread([state = state_.get(), onBufferDone = std::move(onBufferDone)](
+                                       const std::stop_token& stop) { state->Watch(stop, onBufferDone); });
     return WaveResult::Ok;
 }
 

@@ -40,7 +40,7 @@ std::optional<Integer> ParseInteger(std::string_view text)
 
     Unsigned magnitude = 0;
     const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, magnitude, hex ? 16 : 10);
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude, hex ? 16 : 10);
     if (error != std::errc() || stop != end)
         return std::nullopt;
     if (!hex && magnitude > Unsigned(std::numeric_limits<Integer>::max()) + negative)

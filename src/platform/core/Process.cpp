@@ -48,6 +48,7 @@ std::vector<std::string> ToStrings(const QStringList& list)
 std::vector<char*> ToPointers(std::vector<std::string>& strings)
 {
     std::vector<char*> pointers;
+    pointers.reserve(strings.size() + 1);
     for (std::string& item : strings)
         pointers.push_back(item.data());
     pointers.push_back(nullptr);

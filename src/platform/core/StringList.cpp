@@ -33,8 +33,12 @@ QString ExtractQuotedStr(const QString& text, qsizetype& position, QChar quote)
     if (position >= text.size() || text[position] != quote)
         return result;
     for (++position; position < text.size(); ++position) {
-        if (text[position] == quote && (++position == text.size() || text[position] != quote))
-            break;
+        // A doubled quote stands for one.
+        if (text[position] == quote) {
+            ++position;
+            if (position == text.size() || text[position] != quote)
+                break;
+        }
         result += text[position];
     }
     return result;

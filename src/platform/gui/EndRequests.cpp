@@ -29,7 +29,7 @@ void HandleSignals(void (*handler)(int))
 
 } // namespace
 
-TEndRequestWatcher::TEndRequestWatcher(std::function<void(bool)> handler)
+TEndRequestWatcher::TEndRequestWatcher(const std::function<void(bool)>& handler)
 {
     signalEvent = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (signalEvent < 0)

@@ -10,7 +10,7 @@ class TEndRequestWatcher
 {
 public:
     // At a logout, the process may be ended as soon as the handler has returned.
-    explicit TEndRequestWatcher(std::function<void(bool isLogout)> handler);
+    explicit TEndRequestWatcher(const std::function<void(bool isLogout)>& handler);
     ~TEndRequestWatcher();
 
 private:

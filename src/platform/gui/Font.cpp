@@ -129,7 +129,7 @@ bool IsFontInstalled(const QString& face)
 
 QStringList InstallFont(std::string_view bytes)
 {
-    const int id = QFontDatabase::addApplicationFontFromData(QByteArray(bytes.data(), std::ssize(bytes)));
+    const int id = QFontDatabase::addApplicationFontFromData(QByteArrayView(bytes).toByteArray());
     FontCache().clear();
     return QFontDatabase::applicationFontFamilies(id);
 }

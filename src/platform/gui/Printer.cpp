@@ -6,6 +6,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -53,8 +54,8 @@ void ReadMetrics(QPrinter& printer)
     metrics.PhysicalPageHeight = paper.height();
     metrics.HorzDpi = dpi;
     metrics.VertDpi = dpi;
-    metrics.PageWidthMillimetres = int(millimetres.width() + 0.5);
-    metrics.PageHeightMillimetres = int(millimetres.height() + 0.5);
+    metrics.PageWidthMillimetres = int(std::lround(millimetres.width()));
+    metrics.PageHeightMillimetres = int(std::lround(millimetres.height()));
 }
 
 } // namespace

@@ -34,7 +34,7 @@ std::string MaskSecret(std::string_view line)
 std::string MaskedLines(std::string_view text)
 {
     std::string lines;
-    for (const QByteArray& line : QByteArray(text.data(), std::ssize(text)).split('\n')) {
+    for (const QByteArray& line : QByteArrayView(text).toByteArray().split('\n')) {
         if (line.trimmed().isEmpty())
             break;
         lines += MaskSecret(line.trimmed().toStdString()) + "\r\n";

@@ -27,7 +27,9 @@ namespace {
 class TSchemeServer : public QWebEngineUrlSchemeHandler
 {
 public:
-    TSchemeServer(TSchemeHandler handler, QObject* parent) : QWebEngineUrlSchemeHandler(parent), handler_(handler) {}
+    TSchemeServer(TSchemeHandler handler, QObject* parent)
+        : QWebEngineUrlSchemeHandler(parent), handler_(std::move(handler))
+    {}
 
     void requestStarted(QWebEngineUrlRequestJob* job) override
     {
