@@ -106,7 +106,7 @@ bool IsFolderWritable(const QString& folder)
 
 QString GetWritableLocalAppDataFolder()
 {
-    const QString folder = GetLocalAppDataFolder();
+    QString folder = GetLocalAppDataFolder();
     if (ForceDirectories(folder) && IsFolderWritable(folder))
         return folder;
     const QString low = GetLocalAppDataLowFolder();

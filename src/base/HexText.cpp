@@ -6,7 +6,7 @@
 
 std::string BytesToHex(std::string_view bytes)
 {
-    return QByteArray::fromRawData(bytes.data(), std::ssize(bytes)).toHex().toUpper().toStdString();
+    return QByteArrayView(bytes).toByteArray().toHex().toUpper().toStdString();
 }
 
 std::string HexToBytes(std::string_view digits)
@@ -14,8 +14,9 @@ std::string HexToBytes(std::string_view digits)
     std::string bytes;
     for (; digits.size() >= 2; digits.remove_prefix(2)) {
         unsigned char byte = 0;
-        const char* end = digits.data() + 2;
-        if (std::from_chars(digits.data(), end, byte, 16).ptr != end)
+        const std::string_view pair = digits.substr(0, 2);
+        const char* end = pair.data() + pair.size();
+        if (std::from_chars(pair.data(), pair.data() + pair.size(), byte, 16).ptr != end)
             break;
         bytes += char(byte);
     }

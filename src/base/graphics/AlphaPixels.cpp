@@ -65,7 +65,8 @@ void CopyBitmap32Rect(TBitmap& target, int x, int y, const TRect& sourceRect, co
 {
     if (!AreBoth32Bit(target, source))
         return;
-    const TBitmap unchanged = source; // The two may be the same.
+    // The two may be the same.
+    const TBitmap unchanged = source; // NOLINT(performance-unnecessary-copy-initialization): see above
     const TPoint shift = TPoint{x, y} - sourceRect.TopLeft();
     const TRect part = sourceRect.Intersected(source.Bounds()).Intersected(target.Bounds().Offset(-shift.X, -shift.Y));
     const int scale = source.Scale();

@@ -82,7 +82,7 @@ QImage DecodeWithQt(std::string_view bytes, std::string_view format)
     buffer.setData(bytes.data(), int(bytes.size()));
     buffer.open(QIODevice::ReadOnly);
     QImageReader::setAllocationLimit(MaxMegabytes);
-    QImageReader reader(&buffer, format.data());
+    QImageReader reader(&buffer, QByteArrayView(format).toByteArray());
     reader.setAutoDetectImageFormat(false);
     const QImage image = reader.read();
     return format == "bmp" && buffer.Exhausted ? QImage() : image;

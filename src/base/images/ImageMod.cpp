@@ -101,7 +101,7 @@ std::optional<QImage> TImageModule::GetImageData(const QString& name) const
     const QString sharpName = DoubleScaleName(name);
     const bool sharp = PictureScale >= ArtworkDoubleScale && Collection.Contains(sharpName);
     const std::string_view bytes = Collection.GetFileBytes(sharp ? sharpName : name);
-    QImage image = QImage::fromData(QByteArrayView(bytes.data(), std::ssize(bytes)), qPrintable(format));
+    QImage image = QImage::fromData(QByteArrayView(bytes), qPrintable(format));
     if (image.isNull())
         throw Exception("Collection.GetData failed for " + name);
     if (sharp)

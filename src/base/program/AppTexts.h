@@ -7,7 +7,7 @@
 
 enum TAppTextID : int
 {
-#define APP_TEXT(id, identifier) identifier = id,
+#define APP_TEXT(id, identifier) identifier = (id),
 #include "base/program/AppTextRows.inc"
 #undef APP_TEXT
 };
