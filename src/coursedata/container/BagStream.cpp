@@ -117,7 +117,8 @@ void TBaggageStream::OpenInternalStream(const TItemSource& source)
         isScrambled_ = source.Entry->IsScrambled;
     }
     if (source.Memory) {
-        source_ = std::make_unique<TMemoryStream>(source.Memory->substr(std::exchange(offset_, 0), source.Entry->Size));
+        const std::size_t size = source.Entry ? std::size_t(source.Entry->Size) : std::string::npos;
+        source_ = std::make_unique<TMemoryStream>(source.Memory->substr(std::exchange(offset_, 0), size));
     } else if (source.Location.isEmpty()) {
         throw EFOpenError("The course has no item of this name.");
     } else if (IsRemoteLocation(source.Location)) {

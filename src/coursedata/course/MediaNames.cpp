@@ -37,7 +37,7 @@ QString ResolveAudioFileName(const QString& name, const QString& defaultExtensio
 {
     if (name.isEmpty())
         return {};
-    const QString mp3 = ChangeFileExt(name, ".mp3");
+    QString mp3 = ChangeFileExt(name, ".mp3");
     if (Baggage().FileExists(mp3))
         return mp3;
     // A dot in the name of the course's folder is no extension.

@@ -72,7 +72,7 @@ private:
         if (!texts.GetStrings(language_))
             return EmptyMark;
         open_.append(id);
-        const QString text = Expand(texts.GetText(language_));
+        QString text = Expand(texts.GetText(language_));
         open_.removeLast();
         return text;
     }

@@ -86,7 +86,7 @@ QString TTextpoolInterface::GetText(int id, TLanguage language, bool useCache)
     TATable* table = FindText(id, language);
     if (!table)
         return DescribeTextID(language, id);
-    const QString text = TRow(*table).Text("TEXT");
+    QString text = TRow(*table).Text("TEXT");
     if (useCache)
         plainTexts_[{id, language}] = text;
     return text;
@@ -142,7 +142,7 @@ std::optional<QString> TTextpoolInterface::FindAppText(int id, TLanguage courseL
     for (TATable* table : {courseTable_.get(), appTable_.get()})
         for (const TLanguage language : {translationLanguage, courseLanguage})
             if (GoToKey(*table, id, int(language)))
-                if (const QString text = TRow(*table).Text("TEXT"); !IsStarWithPunctuation(text))
+                if (QString text = TRow(*table).Text("TEXT"); !IsStarWithPunctuation(text))
                     return text;
     return std::nullopt;
 }

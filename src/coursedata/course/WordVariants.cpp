@@ -65,7 +65,8 @@ bool SearchWordVariants(const QString& word, QString& variant, const std::functi
 {
     if (!WideHasLetterOrDigit(word))
         return false;
-    const QString original = word; // the caller may pass one string as both word and variant
+    // The caller may pass one string as both word and variant.
+    const QString original = word; // NOLINT(performance-unnecessary-copy-initialization): see above
     QString previous;
     int step = 0;
     for (bool last = false; !last; previous = variant) {

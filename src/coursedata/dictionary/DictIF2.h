@@ -91,7 +91,7 @@ public:
     // Both throw "Duplicate Entry", and change nothing, when another entry has that word.
     void AddEntry(int id, const QString& article, int gender, const QString& word);
     void UpdateEntry(int id, const QString& article, int gender, const QString& word);
-    void SetTranslations(int id, const QString& sentence, TTranslations translations, bool append = false);
+    void SetTranslations(int id, const QString& sentence, const TTranslations& translations, bool append = false);
     void DeleteEntry(int id);
 
     void SaveToFile(TStream& stream) const;

@@ -92,7 +92,8 @@ void TDictionaryInterface::UpdateEntry(int id, const QString& article, int gende
     IndexRow(row);
 }
 
-void TDictionaryInterface::SetTranslations(int id, const QString& sentence, TTranslations translations, bool append)
+void TDictionaryInterface::SetTranslations(int id, const QString& sentence, const TTranslations& translations,
+                                           bool append)
 {
     const TDictionaryInfo* entry = data_ ? FindBrowseRecord(id) : nullptr;
     if (!entry)

@@ -20,8 +20,9 @@ constexpr std::size_t LongestString = 255;
 template <class T>
 T Load(std::string_view bytes)
 {
-    T value;
-    std::memcpy(&value, bytes.data(), sizeof value);
+    // A field shorter than its type leaves the rest zero.
+    T value{};
+    std::ranges::copy(bytes.substr(0, sizeof value), reinterpret_cast<char*>(&value));
     return value;
 }
 
