@@ -47,8 +47,8 @@ struct TTables
                 LongBasis[line][i] = float(std::cos(pi / LinesPerSubband * (i + 0.5) * (line + 0.5)));
         for (int line = 0; line < ShortLines; ++line)
             for (int i = 0; i < ShortWindow; ++i)
-                ShortBasis[line][i] =
-                    float(Sine(i, ShortWindow) * std::cos(pi / ShortLines * (i + 0.5 + ShortLines / 2) * (line + 0.5)));
+                ShortBasis[line][i] = float(Sine(i, ShortWindow) *
+                                            std::cos(pi / ShortLines * (i + 0.5 + ShortLines / 2.0) * (line + 0.5)));
     }
 
     float AliasCosines[AliasPairs];

@@ -64,7 +64,8 @@ std::pair<float, float> IntensityGains(const TMP3FrameHeader& header, const TGra
         return {left, 1 - left};
     }
     const float step = granule.ScaleFactorCompress & 1 ? -0.5f : -0.25f;
-    const float gain = std::exp2(step * float((position + 1) / 2));
+    const int exponent = (position + 1) / 2;
+    const float gain = std::exp2(step * float(exponent));
     return position % 2 ? std::pair(gain, 1.0f) : std::pair(1.0f, gain);
 }
 

@@ -23,7 +23,8 @@ protected:
     void ReleaseSoundCard() { Call(OnReleaseSoundCard); }
 
 private:
-    void Call(THook hook)
+    // A copy, since the hook may replace or clear itself.
+    void Call(THook hook) // NOLINT(performance-unnecessary-value-param): see above
     {
         if (hook)
             hook(*this);
@@ -33,7 +34,7 @@ private:
 using TPlayerEvent = std::function<void()>;
 
 // Works on a copy, since a handler may replace or clear its own event.
-inline void RaiseEvent(TPlayerEvent event)
+inline void RaiseEvent(TPlayerEvent event) // NOLINT(performance-unnecessary-value-param): see above
 {
     if (event)
         event();

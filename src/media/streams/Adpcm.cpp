@@ -68,6 +68,7 @@ std::vector<int16_t> ADPCMDecodeBlock(const TWAVFormatBlock& format, std::string
         return samples;
 
     std::vector<TChannel> channels;
+    channels.reserve(format.Channels);
     for (int channel = 0; channel < format.Channels; ++channel)
         channels.push_back(ReadChannel(format, block, channel, fileName));
     for (const auto field : {&TChannel::BeforeLast, &TChannel::Last})

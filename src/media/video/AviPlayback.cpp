@@ -22,14 +22,15 @@ void TAviPlayback::Start(std::function<void(const QImage&)> showFrame, std::func
 {
     sink_.Open(audio_->Channels(), audio_->SampleRate());
     decodeThread_ = std::jthread([this](const std::stop_token& stop) { Decode(stop); });
-    showThread_ = std::jthread([this, showFrame, onEnd](const std::stop_token& stop) {
-        try {
-            ShowFrames(showFrame, stop);
-        } catch (const std::exception& error) {
-            qWarning() << error.what();
-        }
-        onEnd();
-    });
+    showThread_ =
+        std::jthread([this, showFrame = std::move(showFrame), onEnd = std::move(onEnd)](const std::stop_token& stop) {
+            try {
+                ShowFrames(showFrame, stop);
+            } catch (const std::exception& error) {
+                qWarning() << error.what();
+            }
+            onEnd();
+        });
 }
 
 void TAviPlayback::Decode(const std::stop_token& stop)
