@@ -15,7 +15,8 @@ namespace {
 std::mutex driversLock;
 std::vector<HapiSrcDriverDef> drivers;
 
-constexpr int Taps = 32; // 16 on either side
+constexpr int Taps = 32;
+constexpr int HalfTaps = Taps / 2; // on either side
 constexpr int Phases = 256;
 constexpr int PreRollFrames = 30;
 
@@ -171,9 +172,9 @@ Resampler::Resampler(int from, int to) : step_(double(from) / to), same_(from ==
     for (int phase = 0; phase < Phases; ++phase)
         for (int tap = 0; tap < Taps; ++tap) {
             // Tap k weighs input floor(t) + k - Taps/2 + 1 at fraction phase/Phases past floor(t).
-            const double x = double(tap - Taps / 2 + 1) - double(phase) / Phases;
+            const double x = double(tap - HalfTaps + 1) - double(phase) / Phases;
             const double sinc = x == 0 ? 1 : std::sin(M_PI * cutoff * x) / (M_PI * cutoff * x);
-            table_[size_t(phase * Taps + tap)] = float(cutoff * sinc * Kaiser(x / (Taps / 2), 8.0));
+            table_[size_t(phase) * Taps + tap] = float(cutoff * sinc * Kaiser(x / HalfTaps, 8.0));
         }
 }
 
@@ -205,20 +206,20 @@ void Resampler::Produce(std::vector<int16_t>& out, bool flushing)
     for (;;) {
         const double t = double(produced_) * step_;
         const int64_t whole = int64_t(t);
-        if (whole + Taps / 2 >= received_ && !(flushing && whole < received_))
+        if (whole + HalfTaps >= received_ && !(flushing && whole < received_))
             break;
         const int phase = std::min(Phases - 1, int((t - double(whole)) * Phases));
-        const float* weights = &table_[size_t(phase * Taps)];
+        const float* weights = &table_[size_t(phase) * Taps];
         double sum = 0;
         for (int tap = 0; tap < Taps; ++tap) {
-            const int64_t at = whole + tap - Taps / 2 + 1 - inputBase_;
+            const int64_t at = whole + tap - HalfTaps + 1 - inputBase_;
             if (at >= 0 && at < int64_t(input_.size()))
                 sum += weights[tap] * input_[size_t(at)];
         }
         out.push_back(int16_t(std::clamp(std::lround(sum), -32768L, 32767L)));
         ++produced_;
     }
-    const int64_t keepFrom = int64_t(double(produced_) * step_) - Taps / 2;
+    const int64_t keepFrom = int64_t(double(produced_) * step_) - HalfTaps;
     if (keepFrom - inputBase_ > 4096) {
         input_.erase(input_.begin(), input_.begin() + (keepFrom - inputBase_));
         inputBase_ = keepFrom;
@@ -382,7 +383,8 @@ void Coder::Calibrate(HapiCalibration& result)
     result.noiseLevel = float(noise);
     result.peakLevel = float(sorted.back());
     result.frames = int32_t(levels.size());
-    result.speechMs = float(speechFrames * 1000 / FramesPerSecond);
+    const int speechMs = speechFrames * 1000 / FramesPerSecond;
+    result.speechMs = float(speechMs);
     if (speechFrames >= 20)
         result.speechLevel = float(speechSum / speechFrames);
 }

@@ -239,7 +239,7 @@ std::vector<float> Recogniser::BatchMean(const std::vector<int16_t>& samples)
     int32 last = 0;
     fe_end_utt(frontEnd, cepstra[0], &last);
     add(last);
-    ckd_free_2d(cepstra);
+    ckd_free_2d(static_cast<void*>(cepstra));
     std::vector<float> mean(static_cast<size_t>(size));
     for (int c = 0; c < size; ++c)
         mean[size_t(c)] = frames > 0 ? float(sum[size_t(c)] / frames) : (*decoder_)->initialMean[size_t(c)];
