@@ -94,8 +94,11 @@ std::string TExDataLexer::ReadQuotedString()
             rest_.remove_prefix(at + 1);
             return text;
         }
-        if (rest_[at] == '\\' && ++at == rest_.size())
-            break;
+        if (rest_[at] == '\\') {
+            ++at; // the next character stands as it is
+            if (at == rest_.size())
+                break;
+        }
         text += rest_[at];
         CheckLength(text);
     }

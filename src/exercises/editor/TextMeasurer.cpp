@@ -54,8 +54,10 @@ double TTextMeasurer::Advance(int pos, double x)
     const QChar c = document_.At(pos);
     if (c == u'\t')
         return TabWidthAt(x);
-    if (c == OpeningAnchorChar || c == ClosingAnchorChar)
-        return (defaultFont_.Ascent - 1) / 2 + 1;
+    if (c == OpeningAnchorChar || c == ClosingAnchorChar) {
+        const int anchorWidth = (defaultFont_.Ascent - 1) / 2 + 1;
+        return anchorWidth;
+    }
     if (IsAnchorChar(c))
         return AnchorBarWidth;
     if (c.isLowSurrogate() || IsHiddenHyphen(pos))
@@ -86,5 +88,6 @@ double TTextMeasurer::TabWidthAt(double x) const
         return *stop - x;
     const double scale = settings_.FontWidthScale;
     const int interval = scale == 0 ? TabInterval : std::max(1, int(TabInterval * scale));
-    return (double(pixel / interval) + 1) * interval - x;
+    const int nextStop = (pixel / interval + 1) * interval;
+    return nextStop - x;
 }

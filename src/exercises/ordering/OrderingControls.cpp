@@ -81,7 +81,7 @@ void TOrderingControl::LoadData(const QStringList& lines)
     Invalidate();
 }
 
-void TOrderingControl::AddTextLine(QString line, int top)
+void TOrderingControl::AddTextLine(const QString& line, int top)
 {
     TFont font = Font();
     bool emphasised = false;

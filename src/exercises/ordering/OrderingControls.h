@@ -66,7 +66,7 @@ private:
         int Index = TScrambledWords::NoTile;
     };
 
-    void AddTextLine(QString line, int top);
+    void AddTextLine(const QString& line, int top);
     TTileRef TileAt(TPoint point);
     TTileRef MovableTileAt(TPoint point);
     const TSpeaker* SpeakerAt(TPoint point) const;

@@ -28,7 +28,7 @@ constexpr char16_t HighlightSwitch = u'°';
 
 TBitmap LoadPicture(const TPictureReference& reference, bool resize)
 {
-    const TBitmap picture =
+    TBitmap picture =
         LoadPictureOrPlaceholder(BuildMediaFileName(reference.Name, ".JPG"), {.Size = PlaceholderSize}).Bitmap;
     auto [width, height] = reference.Size;
     if (!resize || picture.IsEmpty() || (width == 0 && height == 0))

@@ -144,7 +144,7 @@ public:
 
     // Calls change(Payload&) for every stretch of the range. A stretch without an entry gets a default one first.
     template <class Change>
-    void ApplyAttribute(TCharRange range, Change change)
+    void ApplyAttribute(TCharRange range, const Change& change)
     {
         const TRangeList before = CopyRange(range);
         Reset(range);
