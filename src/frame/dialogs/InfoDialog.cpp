@@ -101,7 +101,7 @@ QString CourseLine(const QString& series, const QString& title, const QString& v
 {
     QStringList names{series, title};
     names.removeAll(QString());
-    const QString line = names.join(" - ");
+    QString line = names.join(" - ");
     if (version.isEmpty())
         return line;
     return line.isEmpty() ? Format("(%s)", version) : Format("%s (%s)", line, version);

@@ -95,7 +95,7 @@ void SetOptionsCompanion(TOptionsCompanion companion)
 void LoadOptions(const IRegistryObject& store, OptionsShape shape, bool withPlace)
 {
     const QString section = ProjectKey();
-    ForEachOption(shape, withPlace, [&]<class T>(const char* key, T& field, T fallback, TUse use) {
+    ForEachOption(shape, withPlace, [&]<class T>(const char* key, T& field, const T& fallback, TUse use) {
         if (!use.Read)
             return;
         if constexpr (std::is_same_v<T, QString>)

@@ -136,7 +136,7 @@ QString TAudioExport::TakePath(const QString& folder, const QString& name, const
 
 QString TAudioExport::TakeFolder(const QString& parent, const QString& name)
 {
-    const QString folder = TakePath(parent, SafePathComponent(name), {});
+    QString folder = TakePath(parent, SafePathComponent(name), {});
     ForceDirectories(folder);
     return folder;
 }

@@ -272,6 +272,7 @@ void TPlanEditor::PasteIntoNode(std::string_view nodes)
     TUnitList document;
     document.LoadFromBytes(nodes);
     std::vector<std::unique_ptr<TPlanNode>> sources;
+    sources.reserve(document.Children.size());
     for (const auto& element : document.Children)
         sources.push_back(ReadSubtree(*element));
 

@@ -20,7 +20,7 @@ namespace {
 
 QString ExerciseCaption(const TNodeProxy3& exercise)
 {
-    const QString caption = exercise.Name.isEmpty() ? ExerciseInterface().GetHeadline(exercise.ID) : exercise.Name;
+    QString caption = exercise.Name.isEmpty() ? ExerciseInterface().GetHeadline(exercise.ID) : exercise.Name;
     if (!caption.contains(u'['))
         return caption;
     return ExpandExtroProps(ExpandTextReferences(caption, ProjectInterface().GetTranslationLanguage()), exercise);

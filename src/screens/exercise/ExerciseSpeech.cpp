@@ -359,8 +359,8 @@ void TExerciseForm::RecordingPlayed()
     else
         nextPosition(false);
 
-    bool done = false;
-    if (role_.IsTest && (done = text->AllMicrosDone())) {
+    const bool done = role_.IsTest && text->AllMicrosDone();
+    if (done) {
         using enum ControlState;
         control_->IncludeState({InputClosed, Finished, Disabled});
         if (Settings().GrayExerciseImage && !picture_.Frame().IsEmpty()) {

@@ -187,6 +187,7 @@ void TResultsForm::DrawProduct(TCanvas& canvas, int product)
 std::vector<TProductResult> TResultsForm::DrawMatrix(TCanvas& canvas, const std::vector<TFolderResult>& categories)
 {
     std::vector<TProductResult> results;
+    results.reserve(productCount_);
     for (int product = 0; product < productCount_; ++product)
         results.push_back({product});
     int top = MatrixTop;
