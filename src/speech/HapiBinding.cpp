@@ -189,7 +189,9 @@ extern "C" intptr_t BaggageFileCallback(intptr_t stream, int32_t action, intptr_
             const std::lock_guard lock(FilesMutex);
             if (!CurrentFiles)
                 throw ERecognizer("The speech data is not open");
-            TOpenFile file{CurrentFiles->Open(QString::fromLocal8Bit(reinterpret_cast<const char*>(arg1)))};
+            // The library's file callback passes addresses as integers.
+            const auto* name = reinterpret_cast<const char*>(arg1); // NOLINT(performance-no-int-to-ptr): see above
+            TOpenFile file{CurrentFiles->Open(QString::fromLocal8Bit(name))};
             const intptr_t handle = NextHandle++;
             OpenFiles.emplace(handle, std::move(file));
             return handle;
@@ -199,7 +201,8 @@ extern "C" intptr_t BaggageFileCallback(intptr_t stream, int32_t action, intptr_
             TOpenFile& file = OpenFiles.at(stream);
             const int64_t count = std::clamp<int64_t>(arg2, 0, int64_t(file.Data.size()) - file.Position);
             if (count > 0)
-                std::memcpy(reinterpret_cast<void*>(arg1), file.Data.data() + file.Position, size_t(count));
+                std::memcpy(reinterpret_cast<void*>(arg1), // NOLINT(performance-no-int-to-ptr): an address, as above
+                            file.Data.data() + file.Position, size_t(count));
             file.Position += std::max<int64_t>(count, 0);
             return intptr_t(std::max<int64_t>(count, 0));
         }

@@ -89,6 +89,7 @@ class TBaggage;
 
 struct THapiEntryPoints
 {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): the argument is a declarator, which takes no parentheses.
 #define HAPI_DECLARE_ENTRY(name) decltype(&::name) name = nullptr;
     HAPI_ENTRY_POINTS(HAPI_DECLARE_ENTRY)
 #undef HAPI_DECLARE_ENTRY

@@ -676,15 +676,19 @@ bool TVocaro::Walk(const TNetworkNode* node, size_t position, TWalk& walk) const
         } else {
             const TNetworkNode* outer = walk.outer.back();
             walk.outer.pop_back();
-            for (const TNetworkNode* after : outer->Successors)
-                if ((found = Walk(after, next, walk)))
+            for (const TNetworkNode* after : outer->Successors) {
+                found = Walk(after, next, walk);
+                if (found)
                     break;
+            }
             walk.outer.push_back(outer);
         }
     } else {
-        for (const TNetworkNode* after : node->Successors)
-            if ((found = Walk(after, next, walk)))
+        for (const TNetworkNode* after : node->Successors) {
+            found = Walk(after, next, walk);
+            if (found)
                 break;
+        }
     }
     if (!found && isWord)
         (*walk.matched)[walk.positions[position]] = nullptr;

@@ -30,8 +30,8 @@ QString DeviceName(const TMixerLineState& line)
 
 } // namespace
 
-TVolumeControl::TVolumeControl(TAudioMixer& mixer, MixerLine line, TVolumeControlIndex index, QString shortName)
-    : mixer_(mixer), line_(line), index_(index), shortName_(std::move(shortName).left(MaxShortName))
+TVolumeControl::TVolumeControl(TAudioMixer& mixer, MixerLine line, TVolumeControlIndex index, const QString& shortName)
+    : mixer_(mixer), line_(line), index_(index), shortName_(shortName.left(MaxShortName))
 {
     Reread();
 }

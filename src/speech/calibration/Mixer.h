@@ -27,7 +27,7 @@ enum class TVolumeControlIndex
 class TVolumeControl
 {
 public:
-    TVolumeControl(TAudioMixer& mixer, MixerLine line, TVolumeControlIndex index, QString shortName);
+    TVolumeControl(TAudioMixer& mixer, MixerLine line, TVolumeControlIndex index, const QString& shortName);
 
     TVolumeControlIndex Index() const { return index_; }
     const QString& ShortName() const { return shortName_; }
