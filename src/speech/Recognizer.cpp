@@ -636,11 +636,29 @@ void TRecognizer::Calibrate(std::function<void()> measured)
             measured();
         return;
     }
-    Stop(true);
-    calibrating_ = true;
+    // Whatever stops the measurement from starting still ends it for the caller, whose window waits for that.
+    const auto startFailed = [this] {
+        calibrating_ = false;
+        if (indicator_)
+            indicator_->SetBusy(false);
+        if (const auto ended = std::exchange(calibrationMeasured_, {}))
+            ended();
+    };
     calibrationMeasured_ = std::move(measured);
-    if (indicator_)
-        indicator_->SetBusy(true);
+    try {
+        Stop(true);
+        calibrating_ = true;
+        if (indicator_)
+            indicator_->SetBusy(true);
+        StartCalibration();
+    } catch (...) {
+        startFailed();
+        throw;
+    }
+}
+
+void TRecognizer::StartCalibration()
+{
     engine_->CalibrateSpeechLevel(*driver_, [this] {
         calibrating_ = false;
         if (indicator_)

@@ -213,6 +213,7 @@ private:
     void TakeSoundCard(SoundCardUser user);
     void GiveBackSoundCard(SoundCardUser user);
     void StartProcedure();
+    void StartCalibration();
     void LevelProcedure(float level);
     void ResultsProcedure(TRecognitionResults& results, bool final);
     void TraceHeard() const;

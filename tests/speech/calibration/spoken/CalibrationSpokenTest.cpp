@@ -175,3 +175,31 @@ TEST(CalibrateForm, AMeasurementWithoutAMicrophoneEndsAtOnce)
     EXPECT_EQ(window->NoiseText(), Format(GetAppText(AppMsgNoiseLevel), 35.0));
     Settings().ExtendedCalibration = false;
 }
+
+// A microphone lost while the window measures ends the measurement: the hourglass goes, the window takes input
+// again and closes.
+TEST(CalibrateForm, GivesItsInputBackWhenTheMicrophoneIsLostWhileItMeasures)
+{
+    TSoundServer server;
+    TScreenStage stage(Layout::FaceLift);
+    stage.Course.Patch(SpeechData({"voice"}));
+    Settings().ExtendedCalibration = true;
+    TRecognizer recognizer;
+    recognizer.OnError = [](const QString&) {};
+    recognizer.Initialize(0);
+    auto window = CreateForm<TMixerCalibrateFormEx>();
+    window->NoTrayIcon = true;
+    window->InitializeMixer();
+    window->ShowPopup();
+    ASSERT_TRUE(WaitFor([&] { return window->CalibrateButton->isEnabled(); }));
+
+    QTest::mouseClick(window->CalibrateButton, Qt::LeftButton);
+    QTest::qWait(300);
+    ASSERT_TRUE(QApplication::overrideCursor());
+    server.Kill();
+    EXPECT_TRUE(
+        WaitFor([&] { return !QApplication::overrideCursor() && window->CalibrateButton->isEnabled(); }, 30'000));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(WaitFor([&] { return !window->isVisible(); }));
+    Settings().ExtendedCalibration = false;
+}
