@@ -36,7 +36,8 @@ enum
     HapiScoreConfidence = 4,  // the kind of score hapiResWordScore and hapiResPhoneScore answer: 0..1
     HapiTraceText = 3,        // the trace level of hapiResTraceInfo that gives the words heard so far
     HapiTraceEvidence = 4,    // what the phone scores of a final result rest on: a line a word, its output symbol,
-                              // a tab and its phones "NAME:GOODNESS:MS:AGREEMENT" separated by blanks
+                              // a tab and its phones "NAME:GOODNESS:MS:AGREEMENT:EDGE" separated by blanks, EDGE 1
+                              // where a word said alone meets silence or garbage there and its length does not count
     HapiMaskPartial = 0x8009, // what a result object keeps: words and the trace text
     HapiMaskFinal = 0x8FB6,   // words, output symbols, times, phones and scores
     HapiSampleKind8 = 0x7F010101,

@@ -22,7 +22,7 @@ namespace hapi {
 // curve turns that into a phone's score. A word pools its phones' evidence: their mean and worst goodness, the
 // share of phones squeezed to their shortest (most likely left out), how often the best free phone is the
 // expected one, and how short its shortest phone is against that phone's usual length (in a word said alone,
-// only the lengths that are the phones' own: not where a phone begins after silence or meets garbage). Its score
+// only the lengths that are the phones' own: not where a phone meets silence or garbage). Its score
 // is the same kind of curve of that, drawn part of the way towards the pooled evidence of the whole utterance: one
 // word's frames are few, and the speaker's other words say much about how well this one was said.
 struct Scoring
@@ -61,7 +61,7 @@ struct Scoring
         double goodness = 0;
         double ms = 0;
         double agreement = 0;
-        bool edge = false; // of a word said alone, it begins after silence or meets garbage: its length is not its own
+        bool edge = false; // of a word said alone, it meets silence or garbage: its length is not its own
     };
 
     double Standardised(double goodness, const std::string& modelPhone) const;

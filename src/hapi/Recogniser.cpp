@@ -399,18 +399,18 @@ void Recogniser::BuildResult(const Network& network, const std::vector<Segment>&
         }
     }
     // A word said alone rests on its few phones, and nothing else in the utterance steadies it. Where one of them
-    // begins after silence, its bound there is a guess (a stop's closure is silence too), and where it meets
-    // garbage, that may have taken any part of it: then its length is not its own, and one frame more or less at
-    // the start decided the score. Before silence, a phone cut short was cut short. Within a sentence the lengths
-    // all count: the other words draw each word towards the utterance.
+    // meets silence, its bound there is a guess (a stop's closure is silence too, and a final stop's release fades
+    // into it), and where it meets garbage, that may have taken any part of it: then its length is not its own, and
+    // one frame more or less where the word begins decided the score. Within a sentence the lengths all count: the
+    // other words draw each word towards the utterance.
     const bool alone = words == 1;
     for (size_t k = 0; k < sounding.size(); ++k) {
         const Segment& segment = path[sounding[k]];
         const int slot = network.SlotOf(segment.word);
         if (slot < 0)
             continue;
-        const bool edge = alone && (k == 0 || kinds[k - 1] != Kind::Word || k + 1 == sounding.size() ||
-                                    kinds[k + 1] == Kind::Garbage);
+        const bool edge =
+            alone && (k == 0 || kinds[k - 1] != Kind::Word || k + 1 == sounding.size() || kinds[k + 1] != Kind::Word);
         const std::string& modelPhone = network.Slots()[size_t(slot)].modelPhone;
         double freeScore = 0;
         int agreeing = 0;

@@ -192,25 +192,36 @@ TEST(Recognition, ScoresLoudNoiseAsNothing)
 }
 
 // A learner who says a word twice the same way gets nearly the same score, wherever in the frames the word begins.
-// A stop after silence has a closure that is silence too, so how long the aligner makes it is a guess, and in a word
-// of two phones that guess once decided the score (this "key" scored from 0 to 100 a millisecond apart).
+// Where a phone meets silence its bound there is a guess (a stop's closure is silence too, and a final stop fades
+// into it), so its length is too, and in a word of two or four phones that guess once decided the score: this "key"
+// scored from 0 to 100 a millisecond apart by its "k" after silence, and this "lift" from 73 to 100 by its final "t".
+// What is left of the spread is the lengths within the word, which are the speaker's.
 TEST(Recognition, ScoresAWordAloneAlikeWhereverItBegins)
 {
+    const struct
+    {
+        std::string word;
+        float spread;
+    } cases[] = {{"key", 0.1f}, {"lift", 0.15f}};
     TSpeechLibrary library;
-    const HapiNet network = library.BuildNetwork({"key"});
+    const HapiNet network = library.BuildNetwork({"key", "lift"});
     TTempFolder folder;
-    for (const QString voice : {"en-us+f2", "en-us+m3"}) {
-        const TRecording speech = LoadRecording(SpokenSentence("key", folder.Path(), voice).toStdString());
-        std::vector<float> scores;
-        std::string table;
-        for (int shift = 0; shift < 12; ++shift) {
-            const auto recognition =
-                library.Recognise(network, Join({Silence(0.5 + shift * 0.001), speech, Silence(1.5)}));
-            ASSERT_THAT(Words(recognition.words), ElementsAreArray({"key"})) << voice.toStdString() << " " << shift;
-            scores.push_back(recognition.words[0].score);
-            table += " " + std::to_string(shift) + ":" + std::to_string(int(std::lround(scores.back() * 100)));
+    for (const auto& [word, spread] : cases) {
+        for (const QString voice : {"en-us+f2", "en-us+m3"}) {
+            const std::string label = word + " " + voice.toStdString();
+            const TRecording speech =
+                LoadRecording(SpokenSentence(QString::fromStdString(word), folder.Path(), voice).toStdString());
+            std::vector<float> scores;
+            std::string table;
+            for (int shift = 0; shift < 16; ++shift) {
+                const auto recognition =
+                    library.Recognise(network, Join({Silence(0.5 + shift * 0.00123), speech, Silence(1.5)}));
+                ASSERT_THAT(Words(recognition.words), ElementsAreArray({word})) << label << " " << shift;
+                scores.push_back(recognition.words[0].score);
+                table += " " + std::to_string(shift) + ":" + std::to_string(int(std::lround(scores.back() * 100)));
+            }
+            const auto [low, high] = std::minmax_element(scores.begin(), scores.end());
+            EXPECT_LE(*high - *low, spread) << label << " by the millisecond:" << table;
         }
-        const auto [low, high] = std::minmax_element(scores.begin(), scores.end());
-        EXPECT_LE(*high - *low, 0.1f) << voice.toStdString() << " by the millisecond:" << table;
     }
 }
