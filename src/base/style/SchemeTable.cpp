@@ -229,12 +229,15 @@ TSchemeBuilder AndavoScheme()
 
 TSchemeBuilder AmberScheme()
 {
+    constexpr SchemeColor bar{28}, accent{39}, paleAccent{42}, paleBar{46}, lightBar{47};
+
     TSchemeBuilder scheme = StartScheme(0xAAE6FF, Oranges);
-    scheme.SetRun(28, {Oranges.Bar});
-    scheme.SetRun(39, {Oranges.Accent});
+    scheme.Set(bar, Oranges.Bar);
+    scheme.Set(accent, Oranges.Accent);
     scheme.Set(Base::Highlight, Darken(scheme.Value(int(Main)), 0.05));
-    scheme.SetRun(42, {Lighten(scheme.Value(39), 0.6)});
-    scheme.SetRun(46, {Lighten(scheme.Value(28), 0.4), Lighten(scheme.Value(28), 0.2)});
+    scheme.Set(paleAccent, Lighten(Oranges.Accent, 0.6));
+    scheme.Set(paleBar, Lighten(Oranges.Bar, 0.4));
+    scheme.Set(lightBar, Lighten(Oranges.Bar, 0.2));
     return scheme;
 }
 
@@ -259,9 +262,12 @@ TSchemeBuilder KellithScheme()
 
 TSchemeBuilder MintScheme()
 {
+    // The first of five base colours of its own.
+    constexpr SchemeColor firstMint{34};
+
     TSchemeBuilder scheme = AccentedScheme(Greens);
     scheme.SetShadesOf(clWhite);
-    scheme.SetRun(34, {0xA9DCD1, 0x00CC99, 0x00B500, 0xA9DCD1, clSilver});
+    scheme.SetRun(int(firstMint), {0xA9DCD1, 0x00CC99, 0x00B500, 0xA9DCD1, clSilver});
     scheme.Link({ViewerFill}, Shade3);
     return scheme;
 }
