@@ -365,8 +365,13 @@ TRect TSagiPanel::RatingRect() const
 {
     const TBitmap& image = PronTrainBitmap(RatingImage::Hollow);
     const TSize size = image.IsEmpty() ? TSize{28, 28} : image.Size();
-    const int top = std::max(textMargins_.Top, SpeakerRect().Top - size.Height - BarGap * 2);
-    return TRect::Bounds(std::max(textMargins_.Left, SpeakerRect().Right - size.Width), top, size.Width, size.Height);
+    const TRect speaker = SpeakerRect();
+    const int above = speaker.Top - size.Height - BarGap * 2;
+    if (above >= textMargins_.Top)
+        return TRect::Bounds(std::max(textMargins_.Left, speaker.Right - size.Width), above, size.Width, size.Height);
+    // A panel too short for the image above the speaker has it beside the speaker, on the speaker's line.
+    const int top = std::clamp(speaker.Center().Y - size.Height / 2, 0, std::max(height() - size.Height, 0));
+    return TRect::Bounds(std::max(speaker.Left - BarGap * 2 - size.Width, 0), top, size.Width, size.Height);
 }
 
 int TSagiPanel::ShownScore() const

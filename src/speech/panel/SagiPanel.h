@@ -128,6 +128,9 @@ public:
     TRect WordRect(int index) const;
     // Where the word's letters begin, from the top.
     int TextTop(int index) const;
+    // Where the speaker icon and the rating image are drawn, and take a click.
+    TRect SpeakerRect() const;
+    TRect RatingRect() const;
 
     TColor GetConfidenceColor(int percent) const;
     // -1 when there is none.
@@ -177,8 +180,6 @@ private:
     int FreeHeightPercent() const;
     int WordAt(TPoint point) const;
     TRect MarkupRect() const;
-    TRect SpeakerRect() const;
-    TRect RatingRect() const;
     int ShownScore() const;
     QString WordToSay() const;
     void Layout();

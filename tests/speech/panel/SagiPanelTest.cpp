@@ -267,6 +267,26 @@ TEST(SagiPanel, AWholeBarFitsTheShortPanelOfTheScreensInBothLayouts)
     }
 }
 
+// The screens' short panel shows the rating image clear of the speaker icon, inside the panel, in both layouts.
+TEST(SagiPanel, TheRatingKeepsClearOfTheSpeakerInTheShortPanel)
+{
+    for (const Layout layout : {Layout::Classic, Layout::FaceLift}) {
+        TPanelFixture fixture(layout, "lift");
+        TSagiPanel& panel = fixture.Panel;
+        panel.SetBounds(GetLayoutRect(LayoutArea::RecognitionPanel));
+        panel.SetTextMargins(GetLayoutRect(LayoutArea::RecognitionMargins));
+        panel.SetAltLayout(true);
+        fixture.Attempt({{0, 90}});
+
+        const TRect rating = panel.RatingRect();
+        EXPECT_FALSE(rating.Intersects(panel.SpeakerRect())) << int(layout);
+        EXPECT_EQ(TRect::Bounds(0, 0, panel.width(), panel.height()).Intersected(rating), rating) << int(layout);
+        EXPECT_FALSE(rating.Intersects(panel.WordRect(0))) << int(layout);
+        if (const QString folder = qEnvironmentVariable("SCREENSHOT_FOLDER"); !folder.isEmpty())
+            panel.grab().save(folder + (layout == Layout::Classic ? "/short-classic.png" : "/short-facelift.png"));
+    }
+}
+
 // A bar lower than its word's letters reaches just above them: its cap never strikes through the word, and the bar
 // that stands on it stands above it. In both layouts, in the tall panel and in the screens' short one.
 TEST(SagiPanel, ALowBarsCapSitsClearOfItsWord)
