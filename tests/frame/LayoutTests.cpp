@@ -4,9 +4,15 @@
 #include "coursedata/settings/CourseProperties.h"
 #include "coursedata/settings/PropDefs.h"
 #include "coursedata/settings/PropertyTrustees.h"
+#include "frame/help/BrowserWindow.h"
+#include "frame/help/HelpTopics.h"
 #include "frame/layout/FrameLayout.h"
 #include "frame/layout/WindowPlacement.h"
+#include "platform/gui/QtConvert.h"
 #include "support/common/Printers.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -86,4 +92,18 @@ TEST(WindowPlacement, CentresAWindowOnItsOwnerWithinTheWorkArea)
     };
     for (const auto& [client, owner, place] : cases)
         EXPECT_EQ(CenteredInWorkArea(client, owner, area), place) << client.Width << "x" << client.Height;
+}
+
+// Frame and title included, a help topic's window leaves a margin of the work area free; a booklet's keeps its size.
+TEST(HelpWindow, LeavesRoomInTheWorkArea)
+{
+    const int room = QGuiApplication::primaryScreen()->availableGeometry().height();
+    TBrowserWindow window;
+    for (const bool faceLift : {true, false}) {
+        UseLayout(faceLift);
+        SizeHelpWindow(window, false);
+        EXPECT_EQ(window.size() + ToQSize(Decoration::Extra), QSize(faceLift ? 875 : 750, room - 40)) << faceLift;
+        SizeHelpWindow(window, true);
+        EXPECT_EQ(window.size() + ToQSize(Decoration::Extra), QSize(faceLift ? 625 : 540, 600)) << faceLift;
+    }
 }

@@ -174,7 +174,7 @@ TEST(CompiledHelp, ServesTopicsOfTheHelpFile)
 {
     const TTempFolder disk;
     disk.Write("help/help.hhp",
-               "[OPTIONS]\r\nCompiled file=Help.chm\r\nDefault topic=intro.htm\r\nTitle=Help\r\n\r\n[FILES]\r\n"
+               "[OPTIONS]\r\nCompiled file=Help.chm\r\nDefault topic=intro.htm\r\nTitle=Caf\xe9 help\r\n\r\n[FILES]\r\n"
                "intro.htm\r\nBooklet/page.htm\r\n");
     disk.Write("help/intro.htm", "<html><body>Intro</body></html>");
     disk.Write("help/Booklet/page.htm", "<html><body>Booklet</body></html>");
@@ -182,6 +182,7 @@ TEST(CompiledHelp, ServesTopicsOfTheHelpFile)
 
     const QUrl first = CompiledHelpAddress(disk.Path("help/Help.chm"), {});
     EXPECT_EQ(first, QUrl("chm:/intro.htm"));
+    EXPECT_EQ(CompiledHelpTitle(), QString::fromUtf8("Caf\u00e9 help"));
     const auto booklet = ServeHelpItem(CompiledHelpAddress(disk.Path("help/Help.chm"), "Booklet\\page.htm"));
     ASSERT_TRUE(booklet);
     EXPECT_EQ(booklet->Bytes, "<html><body>Booklet</body></html>");

@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/Text.h"
 
 #include <QFile>
 
@@ -12,6 +13,7 @@ namespace {
 constexpr char Scheme[] = "chm";
 // Codes of the records in the file's "#SYSTEM" object.
 constexpr std::uint16_t DefaultTopicCode = 2;
+constexpr std::uint16_t TitleCode = 3;
 constexpr std::size_t LargestTopic = std::size_t(256) << 20;
 
 std::unique_ptr<TCompiledHelpFile>& OpenFile()
@@ -62,24 +64,38 @@ std::optional<std::string> TCompiledHelpFile::Read(const QString& topic) const
     return bytes;
 }
 
+// The text of a record of the "#SYSTEM" object, up to its terminating zero.
+std::optional<std::string> TCompiledHelpFile::SystemRecord(std::uint16_t wanted) const
+{
+    const auto system = Read("#SYSTEM");
+    if (!system)
+        return std::nullopt;
+    // A version, then records of a code, a length and as many bytes.
+    for (std::size_t at = 4; at + 4 <= system->size();) {
+        const std::uint16_t code = Word(*system, at);
+        const std::size_t length = Word(*system, at + 2);
+        at += 4;
+        if (at + length > system->size())
+            break;
+        if (code == wanted)
+            return std::string(system->substr(at, length).c_str());
+        at += length;
+    }
+    return std::nullopt;
+}
+
 QString TCompiledHelpFile::DefaultTopic() const
 {
-    if (const auto system = Read("#SYSTEM")) {
-        // A version, then records of a code, a length and as many bytes.
-        for (std::size_t at = 4; at + 4 <= system->size();) {
-            const std::uint16_t code = Word(*system, at);
-            const std::size_t length = Word(*system, at + 2);
-            at += 4;
-            if (at + length > system->size())
-                break;
-            if (code == DefaultTopicCode)
-                return QString::fromLatin1(system->substr(at, length).c_str());
-            at += length;
-        }
-    }
+    if (const auto topic = SystemRecord(DefaultTopicCode))
+        return QString::fromLatin1(*topic);
     QString first;
     chm_enumerate(file_, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, CollectFirstPage, &first);
     return first;
+}
+
+QString TCompiledHelpFile::Title() const
+{
+    return AnsiToWide(SystemRecord(TitleCode).value_or(std::string()));
 }
 
 std::optional<TWebResource> ServeHelpItem(const QUrl& url)
@@ -104,4 +120,9 @@ QUrl CompiledHelpAddress(const QString& path, const QString& topic)
     if (!file || file->Path() != path)
         file = std::make_unique<TCompiledHelpFile>(path);
     return WebSchemeAddress(Scheme, topic.isEmpty() ? file->DefaultTopic() : topic);
+}
+
+QString CompiledHelpTitle()
+{
+    return OpenFile() ? OpenFile()->Title() : QString();
 }

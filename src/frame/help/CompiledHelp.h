@@ -3,7 +3,9 @@
 
 #include "platform/browser/WebView.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct chmFile;
@@ -20,8 +22,12 @@ public:
     std::optional<std::string> Read(const QString& topic) const;
     // The topic that the file opens with, without its leading slash.
     QString DefaultTopic() const;
+    // As the file's author named it; empty when they did not.
+    QString Title() const;
 
 private:
+    std::optional<std::string> SystemRecord(std::uint16_t code) const;
+
     QString path_;
     chmFile* file_;
 };
@@ -31,3 +37,5 @@ void RegisterHelpProtocol();
 std::optional<TWebResource> ServeHelpItem(const QUrl& url);
 // The address of a topic in the help file, opening it when it is not the one open. Throws EStreamError.
 QUrl CompiledHelpAddress(const QString& path, const QString& topic);
+// The title of the file that CompiledHelpAddress opened last; empty before.
+QString CompiledHelpTitle();

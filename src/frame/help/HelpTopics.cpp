@@ -5,6 +5,7 @@
 #include "frame/help/BrowserWindow.h"
 #include "frame/help/CompiledHelp.h"
 #include "frame/launcher/LaunchControl.h"
+#include "frame/layout/WindowPlacement.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/MessageBox.h"
@@ -41,14 +42,19 @@ bool IsBooklet(const QString& topic)
     return topic.startsWith("Booklet\\", Qt::CaseInsensitive) || topic.startsWith("Booklet/", Qt::CaseInsensitive);
 }
 
+} // namespace
+
+// The sizes are those of the whole window, its frame and title included.
 void SizeHelpWindow(TBrowserWindow& window, bool booklet)
 {
     const THelpSize& widths = booklet ? BookletWidth : TopicWidth;
     const int width = Settings().FaceLiftStyle ? widths.FaceLiftWidth : widths.ClassicWidth;
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     const int height = booklet ? BookletHeight : screen->availableGeometry().height() - WorkAreaMargin;
-    window.resize(width, height);
+    window.resize(width - Decoration::Extra.Width, height - Decoration::Extra.Height);
 }
+
+namespace {
 
 void ShowHelpPage(const QString& fileName, const QString& topic)
 {
@@ -83,6 +89,8 @@ void ShowHtmlHelpTopic(const QString& fileName, const QString& topic)
         return;
     }
     TBrowserWindow& window = GetHelpWindow();
+    if (const QString title = CompiledHelpTitle(); !title.isEmpty())
+        window.setWindowTitle(title);
     if (!keepSize)
         SizeHelpWindow(window, booklet);
     window.ShowAddress(address);

@@ -4,9 +4,13 @@
 
 #include <QString>
 
+class TBrowserWindow;
+
 // A topic that names an ".EXE" or ".SWF" starts a guided tour; only ".CHM" and ".HTM" files are shown.
 void OpenHelpFile(const QString& fileName, const QString& topic);
 // Says so in a message box when the file is missing.
 void ShowHtmlHelpTopic(const QString& fileName, const QString& topic);
+// A topic's window is as tall as the work area leaves room for; a booklet's is smaller.
+void SizeHelpWindow(TBrowserWindow& window, bool booklet);
 // An unpublished course shows the address as a link, followed only when the learner clicks it.
 void ShowURL(const QString& url);
