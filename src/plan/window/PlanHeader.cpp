@@ -47,6 +47,9 @@ constexpr struct
                       {Filler, NarrowestColumn}};
 constexpr int ReducedCaptionWidth = 190;
 constexpr int ReducedScoreWidth = 56;
+constexpr int DefaultCaptionWidth = DefaultColumns[0].Width;
+// What the caption column gives up so that the last column in view is not cut.
+constexpr int LargestCaptionGive = 30;
 
 // Without an explanation in parentheses.
 QString ShortCaption(PlanColumn column)
@@ -88,6 +91,38 @@ void TPlanHeader::ApplyDefaultColumns()
     }
     setHidden(Settings().ReducedSP || (!Settings().FaceLiftStyle && !IsDefaultPlanStyle()));
     HideColumnsOfCourse();
+    FitCaptionToView();
+}
+
+// A caption column near its default width narrows by the few pixels that the column at the view's right edge
+// lacks, and widens again when the view grows. One that the learner made narrower or wider keeps its width.
+void TPlanHeader::FitCaptionToView()
+{
+    const int caption = int(Caption);
+    const int width = sectionSize(caption);
+    if (isSectionHidden(caption) || width > DefaultCaptionWidth || width < DefaultCaptionWidth - LargestCaptionGive)
+        return;
+    int give = 0;
+    for (int position = 0, right = DefaultCaptionWidth; position < count(); ++position) {
+        const int section = logicalIndex(position);
+        if (section == caption || section == int(Filler) || isSectionHidden(section))
+            continue;
+        const int left = right;
+        right += sectionSize(section);
+        if (left < viewport()->width() && right > viewport()->width()) {
+            give = right - viewport()->width();
+            break;
+        }
+    }
+    const int fitted = give <= LargestCaptionGive ? DefaultCaptionWidth - give : DefaultCaptionWidth;
+    if (fitted != width)
+        resizeSection(caption, fitted);
+}
+
+void TPlanHeader::resizeEvent(QResizeEvent* event)
+{
+    QHeaderView::resizeEvent(event);
+    FitCaptionToView();
 }
 
 void TPlanHeader::HideColumnsOfCourse()
@@ -145,6 +180,7 @@ void TPlanHeader::LoadLayout(std::string_view document)
     }
     for (const auto& [position, section] : sectionsByPosition)
         moveSection(visualIndex(section), position);
+    FitCaptionToView();
 }
 
 void TPlanHeader::SetCompact(bool compact)
@@ -156,6 +192,7 @@ void TPlanHeader::SetCompact(bool compact)
         if (column != Caption && column != Content && column != Pronunciation && column != Filler)
             Show(column, false);
     }
+    FitCaptionToView();
 }
 
 void TPlanHeader::paintSection(QPainter* painter, const QRect& rect, int section) const
@@ -187,8 +224,10 @@ void TPlanHeader::contextMenuEvent(QContextMenuEvent* event)
         const auto column = PlanColumn(logicalIndex(position));
         if (column == Caption || column == Filler || column == ReadOnly)
             continue;
-        QAction* item = menu->addAction(ShortCaption(column).replace("&", "&&"), this,
-                                        [this, column](bool on) { Show(column, on); });
+        QAction* item = menu->addAction(ShortCaption(column).replace("&", "&&"), this, [this, column](bool on) {
+            Show(column, on);
+            FitCaptionToView();
+        });
         item->setCheckable(true);
         item->setChecked(!isSectionHidden(int(column)));
     }

@@ -22,10 +22,12 @@ public:
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int section) const override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Show(PlanColumn column, bool shown) { setSectionHidden(int(column), !shown); }
     void HideColumnsOfCourse();
+    void FitCaptionToView();
 
     // The full layout while the compact one is on show.
     std::string fullLayout_;

@@ -264,6 +264,44 @@ TEST_F(PlanWindow, TheColumnLayoutSurvivesCompactModeAndARestart)
     EXPECT_EQ(Tree().Header().visualIndex(date), 1);
 }
 
+// The caption column gives up a few pixels rather than let the view cut the column at its right edge, takes them
+// back when the view grows, and leaves a width that the learner chose alone.
+TEST_F(PlanWindow, TheColumnAtTheRightEdgeIsNotCut)
+{
+    Open();
+    TPlanHeader& header = Tree().Header();
+    const int caption = int(PlanColumn::Caption);
+    const int defaultWidth = header.sectionSize(caption);
+    const auto setViewWidth = [&](int width) {
+        form->resize(form->width() + width - header.viewport()->width(), form->height());
+        ASSERT_TRUE(WaitFor([&] { return header.viewport()->width() == width; }));
+    };
+    const auto cutColumn = [&] {
+        for (int section = 0; section < header.count(); ++section) {
+            const int left = header.sectionViewportPosition(section), width = header.viewport()->width();
+            if (!header.isSectionHidden(section) && section != int(PlanColumn::Filler) && left < width &&
+                left + header.sectionSize(section) > width)
+                return section;
+        }
+        return -1;
+    };
+    // Where the third column after the caption ends.
+    const int edge = defaultWidth + header.sectionSize(header.logicalIndex(1)) +
+                     header.sectionSize(header.logicalIndex(2)) + header.sectionSize(header.logicalIndex(3));
+
+    for (const int lacking : {6, 21}) {
+        setViewWidth(edge - lacking);
+        EXPECT_EQ(cutColumn(), -1) << lacking;
+        EXPECT_EQ(header.sectionSize(caption), defaultWidth - lacking);
+    }
+    setViewWidth(edge + header.sectionSize(header.logicalIndex(4)));
+    EXPECT_EQ(header.sectionSize(caption), defaultWidth);
+
+    header.resizeSection(caption, 120);
+    setViewWidth(edge - 6);
+    EXPECT_EQ(header.sectionSize(caption), 120);
+}
+
 TEST_F(PlanWindow, TheFilterShowsOneBranchAndHelpFollowsTheNode)
 {
     Settings().FilterPaneEnabled = Settings().HelpPaneEnabled = Settings().SagiPaneSupport = true;
