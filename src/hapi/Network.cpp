@@ -6,6 +6,7 @@
 #include "hapi/Model.h"
 #include "hapi/Status.h"
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <limits>
@@ -31,6 +32,7 @@ Network::Network(const Model& model, const Dictionary& dictionary, const Lattice
         Fail("LMSCALE must be positive", HapiErrorConfig);
     std::tie(start_, final_) = Expand(model, dictionary, lattice, 0);
     CheckReachable();
+    searched_ = Folded();
 }
 
 std::pair<int, int> Network::Expand(const Model& model, const Dictionary& dictionary, const Lattice& lattice, int depth)
@@ -128,6 +130,53 @@ void Network::CheckReachable() const
     }
     if (!seen[size_t(final_)])
         Fail("The lattice has no path from its start to its end");
+}
+
+Network::Graph Network::Folded() const
+{
+    // Where each state's one way on leads, if that is all it has: a null transition that costs nothing.
+    std::vector<int> outgoing(static_cast<size_t>(states_), 0), onward(static_cast<size_t>(states_), -1);
+    for (const Transition& t : transitions_)
+        if (t.slot >= 0 || t.from != t.to) {
+            ++outgoing[size_t(t.from)];
+            onward[size_t(t.from)] = t.slot < 0 && t.logp == 0 ? t.to : -1;
+        }
+    // The state each one is folded into, following chains; a ring of such states keeps its last one.
+    std::vector<int> into(static_cast<size_t>(states_), -1), seenFrom(static_cast<size_t>(states_), -1);
+    std::vector<int> chain;
+    for (int state = 0; state < states_; ++state) {
+        chain.clear();
+        int at = state;
+        while (into[size_t(at)] < 0 && at != final_ && outgoing[size_t(at)] == 1 && onward[size_t(at)] >= 0 &&
+               seenFrom[size_t(at)] != state) {
+            chain.push_back(at);
+            seenFrom[size_t(at)] = state;
+            at = onward[size_t(at)];
+        }
+        const int target = into[size_t(at)] >= 0 ? into[size_t(at)] : at;
+        for (const int folded : chain)
+            into[size_t(folded)] = target;
+        into[size_t(at)] = target;
+    }
+    // The states that remain, numbered afresh.
+    Graph graph;
+    std::vector<int> number(static_cast<size_t>(states_), -1);
+    for (int state = 0; state < states_; ++state)
+        if (into[size_t(state)] == state)
+            number[size_t(state)] = graph.states++;
+    const auto renumber = [&](int state) { return number[size_t(into[size_t(state)])]; };
+    graph.start = renumber(start_);
+    graph.final = renumber(final_);
+    for (Transition t : transitions_) {
+        t.from = renumber(t.from);
+        t.to = renumber(t.to);
+        if (t.slot >= 0 || t.from != t.to)
+            graph.transitions.push_back(t);
+    }
+    for (const int state : wordStarts_)
+        if (std::find(graph.wordStarts.begin(), graph.wordStarts.end(), renumber(state)) == graph.wordStarts.end())
+            graph.wordStarts.push_back(renumber(state));
+    return graph;
 }
 
 int Network::SlotOf(const std::string& decoderWord) const

@@ -37,6 +37,17 @@ public:
         double logp = 0; // natural log, before the language scale
     };
 
+    // What the decoder searches: the same paths, with each state that only leads on through one free null
+    // transition folded into the state it leads to. The decoder keeps a history entry for every state that a phone
+    // reaches, and one for every state that it reaches from there through null transitions, for each phone that
+    // can have ended there: the copied-in lattices' chains of null transitions cost more than the phones.
+    struct Graph
+    {
+        int states = 0, start = 0, final = 0;
+        std::vector<Transition> transitions;
+        std::vector<int> wordStarts;
+    };
+
     Network(const Model& model, const Dictionary& dictionary, const Lattice& lattice);
 
     uint64_t Id() const { return id_; }
@@ -48,6 +59,7 @@ public:
     const std::vector<Slot>& Slots() const { return slots_; }
     const std::vector<WordInstance>& Instances() const { return instances_; }
     double LanguageScale() const { return languageScale_; }
+    const Graph& Searched() const { return searched_; }
 
     // The slot of a decoder word, -1 for none of this network.
     int SlotOf(const std::string& decoderWord) const;
@@ -60,6 +72,7 @@ private:
     std::pair<int, int> Expand(const Model& model, const Dictionary& dictionary, const Lattice& lattice, int depth);
     int NewState() { return states_++; }
     void CheckReachable() const;
+    Graph Folded() const;
     static std::vector<bool> NodesInLoops(const Lattice& lattice);
 
     uint64_t id_;
@@ -70,6 +83,7 @@ private:
     std::vector<Slot> slots_;
     std::vector<int> slotEnds_;
     std::vector<WordInstance> instances_;
+    Graph searched_;
 };
 
 } // namespace hapi

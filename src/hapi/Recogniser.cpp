@@ -185,20 +185,21 @@ void Recogniser::UseNetwork(Decoder& decoder, const Network& network)
             Fail("The decoder refuses the phone " + slot.modelPhone, HapiErrorModel);
     }
     const float scale = float(network.LanguageScale());
-    fsg_model_t* grammar = fsg_model_init(GrammarSearch, decoder.logmath, scale, network.StateCount());
-    grammar->start_state = network.Start();
-    grammar->final_state = network.Final();
+    const Network::Graph& graph = network.Searched();
+    fsg_model_t* grammar = fsg_model_init(GrammarSearch, decoder.logmath, scale, graph.states);
+    grammar->start_state = graph.start;
+    grammar->final_state = graph.final;
     const auto logp = [&](double nats) {
         return nats == 0 ? 0 : int32(logmath_ln_to_log(decoder.logmath, nats) * scale);
     };
-    for (const Network::Transition& t : network.Transitions()) {
+    for (const Network::Transition& t : graph.transitions) {
         if (t.slot >= 0)
             fsg_model_trans_add(grammar, t.from, t.to, logp(t.logp),
                                 fsg_model_word_add(grammar, network.Slots()[size_t(t.slot)].decoderWord.c_str()));
         else if (t.from != t.to)
             fsg_model_null_trans_add(grammar, t.from, t.to, logp(t.logp));
     }
-    for (const int state : network.WordStarts())
+    for (const int state : graph.wordStarts)
         fsg_model_add_silence(grammar, "<sil>", state, float(model_->Scores().silenceProbability));
     glist_free(fsg_model_null_trans_closure(grammar, nullptr));
     const bool failed = ps_set_fsg(decoder.ps, GrammarSearch, grammar) < 0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using testing::ElementsAreArray;
 
@@ -172,6 +173,64 @@ TEST(Recognition, ScoresAlikeWithAndWithoutPartialResults)
         EXPECT_GT(live.partials, 0);
         EXPECT_NEAR(TSpeechLibrary::SentenceScore(live.words), alone, 0.01) << "pass " << pass;
     }
+}
+
+// The lattices that the Player builds hold chains of empty nodes and lattices within lattices. However deep the
+// words lie, the same sentence is decoded to the same words, times and scores.
+TEST(Recognition, DecodesASentenceAlikeThroughEmptyNodesAndNestedLattices)
+{
+    TSpeechLibrary library;
+    const HapiDict dictionary = library.Dictionary();
+    const auto node = [&](HapiLat lattice, const std::string& word) {
+        return hapiLatAddNode(lattice, word.empty() ? int(HapiNullWord) : library.EnsureWord(word), 0);
+    };
+    const auto chain = [](HapiLat lattice, std::initializer_list<int> nodes) {
+        for (auto at = nodes.begin(); at + 1 < nodes.end(); ++at)
+            hapiLatAddArc(lattice, at[0], at[1]);
+    };
+    // A word between empty nodes, in a lattice of its own.
+    const auto wrapped = [&](const std::string& name, const std::function<int(HapiLat)>& inner) {
+        HapiLat lattice = hapiCreateLatObject(dictionary, name.c_str());
+        hapiLatModify(lattice);
+        const int start = node(lattice, ""), end = node(lattice, "");
+        chain(lattice, {start, node(lattice, ""), inner(lattice), end});
+        EXPECT_GE(hapiLatFinalise(lattice, start, end), 0) << HapiStatus();
+        return lattice;
+    };
+
+    HapiLat flat = hapiCreateLatObject(dictionary, "Flat");
+    hapiLatModify(flat);
+    const int flatStart = node(flat, "<s>"), flatEnd = node(flat, "</s>");
+    chain(flat, {flatStart, node(flat, "ten"), node(flat, "of"), node(flat, "clubs"), flatEnd});
+    ASSERT_GE(hapiLatFinalise(flat, flatStart, flatEnd), 0) << HapiStatus();
+
+    HapiLat ten = wrapped("Ten", [&](HapiLat lattice) { return node(lattice, "ten"); });
+    HapiLat deeper = wrapped("Deeper", [&](HapiLat lattice) { return hapiLatAddSublatNode(lattice, ten); });
+    HapiLat clubs = wrapped("Clubs", [&](HapiLat lattice) { return node(lattice, "clubs"); });
+    HapiLat padded = hapiCreateLatObject(dictionary, "Padded");
+    hapiLatModify(padded);
+    const int start = node(padded, "<s>"), end = node(padded, "</s>"), of = node(padded, "of");
+    chain(padded, {start, node(padded, ""), node(padded, ""), hapiLatAddSublatNode(padded, deeper), node(padded, ""),
+                   of, hapiLatAddSublatNode(padded, clubs), node(padded, ""), end});
+    // And a ring of empty nodes that leads nowhere.
+    const int ring = node(padded, "");
+    chain(padded, {of, ring, node(padded, ""), ring});
+    ASSERT_GE(hapiLatFinalise(padded, start, end), 0) << HapiStatus();
+
+    const TRecording recording = Join({Silence(0.5), LoadRecording(TestData + Cards[0].file), Silence(1.5)});
+    const auto decode = [&](HapiLat lattice) {
+        const HapiNet network = hapiBuildNetObject(HapiObjectKind, library.Model(), dictionary, lattice);
+        EXPECT_NE(network, nullptr) << HapiStatus();
+        const TRecognition recognition = library.Recognise(network, recording);
+        hapiDeleteNetObject(network);
+        return recognition;
+    };
+    // The decoder's acoustic scores of an utterance depend a little on the one before it: both follow the same.
+    decode(flat);
+    const TRecognition expected = decode(flat), heard = decode(padded);
+    EXPECT_THAT(Words(heard.words), ElementsAreArray(Words(Cards[0].sentence)));
+    EXPECT_EQ(Scores(heard.words), Scores(expected.words));
+    EXPECT_EQ(heard.evidence, expected.evidence);
 }
 
 TEST(Recognition, HearsNothingInSilenceOrQuietNoise)
