@@ -141,7 +141,9 @@ bool TMicAudioDriver::Start()
     }
     if (open_)
         throw ERecognizer("MicAudioDriver.StartRecording called twice from FG");
-    WaveResult result = waveIn_.Open(format_);
+    WaveResult result = WaveResult::Ok;
+    if (!waveIn_.IsOpen() || waveIn_.IsLost())
+        result = waveIn_.Open(format_);
     if (result == WaveResult::Ok)
         result = waveIn_.Start();
     if (result != WaveResult::Ok) {
@@ -166,13 +168,24 @@ void TMicAudioDriver::Stop()
         if (IsMainThread()) {
             ++StopCount;
             Stopped = true;
-            waveIn_.Close();
+            if (standBy_ && !waveIn_.IsLost())
+                waveIn_.Reset();
+            else
+                waveIn_.Close();
             open_ = false;
         } else {
             resetPending_ = true;
         }
     }
     level_ = 0;
+}
+
+void TMicAudioDriver::SetStandBy(bool on)
+{
+    const std::lock_guard lock(lock_);
+    standBy_ = on;
+    if (!on && !open_)
+        waveIn_.Close();
 }
 
 int TMicAudioDriver::GetSamples(void* buffer, int count)

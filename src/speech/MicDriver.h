@@ -30,6 +30,10 @@ public:
     // On the main thread it opens the device (twice raises); on the reader's it drops a buffer marked by a stop.
     bool Start();
     void Stop();
+    // While standing by, a stop on the main thread leaves the device running without recording, so that the next
+    // start listens at once instead of waiting for the sound server to connect a new stream. For the moments when a
+    // player has the sound card, on one that plays and records at once. Ending it closes a device it kept.
+    void SetStandBy(bool on);
     // Waits until count samples are there or the driver stops; answers the samples delivered.
     int GetSamples(void* buffer, int count);
     // 0 when stopped, else -(buffered + 1).
@@ -68,7 +72,9 @@ private:
     TWaveFormat format_;
     mutable std::mutex lock_;
     TWaveIn waveIn_;
+    // Open as the recognizer sees it; the wave input may stay open beyond that while standing by.
     bool open_ = false;
+    bool standBy_ = false;
     std::atomic<bool> resetPending_ = false;
     uint64_t bytesRead_ = 0;
     std::atomic<bool> recordWave_ = false;

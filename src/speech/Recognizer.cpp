@@ -571,6 +571,7 @@ void TRecognizer::Start(bool force)
     engine_->RecognizerStartRecognizing(*driver_, true);
     TracePoint("TRecognizer.Start #2");
     restartPending_ = false;
+    driver_->SetStandBy(false);
     startRequested_ = true;
 }
 
@@ -580,6 +581,7 @@ void TRecognizer::Stop(bool wait)
         return;
     engine_->RecognizerStopRecognizing(wait);
     restartPending_ = false;
+    driver_->SetStandBy(false);
     ReleaseSoundCard(nullptr);
 }
 
@@ -749,6 +751,9 @@ void TRecognizer::TakeSoundCard(SoundCardUser user)
             ShowRecognizerMessage("Duplex error - sound card can't be owned by recognizer in this mode");
         if (user != SoundCardUser::Recognizer && engine_ && initialized_) {
             restartPending_ = true;
+            // Where the card plays and records at once, the microphone stands by unheard while the player has
+            // it, so that listening starts again the moment the restart comes.
+            driver_->SetStandBy(fullDuplexFound_);
             engine_->RecognizerStopRecognizing(false);
         }
         break;
@@ -789,6 +794,8 @@ void TRecognizer::OnRestartTimer()
         if (!IsFullDuplex())
             soundCardUser_ = SoundCardUser::Recognizer;
     }
+    if (driver_)
+        driver_->SetStandBy(false);
 }
 
 void TRecognizer::SetFullDuplex(bool on)

@@ -314,6 +314,50 @@ TEST_F(RecognizerTest, PlaybackPausesRecognitionWhichThenResumes)
     EXPECT_EQ(recognizer.Results().Text(), "go forward ten meters");
 }
 
+// A room gives the Player's own sound back to the microphone; here the learner speaks over the playback instead.
+// Where the sound card plays and records at once, the microphone stays open while the sound plays, so that listening
+// starts again without waiting for the sound server, but it keeps nothing of what it hears then.
+TEST_F(RecognizerTest, WhileASoundPlaysTheMicrophoneStaysOpenAndHearsNothing)
+{
+    recognizer.SetExpectedText("go forward ten meters");
+    recognizer.Start(true);
+    ASSERT_EQ(server.MicrophoneStreams(), 1);
+    const QString recording = Wav16k("goforward.raw", folder);
+
+    TWAVStream sound;
+    sound.SetExternalStream(std::make_unique<TMemoryStream>(WavFile(Tone(440, 3500))));
+    bool played = false;
+    ASSERT_TRUE(PlayWave(sound, false, [&] { played = true; }));
+    server.SpeakFile(recording);
+    EXPECT_FALSE(recognizer.IsRecognizing());
+    EXPECT_EQ(server.MicrophoneStreams(), 1) << "the microphone was closed";
+    ASSERT_TRUE(WaitFor([&] { return played; }));
+    ASSERT_FALSE(server.IsSpeaking());
+    ASSERT_TRUE(WaitFor([&] { return recognizer.IsRecognizing(); }, 2000));
+    EXPECT_EQ(server.MicrophoneStreams(), 1);
+    const int heard = finalResults;
+    EXPECT_FALSE(WaitFor([&] { return finalResults > heard; }, 3000))
+        << "heard " << recognizer.Results().Text().toStdString();
+
+    ASSERT_TRUE(Hear(recording));
+    EXPECT_EQ(recognizer.Results().Text(), "go forward ten meters");
+}
+
+// Only a pause for a player keeps the microphone open.
+TEST_F(RecognizerTest, StoppedWhileASoundPlaysItClosesTheMicrophone)
+{
+    recognizer.Start(true);
+    TWAVStream sound;
+    sound.SetExternalStream(std::make_unique<TMemoryStream>(WavFile(Tone(440, 2000))));
+    ASSERT_TRUE(PlayWave(sound, false, {}));
+    ASSERT_EQ(server.MicrophoneStreams(), 1);
+    recognizer.SetEnabled(false);
+    EXPECT_EQ(server.MicrophoneStreams(), 0);
+    StopWave();
+    EXPECT_FALSE(WaitFor([&] { return recognizer.IsRecognizing(); }, 500));
+    EXPECT_EQ(server.MicrophoneStreams(), 0);
+}
+
 TEST_F(RecognizerTest, ALostMicrophoneIsReportedOnceAndEndsThePass)
 {
     recognizer.SetExpectedText("go forward ten meters");

@@ -105,9 +105,7 @@ WaveResult TWaveIn::Start()
 
 void TWaveIn::Reset()
 {
-    const std::lock_guard lock(state_->StreamMutex);
     state_->StopRecording();
-    state_->Stream.SetRunning(false);
 }
 
 bool TWaveIn::Read(std::span<uint8_t> block, std::chrono::milliseconds timeout)

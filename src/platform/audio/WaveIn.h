@@ -27,7 +27,8 @@ public:
     bool IsLost() const;
 
     WaveResult Start();
-    // Stops recording, drops what has not been read, sets the position to 0 and wakes a waiting Read.
+    // Stops recording, drops what has not been read, sets the position to 0 and wakes a waiting Read. The device
+    // goes on running unheard, so that Start records again at once.
     void Reset();
 
     // Fills the whole block, or takes nothing and returns false when the time is up or recording has stopped.

@@ -80,6 +80,21 @@ void TSoundServer::SpeakFile(const QString& wavPath)
     speaker_.emplace(QStringList{"paplay", "--device=voice", wavPath});
 }
 
+int TSoundServer::MicrophoneStreams() const
+{
+    // Lines of "index<TAB>name<TAB>..." for sources, "index<TAB>source<TAB>..." for the streams that record.
+    const auto column = [](const QString& line, int n) { return line.split('\t').value(n); };
+    QString microphone;
+    for (const QString& line : QString::fromStdString(RunTool({"pactl", "list", "short", "sources"})).split('\n'))
+        if (column(line, 1) == "microphone")
+            microphone = column(line, 0);
+    int streams = 0;
+    for (const QString& line :
+         QString::fromStdString(RunTool({"pactl", "list", "short", "source-outputs"})).split('\n'))
+        streams += !microphone.isEmpty() && column(line, 1) == microphone ? 1 : 0;
+    return streams;
+}
+
 bool TSoundServer::IsSpeaking()
 {
     return speaker_ && speaker_->IsRunning();

@@ -21,6 +21,8 @@ public:
     void Speak(const TSamples& samples);
     void SpeakFile(const QString& wavPath);
     bool IsSpeaking();
+    // How many streams record from the microphone: open devices, whether they keep what they hear or not.
+    int MicrophoneStreams() const;
 
     // As if the devices were unplugged.
     void Kill();
