@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 
 #include <memory>
 
@@ -38,6 +39,14 @@ TBrowserWindow::TBrowserWindow(QWidget* parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
+    escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape_->setEnabled(false);
+    connect(escape_, &QShortcut::activated, this, &QWidget::close);
+}
+
+void TBrowserWindow::SetClosesOnEscape(bool closes)
+{
+    escape_->setEnabled(closes);
 }
 
 IWebView* TBrowserWindow::EnsureView()
@@ -118,6 +127,7 @@ TBrowserWindow& GetHelpWindow()
     if (!HelpForm()) {
         HelpForm() = std::make_unique<TBrowserWindow>();
         HelpForm()->setWindowTitle(FrameState().AppTitle);
+        HelpForm()->SetClosesOnEscape(true);
     }
     return *HelpForm();
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class IWebView;
+class QShortcut;
 
 class TBrowserWindow : public QWidget
 {
@@ -15,6 +16,8 @@ public:
     void ShowAddress(const QUrl& address);
     // Null before the first page.
     IWebView* View() const { return view_; }
+    // A help window is put away with Escape, as a learner expects; a web page may want the key for itself.
+    void SetClosesOnEscape(bool closes);
 
 protected:
     // Stops whatever the page plays.
@@ -25,6 +28,7 @@ private:
     void ShowInFront();
 
     IWebView* view_ = nullptr;
+    QShortcut* escape_ = nullptr;
 };
 
 // The window of ShowURL, made on first use.

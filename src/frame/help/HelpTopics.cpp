@@ -62,6 +62,7 @@ void ShowHelpPage(const QString& fileName, const QString& topic)
     if (!topic.isEmpty())
         page.setFragment(topic);
     ShowURL(page.toString());
+    GetBrowserForm().SetClosesOnEscape(true);
 }
 
 } // namespace
@@ -114,6 +115,7 @@ void OpenHelpFile(const QString& fileName, const QString& topic)
 
 void ShowURL(const QString& url)
 {
+    GetBrowserForm().SetClosesOnEscape(false);
     if (!RunOptions().Tagged && RunOptions().CourseExecutable.isEmpty())
         GetBrowserForm().ShowDocument(BuildLinkPage(url), true);
     else

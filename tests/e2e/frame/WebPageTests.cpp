@@ -190,6 +190,17 @@ TEST_F(WebPages, F1ShowsAPageOfTheHelpOrATopicOfItsCompiledFile)
         Desktop.Xdotool({"windowactivate", "--sync", FrameWindow()});
         Desktop.Key("F1");
         EXPECT_TRUE(WaitForPage("Browser", page, "0 of 0")) << bag << Run->Errors();
+
+        // Escape puts the help away, and leaves the course open.
+        const QString help = Desktop.Xdotool({"getactivewindow"});
+        ASSERT_NE(help, FrameWindow()) << bag;
+        const auto helpShown = [&] {
+            return Desktop.Xdotool({"search", "--onlyvisible", "--name", "."}).split(u'\n').contains(help);
+        };
+        ASSERT_TRUE(WaitFor(helpShown)) << bag;
+        Desktop.Key("Escape");
+        EXPECT_TRUE(WaitFor([&] { return !helpShown(); })) << bag;
+        EXPECT_FALSE(FrameWindow().isEmpty()) << bag;
         End();
     }
 }
