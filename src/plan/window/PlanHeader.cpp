@@ -45,6 +45,10 @@ constexpr struct
                       {Bookmark, 45},
                       {ReadOnly, 20},
                       {Filler, NarrowestColumn}};
+// The dark styles show the results without a header, in columns that just hold their pictures, so that the docked
+// plan has room for both beside the captions.
+constexpr PlanColumn ResultColumns[] = {Content, Pronunciation, Dictation};
+constexpr int NarrowResultWidth = 20;
 constexpr int ReducedCaptionWidth = 190;
 constexpr int ReducedScoreWidth = 56;
 constexpr int DefaultCaptionWidth = DefaultColumns[0].Width;
@@ -81,6 +85,10 @@ void TPlanHeader::ApplyDefaultColumns()
     for (const auto& [column, width] : DefaultColumns) {
         moveSection(visualIndex(int(column)), position++);
         resizeSection(int(column), width);
+    }
+    if (!Settings().FaceLiftStyle && IsDarkStyle()) {
+        for (const PlanColumn column : ResultColumns)
+            resizeSection(int(column), NarrowResultWidth);
     }
     if (Settings().ReducedSP) {
         for (const auto& [column, width] : DefaultColumns)

@@ -302,6 +302,21 @@ TEST_F(PlanWindow, TheColumnAtTheRightEdgeIsNotCut)
     EXPECT_EQ(header.sectionSize(caption), 120);
 }
 
+// The special style docks a plan without a header: the captions and both result columns fit its width.
+TEST_F(PlanWindow, TheDockedPlanOfTheSpecialStyleShowsBothResultColumns)
+{
+    Settings().SpecialStyle = Settings().SagiPlanDocked = true;
+    Open();
+    form->resize(Settings().DockedSagiPlanWidth, form->height());
+    ASSERT_TRUE(WaitFor([&] { return Tree().viewport()->width() <= form->width(); }));
+    const TPlanHeader& header = Tree().Header();
+    for (const PlanColumn column : {PlanColumn::Content, PlanColumn::Pronunciation}) {
+        ASSERT_FALSE(header.isSectionHidden(int(column)));
+        EXPECT_LE(header.sectionPosition(int(column)) + header.sectionSize(int(column)), Tree().viewport()->width())
+            << int(column);
+    }
+}
+
 TEST_F(PlanWindow, TheFilterShowsOneBranchAndHelpFollowsTheNode)
 {
     Settings().FilterPaneEnabled = Settings().HelpPaneEnabled = Settings().SagiPaneSupport = true;
