@@ -11,6 +11,7 @@
 #include <deque>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include <pocketsphinx.h>
 
@@ -145,9 +146,8 @@ void Recogniser::Initialise()
 }
 
 // Any phone after any other, with the same models in context as the network's: what the best phone explains.
-void Recogniser::SetUpFreePhones()
+void Recogniser::SetUpFreePhones(Decoder& decoder)
 {
-    Decoder& decoder = **decoder_;
     fsg_model_t* grammar = fsg_model_init(PhoneSearch, decoder.logmath, 1.0f, 2);
     grammar->start_state = 0;
     grammar->final_state = 1;
@@ -214,9 +214,9 @@ void Recogniser::SetMean(Decoder& decoder, const std::vector<float>& mean)
     cmn_live_set(ps_get_feat(decoder.ps)->cmn_struct, vector.data());
 }
 
-std::vector<float> Recogniser::BatchMean(const std::vector<int16_t>& samples)
+std::vector<float> Recogniser::BatchMean(Decoder& decoder, const std::vector<int16_t>& samples)
 {
-    fe_t* frontEnd = ps_get_fe((*decoder_)->ps);
+    fe_t* frontEnd = ps_get_fe(decoder.ps);
     const int size = fe_get_output_size(frontEnd);
     std::vector<double> sum(size_t(size), 0.0);
     int frames = 0;
@@ -243,14 +243,14 @@ std::vector<float> Recogniser::BatchMean(const std::vector<int16_t>& samples)
     ckd_free_2d(static_cast<void*>(cepstra));
     std::vector<float> mean(static_cast<size_t>(size));
     for (int c = 0; c < size; ++c)
-        mean[size_t(c)] = frames > 0 ? float(sum[size_t(c)] / frames) : (*decoder_)->initialMean[size_t(c)];
+        mean[size_t(c)] = frames > 0 ? float(sum[size_t(c)] / frames) : decoder.initialMean[size_t(c)];
     return mean;
 }
 
-std::vector<Recogniser::Segment> Recogniser::Segments() const
+std::vector<Recogniser::Segment> Recogniser::Segments(const Decoder& decoder)
 {
     std::vector<Segment> path;
-    for (ps_seg_t* seg = ps_seg_iter((*decoder_)->ps); seg; seg = ps_seg_next(seg)) {
+    for (ps_seg_t* seg = ps_seg_iter(decoder.ps); seg; seg = ps_seg_next(seg)) {
         Segment segment;
         segment.word = ps_seg_word(seg);
         ps_seg_frames(seg, &segment.start, &segment.end);
@@ -262,9 +262,9 @@ std::vector<Recogniser::Segment> Recogniser::Segments() const
     return path;
 }
 
-Recogniser::FreePhones Recogniser::FreePhoneScores(const std::vector<int16_t>& samples)
+Recogniser::FreePhones Recogniser::FreePhoneScores(Decoder& decoder, const std::vector<int16_t>& samples)
 {
-    ps_decoder_t* ps = (*decoder_)->ps;
+    ps_decoder_t* ps = decoder.ps;
     if (ps_set_search(ps, PhoneSearch) < 0)
         Fail("The decoder cannot search free phones", HapiErrorDecoder);
     ps_start_utt(ps);
@@ -273,7 +273,7 @@ Recogniser::FreePhones Recogniser::FreePhoneScores(const std::vector<int16_t>& s
     FreePhones free;
     free.scores.assign(size_t(ps_get_n_frames(ps)) + 1, 0.0);
     free.phones.resize(free.scores.size());
-    for (const Segment& segment : Segments()) {
+    for (const Segment& segment : Segments(decoder)) {
         const std::string phone = segment.word.rfind("f_", 0) == 0 ? segment.word.substr(2) : segment.word;
         for (int f = segment.start; f <= segment.end && f < int(free.scores.size()); ++f) {
             free.scores[size_t(f)] = double(segment.score) / (segment.end - segment.start + 1);
@@ -283,33 +283,30 @@ Recogniser::FreePhones Recogniser::FreePhoneScores(const std::vector<int16_t>& s
     return free;
 }
 
-void Recogniser::StartLivePass()
+void Recogniser::StartLivePass(Decoder& live)
 {
-    ps_decoder_t* ps = (*liveDecoder_)->ps;
-    SetMean(**liveDecoder_, sessionMean_);
-    if (ps_set_search(ps, GrammarSearch) < 0 || ps_start_utt(ps) < 0)
+    SetMean(live, sessionMean_);
+    if (ps_set_search(live.ps, GrammarSearch) < 0 || ps_start_utt(live.ps) < 0)
         Fail("The decoder cannot start", HapiErrorDecoder);
-    liveRunning_ = true;
+    livePass_ = &live;
 }
 
 void Recogniser::FeedLive(const Frame& frame)
 {
-    if (liveRunning_)
-        ps_process_raw((*liveDecoder_)->ps, frame.samples, Coder::FrameSamples, FALSE, FALSE);
+    if (livePass_)
+        ps_process_raw(livePass_->ps, frame.samples, Coder::FrameSamples, FALSE, FALSE);
 }
 
 void Recogniser::EndLivePass()
 {
-    if (liveRunning_) {
-        liveRunning_ = false;
-        ps_end_utt((*liveDecoder_)->ps);
-    }
+    if (Decoder* live = std::exchange(livePass_, nullptr))
+        ps_end_utt(live->ps);
 }
 
-std::string Recogniser::LiveTrace(const Network& network) const
+std::string Recogniser::LiveTrace(const Decoder& live, const Network& network)
 {
     int32 score = 0;
-    const char* hypothesis = ps_get_hyp((*liveDecoder_)->ps, &score);
+    const char* hypothesis = ps_get_hyp(live.ps, &score);
     std::string text;
     if (!hypothesis)
         return text;
@@ -330,32 +327,32 @@ std::string Recogniser::LiveTrace(const Network& network) const
     return text;
 }
 
-void Recogniser::Finish(const Network& network, const std::vector<int16_t>& samples, Result& result)
+void Recogniser::Finish(Decoder& decoder, const Network& network, const std::vector<int16_t>& samples, Result& result)
 {
-    ps_decoder_t* ps = (*decoder_)->ps;
-    const std::vector<float> mean = BatchMean(samples);
-    SetMean(**decoder_, mean);
+    ps_decoder_t* ps = decoder.ps;
+    const std::vector<float> mean = BatchMean(decoder, samples);
+    SetMean(decoder, mean);
     if (ps_set_search(ps, GrammarSearch) < 0 || ps_start_utt(ps) < 0)
         Fail("The decoder cannot start", HapiErrorDecoder);
     ps_process_raw(ps, samples.data(), samples.size(), FALSE, TRUE);
-    const std::vector<Segment> partial = Segments();
+    const std::vector<Segment> partial = Segments(decoder);
     ps_end_utt(ps);
     int32 score = 0;
     const bool complete = ps_get_hyp(ps, &score) != nullptr;
-    const std::vector<Segment> path = complete ? Segments() : partial;
-    SetMean(**decoder_, mean);
-    const FreePhones free = FreePhoneScores(samples);
+    const std::vector<Segment> path = complete ? Segments(decoder) : partial;
+    SetMean(decoder, mean);
+    const FreePhones free = FreePhoneScores(decoder, samples);
     sessionMean_ = mean;
     result.Clear();
     if (complete || Settings().forceOut)
-        BuildResult(network, path, complete, free, result);
+        BuildResult(decoder, network, path, complete, free, result);
 }
 
-void Recogniser::BuildResult(const Network& network, const std::vector<Segment>& path, bool complete,
-                             const FreePhones& free, Result& result) const
+void Recogniser::BuildResult(const Decoder& decoder, const Network& network, const std::vector<Segment>& path,
+                             bool complete, const FreePhones& free, Result& result) const
 {
     const Scoring& scoring = model_->Scores();
-    const double natsPerUnit = logmath_log_to_ln((*decoder_)->logmath, 1 << ScoreShift);
+    const double natsPerUnit = logmath_log_to_ln(decoder.logmath, 1 << ScoreShift);
     std::vector<std::vector<Scoring::PhoneEvidence>> evidence;
     int previous = -1, lastSlot = -1;
     double endMs = 0;
@@ -471,21 +468,24 @@ int Recogniser::Recognise(const Network& network, Coder& coder, Result* final, i
 {
     if (!decoder_)
         Fail("The recogniser is not initialised");
+    Decoder& decoder = **decoder_;
     const Settings settings;
     if (coder.Session() != session_) {
         session_ = coder.Session();
-        sessionMean_ = (*decoder_)->initialMean;
+        sessionMean_ = decoder.initialMean;
     }
     // The decoder's searches do not come back clean from an utterance: a second one on the same search scores
     // far worse. So each utterance gets new ones.
-    UseNetwork(**decoder_, network);
-    SetUpFreePhones();
+    UseNetwork(decoder, network);
+    SetUpFreePhones(decoder);
     // Partial results come from a decoder of their own: one that has decoded live scores every utterance after
     // that worse, as if it too were decoded live.
+    Decoder* live = nullptr;
     if (partial && callback) {
         if (!liveDecoder_)
             liveDecoder_.emplace(model_->Borrow(Model::Live));
-        UseNetwork(**liveDecoder_, network);
+        live = &**liveDecoder_;
+        UseNetwork(*live, network);
     }
     // A pass that ends in a failure must not leave the live decoder inside an utterance: neither this recogniser
     // nor the next one to borrow that decoder could start another.
@@ -519,8 +519,8 @@ int Recogniser::Recognise(const Network& network, Coder& coder, Result* final, i
             speaking = true;
             firstFrame = preRoll.front().index;
             coder.OpenUtterance(firstFrame);
-            if (partial && callback)
-                StartLivePass();
+            if (live)
+                StartLivePass(*live);
             for (const Frame& early : preRoll)
                 take(early);
             preRoll.clear();
@@ -528,10 +528,10 @@ int Recogniser::Recognise(const Network& network, Coder& coder, Result* final, i
         }
         take(frame);
         quietRun = loud ? 0 : quietRun + 1;
-        if (liveRunning_ && ++sinceTrace >= std::max(1, interval)) {
+        if (livePass_ && ++sinceTrace >= std::max(1, interval)) {
             sinceTrace = 0;
             partial->Clear();
-            partial->trace = LiveTrace(network);
+            partial->trace = LiveTrace(*livePass_, network);
             if (partial->trace != lastTrace) {
                 lastTrace = partial->trace;
                 if (callback(reinterpret_cast<HapiRes>(partial)) == -1) {
@@ -554,7 +554,7 @@ int Recogniser::Recognise(const Network& network, Coder& coder, Result* final, i
     if (abandoned || !final)
         return 0;
     if (Voiced(utterance, settings.voicedFrames))
-        Finish(network, utterance, *final);
+        Finish(decoder, network, utterance, *final);
     else
         final->Clear();
     if (callback)

@@ -74,33 +74,33 @@ private:
         int score = 0;          // acoustic
     };
 
-    void SetUpFreePhones();
+    void SetUpFreePhones(Decoder& decoder);
     void UseNetwork(Decoder& decoder, const Network& network);
-    void StartLivePass();
+    void StartLivePass(Decoder& live);
     void FeedLive(const Frame& frame);
     void EndLivePass();
-    std::string LiveTrace(const Network& network) const;
-    void Finish(const Network& network, const std::vector<int16_t>& samples, Result& result);
-    std::vector<Segment> Segments() const;
+    static std::string LiveTrace(const Decoder& live, const Network& network);
+    void Finish(Decoder& decoder, const Network& network, const std::vector<int16_t>& samples, Result& result);
+    static std::vector<Segment> Segments(const Decoder& decoder);
     // Per frame: what the best free phones score there, and which phone they have there.
     struct FreePhones
     {
         std::vector<double> scores;
         std::vector<std::string> phones;
     };
-    FreePhones FreePhoneScores(const std::vector<int16_t>& samples);
-    std::vector<float> BatchMean(const std::vector<int16_t>& samples);
+    static FreePhones FreePhoneScores(Decoder& decoder, const std::vector<int16_t>& samples);
+    static std::vector<float> BatchMean(Decoder& decoder, const std::vector<int16_t>& samples);
     void SetMean(Decoder& decoder, const std::vector<float>& mean);
-    void BuildResult(const Network& network, const std::vector<Segment>& path, bool complete, const FreePhones& free,
-                     Result& result) const;
+    void BuildResult(const Decoder& decoder, const Network& network, const std::vector<Segment>& path, bool complete,
+                     const FreePhones& free, Result& result) const;
 
     std::shared_ptr<Model> model_;
     std::optional<Model::Lease> decoder_;     // for whole utterances
     std::optional<Model::Lease> liveDecoder_; // for partial results
     uint64_t session_ = 0;
     std::vector<float> sessionMean_;
-    bool liveRunning_ = false;
-    std::string silencePhone_; // the model's
+    Decoder* livePass_ = nullptr; // the live decoder while it decodes an utterance
+    std::string silencePhone_;    // the model's
 };
 
 } // namespace hapi
