@@ -75,11 +75,14 @@ const TFeatureList& TFeatureInterface::List(FeatureKind kind) const
 
 QString TFeatureInterface::GetNames(FeatureKind kind, std::string_view ids, bool skipDefault, TLanguage language) const
 {
-    const TFeatureList& list = List(kind);
+    const auto kindIndex = IndexOfKind(kind);
+    if (!kindIndex)
+        return EmptyMark;
+    const TFeatureList& list = lists_[*kindIndex];
     QString names;
     for (const int id : ParseIDList(ids)) {
         const int index = list.IndexOf(id);
-        if (index < 0 || (skipDefault && id == Kinds[*IndexOfKind(kind)].DefaultID))
+        if (index < 0 || (skipDefault && id == Kinds[*kindIndex].DefaultID))
             continue;
         const QString name = list[index].Texts.GetText(language);
         if (kind != FeatureKind::Grammar || name != UnknownMark)

@@ -26,6 +26,15 @@ QString TextNotFound(int id)
     return Format("Text %d not found!", id);
 }
 
+TStoredText ReadStoredText(TATable& table)
+{
+    const TRow row(table);
+    TStoredText text{row.Bytes("TEXT"), std::uint8_t(row.OptionalInteger("OPTIONFLAGS")), {}};
+    if (row.Has("DEFAULTWIDTH"))
+        text.DefaultSize = {row.Integer("DEFAULTWIDTH"), row.Integer("DEFAULTHEIGHT")};
+    return text;
+}
+
 } // namespace
 
 TTextpoolInterface::TTextpoolInterface()
@@ -111,19 +120,20 @@ std::uint8_t TTextpoolInterface::GetOptionFlags(int id)
     return std::uint8_t(TRow(*table).OptionalInteger("OPTIONFLAGS"));
 }
 
-std::optional<TStoredText> TTextpoolInterface::GetTextEx(int id, TLanguage language, bool quiet)
+TStoredText TTextpoolInterface::GetTextEx(int id, TLanguage language)
 {
     TATable* table = FindText(id, language);
-    if (!table) {
-        if (quiet)
-            return std::nullopt;
+    if (!table)
         throw Exception(Format("Text %d not found (%s)!", id, LanguageName(language)));
-    }
-    const TRow row(*table);
-    TStoredText text{row.Bytes("TEXT"), std::uint8_t(row.OptionalInteger("OPTIONFLAGS")), {}};
-    if (row.Has("DEFAULTWIDTH"))
-        text.DefaultSize = {row.Integer("DEFAULTWIDTH"), row.Integer("DEFAULTHEIGHT")};
-    return text;
+    return ReadStoredText(*table);
+}
+
+std::optional<TStoredText> TTextpoolInterface::GetTextEx(int id, TLanguage language, bool quiet)
+{
+    if (!quiet)
+        return GetTextEx(id, language);
+    TATable* table = FindText(id, language);
+    return table ? std::optional(ReadStoredText(*table)) : std::nullopt;
 }
 
 QString TTextpoolInterface::GetAppText(int id)

@@ -42,7 +42,8 @@ public:
     // Throws for a missing text.
     std::uint8_t GetOptionFlags(int id);
     // A missing text throws, or gives nothing when quiet.
-    std::optional<TStoredText> GetTextEx(int id, TLanguage language, bool quiet = false);
+    TStoredText GetTextEx(int id, TLanguage language);
+    std::optional<TStoredText> GetTextEx(int id, TLanguage language, bool quiet);
 
     QString GetAppText(int id);
     bool HasAppTexts() const { return !appTexts_.empty(); }

@@ -308,6 +308,11 @@ std::optional<TTranslations> TDictionaryInterface::GetTranslations(int id) const
 {
     if (!FindBrowseRecord(id))
         return std::nullopt;
+    return ReadTranslations(id);
+}
+
+TTranslations TDictionaryInterface::ReadTranslations(int id) const
+{
     const QString suffix = GetTranslationSuffix(ProjectInterface().GetTranslationLanguage());
     if (keyLayout_ != TKeyLayout::ByID)
         return ParseTranslationText(ReadText(id, "TRANSLATION_" + suffix));
@@ -319,6 +324,11 @@ std::optional<TWordMedia> TDictionaryInterface::GetMediaFiles(int id) const
 {
     if (!FindBrowseRecord(id))
         return std::nullopt;
+    return ReadMediaFiles(id);
+}
+
+TWordMedia TDictionaryInterface::ReadMediaFiles(int id) const
+{
     return TWordMedia{ReadText(id, "MEDIA_M"), ReadText(id, "MEDIA_F"), ReadText(id, "MEDIA_M_2"),
                       ReadText(id, "MEDIA_F_2")};
 }
@@ -332,10 +342,10 @@ std::optional<TDictionaryEntry> TDictionaryInterface::ReadEntry(QString& word) c
     }
     word = found->Word;
     TDictionaryEntry entry{.ID = found->ID, .InfoFlags = keyLayout_ == TKeyLayout::ByWord ? 0 : found->InfoFlags};
-    entry.Media = GetMediaFiles(entry.ID).value();
+    entry.Media = ReadMediaFiles(entry.ID);
     if (ProjectInterface().GetTranslationLanguage() != ProjectInterface().GetCourseLanguage() &&
         !Settings().NoTranslations)
-        entry.Translations = GetTranslations(entry.ID).value();
+        entry.Translations = ReadTranslations(entry.ID);
     if (keyLayout_ == TKeyLayout::ByID) {
         entry.Gender = found->Gender;
         entry.Reference = GetReference(entry.ID);
@@ -379,7 +389,7 @@ int TDictionaryInterface::UpdateTranslationFlags(int id)
         return 0;
     // The learner's copy of such a table has gained IDs, but no flags.
     if (entry->InfoFlags == 0 && (keyLayout_ == TKeyLayout::ByWord || !Store().Has("INFOFLAGS"))) {
-        const TTranslations translations = GetTranslations(id).value();
+        const TTranslations translations = ReadTranslations(id);
         entry->InfoFlags =
             translations.Primary.isEmpty() && translations.Secondary.isEmpty() ? difNoTranslation : difTranslated;
     }

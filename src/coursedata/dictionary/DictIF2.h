@@ -123,6 +123,10 @@ private:
     void IndexRow(int row);
     QString GetTranslationSuffix(TLanguage language) const;
     QString ReadText(int id, const QString& column) const;
+    // For an entry that is known to be there.
+    TTranslations ReadTranslations(int id) const;
+    TWordMedia ReadMediaFiles(int id) const;
+    TDataSet& ClientData();
     void ReportMissingTranscription(const QString& message, bool quiet);
     void WriteHeadword(int row, const QString& article, int gender, const QString& word);
     void MergeDataStream(TSortedIDList& ids, const TDataSet& source);

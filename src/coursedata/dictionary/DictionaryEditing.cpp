@@ -47,6 +47,13 @@ struct TDictionaryInterface::TTabEntry
     }
 };
 
+TDataSet& TDictionaryInterface::ClientData()
+{
+    if (!data_)
+        throw EInvalidOperation("The dictionary has no client dataset!");
+    return *data_;
+}
+
 int TDictionaryInterface::GenRunTimeWordID()
 {
     if (!data_)
@@ -58,11 +65,12 @@ int TDictionaryInterface::GenRunTimeWordID()
 
 void TDictionaryInterface::WriteHeadword(int row, const QString& article, int gender, const QString& word)
 {
-    data_->Set(row, "WORD", word);
-    if (data_->Has("ARTICLE"))
-        data_->Set(row, "ARTICLE", ArticleToCode(language_, article));
-    if (data_->Has("GENDER"))
-        data_->Set(row, "GENDER", gender);
+    TDataSet& data = ClientData();
+    data.Set(row, "WORD", word);
+    if (data.Has("ARTICLE"))
+        data.Set(row, "ARTICLE", ArticleToCode(language_, article));
+    if (data.Has("GENDER"))
+        data.Set(row, "GENDER", gender);
 }
 
 void TDictionaryInterface::AddEntry(int id, const QString& article, int gender, const QString& word)
@@ -118,8 +126,8 @@ void TDictionaryInterface::SetTranslations(int id, const QString& sentence, cons
 
 void TDictionaryInterface::DeleteEntry(int id)
 {
-    const TDictionaryInfo* entry = data_ ? FindBrowseRecord(id) : nullptr;
-    if (!entry)
+    const TDictionaryInfo* entry = FindBrowseRecord(id);
+    if (!data_ || !entry)
         return;
     const int row = entry->Row;
     index_.Delete(id);
@@ -187,6 +195,7 @@ void TDictionaryInterface::ImportArchive(TSortedIDList& ids, const QString& file
 
 void TDictionaryInterface::MergeDataStream(TSortedIDList& ids, const TDataSet& source)
 {
+    TDataSet& data = ClientData();
     QStringList columns{"TRANSCRIPTION", "INFOFLAGS", "WORDLEVEL", "CONTENTFEATURES", "SENTENCE", "ARTICLE",
                         "GENDER",        "MEDIA_M",   "MEDIA_F",   "MEDIA_M_2",       "MEDIA_F_2"};
     for (const TLanguage language : ProjectInterface().GetTranslationLanguageSet()) {
@@ -197,10 +206,10 @@ void TDictionaryInterface::MergeDataStream(TSortedIDList& ids, const TDataSet& s
     columns.removeIf([&](const QString& column) { return !source.Has(column); });
     for (const QString& column : columns) {
         // The learner who made the list may have written into a column that the course lacks.
-        if (!data_->Has(column) && (column == "SENTENCE" || column.contains("TRANSLATION")))
-            data_->AddColumn({column, TDataSet::ColumnType::Memo});
+        if (!data.Has(column) && (column == "SENTENCE" || column.contains("TRANSLATION")))
+            data.AddColumn({column, TDataSet::ColumnType::Memo});
     }
-    columns.removeIf([&](const QString& column) { return !data_->Has(column); });
+    columns.removeIf([&](const QString& column) { return !data.Has(column); });
 
     for (int sourceRow = 0; sourceRow < source.RowCount(); ++sourceRow) {
         QString word = source.Text(sourceRow, source.ColumnIndex("WORD"));
@@ -211,7 +220,7 @@ void TDictionaryInterface::MergeDataStream(TSortedIDList& ids, const TDataSet& s
         const int row = FindBrowseRecord(id)->Row;
         for (const QString& column : columns) {
             const QString value = source.Text(sourceRow, source.ColumnIndex(column));
-            data_->Set(row, column, column.startsWith("MEDIA_") ? ExtractFileName(value) : value);
+            data.Set(row, column, column.startsWith("MEDIA_") ? ExtractFileName(value) : value);
         }
         index_.Delete(id);
         IndexRow(row);
@@ -251,6 +260,6 @@ int TDictionaryInterface::ImportTabEntry(const TTabEntry& entry)
         AppendLine(AppendLine(words, entry.Translations.join("; ")), WrapSentenceLines(sentences));
 
     SetTranslations(id, JoinLines(entry.Examples), {}, true);
-    data_->Set(FindBrowseRecord(id)->Row, column, translation);
+    ClientData().Set(FindBrowseRecord(id)->Row, column, translation);
     return id;
 }

@@ -66,7 +66,7 @@ TGrammarViewer::TGrammarViewer(QWidget* parent)
 
 void TGrammarViewer::LoadGrammar(int textID, TLanguage language, TSize size, TGrammarLook look)
 {
-    const TStoredText text = TextpoolInterface().GetTextEx(textID, language).value();
+    const TStoredText text = TextpoolInterface().GetTextEx(textID, language);
     TMemoryStream stream(text.Bytes);
     bodyEditor_->LoadFromStream(&stream, true);
     SplitOffHeadline();

@@ -15,8 +15,7 @@ TEST(TextPool, FindsTextsInEitherTableAndReportsMissingOnes)
     EXPECT_EQ(pool.GetText(9, LANG_ENGLISH), "Nine");
     EXPECT_EQ(pool.GetText(7, LANG_FRENCH, true), QString("«7|French»"));
 
-    const auto stored = pool.GetTextEx(7, LANG_ENGLISH);
-    EXPECT_THAT(*stored, testing::FieldsAre("Hi\r\nall", 2, TSize{300, 40}));
+    EXPECT_THAT(pool.GetTextEx(7, LANG_ENGLISH), testing::FieldsAre("Hi\r\nall", 2, TSize{300, 40}));
     EXPECT_FALSE(pool.GetTextEx(7, LANG_FRENCH, true));
     EXPECT_EQ(FailureOf([&] { pool.GetTextEx(7, LANG_FRENCH); }), "Text 7 not found (French)!");
     EXPECT_EQ(FailureOf([&] { pool.GetOptionFlags(6); }), "Text 6 not found!");
