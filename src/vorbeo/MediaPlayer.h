@@ -100,7 +100,7 @@ private:
     void ShowNextFrame();
     void SkipFrame();
     void StartLoopWhenCached();
-    void LoopClock();
+    void LoopClock(TLoopMotion& loop);
     bool FadeOutClock();
     void Present();
 

@@ -80,7 +80,7 @@ bool COggMediaPlayer::Tick()
     if (fadingOut_)
         return FadeOutClock();
     if (loop_)
-        LoopClock();
+        LoopClock(*loop_);
     else
         FrameClock();
     return true;
@@ -178,15 +178,15 @@ void COggMediaPlayer::StartLoopWhenCached()
     }
 }
 
-void COggMediaPlayer::LoopClock()
+void COggMediaPlayer::LoopClock(TLoopMotion& loop)
 {
     if (!pacer_.Tick())
         return;
-    presenter_.Compose(loopCache_[loop_->Frame()]);
+    presenter_.Compose(loopCache_[loop.Frame()]);
     Present();
-    if (loop_->Advance()) {
-        Print(loop_->IsBackward() ? "%x: Loop end reached\n" : "%x: Loop start reached\n", state_.Handle);
-        SetLoopState(loop_->IsBackward() ? LoopBackward : LoopForward);
+    if (loop.Advance()) {
+        Print(loop.IsBackward() ? "%x: Loop end reached\n" : "%x: Loop start reached\n", state_.Handle);
+        SetLoopState(loop.IsBackward() ? LoopBackward : LoopForward);
     }
 }
 

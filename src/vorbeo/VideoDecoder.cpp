@@ -89,7 +89,7 @@ int TVideoDecoder::CommentValue(const char* name)
 bool TVideoDecoder::NextPacket(ogg_packet& packet)
 {
     if (alpha_)
-        DecodeMask();
+        DecodeMask(*alpha_);
     do {
         if (!demuxer_.NextPacket(serial_, packet))
             return false;
@@ -98,14 +98,14 @@ bool TVideoDecoder::NextPacket(ogg_packet& packet)
     return true;
 }
 
-void TVideoDecoder::DecodeMask()
+void TVideoDecoder::DecodeMask(AlphaMaskStream& alpha)
 {
     ogg_packet packet;
     bool found = demuxer_.NextPacket(alphaSerial_, packet);
     if (found && packet.b_o_s)
         found = demuxer_.NextPacket(alphaSerial_, packet);
     if (found)
-        alpha_->DecodeAlphaPacket({packet.packet, size_t(packet.bytes)});
+        alpha.DecodeAlphaPacket({packet.packet, size_t(packet.bytes)});
     else if (Options().PrintMissingPages)
         Print("No Alpha page accessible!\n");
 }

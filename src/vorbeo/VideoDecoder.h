@@ -48,7 +48,7 @@ private:
     bool IsShowable() const;
     bool NextPacket(ogg_packet& packet);
     void DecodePacket(const ogg_packet& packet);
-    void DecodeMask();
+    void DecodeMask(AlphaMaskStream& alpha);
 
     TDemuxer& demuxer_;
     int serial_;

@@ -321,6 +321,10 @@ void TScrambledTable::AddSectionLine(QString line, int top, bool firstColumns)
 
 void TScrambledTable::FinishSections()
 {
+    // Without a line of the table there are no cells.
+    if (!top_)
+        return;
+    const int top = *top_;
     const std::vector<int>& positions = SettingsList();
     int x = 0;
     for (std::size_t index = 0; index < columns_.size() && !columns_[index].isEmpty(); ++index) {
@@ -329,12 +333,12 @@ void TScrambledTable::FinishSections()
             x = index < positions.size() ? positions[index] : positions.back() + SpareColumnOffset;
         int width = 0;
         if ((index % 2 == 0) == firstColumns_) {
-            AddScrambled({cells, {x, *top_ + TableTileDrop}, Qt::Vertical, Font()});
+            AddScrambled({cells, {x, top + TableTileDrop}, Qt::Vertical, Font()});
             width = TScrambledWords::ColumnWidth(cells, Font());
         } else {
             for (int row = 0; row < cells.size(); ++row)
                 width = std::max(
-                    width, AddText(cells[row], {x, *top_ + row * TScrambledWords::RowPitch + TableTextDrop}, Font()));
+                    width, AddText(cells[row], {x, top + row * TScrambledWords::RowPitch + TableTextDrop}, Font()));
         }
         x += width + ColumnGap;
     }

@@ -50,7 +50,7 @@ void InstallFonts(const TEmbeddedFonts& fonts)
         if (IsFontPresent(font.Name, font.Style))
             continue;
         Installed().push_back(font);
-        InstallFont(font.ItemName.isEmpty() ? *font.Data : Baggage().ReadItem(font.ItemName));
+        InstallFont(font.ItemName.isEmpty() ? font.Data.value_or(std::string()) : Baggage().ReadItem(font.ItemName));
     }
 }
 

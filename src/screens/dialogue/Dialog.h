@@ -84,13 +84,14 @@ private:
     void BuildBubble(int index);
     void BuildChoices(const TTrack& track);
     void SetTextVisible(bool visible);
-    void PaintBubbles(TCanvas& canvas);
-    void DrawChoices(TCanvas& canvas);
+    void PaintBubbles(TCanvas& canvas, const TBubble& bubble);
+    void DrawChoices(TCanvas& canvas, const TBubble& bubble);
     static QString LineText(const TMultiLangText& text, TLanguage language);
     QString ShownText(const TMultiLangText& text) const;
     // On the screen a text too long for its box is framed in red, for the course's author; never on paper.
     void DrawBubbleText(TCanvas& canvas, const QString& text, const TRect& rect, bool marksOverflow = true);
-    bool OffersChoices() const { return bubble_ && choices_.size() > 1; }
+    // Choices are offered in the speaker's bubble.
+    bool OffersChoices() const { return choices_.size() > 1; }
     int ChoiceAt(TPoint point) const;
     bool IsOnEye(TPoint point) const;
     bool RepeatsAt(TPoint point) const;

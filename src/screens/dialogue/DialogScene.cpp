@@ -188,7 +188,7 @@ void TDialogForm::Paint()
         return canvas.FillRect(pictureRect_, clRed);
     canvas.Draw(pictureRect_.Left, pictureRect_.Top, picture_);
     if (bubble_ && !pictureMode_)
-        PaintBubbles(canvas);
+        PaintBubbles(canvas, *bubble_);
 }
 
 void TDialogForm::PaintScreen()
@@ -206,25 +206,25 @@ void TDialogForm::PaintScreen()
 }
 
 // The text of the selected choice moves into the speaker's bubble.
-void TDialogForm::PaintBubbles(TCanvas& canvas)
+void TDialogForm::PaintBubbles(TCanvas& canvas, const TBubble& bubble)
 {
-    bubble_->DrawShape(canvas);
-    if (const TRect eye = bubble_->EyeRect(); !interactive_ && !eye.IsEmpty())
+    bubble.DrawShape(canvas);
+    if (const TRect eye = bubble.EyeRect(); !interactive_ && !eye.IsEmpty())
         DrawSharedImage(canvas, eye.TopLeft(),
                         textVisible_ ? SharedImage::SagiGlyphHideText : SharedImage::SagiGlyphShowText);
     if (OffersChoices())
-        DrawChoices(canvas);
+        DrawChoices(canvas, bubble);
     else
-        DrawBubbleText(canvas, ShownText(tracks_[currentTrack_].Text), bubble_->TextRect(bubble_->Bounds().TopLeft()));
+        DrawBubbleText(canvas, ShownText(tracks_[currentTrack_].Text), bubble.TextRect(bubble.Bounds().TopLeft()));
 }
 
-void TDialogForm::DrawChoices(TCanvas& canvas)
+void TDialogForm::DrawChoices(TCanvas& canvas, const TBubble& bubble)
 {
-    const TRect textRect = bubble_->TextRect(bubble_->Bounds().TopLeft());
+    const TRect textRect = bubble.TextRect(bubble.Bounds().TopLeft());
     for (int index = 0; index < std::ssize(choices_); ++index) {
-        bubble_->DrawChoiceShape(canvas, index);
+        bubble.DrawChoiceShape(canvas, index);
         DrawBubbleText(canvas, ShownText(choices_[index].Text),
-                       index == selectedChoice_ ? textRect : bubble_->TextRect(bubble_->ChoiceRect(index).TopLeft()));
+                       index == selectedChoice_ ? textRect : bubble.TextRect(bubble.ChoiceRect(index).TopLeft()));
     }
 }
 
@@ -258,7 +258,9 @@ void TDialogForm::HandleMessage(TMessage& message)
 
 int TDialogForm::ChoiceAt(TPoint point) const
 {
-    for (int index = 0; OffersChoices() && index < std::ssize(choices_); ++index) {
+    if (!bubble_ || !OffersChoices())
+        return NoChoice;
+    for (int index = 0; index < std::ssize(choices_); ++index) {
         if (bubble_->ChoiceContains(index, point))
             return index;
     }

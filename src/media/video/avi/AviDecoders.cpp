@@ -24,6 +24,22 @@ void Check(bool succeeded, const char* step)
         throw EVideoError(step);
 }
 
+TMediaDecoder Opened(std::optional<TMediaDecoder> codec, const char* step)
+{
+    if (!codec)
+        throw EVideoError(step);
+    return std::move(*codec);
+}
+
+// A picture too large to hold gets no decoder.
+std::optional<TMediaDecoder> VideoCodecFor(const TBitmapInfoHeader& header, std::string_view format)
+{
+    const std::int64_t height = std::abs(std::int64_t(header.Height));
+    if (header.Width > 0 && height > 0 && header.Width * height <= MostPixels)
+        return TMediaDecoder::ForVideo(format);
+    return std::nullopt;
+}
+
 class TPcmAudio : public TAviAudioDecoder
 {
     std::size_t DecodeBlock(std::string_view bytes, std::vector<std::int16_t>& samples) override
@@ -71,9 +87,8 @@ class TMp3AudioDecompressor : public TAviAudioDecoder
 class TConvertedAudio : public TAviAudioDecoder
 {
 public:
-    explicit TConvertedAudio(std::string_view format) : codec_(TMediaDecoder::ForAudio(format))
+    explicit TConvertedAudio(std::string_view format) : codec_(Opened(TMediaDecoder::ForAudio(format), "acmStreamOpen"))
     {
-        Check(codec_.has_value(), "acmStreamOpen");
         Check(LeadingRecord<TWaveFormatHeader>(format).BlockAlign > 0, "Error on acmStreamSize");
     }
 
@@ -81,7 +96,7 @@ public:
     {
         std::vector<std::int16_t> samples;
         if (!pending_.empty())
-            codec_->DecodeAudio(std::exchange(pending_, {}), samples);
+            codec_.DecodeAudio(std::exchange(pending_, {}), samples);
         return samples;
     }
 
@@ -94,23 +109,20 @@ private:
         if (bytes.size() < block)
             return 0;
         const std::size_t count = isSingleSample ? bytes.size() / block * block : block;
-        Check(codec_->DecodeAudio(bytes.substr(0, count), samples), "acmStreamConvert");
+        Check(codec_.DecodeAudio(bytes.substr(0, count), samples), "acmStreamConvert");
         return count;
     }
 
-    std::optional<TMediaDecoder> codec_;
+    TMediaDecoder codec_;
 };
 
 } // namespace
 
 TAviVideoDecoder::TAviVideoDecoder(const TAviFile& file)
-    : header_(LeadingRecord<TBitmapInfoHeader>(file.VideoFormat())), handler_(file.VideoHandler())
+    : header_(LeadingRecord<TBitmapInfoHeader>(file.VideoFormat())), handler_(file.VideoHandler()),
+      codec_(Opened(VideoCodecFor(header_, file.VideoFormat()), "ICDecompressOpen"))
 {
-    const std::int64_t height = std::abs(std::int64_t(header_.Height));
-    if (header_.Width > 0 && height > 0 && header_.Width * height <= MostPixels)
-        codec_ = TMediaDecoder::ForVideo(file.VideoFormat());
-    Check(codec_.has_value(), "ICDecompressOpen");
-    frame_ = QImage(header_.Width, int(height), QImage::Format_ARGB32);
+    frame_ = QImage(header_.Width, int(std::abs(std::int64_t(header_.Height))), QImage::Format_ARGB32);
     Check(!frame_.isNull(), "ICDecompressBegin");
     frame_.fill(Qt::black);
 }
@@ -118,14 +130,14 @@ TAviVideoDecoder::TAviVideoDecoder(const TAviFile& file)
 TMediaDecoder& TAviVideoDecoder::CodecFor(AviChunkKind kind)
 {
     if (kind == AviChunkKind::Frame || header_.Compression == 0 || handler_ == "FRWD")
-        return *codec_;
+        return codec_;
     if (!plainCodec_) {
         const bool hasAlpha = handler_ == "png1" || handler_ == "frwt" || handler_ == "lags";
         TBitmapInfoHeader plain = header_;
         plain.Compression = 0;
         plain.BitCount = handler_ == "DIB " ? header_.BitCount : hasAlpha ? 32 : 24;
-        plainCodec_ = TMediaDecoder::ForVideo({reinterpret_cast<const char*>(&plain), sizeof plain});
-        Check(plainCodec_.has_value(), "ICDecompress");
+        plainCodec_.emplace(
+            Opened(TMediaDecoder::ForVideo({reinterpret_cast<const char*>(&plain), sizeof plain}), "ICDecompress"));
     }
     return *plainCodec_;
 }

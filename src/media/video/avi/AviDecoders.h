@@ -12,7 +12,7 @@ public:
     explicit TAviVideoDecoder(const TAviFile& file);
 
     QSize Size() const { return frame_.size(); }
-    std::string Description() const { return codec_->Description(); }
+    std::string Description() const { return codec_.Description(); }
     // An empty chunk repeats the frame.
     const QImage& Decode(const TAviChunk& chunk);
 
@@ -21,7 +21,7 @@ private:
 
     TBitmapInfoHeader header_;
     std::string handler_;
-    std::optional<TMediaDecoder> codec_;
+    TMediaDecoder codec_;
     std::optional<TMediaDecoder> plainCodec_; // for uncompressed frames among compressed ones
     QImage frame_;
 };
