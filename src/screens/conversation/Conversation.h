@@ -66,6 +66,7 @@ private:
 
     void StartUnit(bool withStory);
     void LoadUnit();
+    const TConversationUnit& Unit() const;
     void SetState(ConversationState state);
     void Step();
     void React(const TReaction& reaction);

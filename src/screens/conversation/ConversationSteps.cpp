@@ -26,7 +26,7 @@ void TConversationForm::StartUnit(bool withStory)
     LoadUnit();
     StopRecognition();
     if (withStory) {
-        videoName_ = AnsiToWide(unit_->Data().StoryVideo);
+        videoName_ = AnsiToWide(Unit().Data().StoryVideo);
         SetState(ConversationState::Story);
     } else {
         SetState(ConversationState::Pause);
@@ -38,6 +38,14 @@ void TConversationForm::LoadUnit()
     const TConversation& conversation = ConversationInterface().Current();
     unit_.reset();
     unit_.emplace(conversation.Units.at(std::size_t(currentUnit_)).Script, conversation.Script);
+}
+
+// A unit whose script cannot be read leaves none, which a step already on its way finds.
+const TConversationUnit& TConversationForm::Unit() const
+{
+    if (!unit_)
+        throw Exception("The conversation has no unit to go on with!");
+    return *unit_;
 }
 
 // Every change of state is a step of its own, from the event loop.
@@ -57,7 +65,7 @@ void TConversationForm::Step()
         throw Exception("Unexpected state!");
     case Story:
         OpenVideo(videoName_);
-        nextState_ = unit_->HasContinues() ? Recognize : Next;
+        nextState_ = Unit().HasContinues() ? Recognize : Next;
         break;
     case Question:
         break;
@@ -66,7 +74,7 @@ void TConversationForm::Step()
         SilenceRestart();
         BuildRecognizer();
         UpdateMediaButtons();
-        Log(unit_->ItemLog());
+        Log(Unit().ItemLog());
         break;
     case Continue:
     case Default:
@@ -143,7 +151,7 @@ void TConversationForm::PlayDefault()
     playing_ = false;
     UpdateMediaButtons();
     StopRecognition();
-    videoName_ = AnsiToWide(unit_->DefaultContinueVideo());
+    videoName_ = AnsiToWide(Unit().DefaultContinueVideo());
     SetState(ConversationState::Default);
 }
 
@@ -169,7 +177,7 @@ void TConversationForm::BuildRecognizer()
         return;
     recognizer->Stop();
     recognizer->ResetForScreen();
-    for (const TRecognitionItem& item : unit_->RecognitionItems())
+    for (const TRecognitionItem& item : Unit().RecognitionItems())
         recognizer->AddItem(item.Text, item.Number);
     recognizer->CommandsChanged();
     recognizer->ItemsChanged();

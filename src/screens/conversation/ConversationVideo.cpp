@@ -76,7 +76,7 @@ void TConversationForm::OpenVideo(const QString& name)
 // The final story does not loop, since nothing comes after it.
 QString TConversationForm::WithLoopMarkers(const QString& name) const
 {
-    if (currentUnit_ == UnitCount() - 1 && !unit_->HasContinues())
+    if (currentUnit_ == UnitCount() - 1 && !Unit().HasContinues())
         return name;
     const QString markerName = ChangeFileExt(name, LoopMarkerExtension);
     if (!Baggage().FileExists(markerName))

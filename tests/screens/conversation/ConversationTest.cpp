@@ -9,6 +9,7 @@
 #include "support/video/Clips.h"
 #include "widgets/NavBar.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -143,6 +144,30 @@ TEST_P(Conversation, SkipsToTheDefaultAnswerAndPauses)
     EXPECT_FALSE(form.Playing());
     ASSERT_TRUE(WaitFor([&] { return form.State() == Pause; }));
     stage.ClickNavItem(Command::Play);
+    EXPECT_TRUE(Listens(form));
+}
+
+// A step that the old unit left on its way finds no unit, and says so, where it played the old unit's reaction.
+TEST_P(Conversation, ReportsAUnitItCannotReadAndStartsAgain)
+{
+    stage.Course.Patch(TContainerWriter().Add(
+        MakeTable("_UNT", "ID ITEMINDEX SCRIPT$", 2)
+            .Row({ConversationID, 0,
+                  "Story = \"hello\"\r\nContinue = (Event = \"Coffee\" Video = \"coffee\")\r\n"
+                  "Loop = (Event = \"Pardon?\" Video = \"again\")"})
+            .Row({ConversationID, 1, "Story = \"bye\"\r\nLoop = (Event = \"#Nonsense\" Video = \"sorry\")"})));
+    ConversationInterface().Open(true);
+    TConversationForm& form = Open();
+    ASSERT_TRUE(Listens(form));
+    stage.Speech.Answer("Pardon", 0.7F);
+    ASSERT_EQ(form.State(), Loop);
+    stage.ClickNavItem(Command::NextTrack);
+    ASSERT_TRUE(WaitFor([&] { return stage.Course.Boxes.Texts.size() == 2; }));
+    EXPECT_THAT(stage.Course.Boxes.Texts,
+                testing::ElementsAre("Invalid symbol after #!", "The conversation has no unit to go on with!"));
+    EXPECT_EQ(form.OpenedVideo(), "hello-[200,400,1000].OGG");
+
+    stage.ClickNavItem(Command::Rewind);
     EXPECT_TRUE(Listens(form));
 }
 
