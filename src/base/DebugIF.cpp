@@ -147,6 +147,7 @@ void PostDebugLogData(std::string_view text, std::string_view prefix)
 try {
     if (Poster())
         Poster()("/lmsutils/lmslog", std::string(prefix).append("data=").append(text));
-} catch (const std::exception&) {
+} catch (const std::exception& error) {
     // A log that fails must not disturb what it reports on.
+    TracePoint(std::string("Debug log not posted: ") + error.what());
 }

@@ -105,6 +105,7 @@ void TStateMachineForm::RunStartUpStep(TApplicationState state)
             return PostStep(FrameState().ApplicationState);
         }
     } catch (const ECancelled&) {
+        // The learner or the close that forced it ended the start-up; there is nothing to report.
     } catch (const std::exception& error) {
         failed_ = true;
         navigator_.reset();

@@ -1,5 +1,6 @@
 #include "speech/MicDriver.h"
 
+#include "base/DebugIF.h"
 #include "media/players/SndPlay.h"
 #include "platform/core/Format.h"
 #include "speech/HapiBinding.h"
@@ -49,7 +50,8 @@ extern "C" int32_t DriverStart(HapiDriverStatus* status, void* driver)
     try {
         if (mic->Start())
             return 0;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        TracePoint(std::string("AudioDriverStart: ") + error.what());
     }
     Fail(status, "AudioDriverStart: Unable to start audio driver");
     return -1;

@@ -112,14 +112,17 @@ bool LoadGraphicFromBag(const QString& fileName, TBitmap& target, PictureOrigin 
 {
     if (!HasPictureExtension(fileName))
         return false;
-    const std::string bytes = ReadPictureFile(fileName, origin);
-    try {
-        if (const TBitmap bitmap = DecodeGraphic(bytes); !bitmap.IsEmpty()) {
-            target = bitmap;
-            return true;
+    // Damaged data is reported like data of no known format.
+    const auto decoded = [](std::string_view bytes) {
+        try {
+            return DecodeGraphic(bytes);
+        } catch (const Exception&) {
+            return TBitmap();
         }
-    } catch (const Exception&) {
-        // Reported below, like data of no known format.
+    };
+    if (const TBitmap bitmap = decoded(ReadPictureFile(fileName, origin)); !bitmap.IsEmpty()) {
+        target = bitmap;
+        return true;
     }
     ShowError(Format("Cannot load image (%s)!", fileName), ErrorTitle);
     return false;
@@ -130,8 +133,9 @@ TLoadedPicture LoadPictureOrPlaceholder(const QString& fileName, const TPictureR
     try {
         if (const std::optional<TLoadedPicture> picture = LoadPicture(fileName, request))
             return *picture;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The placeholder tells which picture is missing.
+        TracePoint(std::string("Picture unreadable: ") + error.what());
     }
     TracePoint("Placeholder for " + fileName.toStdString());
     return {MakePlaceholder(fileName, request), request.Size, true};

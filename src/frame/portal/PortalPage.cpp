@@ -1,5 +1,6 @@
 #include "frame/portal/PortalPage.h"
 
+#include "base/DebugIF.h"
 #include "base/Folders.h"
 #include "base/program/FrameState.h"
 #include "base/program/RunOptions.h"
@@ -159,8 +160,9 @@ void TPortalWrapper::RefreshFromCourse()
     try {
         ReplacePortalFolder(folder_, Baggage().ReadItem(LocalArchive));
         FrameState().PortalPageUpdated = false;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // Without a copy, there is no page.
+        TracePoint(std::string("Portal page not copied from the course: ") + error.what());
     }
 }
 
@@ -177,6 +179,7 @@ void TPortalWrapper::AskPortal()
             renewed = RenewPortalCopy(folder, url, [this] { return cancelled_.load(); });
         } catch (...) {
             // The old copy stays.
+            TracePoint("Portal page not renewed");
         }
         QMetaObject::invokeMethod(answers_.get(), PostedCall([this, renewed] { PortalAnswered(renewed); }),
                                   Qt::QueuedConnection);

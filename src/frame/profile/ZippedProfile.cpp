@@ -1,5 +1,6 @@
 #include "frame/profile/ZippedProfile.h"
 
+#include "base/DebugIF.h"
 #include "base/MD5.h"
 #include "base/stores/IniFileRegistry.h"
 #include "coursedata/container/Bag.h"
@@ -130,7 +131,8 @@ void TZippedProfile::SaveAs(const QString& path, TPlanSnapshot& plan)
 
     try {
         Registry::Write(BuildCourseRegistryKey(ProjectKey()), TitleValue, ProjectInterface().GetTitle());
-    } catch (const ERegistryException&) {
+    } catch (const ERegistryException& error) {
         // The profile is saved. Without the mark, the next start merely counts as a first one.
+        TracePoint(std::string("Course not marked as started: ") + error.what());
     }
 }

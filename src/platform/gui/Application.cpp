@@ -88,6 +88,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const EAbort&) {
+        // Ends what was under way without a word, as it is meant to.
     } catch (const std::exception& error) {
         // No window can be opened from another thread or in the middle of a paint.
         if (isPaint || QThread::currentThread() != thread())

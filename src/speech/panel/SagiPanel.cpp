@@ -2,6 +2,7 @@
 
 #include "base/BFMisc.h"
 #include "base/CharClasses.h"
+#include "base/DebugIF.h"
 #include "base/graphics/Colors.h"
 #include "base/images/Cursors.h"
 #include "base/images/ImageMod.h"
@@ -158,8 +159,9 @@ TSagiPanel::TSagiPanel(QWidget* parent) : TCustomControl(parent)
         if (Settings().FaceLiftStyle)
             ShiftBitmapHls(speakerIcon_, GetSchemeTint(SchemeTint::Symbol));
         markupSound_ = std::string(ImageModule().Collection.GetFileBytes(MarkupSoundName));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // Without its picture the speaker is a square, and without its sound the prompt is silent.
+        TracePoint(std::string("Recognition panel without its speaker: ") + error.what());
     }
 
     animationTimer_.setInterval(AnimationFrameMs);
