@@ -757,7 +757,7 @@ void TSagiPanel::DrawGuideLines(TCanvas& canvas)
 {
     if (words_.Count() == 0)
         return;
-    const int top = std::max(textMargins_.Top, StackBase() - Scaled(InitialBarTop(100), BarScale()));
+    const int top = std::max(textMargins_.Top, BarTopAt(InitialBarTop(BarScale()), 0));
     const TRect area{TextLeft(), top, width() - textMargins_.Right - rightMargin_, StackBase()};
     if (area.IsEmpty() || guideLines_.IsEmpty())
         return;
@@ -797,23 +797,39 @@ void TSagiPanel::DrawHistory(TCanvas& canvas)
     }
 }
 
-// The bars stand on the foot of the line, behind the words. A bar too low to reach above its word reaches just
-// above it, so that its cap never strikes through the letters; the bars above it stand on it.
+// A stack counts its height from the foot of the line, as the checks for room do, and stands there behind the words.
+// What shows of it lies above the letters: the room from just above them to the top margin holds the whole available
+// height. So a bar's height follows its score, no cap strikes through the word, and a stack that the checks call full
+// reaches the top margin.
+int TSagiPanel::BarTopAt(int stackHeight, int index) const
+{
+    const int lowest = TextTop(index) - BarGap / 2 - BarCapHeight;
+    const int minimum = Metric(LayoutMetric::RecognitionMinBarHeight);
+    const int available = StackBase() - textMargins_.Top - minimum;
+    const int room = lowest - textMargins_.Top;
+    const int above = std::max(stackHeight - minimum, 0);
+    return lowest - (available > 0 && room > 0 ? MulDiv(above, room, available) : above);
+}
+
 void TSagiPanel::DrawBars(TCanvas& canvas)
 {
     const int scale = BarScale();
     for (int i = 0; i < words_.Count(); ++i) {
         const TWordItem& item = words_[i];
         const TRect word = WordRect(i);
-        const int clear = TextTop(i) - BarGap / 2 - BarCapHeight;
         const bool faint = selected_ >= 0 && i != selected_;
         int bottom = StackBase();
         for (const TScoreMark& mark : item.Marks) {
             int height = BarHeight(mark.Percent, scale);
             if (mark.Attempt == attempt_ && animationFrame_ < AnimationFrames)
                 height = std::max(height * (animationFrame_ + 1) / AnimationFrames, 1);
-            bottom = std::min(bottom, StackBase() - mark.Offset);
-            const int top = std::min(bottom - height + BarGap / 2, clear);
+            if (mark.Offset > 0)
+                bottom = std::min(bottom, BarTopAt(mark.Offset, i) - BarGap / 2);
+            // Each bar shows at least its cap; the one that overfills the stack ends at the top margin.
+            const int top =
+                std::max(std::min(BarTopAt(mark.Offset + height, i), bottom - BarCapHeight), textMargins_.Top);
+            if (top >= bottom)
+                break;
             DrawBar(canvas, {word.Left, top, word.Right, bottom}, mark.Percent, faint);
             bottom = top - BarGap / 2;
         }

@@ -178,6 +178,8 @@ private:
     int TextBottom() const;
     int StackBase() const;
     int FreeHeightPercent() const;
+    // The row where a word's stack of this height, counted from the foot of the line, shows its top.
+    int BarTopAt(int stackHeight, int index) const;
     int WordAt(TPoint point) const;
     TRect MarkupRect() const;
     int ShownScore() const;

@@ -36,6 +36,27 @@ struct TPanelFixture
         ASSERT_TRUE(WaitFor([&] { return !Panel.IsAnimating(); }));
     }
 
+    // The short panel of the exercise and word screens.
+    void UseScreensPanel()
+    {
+        Panel.SetBounds(GetLayoutRect(LayoutArea::RecognitionPanel));
+        Panel.SetTextMargins(GetLayoutRect(LayoutArea::RecognitionMargins));
+        Panel.SetAltLayout(true);
+    }
+
+    // The rows where bars of this colour show their caps above the word, from the word upwards.
+    std::vector<int> CapRows(int index, TColor colour)
+    {
+        Panel.Update();
+        const int x = Panel.WordRect(index).Left + 1;
+        std::vector<int> rows;
+        for (int y = Panel.TextTop(index) - 1; y >= 0; --y) {
+            if (Panel.Canvas().Pixel(x, y) == colour && (y == 0 || Panel.Canvas().Pixel(x, y - 1) != colour))
+                rows.push_back(y);
+        }
+        return rows;
+    }
+
     TScreenStage Stage;
     TSagiPanel Panel;
     std::vector<ScoreClass> Ratings;
@@ -232,13 +253,18 @@ TEST(SagiPanel, DrawsEachBarInItsScoresColourAboveItsWord)
         panel.StartMarkup(true);
         panel.Update();
 
-        // The bars stand on the foot of the text line; the second bar on top of the first.
-        const TRect word = panel.WordRect(panel.RealWordIndex(3));
-        const int x = word.Left + 1;
-        const int firstTop = word.Bottom - 85 * 40 / 100 + 1;
-        EXPECT_EQ(panel.Canvas().Pixel(x, firstTop), panel.GetConfidenceColor(85));
-        EXPECT_EQ(panel.Canvas().Pixel(x, firstTop - 90 * 40 / 100), panel.GetConfidenceColor(90));
-        EXPECT_NE(panel.Canvas().Pixel(x, 2), panel.GetConfidenceColor(85));
+        // A bar's height follows its score, and the second bar stands on the first.
+        const auto firstCap = [&](int word, int percent) {
+            const std::vector<int> caps = fixture.CapRows(panel.RealWordIndex(word), panel.GetConfidenceColor(percent));
+            return caps.empty() ? -1 : caps.front();
+        };
+        EXPECT_GT(firstCap(2, 30), firstCap(1, 60)) << int(layout);
+        EXPECT_GT(firstCap(1, 60), firstCap(3, 85)) << int(layout);
+        EXPECT_GT(firstCap(3, 85), firstCap(0, 90)) << int(layout);
+        EXPECT_GT(firstCap(0, 90), 2) << int(layout);
+        EXPECT_EQ(fixture.CapRows(panel.RealWordIndex(3), panel.GetConfidenceColor(85)).size(), 2u) << int(layout);
+        EXPECT_NE(panel.Canvas().Pixel(panel.WordRect(panel.RealWordIndex(3)).Left + 1, 2),
+                  panel.GetConfidenceColor(85));
 
         if (const QString folder = qEnvironmentVariable("SCREENSHOT_FOLDER"); !folder.isEmpty()) {
             const char* name = layout == Layout::Classic ? "/panel-classic.png" : "/panel-facelift.png";
@@ -247,23 +273,48 @@ TEST(SagiPanel, DrawsEachBarInItsScoresColourAboveItsWord)
     }
 }
 
-// The exercise screens' short panel, in the alternative layout, has room for a whole bar above the foot of its line.
+// The exercise screens' short panel, in the alternative layout, shows a whole bar of 100 % with its cap.
 TEST(SagiPanel, AWholeBarFitsTheShortPanelOfTheScreensInBothLayouts)
 {
     for (const Layout layout : {Layout::Classic, Layout::FaceLift}) {
         TPanelFixture fixture(layout, "lift");
         TSagiPanel& panel = fixture.Panel;
-        panel.SetBounds(GetLayoutRect(LayoutArea::RecognitionPanel));
-        panel.SetTextMargins(GetLayoutRect(LayoutArea::RecognitionMargins));
-        panel.SetAltLayout(true);
+        fixture.UseScreensPanel();
         fixture.Attempt({{0, 100}});
 
-        const TRect word = panel.WordRect(0);
-        const int scale = GetLayoutMetric(LayoutMetric::RecognitionAltBarScale);
-        const int top = word.Bottom - scale + 1;
-        ASSERT_GE(top, 0) << int(layout);
-        EXPECT_EQ(panel.Canvas().Pixel(word.Left + 1, top), panel.GetConfidenceColor(100)) << int(layout);
-        EXPECT_NE(panel.Canvas().Pixel(word.Left + 1, top - 1), panel.GetConfidenceColor(100)) << int(layout);
+        const std::vector<int> caps = fixture.CapRows(0, panel.GetConfidenceColor(100));
+        ASSERT_EQ(caps.size(), 1u) << int(layout);
+        EXPECT_GT(caps[0], 0) << int(layout);
+        EXPECT_EQ(panel.Canvas().Pixel(panel.WordRect(0).Left + 1, caps[0] + 1), panel.GetConfidenceColor(100));
+    }
+}
+
+// What the bars show is what the checks for room count: a low bar and a higher one differ, a stack that leaves room
+// ends below the top, and the stack that fills the panel's height and finishes repeat mode reaches the top.
+TEST(SagiPanel, TheBarsShowTheHeightThatTheChecksCount)
+{
+    for (const Layout layout : {Layout::Classic, Layout::FaceLift}) {
+        TPanelFixture fixture(layout, "lift up");
+        TSagiPanel& panel = fixture.Panel;
+        panel.RepeatMode = true;
+        fixture.UseScreensPanel();
+        const auto stackTop = [&](int word, int percent) {
+            const std::vector<int> caps = fixture.CapRows(panel.RealWordIndex(word), panel.GetConfidenceColor(percent));
+            return caps.empty() ? -1 : caps.back();
+        };
+
+        fixture.Attempt({{0, 5}, {1, 30}});
+        EXPECT_LT(stackTop(1, 30), stackTop(0, 5)) << int(layout);
+        fixture.Attempt({{0, 60}, {1, 60}});
+        ASSERT_FALSE(panel.Finished()) << int(layout);
+        EXPECT_GT(stackTop(0, 60), 0) << int(layout);
+        EXPECT_GT(stackTop(1, 60), 0) << int(layout);
+        fixture.Attempt({{0, 60}, {1, 60}});
+        ASSERT_TRUE(panel.Finished()) << int(layout);
+        EXPECT_EQ(stackTop(0, 60), 0) << int(layout);
+        EXPECT_EQ(stackTop(1, 60), 0) << int(layout);
+        if (const QString folder = qEnvironmentVariable("SCREENSHOT_FOLDER"); !folder.isEmpty())
+            panel.grab().save(folder + QString("/full-%1.png").arg(int(layout)));
     }
 }
 
@@ -273,9 +324,7 @@ TEST(SagiPanel, TheRatingKeepsClearOfTheSpeakerInTheShortPanel)
     for (const Layout layout : {Layout::Classic, Layout::FaceLift}) {
         TPanelFixture fixture(layout, "lift");
         TSagiPanel& panel = fixture.Panel;
-        panel.SetBounds(GetLayoutRect(LayoutArea::RecognitionPanel));
-        panel.SetTextMargins(GetLayoutRect(LayoutArea::RecognitionMargins));
-        panel.SetAltLayout(true);
+        fixture.UseScreensPanel();
         fixture.Attempt({{0, 90}});
 
         const TRect rating = panel.RatingRect();
