@@ -46,7 +46,10 @@ void TUnitList::Clone(const TUnitList& source)
 
 int TUnitList::GetID() const
 {
-    return StrToInt(AnsiToWide(Properties.ReadValue("ID")));
+    const std::string& id = Properties.ReadValue("ID");
+    if (const auto number = AnsiTryStrToInt(id))
+        return *number;
+    return StrToInt(AnsiToWide(id)); // which throws the error that names the text
 }
 
 bool TUnitList::IsExcluded() const

@@ -5,12 +5,22 @@
 #include "platform/core/Numbers.h"
 #include "platform/core/Text.h"
 
+#include <QHash>
+
 #include <algorithm>
-#include <unordered_map>
+#include <optional>
 
 namespace {
 
 constexpr int AnyParent = 0;
+
+int CountUnits(const TUnitList& unit)
+{
+    int count = 1;
+    for (const auto& child : unit.Children)
+        count += CountUnits(*child);
+    return count;
+}
 
 int Height(const TUnitList& unit)
 {
@@ -20,84 +30,117 @@ int Height(const TUnitList& unit)
     return below + 1;
 }
 
-// Finds what a walk with ForEachUnit would find, without walking the tree once for every record.
+// Finds what a walk with ForEachUnit would find, without walking the tree once for every record. The units lie
+// in one array in the order they were added, and those with the same ID are chained, so that the index makes no
+// allocation per unit and takes little memory beside the tree.
 class TUnitIndex
 {
 public:
-    explicit TUnitIndex(TUnitList& root) : root_(root) { AddTree(root, root); }
+    using TPlace = int;
+    static constexpr TPlace None = -1;
 
-    TUnitList* Find(int id, int parentID) const
+    TUnitIndex(TUnitList& root, int expectedUnits)
     {
-        TUnitList* first = nullptr;
-        const auto consider = [&](TUnitList* unit) {
-            if (IsReached(*unit) && (!first || PathOf(*unit) < PathOf(*first)))
-                first = unit;
+        entries_.reserve(expectedUnits);
+        firstWithID_.reserve(expectedUnits);
+        AddTree(Root, root);
+    }
+
+    TUnitList& UnitAt(TPlace place) const { return *entries_[place].Unit; }
+
+    TPlace Find(int id, int parentID) const
+    {
+        TPlace first = None;
+        const auto consider = [&](TPlace place) {
+            if (IsReached(place) && (first == None || PathOf(place) < PathOf(first)))
+                first = place;
         };
-        for (auto [it, end] = byID_.equal_range(id); it != end; ++it)
-            if (parentID == AnyParent || KeyOf(ParentOf(*it->second)) == parentID)
-                consider(it->second);
+        for (TPlace place = firstWithID_.value(id, None); place != None; place = entries_[place].NextWithKey)
+            if (parentID == AnyParent || entries_[ParentOf(place)].Key == parentID)
+                consider(place);
         // A unit without a number is an error once the search has to pass it.
-        for (auto [it, end] = byID_.equal_range(std::nullopt); it != end; ++it)
-            consider(it->second);
-        return first && first->GetID() == id ? first : nullptr;
+        for (TPlace place = firstUnnumbered_; place != None; place = entries_[place].NextWithKey)
+            consider(place);
+        return first != None && UnitAt(first).GetID() == id ? first : None;
     }
 
-    int DepthOf(const TUnitList& unit) const { return &unit == &root_ ? 1 : DepthOf(ParentOf(unit)) + 1; }
+    int DepthOf(TPlace place) const { return place == Root ? 1 : DepthOf(ParentOf(place)) + 1; }
 
-    void AddTree(TUnitList& parent, TUnitList& unit)
+    void AddTree(TPlace parent, TUnitList& unit)
     {
-        parents_[&unit] = &parent;
-        AddKey(unit);
+        const TPlace place = TPlace(entries_.size());
+        const TKey key = KeyOf(unit);
+        TPlace& first = FirstWithKey(key);
+        entries_.push_back({&unit, parent, key, first});
+        first = place;
         for (const auto& child : unit.Children)
-            AddTree(unit, *child);
+            AddTree(place, *child);
     }
 
-    void RemoveTree(TUnitList& unit)
+    void RemoveTree(const TUnitList& unit)
     {
-        parents_.erase(&unit);
-        RemoveKey(unit);
+        const TKey key = KeyOf(unit);
+        TPlace* link = &FirstWithKey(key);
+        while (entries_[*link].Unit != &unit)
+            link = &entries_[*link].NextWithKey;
+        const TPlace place = *link;
+        *link = entries_[place].NextWithKey;
+        entries_[place].NextWithKey = None;
         for (const auto& child : unit.Children)
             RemoveTree(*child);
     }
 
 private:
     using TKey = std::optional<int>;
+    static constexpr TPlace Root = 0;
+
+    struct TEntry
+    {
+        TUnitList* Unit;
+        TPlace Parent; // the root is its own parent
+        TKey Key;
+        TPlace NextWithKey;
+    };
 
     static TKey KeyOf(const TUnitList& unit) { return AnsiTryStrToInt(unit.Properties.ReadValue("ID")); }
-    const TUnitList& ParentOf(const TUnitList& unit) const { return *parents_.at(&unit); }
+    TPlace ParentOf(TPlace place) const { return entries_[place].Parent; }
 
-    void AddKey(TUnitList& unit) { byID_.emplace(KeyOf(unit), &unit); }
-    void RemoveKey(const TUnitList& unit)
+    TPlace& FirstWithKey(const TKey& key)
     {
-        const auto [begin, end] = byID_.equal_range(KeyOf(unit));
-        byID_.erase(std::find_if(begin, end, [&](const auto& entry) { return entry.second == &unit; }));
+        if (!key)
+            return firstUnnumbered_;
+        auto found = firstWithID_.find(*key);
+        if (found == firstWithID_.end())
+            found = firstWithID_.insert(*key, None);
+        return *found;
     }
 
-    bool IsReached(const TUnitList& unit) const
+    bool IsReached(TPlace place) const
     {
-        return &unit == &root_ || (!ParentOf(unit).IsExcluded() && IsReached(ParentOf(unit)));
+        return place == Root || (!UnitAt(ParentOf(place)).IsExcluded() && IsReached(ParentOf(place)));
     }
 
     // The child indexes that lead from the root to the unit; they sort in document order.
-    std::vector<std::ptrdiff_t> PathOf(const TUnitList& unit) const
+    std::vector<std::ptrdiff_t> PathOf(TPlace place) const
     {
-        if (&unit == &root_)
+        if (place == Root)
             return {};
-        const auto& siblings = ParentOf(unit).Children;
-        auto path = PathOf(ParentOf(unit));
-        path.push_back(std::ranges::find(siblings, &unit, &std::unique_ptr<TUnitList>::get) - siblings.begin());
+        const auto& siblings = UnitAt(ParentOf(place)).Children;
+        auto path = PathOf(ParentOf(place));
+        path.push_back(std::ranges::find(siblings, &UnitAt(place), &std::unique_ptr<TUnitList>::get) -
+                       siblings.begin());
         return path;
     }
 
-    const TUnitList& root_;
-    std::unordered_multimap<TKey, TUnitList*> byID_;
-    std::unordered_map<const TUnitList*, const TUnitList*> parents_;
+    std::vector<TEntry> entries_;
+    QHash<int, TPlace> firstWithID_;
+    TPlace firstUnnumbered_ = None;
 };
 
 class TDeltaApplier
 {
 public:
-    explicit TDeltaApplier(TUnitList& root) : root_(root), index_(root) {}
+    TDeltaApplier(TUnitList& root, int records) : root_(root), index_(root, CountUnits(root) + records) {}
 
     void Apply(const TUnitList& record)
     {
@@ -110,15 +153,15 @@ public:
         // A unit is found by its payload's ID, so neither Update nor Apply can change its key in the index.
         switch (ChangeOperationFromName(record.Properties.ReadValue("Operation"))) {
         case TChangeOperation::Insert:
-            Insert(payload, targetID, StrToInt(AnsiToWide(record.Properties.ReadValue("Index"))));
+            Insert(payload, itemID, targetID, StrToInt(AnsiToWide(record.Properties.ReadValue("Index"))));
             break;
         case TChangeOperation::Update:
-            if (TUnitList* unit = index_.Find(itemID, targetID))
-                unit->Properties.Assign(payload.Properties);
+            if (const auto place = index_.Find(itemID, targetID); place != TUnitIndex::None)
+                index_.UnitAt(place).Properties.Assign(payload.Properties);
             break;
         case TChangeOperation::Apply:
-            if (TUnitList* unit = index_.Find(itemID, targetID))
-                unit->Properties.Merge(payload.Properties);
+            if (const auto place = index_.Find(itemID, targetID); place != TUnitIndex::None)
+                index_.UnitAt(place).Properties.Merge(payload.Properties);
             break;
         case TChangeOperation::Delete:
             Delete(itemID, targetID);
@@ -134,27 +177,27 @@ public:
     }
 
 private:
-    void Insert(const TUnitList& payload, int parentID, int position)
+    void Insert(const TUnitList& payload, int id, int parentID, int position)
     {
-        TUnitList* parent = index_.Find(parentID, AnyParent);
-        if (!parent || index_.Find(payload.GetID(), parentID))
+        const auto parent = index_.Find(parentID, AnyParent);
+        if (parent == TUnitIndex::None || index_.Find(id, parentID) != TUnitIndex::None)
             return;
-        if (index_.DepthOf(*parent) + Height(payload) > TUnitList::MaxDepth)
-            throw EUnitListError(Format("Unit %d would be nested too deeply!", payload.GetID()));
+        if (index_.DepthOf(parent) + Height(payload) > TUnitList::MaxDepth)
+            throw EUnitListError(Format("Unit %d would be nested too deeply!", id));
 
         auto unit = std::make_unique<TUnitList>();
         unit->Clone(payload);
-        index_.AddTree(*parent, *unit);
-        auto& children = parent->Children;
+        index_.AddTree(parent, *unit);
+        auto& children = index_.UnitAt(parent).Children;
         children.insert(children.begin() + std::clamp(position, 0, int(children.size())), std::move(unit));
     }
 
     void Delete(int id, int parentID)
     {
-        TUnitList* parent = index_.Find(parentID, AnyParent);
-        if (!parent)
+        const auto parent = index_.Find(parentID, AnyParent);
+        if (parent == TUnitIndex::None)
             return;
-        auto& children = parent->Children;
+        auto& children = index_.UnitAt(parent).Children;
         const auto last =
             std::find_if(children.rbegin(), children.rend(), [&](const auto& child) { return child->GetID() == id; });
         if (last == children.rend())
@@ -173,7 +216,7 @@ void TUnitList::ApplyDelta(const TUnitList& delta)
 {
     if (delta.Tag != "delta")
         throw EUnitListError(Format("Unexpected delta tag (%s)!", delta.Tag));
-    TDeltaApplier applier(*this);
+    TDeltaApplier applier(*this, int(delta.Children.size()));
     for (const auto& record : delta.Children)
         applier.Apply(*record);
 }

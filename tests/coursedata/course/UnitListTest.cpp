@@ -153,6 +153,27 @@ TEST(UnitList, AppliesChangeRecords)
         EXPECT_EQ(tree.SaveToBytes(), Document(expected)) << records;
     }
 
+    // Units that share an ID are found in document order; those of a deleted folder are gone; a unit without a
+    // number stops the search that has to pass it.
+    const std::string twice = "<p ID='1'><f ID='2'><e ID='9'/></f><f ID='2'><e ID='7'/></f></p>";
+    const std::pair<std::string, std::string> searches[] = {
+        {record("Operation='Insert' ID='2' Index='0'", eight), "<p ID='1'><f ID='2'><e ID='8'/><e ID='9'/></f>"
+                                                               "<f ID='2'><e ID='7'/></f></p>"},
+        {record("Operation='Update' ID='2'", "<e B='2' ID='7'/>"), "<p ID='1'><f ID='2'><e ID='9'/></f>"
+                                                                   "<f ID='2'><e B='2' ID='7'/></f></p>"},
+        {record("Operation='Delete' ID='1'", "<f ID='2'/>") + record("Operation='Insert' ID='7' Index='0'", eight),
+         "<p ID='1'><f ID='2'><e ID='9'/></f></p>"},
+    };
+    for (const auto& [records, expected] : searches) {
+        TUnitList tree = Load(Document(twice));
+        tree.ApplyDelta(Load(Document("<delta>" + records + "</delta>")));
+        EXPECT_EQ(tree.SaveToBytes(), Document(expected)) << records;
+    }
+    TUnitList unnumbered = Load(Document("<p ID='1'><f><e ID='9'/></f><e ID='8'/></p>"));
+    EXPECT_THROW(
+        unnumbered.ApplyDelta(Load(Document("<delta>" + record("Operation='Update' ID='0'", change) + "</delta>"))),
+        EConvertError);
+
     TUnitList tree = Load(Document(plan(nine)));
     EXPECT_THAT([&] { tree.ApplyDelta(tree); }, ThrowsMessage<Exception>(HasSubstr("Unexpected delta tag (p)!")));
     EXPECT_THROW(tree.ApplyDelta(Load(Document("<delta><parent ID='2'/></delta>"))), EListError);
