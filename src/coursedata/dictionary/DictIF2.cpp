@@ -192,11 +192,13 @@ void TDictionaryInterface::BuildIndex()
     index_.Reserve(columns.Store.RowCount());
     nextRunTimeID_ = std::max(nextRunTimeID_, FirstUpperRangeID);
     for (int row = 0; row < columns.Store.RowCount(); ++row) {
-        const TDictionaryInfo entry = ReadIndexRecord(columns, row);
-        if (entry.ID >= nextRunTimeID_ && entry.ID < INT_MAX)
-            nextRunTimeID_ = entry.ID + 1;
-        if (!index_.Append(entry))
-            ShowError(Format("Duplicate entry %s (%d)!", entry.Word, entry.ID), "Error");
+        TDictionaryInfo entry = ReadIndexRecord(columns, row);
+        const int id = entry.ID;
+        const QString word = entry.Word;
+        if (id >= nextRunTimeID_ && id < INT_MAX)
+            nextRunTimeID_ = id + 1;
+        if (!index_.Append(std::move(entry)))
+            ShowError(Format("Duplicate entry %s (%d)!", word, id), "Error");
     }
     index_.Sort();
 }

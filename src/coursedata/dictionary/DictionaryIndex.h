@@ -3,11 +3,11 @@
 
 #include "base/VekTypes.h"
 
-#include <QHashFunctions>
+#include <QHash>
+#include <QStringView>
 
 #include <memory>
 #include <ranges>
-#include <unordered_map>
 
 // Bits of an entry's INFOFLAGS.
 enum DictionaryInfoFlag : std::uint16_t
@@ -40,6 +40,10 @@ struct TDictionaryInfo
 class TDictionaryBrowserList
 {
 public:
+    TDictionaryBrowserList() = default;
+    TDictionaryBrowserList(TDictionaryBrowserList&&) = default;
+    TDictionaryBrowserList& operator=(TDictionaryBrowserList&&) = default;
+
     int Count() const { return int(entries_.size()); }
     auto Entries() const
     {
@@ -51,20 +55,41 @@ public:
     TDictionaryInfo* FindWord(const QString& word, TLanguage language) const;
 
     // These two refuse an entry whose ID, or whose word and language, are present. Sort must follow Append.
+    // An entry keeps its ID, word and language while it is listed: to change them, delete it and add it again.
     bool Add(TDictionaryInfo entry);
     bool Append(TDictionaryInfo entry);
     void Sort();
+    // Room for as many appended entries, which then lie in one block.
     void Reserve(int count);
     void Delete(int id);
 
 private:
-    using TWordKey = std::pair<QString, TLanguage>;
-    struct TWordHash
+    // Refers to the word of the entry that it finds, so that the index holds no copy of it. The hash is kept, so
+    // that a search reads only the words that hash alike; it is the standard library's, which took a tenth of the
+    // time of Qt's string hash on a course's words.
+    struct TWordKey
     {
-        std::size_t operator()(const TWordKey& key) const { return qHash(key.first, key.second); }
+        TWordKey(QStringView word, TLanguage language)
+            : Hash(std::hash<std::u16string_view>()({word.utf16(), std::size_t(word.size())}) ^ language), Word(word),
+              Language(language)
+        {}
+
+        std::size_t Hash;
+        QStringView Word;
+        TLanguage Language;
+
+        bool operator==(const TWordKey&) const = default;
+        friend std::size_t qHash(const TWordKey& key, std::size_t seed) { return key.Hash ^ seed; }
     };
 
-    std::vector<std::unique_ptr<TDictionaryInfo>> entries_;
-    std::unordered_map<int, TDictionaryInfo*> byID_;
-    std::unordered_map<TWordKey, TDictionaryInfo*, TWordHash> byWord_;
+    TDictionaryInfo* Store(TDictionaryInfo entry);
+    bool Index(TDictionaryInfo& entry);
+    void Release(TDictionaryInfo& entry);
+
+    // Entries never move: the reserved block does not grow, and others are held one by one.
+    std::vector<TDictionaryInfo> block_;
+    std::vector<std::unique_ptr<TDictionaryInfo>> others_;
+    std::vector<TDictionaryInfo*> entries_; // in order
+    QHash<int, TDictionaryInfo*> byID_;
+    QHash<TWordKey, TDictionaryInfo*> byWord_;
 };

@@ -81,10 +81,13 @@ TEST_F(Dictionary, TheOldestLayoutCountsItsIDsAndCombinesTranslations)
 
 TEST_F(Dictionary, ReportsDuplicatesAndMissingAudio)
 {
-    Use(Words().Row({5, LANG_ENGLISH, "house"}));
+    // A row refused for its ID leaves its word to a later row.
+    Use(Words().Row({5, LANG_ENGLISH, "house"}).Row({2, LANG_ENGLISH, "mouse"}).Row({6, LANG_ENGLISH, "mouse"}));
     course.Boxes.Texts.clear();
-    EXPECT_EQ(Start(false).BrowseList().Count(), 4);
-    EXPECT_THAT(course.Boxes.Texts, ElementsAre("Duplicate entry house (5)!"));
+    EXPECT_EQ(Start(false).BrowseList().Count(), 5);
+    EXPECT_THAT(course.Boxes.Texts, ElementsAre("Duplicate entry mouse (2)!", "Duplicate entry house (5)!"));
+    EXPECT_EQ(dictionary->FindWord("mouse")->ID, 6);
+    EXPECT_EQ(dictionary->GetWord(2), "house");
     Use(Words("Dict:0,500"));
     EXPECT_EQ(FailureOf([&] { Start(false); }), "Dictionary audio does not exist!");
 }
