@@ -18,13 +18,23 @@ double ReadClock(clockid_t clock)
     return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
 }
 
-double Measure(const std::function<void()>& work, clockid_t clock)
+double Measure(const std::function<void()>& prepare, const std::function<void()>& work, clockid_t clock)
 {
     const auto runBatch = [&](long calls) {
-        const double start = ReadClock(clock);
-        for (long call = 0; call < calls; ++call)
+        if (!prepare) {
+            const double start = ReadClock(clock);
+            for (long call = 0; call < calls; ++call)
+                work();
+            return ReadClock(clock) - start;
+        }
+        double seconds = 0;
+        for (long call = 0; call < calls; ++call) {
+            prepare();
+            const double start = ReadClock(clock);
             work();
-        return ReadClock(clock) - start;
+            seconds += ReadClock(clock) - start;
+        }
+        return seconds;
     };
     long calls = 1;
     double best = runBatch(calls);
@@ -63,12 +73,17 @@ void PrintRow(const std::string& name, double ours, double yardstick, const char
 
 double MeasureSeconds(const std::function<void()>& work)
 {
-    return Measure(work, CLOCK_PROCESS_CPUTIME_ID);
+    return Measure({}, work, CLOCK_PROCESS_CPUTIME_ID);
+}
+
+double MeasureSeconds(const std::function<void()>& prepare, const std::function<void()>& work)
+{
+    return Measure(prepare, work, CLOCK_PROCESS_CPUTIME_ID);
 }
 
 double MeasureWallSeconds(const std::function<void()>& work)
 {
-    return Measure(work, CLOCK_MONOTONIC);
+    return Measure({}, work, CLOCK_MONOTONIC);
 }
 
 void ReportAtMost(const std::string& name, double ours, double yardstick, double limit, const std::string& unit)

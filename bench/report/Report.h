@@ -9,6 +9,8 @@
 
 // The processor time of one call, all threads together: the best of several batches, so other load counts little.
 double MeasureSeconds(const std::function<void()>& work);
+// The same for work that changes what it works on: prepare runs before every call, and its time does not count.
+double MeasureSeconds(const std::function<void()>& prepare, const std::function<void()>& work);
 // The same by the wall clock, for work that waits or starts other programs.
 double MeasureWallSeconds(const std::function<void()>& work);
 
