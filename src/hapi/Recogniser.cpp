@@ -75,26 +75,30 @@ std::pair<int, int> SpeechSpan(const std::vector<double>& levels, const Settings
 }
 
 // Whether enough frames repeat themselves at a pitch of speech, 60 to 400 Hz. Noise, however loud, has next to none.
+// The sums are of whole numbers, exact in any order, so the lagged window's energy can slide along with the lag.
 bool Voiced(const std::vector<int16_t>& samples, int enough)
 {
     constexpr int Window = 480, ShortestLag = 40, LongestLag = 267;
+    const auto square = [](int16_t x) { return int32_t(x) * x; };
     int voiced = 0;
     for (size_t at = 0; at + Window + LongestLag <= samples.size(); at += Coder::FrameSamples) {
         const int16_t* x = samples.data() + at;
-        double energy = 0;
-        for (int i = 0; i < Window; ++i)
-            energy += double(x[i]) * x[i];
-        if (energy < Window * 100.0)
+        int64_t energy = 0, lagged = 0;
+        for (int i = 0; i < Window; ++i) {
+            energy += square(x[i]);
+            lagged += square(x[i + ShortestLag]);
+        }
+        if (energy < Window * 100)
             continue;
         double best = 0;
         for (int lag = ShortestLag; lag <= LongestLag; ++lag) {
-            double product = 0, lagged = 0;
-            for (int i = 0; i < Window; ++i) {
-                product += double(x[i]) * x[i + lag];
-                lagged += double(x[i + lag]) * x[i + lag];
-            }
+            int64_t product = 0;
+            for (int i = 0; i < Window; ++i)
+                product += int32_t(x[i]) * x[i + lag];
             if (lagged > 0)
-                best = std::max(best, product / std::sqrt(energy * lagged));
+                best = std::max(best, double(product) / std::sqrt(double(energy) * double(lagged)));
+            if (lag < LongestLag)
+                lagged += square(x[lag + Window]) - square(x[lag]);
         }
         voiced += best > 0.7 ? 1 : 0;
         if (voiced >= enough)
