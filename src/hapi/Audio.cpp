@@ -210,11 +210,17 @@ void Resampler::Produce(std::vector<int16_t>& out, bool flushing)
             break;
         const int phase = std::min(Phases - 1, int((t - double(whole)) * Phases));
         const float* weights = &table_[size_t(phase) * Taps];
+        const int64_t first = whole - HalfTaps + 1 - inputBase_;
         double sum = 0;
-        for (int tap = 0; tap < Taps; ++tap) {
-            const int64_t at = whole + tap - HalfTaps + 1 - inputBase_;
-            if (at >= 0 && at < int64_t(input_.size()))
-                sum += weights[tap] * input_[size_t(at)];
+        if (first >= 0 && first + Taps <= int64_t(input_.size())) {
+            const float* in = input_.data() + first;
+            for (int tap = 0; tap < Taps; ++tap)
+                sum += weights[tap] * in[tap];
+        } else {
+            // Near the edges of what has arrived, the taps beyond it count nothing.
+            for (int tap = 0; tap < Taps; ++tap)
+                if (first + tap >= 0 && first + tap < int64_t(input_.size()))
+                    sum += weights[tap] * input_[size_t(first + tap)];
         }
         out.push_back(int16_t(std::clamp(std::lround(sum), -32768L, 32767L)));
         ++produced_;
