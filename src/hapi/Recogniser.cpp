@@ -251,6 +251,41 @@ std::vector<float> Recogniser::BatchMean(Decoder& decoder, const std::vector<int
     return mean;
 }
 
+// The utterance's cepstra, as the decoder computes them for a whole utterance: in one run of the front end.
+Recogniser::Cepstra Recogniser::Features(Decoder& decoder, const std::vector<int16_t>& samples)
+{
+    fe_t* frontEnd = ps_get_fe(decoder.ps);
+    Cepstra cepstra;
+    cepstra.mean = BatchMean(decoder, samples);
+    cepstra.size = fe_get_output_size(frontEnd);
+    size_t left = samples.size();
+    int32 frames = 0;
+    fe_process_frames(frontEnd, nullptr, &left, nullptr, &frames, nullptr);
+    mfcc_t** block =
+        reinterpret_cast<mfcc_t**>(ckd_calloc_2d(size_t(frames) + 1, size_t(cepstra.size), sizeof(mfcc_t)));
+    fe_start_utt(frontEnd);
+    const int16* at = samples.data();
+    int32 tail = 0;
+    if (fe_process_frames(frontEnd, &at, &left, block, &frames, nullptr) < 0)
+        frames = 0;
+    fe_end_utt(frontEnd, block[frames], &tail);
+    cepstra.frames = frames + tail;
+    cepstra.values.assign(block[0], block[0] + size_t(cepstra.frames) * size_t(cepstra.size));
+    ckd_free_2d(static_cast<void*>(block));
+    return cepstra;
+}
+
+// The whole utterance through the decoder's current search. The decoder normalises the features in place, so each
+// pass gets a copy of them.
+void Recogniser::Decode(Decoder& decoder, const Cepstra& cepstra)
+{
+    std::vector<mfcc_t> values(cepstra.values.begin(), cepstra.values.end());
+    std::vector<mfcc_t*> rows(size_t(cepstra.frames));
+    for (size_t f = 0; f < rows.size(); ++f)
+        rows[f] = values.data() + f * size_t(cepstra.size);
+    ps_process_cep(decoder.ps, rows.data(), cepstra.frames, FALSE, TRUE);
+}
+
 std::vector<Recogniser::Segment> Recogniser::Segments(const Decoder& decoder)
 {
     std::vector<Segment> path;
@@ -266,13 +301,13 @@ std::vector<Recogniser::Segment> Recogniser::Segments(const Decoder& decoder)
     return path;
 }
 
-Recogniser::FreePhones Recogniser::FreePhoneScores(Decoder& decoder, const std::vector<int16_t>& samples)
+Recogniser::FreePhones Recogniser::FreePhoneScores(Decoder& decoder, const Cepstra& cepstra)
 {
     ps_decoder_t* ps = decoder.ps;
     if (ps_set_search(ps, PhoneSearch) < 0)
         Fail("The decoder cannot search free phones", HapiErrorDecoder);
     ps_start_utt(ps);
-    ps_process_raw(ps, samples.data(), samples.size(), FALSE, TRUE);
+    Decode(decoder, cepstra);
     ps_end_utt(ps);
     FreePhones free;
     free.scores.assign(size_t(ps_get_n_frames(ps)) + 1, 0.0);
@@ -334,18 +369,19 @@ std::string Recogniser::LiveTrace(const Decoder& live, const Network& network)
 void Recogniser::Finish(Decoder& decoder, const Network& network, const std::vector<int16_t>& samples, Result& result)
 {
     ps_decoder_t* ps = decoder.ps;
-    const std::vector<float> mean = BatchMean(decoder, samples);
+    const Cepstra cepstra = Features(decoder, samples);
+    const std::vector<float>& mean = cepstra.mean;
     SetMean(decoder, mean);
     if (ps_set_search(ps, GrammarSearch) < 0 || ps_start_utt(ps) < 0)
         Fail("The decoder cannot start", HapiErrorDecoder);
-    ps_process_raw(ps, samples.data(), samples.size(), FALSE, TRUE);
+    Decode(decoder, cepstra);
     const std::vector<Segment> partial = Segments(decoder);
     ps_end_utt(ps);
     int32 score = 0;
     const bool complete = ps_get_hyp(ps, &score) != nullptr;
     const std::vector<Segment> path = complete ? Segments(decoder) : partial;
     SetMean(decoder, mean);
-    const FreePhones free = FreePhoneScores(decoder, samples);
+    const FreePhones free = FreePhoneScores(decoder, cepstra);
     sessionMean_ = mean;
     result.Clear();
     if (complete || Settings().forceOut)

@@ -88,8 +88,19 @@ private:
         std::vector<double> scores;
         std::vector<std::string> phones;
     };
-    static FreePhones FreePhoneScores(Decoder& decoder, const std::vector<int16_t>& samples);
+    // An utterance's cepstra, computed once for both passes, and their mean. The front end's estimate of the noise
+    // carries over from one run to the next, so the mean keeps a run of its own, block by block, before the one
+    // that the passes share.
+    struct Cepstra
+    {
+        int size = 0, frames = 0;
+        std::vector<float> values; // frame after frame
+        std::vector<float> mean;
+    };
+    static Cepstra Features(Decoder& decoder, const std::vector<int16_t>& samples);
     static std::vector<float> BatchMean(Decoder& decoder, const std::vector<int16_t>& samples);
+    static void Decode(Decoder& decoder, const Cepstra& cepstra);
+    static FreePhones FreePhoneScores(Decoder& decoder, const Cepstra& cepstra);
     void SetMean(Decoder& decoder, const std::vector<float>& mean);
     void BuildResult(const Decoder& decoder, const Network& network, const std::vector<Segment>& path, bool complete,
                      const FreePhones& free, Result& result) const;
