@@ -205,10 +205,16 @@ void FillDictionaryFeatures(TSagiPlan& plan, TPlanNode& section)
 
 void FillLevelSections(TSagiPlan& plan)
 {
+    // One walk finds the sections of every level: the words that are added carry no level of their own.
+    const TNodeList sections = plan.Root().Collect([](const TPlanNode& node) {
+        return std::ranges::any_of(LevelFlags, [&](TNodeFlag flag) { return node.Proxy.*flag; });
+    });
     int level = 0;
     for (const TNodeFlag flag : LevelFlags) {
         ++level;
-        for (TPlanNode* section : plan.Root().Collect(HasFlag(flag))) {
+        for (TPlanNode* section : sections) {
+            if (!(section->Proxy.*flag))
+                continue;
             for (const TDictionaryInfo& word : DictionaryInterface().BrowseList().Entries()) {
                 if (word.WordLevel == level)
                     plan.AddChild(*section, MakeWord(word.ID, word.Word, true));

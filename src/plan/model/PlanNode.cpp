@@ -44,21 +44,43 @@ bool TPlanNode::Contains(const TPlanNode* node) const
     return node != nullptr;
 }
 
+template <class Visit>
+bool TPlanNode::VisitSubtree(TPlanNode& top, const Visit& visit)
+{
+    return (!top.IsRoot() && visit(top)) || VisitDescendants(top, visit);
+}
+
+template <class Visit>
+bool TPlanNode::VisitDescendants(TPlanNode& parent, const Visit& visit)
+{
+    // The nodes of a large plan lie far apart in memory. Going through the list of children, rather than from node to
+    // node with Next, lets the processor fetch the siblings that follow while it tests one.
+    for (const auto& child : parent.children_) {
+        if (visit(*child) || VisitDescendants(*child, visit))
+            return true;
+    }
+    return false;
+}
+
 TPlanNode* TPlanNode::Find(const TNodeTest& test)
 {
-    TPlanNode* node = IsRoot() ? Next(this) : this;
-    while (node && !test(*node))
-        node = node->Next(this);
-    return node;
+    TPlanNode* found = nullptr;
+    VisitSubtree(*this, [&](TPlanNode& node) {
+        if (test(node))
+            found = &node;
+        return found != nullptr;
+    });
+    return found;
 }
 
 TNodeList TPlanNode::Collect(const TNodeTest& test)
 {
     TNodeList nodes;
-    for (TPlanNode* node = IsRoot() ? Next(this) : this; node; node = node->Next(this)) {
-        if (!test || test(*node))
-            nodes.push_back(node);
-    }
+    VisitSubtree(*this, [&](TPlanNode& node) {
+        if (!test || test(node))
+            nodes.push_back(&node);
+        return false;
+    });
     return nodes;
 }
 

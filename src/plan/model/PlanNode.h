@@ -68,6 +68,12 @@ private:
     friend class TNodeHandle;
 
     void Renumber(int from);
+    // Both walk in tree order and stop at the first node for which `visit` returns true; the first leaves out the
+    // root itself.
+    template <class Visit>
+    static bool VisitSubtree(TPlanNode& top, const Visit& visit);
+    template <class Visit>
+    static bool VisitDescendants(TPlanNode& parent, const Visit& visit);
 
     TPlanNode* parent_ = nullptr;
     std::vector<std::unique_ptr<TPlanNode>> children_;

@@ -62,6 +62,15 @@ TEST_F(Plan, FeatureSectionsAreGroupedMergedAndPruned)
     EXPECT_THAT(ChildIDs(Node(11)), ElementsAre(91002));
 }
 
+TEST_F(Plan, EveryFolderOfALevelListsItsWordsAndTheGlobalDictionaryEachOnce)
+{
+    Build(WordFolders() + Folder(55, R"(B2="True" A1="True")") + Folder(56, R"(Z0="True")"));
+    for (const int folder : {53, 55, 54})
+        EXPECT_EQ(Node(folder).ChildCount(), 50) << folder;
+    EXPECT_EQ(Node(55).FirstChild()->Kind(), inWord);
+    EXPECT_EQ(Node(56).ChildCount(), 0);
+}
+
 TEST_F(Plan, OnlyTheChosenBranchRemains)
 {
     Settings().BranchList = {{"A", 10}, {"B", 11}};
