@@ -76,12 +76,23 @@ void AddDisabledImages(TImageList& list)
 
 } // namespace
 
+class TImageModule::TDecodeOnce
+{
+public:
+    explicit TDecodeOnce(const TImageModule& images) : images_(images) { images_.decoded_.emplace(); }
+    TDecodeOnce(const TDecodeOnce&) = delete;
+    TDecodeOnce& operator=(const TDecodeOnce&) = delete;
+    ~TDecodeOnce() { images_.decoded_.reset(); }
+
+private:
+    const TImageModule& images_;
+};
+
 TImageModule::TImageModule()
     : shared_(std::size_t(SharedImage::Count)), pronTrainBitmaps_(std::size_t(RatingImage::Count)),
       scoreDotBitmaps_(std::size_t(RatingImage::Count))
 {
-    TMemoryStream artwork{std::string(ArtworkData())};
-    Collection.ReadData(artwork);
+    Collection.ReadDataInPlace(ArtworkData());
     PictureScale = ScreenScale();
     instance = this;
 }
@@ -98,6 +109,9 @@ std::optional<QImage> TImageModule::GetImageData(const QString& name) const
     const QString format = WideUpperCase(name.section('.', -1));
     if (!pictureFormats.contains(format))
         return std::nullopt;
+    if (decoded_)
+        if (const auto known = decoded_->find(name); known != decoded_->end())
+            return known->second;
     const QString sharpName = DoubleScaleName(name);
     const bool sharp = PictureScale >= ArtworkDoubleScale && Collection.Contains(sharpName);
     const std::string_view bytes = Collection.GetFileBytes(sharp ? sharpName : name);
@@ -106,6 +120,8 @@ std::optional<QImage> TImageModule::GetImageData(const QString& name) const
         throw Exception("Collection.GetData failed for " + name);
     if (sharp)
         image.setDevicePixelRatio(ArtworkDoubleScale);
+    if (decoded_)
+        decoded_->emplace(name, image);
     return image;
 }
 
@@ -124,6 +140,7 @@ TBitmap TImageModule::GetBitmap(const QString& name, bool transparent, bool prem
 
 void TImageModule::ReloadImageLists()
 {
+    const TDecodeOnce decodeOnce(*this);
     ClearImageLists();
     LoadSharedImages();
 }
@@ -138,6 +155,7 @@ void TImageModule::ClearImageLists()
 
 void TImageModule::LoadImageLists()
 {
+    const TDecodeOnce decodeOnce(*this);
     ClearImageLists();
     for (const auto& [list, entries] : ImageListContents(*this))
         for (const auto& [name, treatment] : entries) {

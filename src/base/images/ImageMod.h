@@ -7,6 +7,7 @@
 #include "base/images/SharedImage.h"
 #include "base/images/collection/SmallCol.h"
 
+#include <map>
 #include <optional>
 
 class TImageModule
@@ -52,6 +53,7 @@ public:
     TMenuBlendImageList MenuImageList;
 
 private:
+    class TDecodeOnce;
     friend const TBitmap& SharedBitmap(SharedImage image);
     friend const TBitmap& PronTrainBitmap(RatingImage rating);
     friend const TBitmap& ScoreDotBitmap(RatingImage rating);
@@ -61,6 +63,8 @@ private:
     void LoadRatingImages();
     TBitmap& Shared(SharedImage image);
 
+    // While lists and shared bitmaps load, by the name asked for: many of them show the same picture.
+    mutable std::optional<std::map<QString, QImage, TLessText>> decoded_;
     std::vector<TBitmap> shared_;
     std::vector<TBitmap> pronTrainBitmaps_;
     std::vector<TBitmap> scoreDotBitmaps_;

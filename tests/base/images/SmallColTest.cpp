@@ -36,13 +36,38 @@ TEST(SmallFiles, AreFoundByNameInAnyCaseAndSurviveARoundTrip)
     EXPECT_TRUE(Read("\0\0\0\0"s).FileList().isEmpty());
 }
 
+TSmallFilesCollection ReadInPlace(const std::string& bytes)
+{
+    TSmallFilesCollection collection;
+    collection.ReadDataInPlace(bytes);
+    return collection;
+}
+
 TEST(SmallFiles, RefuseDamagedData)
 {
-    for (std::size_t length = 0; length < Unsorted.size(); ++length)
-        EXPECT_THROW(Read(Unsorted.substr(0, length)), EReadError) << length;
     std::string firstFileTooLong = Unsorted;
     firstFileTooLong[22] = 9;
-    EXPECT_THROW(Read(firstFileTooLong), EReadError);
+    for (const auto read : {Read, ReadInPlace}) {
+        for (std::size_t length = 0; length < Unsorted.size(); ++length)
+            EXPECT_THROW(read(Unsorted.substr(0, length)), EReadError) << length;
+        EXPECT_THROW(read(firstFileTooLong), EReadError);
+    }
+}
+
+TEST(SmallFiles, ReadInPlaceAreCopiedOnlyToBeChanged)
+{
+    std::string block = Unsorted;
+    TSmallFilesCollection collection;
+    collection.ReadDataInPlace(block);
+    EXPECT_EQ(collection.FileList().join(' '), "A.PNG B.WAV");
+    EXPECT_EQ(collection.GetFileBytes("b.wav"), "bb");
+
+    collection.Add("C.TXT", "c");
+    collection.Delete("a.png");
+    block.assign(block.size(), 'x');
+    EXPECT_EQ(collection.GetFileBytes("b.wav"), "bb");
+    EXPECT_EQ(collection.GetFileBytes("c.txt"), "c");
+    EXPECT_EQ(collection.GetTotalSize(), 3);
 }
 
 TEST(SmallFiles, MirrorAFolder)

@@ -5,9 +5,39 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
 namespace {
 
 constexpr char LineEnd[] = "\r\n";
+
+// Reads bytes that it does not own.
+class TViewStream : public TStream
+{
+public:
+    explicit TViewStream(std::string_view bytes) : bytes_(bytes) {}
+
+    std::int64_t Read(void* buffer, std::int64_t count) override
+    {
+        count = std::min(count, Remaining());
+        if (count <= 0)
+            return 0;
+        std::memcpy(buffer, bytes_.data() + position_, count);
+        position_ += count;
+        return count;
+    }
+    std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override
+    {
+        return position_ = SeekTarget(offset, origin, position_, std::ssize(bytes_));
+    }
+    std::int64_t Size() override { return std::ssize(bytes_); }
+
+private:
+    std::string_view bytes_;
+    std::int64_t position_ = 0;
+};
 
 } // namespace
 
@@ -16,7 +46,7 @@ std::string_view TSmallFilesCollection::GetFileBytes(const QString& name) const
     const auto file = files_.find(name);
     if (file == files_.end())
         throw Exception("File " + WideUpperCase(name) + " not found (TSmallFilesCollection)");
-    return std::string_view(data_).substr(file->second.Offset, file->second.Size);
+    return Data().substr(file->second.Offset, file->second.Size);
 }
 
 std::unique_ptr<TMemoryStream> TSmallFilesCollection::GetFileStream(const QString& name) const
@@ -35,6 +65,7 @@ QStringList TSmallFilesCollection::FileList() const
 void TSmallFilesCollection::Add(const QString& name, std::string_view bytes)
 {
     Delete(name);
+    OwnData();
     files_[name] = {GetTotalSize(), std::int32_t(bytes.size())};
     data_ += bytes;
 }
@@ -44,6 +75,7 @@ void TSmallFilesCollection::Delete(const QString& name)
     const auto removed = files_.extract(name);
     if (!removed)
         return;
+    OwnData();
     std::string packed;
     for (auto& [other, record] : files_) {
         packed.append(data_, record.Offset, record.Size);
@@ -56,6 +88,13 @@ void TSmallFilesCollection::ClearRecords()
 {
     files_.clear();
     data_.clear();
+    outside_ = {};
+}
+
+void TSmallFilesCollection::OwnData()
+{
+    if (!outside_.empty())
+        data_ = std::string(std::exchange(outside_, {}));
 }
 
 void TSmallFilesCollection::SetFilePath(const QString& folder)
@@ -88,19 +127,37 @@ void TSmallFilesCollection::LoadFiles()
 
 void TSmallFilesCollection::ReadData(TStream& stream)
 {
+    auto [files, size] = ReadIndex(stream);
+    data_ = stream.ReadBytes(size);
+    outside_ = {};
+    files_ = std::move(files);
+}
+
+void TSmallFilesCollection::ReadDataInPlace(std::string_view data)
+{
+    TViewStream stream(data);
+    auto [files, size] = ReadIndex(stream);
+    if (size > stream.Remaining())
+        throw EReadError("Stream read error");
+    outside_ = data.substr(std::size_t(stream.Position()), std::size_t(size));
+    data_.clear();
+    files_ = std::move(files);
+}
+
+std::pair<TSmallFilesCollection::TFiles, std::int64_t> TSmallFilesCollection::ReadIndex(TStream& stream)
+{
     const QString names = AnsiToWide(stream.ReadBytes(stream.ReadValue<std::int32_t>()));
-    decltype(files_) files;
+    TFiles files;
     TRecord last;
+    // The names come sorted from WriteData, so each one usually belongs at the end.
     for (const QString& name : names.split(LineEnd, Qt::SkipEmptyParts))
-        files[name] = last = stream.ReadValue<TRecord>();
+        files.insert_or_assign(files.end(), name, last = stream.ReadValue<TRecord>());
 
     const auto end = [](TRecord record) { return std::int64_t(record.Offset) + record.Size; };
     for (const auto& [name, record] : files)
         if (record.Offset < 0 || record.Size < 0 || end(record) > end(last))
             throw EReadError("File " + name + " lies outside the data (TSmallFilesCollection)");
-
-    data_ = stream.ReadBytes(end(last));
-    files_ = std::move(files);
+    return {std::move(files), end(last)};
 }
 
 void TSmallFilesCollection::WriteData(TStream& stream) const

@@ -9,6 +9,8 @@
 
 #include <map>
 #include <memory>
+#include <string_view>
+#include <utility>
 
 class TSmallFilesCollection
 {
@@ -20,7 +22,7 @@ public:
     bool Contains(const QString& name) const { return files_.contains(name); }
     // The names in sorted order.
     QStringList FileList() const;
-    int GetTotalSize() const { return int(data_.size()); }
+    int GetTotalSize() const { return int(Data().size()); }
 
     // Replaces a file of the same name.
     void Add(const QString& name, std::string_view bytes);
@@ -34,6 +36,9 @@ public:
 
     // Damaged data raise EReadError and leave the collection as it was.
     void ReadData(TStream& stream);
+    // The same for data that outlive the collection, such as the program's own: the files' bytes stay where they are
+    // until the collection changes.
+    void ReadDataInPlace(std::string_view data);
     void WriteData(TStream& stream) const;
 
 private:
@@ -43,7 +48,16 @@ private:
         std::int32_t Size = 0;
     };
 
-    std::map<QString, TRecord, TLessText> files_;
+    using TFiles = std::map<QString, TRecord, TLessText>;
+
+    static std::pair<TFiles, std::int64_t> ReadIndex(TStream& stream);
+    std::string_view Data() const { return outside_.empty() ? std::string_view(data_) : outside_; }
+    // Copies data read in place before the collection changes them.
+    void OwnData();
+
+    TFiles files_;
+    // The bytes of all files: its own, or those it was read from in place.
     std::string data_;
+    std::string_view outside_;
     QString filePath_;
 };
