@@ -53,18 +53,23 @@ QImage TImageList::Disabled(const QImage& image) const
 
     // The highlight lies one logical pixel down and to the right.
     const int shift = std::max(1, int(image.devicePixelRatio()));
+    const QImage source = image.convertToFormat(QImage::Format_ARGB32);
     QImage result(image.size(), QImage::Format_ARGB32);
     result.setDevicePixelRatio(image.devicePixelRatio());
     result.fill(highlight & RGB_MASK);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            if (qAlpha(pixel) < 128 || qGray(pixel) > lightestInk)
+    const int width = image.width(), height = image.height();
+    for (int y = 0; y < height; ++y) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        auto* row = reinterpret_cast<QRgb*>(result.scanLine(y));
+        auto* shifted = y + shift < height ? reinterpret_cast<QRgb*>(result.scanLine(y + shift)) : nullptr;
+        for (int x = 0; x < width; ++x) {
+            if (qAlpha(pixels[x]) < 128 || qGray(pixels[x]) > lightestInk)
                 continue;
-            result.setPixel(x, y, face);
-            if (result.valid(x + shift, y + shift))
-                result.setPixel(x + shift, y + shift, highlight);
+            row[x] = face;
+            if (shifted && x + shift < width)
+                shifted[x + shift] = highlight;
         }
+    }
     return result;
 }
 
