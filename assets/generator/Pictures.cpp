@@ -1,5 +1,7 @@
 #include "Pictures.h"
 
+#include "Png.h"
+
 #include "platform/core/Exceptions.h"
 #include "platform/core/Files.h"
 
@@ -197,9 +199,13 @@ QByteArray MakePicture(const TManifest& manifest, const TAsset& asset, int scale
     for (const QString& source : asset.Sources)
         layers.push_back(ParseLayer(manifest, source, asset.Size));
 
+    const QImage picture = treatments[asset.Treatment](layers, asset.Size, scale);
+    if (asset.Format() == "PNG")
+        if (const std::optional<QByteArray> png = UnfilteredPng(picture))
+            return *png;
     QBuffer file;
     const int quality = asset.Format() == "JPG" ? JpegQuality : -1;
-    if (!treatments[asset.Treatment](layers, asset.Size, scale).save(&file, asset.Format().constData(), quality))
+    if (!picture.save(&file, asset.Format().constData(), quality))
         throw Exception("The picture cannot be written in this format");
     return file.data();
 }
