@@ -1,7 +1,8 @@
 // Every node of the sample course opened in the real Player, in both layouts, through the plan tree as a learner
 // would: by its keys, and in the face-lift layout by the rows of the branches beside it. Each screen is photographed
 // into build/screens/, for a person to look at, and so is the web magazine that an exercise links to. Nodes that the
-// course keeps locked are opened from the stored plan.
+// course keeps locked are opened from the stored plan. Apart from the usual desktop, the Player is tried on a small
+// screen and at scale factor two.
 
 #include "coursedata/course/UnitList.h"
 #include "platform/core/Files.h"
@@ -36,9 +37,25 @@ struct TLayout
     bool HasFilterPane;
 };
 
-void PrintTo(const TLayout& layout, std::ostream* out)
+// The desktop, as its pixels and as the programs' logical pixels.
+struct TScreen
 {
-    *out << layout.Name;
+    const char* Name;
+    TSize Size;
+    int Scale;
+};
+
+using TSetting = std::tuple<TLayout, TScreen>;
+
+std::string NameOf(const TSetting& setting)
+{
+    const auto& [layout, screen] = setting;
+    return std::string(layout.Name) + screen.Name;
+}
+
+void PrintTo(const TSetting& setting, std::ostream* out)
+{
+    *out << NameOf(setting);
 }
 
 // A row of the plan: what the learner can open by the tree, and what the course keeps locked.
@@ -71,21 +88,24 @@ std::vector<TPlanRow> ReadPlanRows(const std::string& bytes)
     return rows;
 }
 
-class EveryNode : public testing::TestWithParam<TLayout>
+class EveryNode : public testing::TestWithParam<TSetting>
 {
 protected:
+    static const TLayout& Layout() { return std::get<TLayout>(GetParam()); }
+    static const TScreen& Screen() { return std::get<TScreen>(GetParam()); }
+
     void SetUp() override
     {
         // The toolkit's messages say of what kind they are.
         qputenv("QT_MESSAGE_PATTERN", "%{type}: %{if-category}%{category}: %{endif}%{message}");
-        shots = BuildPath(QString("screens/") + GetParam().Name);
+        shots = BuildPath(QString::fromStdString("screens/" + NameOf(GetParam())));
         QDir(shots).removeRecursively();
         QDir().mkpath(shots);
     }
 
     void Launch()
     {
-        run.emplace(QStringList{"/BAG=" + BuildPath(QString("sample/") + GetParam().Container), "/FILE"});
+        run.emplace(QStringList{"/BAG=" + BuildPath(QString("sample/") + Layout().Container), "/FILE"});
         Expect(run->NextNode());
     }
 
@@ -105,8 +125,11 @@ protected:
 
     QString Frame() const { return desktop.WaitForWindow(FrameTitle); }
 
+    // The window comes to the front first, as it does when the learner clicks its title: on a small screen the plan
+    // window covers some of the frame.
     void ClickOn(const QString& window, const QString& place) const
     {
+        desktop.Xdotool({"windowactivate", "--sync", window});
         desktop.Click(window, run->Place(place).Center());
     }
 
@@ -130,21 +153,26 @@ protected:
         desktop.SaveScreenshot(shots + "/magazine.png");
         desktop.PressCloseBox(desktop.WaitForWindow(MagazineWindow));
         ASSERT_TRUE(WaitFor([&] { return desktop.FindWindow(MagazineWindow).isEmpty(); }));
-        FocusTree(opened.back());
+        FocusTree();
     }
 
-    // The keys go to the plan tree, which opens the node of the row that they choose.
-    void FocusTree(int current) const
+    // The keys go to the plan tree, which opens the node of the row that they choose. In the face-lift layout, a click
+    // on the row of the branch on show moves them there and opens nothing; the tree's own rows may be too narrow for
+    // a click beside their captions, which would rename the node.
+    void FocusTree() const
     {
-        if (GetParam().HasFilterPane)
-            ClickOn(Frame(), Format("row %d", current));
+        if (Layout().HasFilterPane)
+            ClickOn(Frame(), Format("branch %d", shownBranch));
         else
             desktop.Xdotool({"windowactivate", "--sync", desktop.WaitForWindow(PlanWindow)});
     }
 
     void OpenEveryUnlockedRow(const std::vector<TPlanRow>& rows)
     {
-        FocusTree(opened.back());
+        // A node may stand in several branches; the Player opens on the first.
+        const auto first = std::ranges::find(rows, opened.back(), &TPlanRow::ID);
+        shownBranch = first != rows.end() ? first->Branch : 0;
+        FocusTree();
         if (opened.back() != Root) {
             desktop.Key("Home");
             ExpectNext(Root);
@@ -154,25 +182,21 @@ protected:
             if (row.ParentID == Root && row.ID != Root && !row.Locked)
                 branches.push_back(row.ID);
         for (const int branch : branches) {
-            if (GetParam().HasFilterPane) {
-                // The tree shows one branch at a time, the course's own row above it.
-                if (branch == branches.front()) {
-                    desktop.Key("Down");
-                } else {
-                    ClickOn(Frame(), Format("branch %d", branch));
-                }
-                ExpectNext(branch);
-                FocusTree(branch);
-            } else {
+            // The face-lift tree shows one branch at a time, the course's own row above it.
+            if (Layout().HasFilterPane && branch != branches.front())
+                ClickOn(Frame(), Format("branch %d", branch));
+            else
                 desktop.Key("Down");
-                ExpectNext(branch);
-            }
+            ExpectNext(branch);
+            shownBranch = branch;
+            if (Layout().HasFilterPane)
+                FocusTree();
             desktop.Key("asterisk");
             for (const TPlanRow& row : rows) {
                 if (row.Branch == branch && row.ID != branch && !row.Locked) {
                     // A screen may take the keys for itself.
-                    if (GetParam().HasFilterPane)
-                        FocusTree(opened.back());
+                    if (Layout().HasFilterPane)
+                        FocusTree();
                     desktop.Key("Down");
                     ExpectNext(row.ID);
                     if (HasPlace(MagazineLink))
@@ -223,11 +247,12 @@ protected:
         }
     }
 
-    TDesktop desktop;
+    TDesktop desktop{Screen().Size, Screen().Scale};
     TSoundServer sound;
     std::optional<TPlayerRun> run;
     QString shots;
     std::vector<int> opened;
+    int shownBranch = 0;
     std::vector<std::string> complaints;
     bool magazineSeen = false;
 };
@@ -262,7 +287,16 @@ TEST_P(EveryNode, OpensWithoutComplaintAndEndsWithASavedPlan)
     EXPECT_GE(ReadPlanRows(ReadFileBytes(DesktopPlanFolder() + "/SagiPlan.xml")).size(), rows.size());
 }
 
+const TLayout Classic{"Classic", "CLASSIC.BAG", false};
+const TLayout FaceLift{"FaceLift", "COURSE.BAG", true};
+const TScreen Desktop{"", {1280, 900}, 1};
+
 INSTANTIATE_TEST_SUITE_P(SampleCourse, EveryNode,
-                         testing::Values(TLayout{"Classic", "CLASSIC.BAG", false},
-                                         TLayout{"FaceLift", "COURSE.BAG", true}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         testing::Combine(testing::Values(Classic, FaceLift), testing::Values(Desktop)),
+                         [](const auto& info) { return NameOf(info.param); });
+
+// Each run takes a while, and one layout on each screen finds what a small or a sharp one does to the Player.
+INSTANTIATE_TEST_SUITE_P(OtherScreens, EveryNode,
+                         testing::Values(TSetting{FaceLift, {"OnASmallScreen", {1024, 600}, 1}},
+                                         TSetting{Classic, {"AtScaleTwo", {2560, 1800}, 2}}),
+                         [](const auto& info) { return NameOf(info.param); });

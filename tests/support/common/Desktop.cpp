@@ -21,15 +21,16 @@ void Restore(const char* name, const std::optional<QByteArray>& value)
 
 } // namespace
 
-TDesktop::TDesktop(TSize size)
-    : display_(Variable("DISPLAY")), platform_(Variable("QT_QPA_PLATFORM")),
-      server_({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-noreset", "-dpi", "96", "-screen", "0",
-               Format("%dx%dx24", size.Width, size.Height)})
+TDesktop::TDesktop(TSize screen, int scale)
+    : display_(Variable("DISPLAY")), platform_(Variable("QT_QPA_PLATFORM")), scaleFactor_(Variable("QT_SCALE_FACTOR")),
+      scale_(scale), server_({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-noreset", "-dpi", "96", "-screen", "0",
+                              Format("%dx%dx24", screen.Width, screen.Height)})
 {
     if (!WaitFor([&] { return server_.Output().ends_with('\n'); }))
         throw Exception("Xvfb did not start: " + QString::fromStdString(server_.Errors()));
     qputenv("DISPLAY", ':' + QByteArray::fromStdString(server_.Output()).trimmed());
     qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
 
     windowManager_.emplace(QStringList{"openbox", "--sm-disable", "--startup", "echo ready"});
     if (!WaitFor([&] { return windowManager_->Output().ends_with("ready\n"); }))
@@ -40,6 +41,7 @@ TDesktop::~TDesktop()
 {
     Restore("DISPLAY", display_);
     Restore("QT_QPA_PLATFORM", platform_);
+    Restore("QT_SCALE_FACTOR", scaleFactor_);
 }
 
 QString TDesktop::FindWindow(const QString& titlePattern) const
@@ -68,7 +70,7 @@ TRect TDesktop::WindowBounds(const QString& window) const
 
 void TDesktop::Click(const QString& window, TPoint position) const
 {
-    const TPoint target = WindowBounds(window).TopLeft() + position;
+    const TPoint target = WindowBounds(window).TopLeft() + TPoint{position.X * scale_, position.Y * scale_};
     Xdotool({"mousemove", QString::number(target.X), QString::number(target.Y), "click", "1"});
 }
 
