@@ -4,9 +4,9 @@
 #include "base/program/CourseSettings.h"
 #include "base/style/ColorSchemes.h"
 #include "report/Report.h"
+#include "support/common/Process.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QWidget>
 
 int main(int argc, char** argv)
@@ -30,8 +30,9 @@ int main(int argc, char** argv)
         images.ReloadImageLists();
         images.LoadImageLists();
     });
-    const double start =
-        MeasureWallSeconds([&] { QProcess::execute(QApplication::applicationFilePath(), {emptyWindow}); });
+    const double start = MeasureWallSeconds([&] {
+        (void)TChildProcess({QApplication::applicationFilePath(), emptyWindow}).WaitForExit();
+    });
     ReportAtMost("load the image module / empty window", loading, start, 0.5);
     return BenchmarkExitCode();
 }

@@ -21,7 +21,8 @@ constexpr TPoint FirstItem{540, 360};
 constexpr TPoint NextButton{1232, 21};
 constexpr TPoint PreviousButton{1196, 21};
 
-// A program whose check points are timed as they arrive.
+// A program whose check points are timed as they arrive. Not a TChildProcess, which writes them to a file: a pipe
+// hands each line over at once, and reading it costs nothing however long the run grows.
 class TTimedRun
 {
 public:
@@ -95,12 +96,11 @@ void MeasureWork(const TDesktop& desktop, const QStringList& command, const TSta
     // Into the first unit, and then back and forth between it and its exercise.
     for (int change = 1; change <= 600; ++change) {
         const TPoint button = corner + (change <= 2 ? FirstItem : change % 2 == 1 ? PreviousButton : NextButton);
-        QProcess click;
-        click.start("xdotool",
-                    {"mousemove", QString::number(button.X), QString::number(button.Y), "click", "--delay", "0", "1"});
+        TChildProcess click({"xdotool", "mousemove", QString::number(button.X), QString::number(button.Y), "click",
+                             "--delay", "0", "1"});
         const double start = run.WaitForLine(ScreenEnding);
         times.push_back(run.WaitForLine(Painted) - start);
-        click.waitForFinished();
+        (void)click.WaitForExit();
         if (change == 100)
             earlyMegabytes = run.Megabytes();
     }

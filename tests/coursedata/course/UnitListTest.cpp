@@ -2,8 +2,8 @@
 
 #include "coursedata/course/XmlText.h"
 #include "platform/core/Streams.h"
+#include "support/common/Process.h"
 
-#include <QProcess>
 #include <gmock/gmock.h>
 
 using testing::HasSubstr;
@@ -32,11 +32,9 @@ TUnitList Load(std::string_view document)
 
 bool PassesXmllint(const std::string& document)
 {
-    QProcess lint;
-    lint.start("xmllint", {"--noout", "-"});
-    lint.write(document.data(), std::ssize(document));
-    lint.closeWriteChannel();
-    return lint.waitForFinished(60000) && lint.exitCode() == 0;
+    const TTempFolder folder;
+    TChildProcess lint({"xmllint", "--noout", folder.Write("plan.xml", document)});
+    return lint.WaitForExit() == 0;
 }
 
 } // namespace
