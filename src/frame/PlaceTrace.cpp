@@ -61,4 +61,9 @@ void TracePlaces(QWidget& window)
     for (TVekControl* text : ShownIn<TVekControl>(window))
         for (const TTextPlace& icon : text->Layout().Icons)
             TracePlace(window, *text, "icon " + icon.Text, icon.Rect);
+    // Such as the captions of a folder's entries and the choices of a screen.
+    for (QWidget* widget : window.findChildren<QWidget*>())
+        if (widget->window() == &window && widget->isVisible() && widget->isEnabled() &&
+            !widget->accessibleName().isEmpty())
+            TracePlace(window, *widget, "name " + widget->accessibleName(), FromQRect(widget->rect()));
 }

@@ -120,19 +120,31 @@ bool TPlayerRun::WaitForMessage(std::string_view text)
     return WaitFor([&] { return Errors().find(text) != std::string::npos; });
 }
 
-TRect TPlayerRun::Place(const QString& name) const
+std::vector<TRect> TPlayerRun::Places(const QString& name) const
 {
+    // A screen's places come before the line that says it is shown.
     const QString text = Utf8Decode(Errors());
     const qsizetype shown = text.lastIndexOf("Shown: ");
-    const QString line = "Place " + name + " at ";
-    const qsizetype found = text.lastIndexOf(line, shown);
-    const QRegularExpression bounds(R"(^(-?\d+),(-?\d+) (\d+)x(\d+)\n)");
-    const QRegularExpressionMatch match =
-        found < 0 ? QRegularExpressionMatch() : bounds.match(text.mid(found + line.size()));
-    if (!match.hasMatch())
-        throw Exception("The Player's screen has no place " + name + ":\n" + text);
-    const auto number = [&](int index) { return match.captured(index).toInt(); };
-    return TRect::Bounds(number(1), number(2), number(3), number(4));
+    if (shown < 0)
+        return {};
+    const qsizetype start = shown > 0 ? text.lastIndexOf("Shown: ", shown - 1) + 1 : 0;
+    const QRegularExpression line("^Place " + QRegularExpression::escape(name) + R"( at (-?\d+),(-?\d+) (\d+)x(\d+)$)",
+                                  QRegularExpression::MultilineOption);
+    std::vector<TRect> places;
+    for (auto match = line.globalMatch(text.mid(start, shown - start)); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        const auto number = [&](int index) { return found.captured(index).toInt(); };
+        places.push_back(TRect::Bounds(number(1), number(2), number(3), number(4)));
+    }
+    return places;
+}
+
+TRect TPlayerRun::Place(const QString& name) const
+{
+    const std::vector<TRect> places = Places(name);
+    if (places.empty())
+        throw Exception("The Player's screen has no place " + name + ":\n" + Utf8Decode(Errors()));
+    return places.back();
 }
 
 QString DesktopPlanFolder()

@@ -41,9 +41,11 @@ public:
     // Waits for the next node to be shown. Throws with the program's messages when none comes.
     int NextNode();
     [[nodiscard]] bool WaitForMessage(std::string_view text);
-    // Where the screen shown last has the place of that name, such as "item 146" or "icon @MAG.HTM", in the frame
-    // window's own coordinates. Throws when it has none.
+    // Where the screen shown last has the place of that name, such as "item 146", "icon @MAG.HTM" or "name Words", in
+    // the frame window's own logical coordinates. Throws when it has none.
     TRect Place(const QString& name) const;
+    // Every place of that name, in the order in which the Player told them.
+    std::vector<TRect> Places(const QString& name) const;
     // Asks the Player to end, as the system does on shutting down, and waits for it. Empty when it does not end.
     [[nodiscard]] std::optional<int> Terminate();
 
