@@ -30,20 +30,29 @@ constexpr int CardBoxes = 1320;
 constexpr int AllWords = 1340;
 constexpr char PlanKey[] = "\\Software\\Brightfold\\ABC_0_17";
 
-// In the classic layout, inside the frame: the first tile of the course's five (and the fifth) and of a folder's one,
-// the first lesson and category of the trainer, its count bar, and the bar's next button.
-constexpr TPoint FirstOfFour{173, 210};
-constexpr int TileStep = 226;
-constexpr TPoint FirstTile{173, 290};
-constexpr TPoint FirstLesson{89, 180};
+// The captions of the tiles that open these, as the frame shows them. The tiny course has no texts of its own for the
+// word folder's parts, so those show the names of their texts.
+constexpr char YourExam[] = "Your exam";
+constexpr char YourCourse[] = "Your course";
+constexpr char Words[] = "Words";
+constexpr char MyWordsTile[] = "My words";
+constexpr char CardBoxesTile[] = "Card boxes";
+constexpr char NewWord[] = "AppCaptionNewWord";
+constexpr char CardBox[] = "AppCaptionIndexCardBox";
+constexpr char Memorize[] = "AppCaptionWordMemorize";
+constexpr char Translation[] = "AppCaptionWordTranslation";
+constexpr char Dictation[] = "AppCaptionWordDictation";
+
+QString Compartment(int number)
+{
+    return QString("AppCaptionCompartment%1").arg(number);
+}
+
+// What has no name of its own, in the frame's logical pixels: the trainer's first category and its count bar. The
+// bar's next button and the card's "known" are enabled only after the screen has told its places.
 constexpr TPoint FirstCategory{89, 317};
 constexpr TPoint CountBar{86, 522};
 constexpr TPoint NextButton{787, 9};
-constexpr TPoint WordsTile{399, 428};
-constexpr TPoint SecondTile{399, 290};
-constexpr TPoint SecondOfFive{399, 210};
-constexpr TPoint ThirdOfFive{625, 210};
-constexpr TPoint ThirdTile{625, 290};
 constexpr TPoint KnownButton{787, 9};
 
 constexpr int ExerciseSeconds = 120;
@@ -55,10 +64,11 @@ std::string Content()
            Folder(FirstUnit, R"(NAME="Greetings" ExamLesson="True")", Exercises(FirstExercise, 1)) +
            Folder(SecondUnit, R"(NAME="Travel" ExamLesson="True" MasterCourse="1100")", Exercises(SecondExercise, 1)) +
            // Node IDs below 200 would be taken for result codes.
-           Folder(WordFolder, R"(WordFolder="True")",
-                  Folder(MyWords, R"(DictionaryMyWords="True")") +
-                      Folder(CardBoxes, R"(DictionaryMyIndexCardBoxes="True")") + Folder(1330, R"(A1="True")") +
-                      Folder(AllWords, R"(DictionaryGlobal="True")"));
+           Folder(WordFolder, R"(WordFolder="True" NAME="Words")",
+                  Folder(MyWords, R"(DictionaryMyWords="True" NAME="My words")") +
+                      Folder(CardBoxes, R"(DictionaryMyIndexCardBoxes="True" NAME="Card boxes")") +
+                      Folder(1330, R"(A1="True" NAME="A1")") +
+                      Folder(AllWords, R"(DictionaryGlobal="True" NAME="All words")"));
 }
 
 // With column types that the learner's copy can take.
@@ -102,12 +112,15 @@ protected:
     QString Frame() { return Desktop.WaitForWindow(QString("^") + Title + "$"); }
 
     void Click(TPoint spot) { Desktop.Click(Frame(), spot); }
+    // What the screen shown last calls so, such as the caption of a folder's tile.
+    void Click(const QString& name) { Desktop.Click(Frame(), Run->Place("name " + name).Center()); }
 
-    void Open(int folder, int node, int tile)
+    // Through the course's tile of that name and the folder's only one.
+    void Open(const QString& tile, int folder, const QString& inner, int node)
     {
-        Click({FirstOfFour.X + tile * TileStep, FirstOfFour.Y});
+        Click(tile);
         ASSERT_EQ(Run->NextNode(), folder);
-        Click(FirstTile);
+        Click(inner);
         ASSERT_EQ(Run->NextNode(), node);
     }
 
@@ -152,8 +165,8 @@ private:
 TEST_F(PlanParts, TheTrainerBuildsAnExamOfTheChosenSizeAndTime)
 {
     Start();
-    ASSERT_NO_FATAL_FAILURE(Open(TrainerFolder, Trainer, 0));
-    Click(FirstLesson);
+    ASSERT_NO_FATAL_FAILURE(Open(YourExam, TrainerFolder, "Put it together", Trainer));
+    Click("Greetings");
     Click(FirstCategory);
     Click(CountBar);
     Desktop.Key("Right");
@@ -176,7 +189,7 @@ TEST_F(PlanParts, TheTrainerBuildsAnExamOfTheChosenSizeAndTime)
 TEST_F(PlanParts, TheQueryBuildsACourseFromTheMasterCourse)
 {
     Start();
-    ASSERT_NO_FATAL_FAILURE(Open(QueryFolder, Query, 1));
+    ASSERT_NO_FATAL_FAILURE(Open(YourCourse, QueryFolder, "Plan it", Query));
     Click(NextButton);
     const int course = Run->NextNode();
     EXPECT_NE(course, Query);
@@ -193,11 +206,11 @@ TEST_F(PlanParts, TheQueryBuildsACourseFromTheMasterCourse)
 TEST_F(PlanParts, AnOwnCardLeftByClosingTheWindowKeepsItsCyrillicWord)
 {
     Start();
-    Click(WordsTile);
+    Click(Words);
     ASSERT_EQ(Run->NextNode(), WordFolder);
-    Click(FirstOfFour);
+    Click(MyWordsTile);
     ASSERT_EQ(Run->NextNode(), MyWords);
-    Click(FirstTile);
+    Click(NewWord);
     const int newCard = Run->NextNode();
     EXPECT_GE(newCard, 800'000);
     // Signs that the keyboard lacks are typed through a borrowed key, which needs the Player to keep up.
@@ -249,33 +262,33 @@ TEST_F(PlanParts, RightAnswersMoveTheCardUpAndEveryCopyKeepsTheGrades)
 {
     StorePlanWithACard();
     Start();
-    Click(WordsTile);
+    Click(Words);
     ASSERT_EQ(Run->NextNode(), WordFolder);
-    Click(SecondOfFive);
+    Click(CardBoxesTile);
     ASSERT_EQ(Run->NextNode(), CardBoxes);
-    Click(FirstTile);
+    Click(CardBox);
     const int box = Run->NextNode();
-    Click(FirstOfFour);
+    Click(Compartment(1));
     Run->NextNode();
-    Click(SecondTile);
+    Click(Translation);
     ASSERT_EQ(Run->NextNode(), FirstWord);
     Desktop.Type("word0");
     Desktop.Key("Return");
     Desktop.Key("Return");
     ASSERT_EQ(Run->NextNode(), box);
 
-    Click(SecondOfFive);
+    Click(Compartment(2));
     Run->NextNode();
-    Click(ThirdTile);
+    Click(Dictation);
     ASSERT_EQ(Run->NextNode(), FirstWord);
     Desktop.Type("word0");
     Desktop.Key("Return");
     Desktop.Key("Return");
     ASSERT_EQ(Run->NextNode(), box);
 
-    Click(ThirdOfFive);
+    Click(Compartment(3));
     Run->NextNode();
-    Click(FirstTile);
+    Click(Memorize);
     ASSERT_EQ(Run->NextNode(), FirstWord);
     Click(KnownButton);
     ASSERT_EQ(Run->NextNode(), box);
