@@ -153,6 +153,7 @@ void Model::ReadScoring(const std::string& text)
         {"silence-probability", &Scoring::silenceProbability},
         {"free-phone-penalty", &Scoring::freePhonePenalty},
         {"loop-phone-penalty", &Scoring::loopPhonePenalty},
+        {"loop-entry-penalty", &Scoring::loopEntryPenalty},
     };
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {

@@ -47,6 +47,10 @@ struct Scoring
     // matches what was expected, depends on the acoustic model: without this, a loop of them takes the place of a
     // sentence that a learner says with faults.
     double loopPhonePenalty = 0;
+    // Natural log, once for each run of a loop's words, however many, where a word heard alone is heard again: a
+    // charge by the phone alone lets a run of one or two long free phones take the start or end of a word that its
+    // own phones explain only a little worse. 0: the word keeps the alignment it was heard with.
+    double loopEntryPenalty = 0;
     struct Norm
     {
         double mean = 0, spread = 1;

@@ -22,7 +22,8 @@ constexpr int MaxDepth = 16;
 
 Network::Network(const Model& model, const Dictionary& dictionary, const Lattice& lattice)
     : id_(nextId++), languageScale_(Config::Instance().Number("LMSCALE", 18)),
-      wordPenalty_(Config::Instance().Number("WORDPEN", -5)), loopPenalty_(model.Scores().loopPhonePenalty)
+      wordPenalty_(Config::Instance().Number("WORDPEN", -5)), loopPenalty_(model.Scores().loopPhonePenalty),
+      loopEntryPenalty_(model.Scores().loopEntryPenalty)
 {
     if (!lattice.Finalised())
         Fail("The lattice \"" + lattice.Name() + "\" is not finalised");
@@ -41,12 +42,27 @@ std::pair<int, int> Network::Expand(const Model& model, const Dictionary& dictio
         Fail("The lattice \"" + lattice.Name() + "\" nests its sub-lattices too deep");
     if (!lattice.Finalised())
         Fail("The lattice \"" + lattice.Name() + "\" is not finalised");
-    std::vector<int> entry(size_t(lattice.NodeCount()) + 1), exit(entry.size());
-    const std::vector<bool> looped = NodesInLoops(lattice);
+    const size_t count = size_t(lattice.NodeCount()) + 1;
+    std::vector<int> entry(count), exit(count);
+    // A node in a loop is also reached fresh, before any word of its loop was passed; from there a word or
+    // sub-lattice of the loop is entered through a transition that may charge the loop's entry, and leads on into
+    // the loop as it is.
+    std::vector<int> freshEntry(count, -1), freshExit(count, -1);
+    const std::vector<int> loops = LoopsOf(lattice);
     for (int n = 1; n <= lattice.NodeCount(); ++n) {
         const Lattice::Node& node = lattice.NodeAt(n);
+        const bool looped = loops[size_t(n)] >= 0;
         entry[size_t(n)] = NewState();
         exit[size_t(n)] = NewState();
+        if (looped) {
+            freshEntry[size_t(n)] = NewState();
+            if (node.word == HapiNullWord && !node.sub) {
+                freshExit[size_t(n)] = NewState();
+                transitions_.push_back({freshEntry[size_t(n)], freshExit[size_t(n)], -1, 0});
+            } else {
+                transitions_.push_back({freshEntry[size_t(n)], entry[size_t(n)], -1, 0, true});
+            }
+        }
         if (node.sub) {
             const auto [subStart, subEnd] = Expand(model, dictionary, *node.sub, depth + 1);
             transitions_.push_back({entry[size_t(n)], subStart, -1, 0});
@@ -74,7 +90,7 @@ std::pair<int, int> Network::Expand(const Model& model, const Dictionary& dictio
                 slots_.push_back({instance, int(k), phone, "p" + std::to_string(slot) + "_" + modelPhone, modelPhone});
                 const int to = k + 1 == pron.phones.size() ? exit[size_t(n)] : NewState();
                 slotEnds_.push_back(to);
-                const double penalty = (k == 0 ? wordPenalty_ : 0) + (looped[size_t(n)] ? loopPenalty_ : 0);
+                const double penalty = (k == 0 ? wordPenalty_ : 0) + (looped ? loopPenalty_ : 0);
                 transitions_.push_back({from, to, slot, penalty / languageScale_});
                 from = to;
             }
@@ -82,33 +98,53 @@ std::pair<int, int> Network::Expand(const Model& model, const Dictionary& dictio
     }
     for (int a = 1; a <= lattice.ArcCount(); ++a) {
         const Lattice::Arc& arc = lattice.ArcAt(a);
-        transitions_.push_back({exit[size_t(arc.from)], entry[size_t(arc.to)], -1, arc.score});
+        const size_t from = size_t(arc.from), to = size_t(arc.to);
+        const bool withinLoop = loops[from] >= 0 && loops[from] == loops[to];
+        const int into = loops[to] >= 0 && !withinLoop ? freshEntry[to] : entry[to];
+        transitions_.push_back({exit[from], into, -1, arc.score});
+        if (freshExit[from] >= 0)
+            transitions_.push_back({freshExit[from], loops[to] >= 0 ? freshEntry[to] : entry[to], -1, arc.score});
     }
-    return {entry[size_t(lattice.Start())], exit[size_t(lattice.End())]};
+    const size_t start = size_t(lattice.Start()), end = size_t(lattice.End());
+    if (freshExit[end] >= 0)
+        transitions_.push_back({freshExit[end], exit[end], -1, 0});
+    return {loops[start] >= 0 ? freshEntry[start] : entry[start], exit[end]};
 }
 
-// The nodes from which an arc leads back to themselves.
-std::vector<bool> Network::NodesInLoops(const Lattice& lattice)
+// For each node, the number of the loop (the strongly connected part) that it lies in, -1 when it lies in none.
+std::vector<int> Network::LoopsOf(const Lattice& lattice)
 {
-    std::vector<std::vector<int>> next(size_t(lattice.NodeCount()) + 1);
+    const size_t count = size_t(lattice.NodeCount()) + 1;
+    std::vector<std::vector<int>> next(count);
     for (int a = 1; a <= lattice.ArcCount(); ++a)
         next[size_t(lattice.ArcAt(a).from)].push_back(lattice.ArcAt(a).to);
-    std::vector<bool> looped(next.size(), false);
-    for (int n = 1; n <= lattice.NodeCount(); ++n) {
-        std::vector<bool> seen(next.size(), false);
-        std::vector<int> stack(next[size_t(n)]);
-        while (!stack.empty() && !looped[size_t(n)]) {
+    const auto reachable = [&](int from) {
+        std::vector<bool> seen(count, false);
+        std::vector<int> stack(next[size_t(from)]);
+        while (!stack.empty()) {
             const int at = stack.back();
             stack.pop_back();
-            if (at == n)
-                looped[size_t(n)] = true;
-            else if (!seen[size_t(at)]) {
+            if (!seen[size_t(at)]) {
                 seen[size_t(at)] = true;
                 stack.insert(stack.end(), next[size_t(at)].begin(), next[size_t(at)].end());
             }
         }
+        return seen;
+    };
+    std::vector<std::vector<bool>> reaches(count);
+    for (int n = 1; n <= lattice.NodeCount(); ++n)
+        reaches[size_t(n)] = reachable(n);
+    std::vector<int> loops(count, -1);
+    int loopCount = 0;
+    for (int n = 1; n <= lattice.NodeCount(); ++n) {
+        if (loops[size_t(n)] >= 0 || !reaches[size_t(n)][size_t(n)])
+            continue;
+        for (int m = n; m <= lattice.NodeCount(); ++m)
+            if (reaches[size_t(n)][size_t(m)] && reaches[size_t(m)][size_t(n)])
+                loops[size_t(m)] = loopCount;
+        ++loopCount;
     }
-    return looped;
+    return loops;
 }
 
 void Network::CheckReachable() const
@@ -139,7 +175,7 @@ Network::Graph Network::Folded() const
     for (const Transition& t : transitions_)
         if (t.slot >= 0 || t.from != t.to) {
             ++outgoing[size_t(t.from)];
-            onward[size_t(t.from)] = t.slot < 0 && t.logp == 0 ? t.to : -1;
+            onward[size_t(t.from)] = t.slot < 0 && t.logp == 0 && !t.loopEntry ? t.to : -1;
         }
     // The state each one is folded into, following chains; a ring of such states keeps its last one.
     std::vector<int> into(static_cast<size_t>(states_), -1), seenFrom(static_cast<size_t>(states_), -1);

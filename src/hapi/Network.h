@@ -35,6 +35,9 @@ public:
         int from = 0, to = 0;
         int slot = -1;   // -1: a null transition
         double logp = 0; // natural log, before the language scale
+        // Into the first word of a run through a loop: free, or charged the loop's entry (LoopEntry) where a word
+        // heard alone is heard again. It is never folded away.
+        bool loopEntry = false;
     };
 
     // What the decoder searches: the same paths, with each state that only leads on through one free null
@@ -60,6 +63,8 @@ public:
     const std::vector<WordInstance>& Instances() const { return instances_; }
     double LanguageScale() const { return languageScale_; }
     const Graph& Searched() const { return searched_; }
+    // Natural log, before the language scale.
+    double LoopEntry() const { return loopEntryPenalty_ / languageScale_; }
 
     // The slot of a decoder word, -1 for none of this network.
     int SlotOf(const std::string& decoderWord) const;
@@ -73,11 +78,11 @@ private:
     int NewState() { return states_++; }
     void CheckReachable() const;
     Graph Folded() const;
-    static std::vector<bool> NodesInLoops(const Lattice& lattice);
+    static std::vector<int> LoopsOf(const Lattice& lattice);
 
     uint64_t id_;
     int states_ = 0, start_ = 0, final_ = 0;
-    double languageScale_, wordPenalty_, loopPenalty_;
+    double languageScale_, wordPenalty_, loopPenalty_, loopEntryPenalty_;
     std::vector<Transition> transitions_;
     std::vector<int> wordStarts_;
     std::vector<Slot> slots_;

@@ -27,6 +27,7 @@ namespace {
 
 constexpr const char* GrammarSearch = "network";
 constexpr const char* PhoneSearch = "phones";
+constexpr const char* ChargedSearch = "charged";
 constexpr int PreRollFrames = 30;
 constexpr int PostRollFrames = 30;
 // The decoder keeps acoustic scores this many bits below its log base.
@@ -188,9 +189,14 @@ void Recogniser::UseNetwork(Decoder& decoder, const Network& network)
         else if (ps_add_word(decoder.ps, slot.decoderWord.c_str(), slot.modelPhone.c_str(), FALSE) < 0)
             Fail("The decoder refuses the phone " + slot.modelPhone, HapiErrorModel);
     }
-    const float scale = float(network.LanguageScale());
+    SetGrammar(decoder, GrammarSearch, network, false);
+}
+
+void Recogniser::SetGrammar(Decoder& decoder, const char* search, const Network& network, bool chargingLoops) const
+{
     const Network::Graph& graph = network.Searched();
-    fsg_model_t* grammar = fsg_model_init(GrammarSearch, decoder.logmath, scale, graph.states);
+    const float scale = float(network.LanguageScale());
+    fsg_model_t* grammar = fsg_model_init(search, decoder.logmath, scale, graph.states);
     grammar->start_state = graph.start;
     grammar->final_state = graph.final;
     const auto logp = [&](double nats) {
@@ -201,12 +207,13 @@ void Recogniser::UseNetwork(Decoder& decoder, const Network& network)
             fsg_model_trans_add(grammar, t.from, t.to, logp(t.logp),
                                 fsg_model_word_add(grammar, network.Slots()[size_t(t.slot)].decoderWord.c_str()));
         else if (t.from != t.to)
-            fsg_model_null_trans_add(grammar, t.from, t.to, logp(t.logp));
+            fsg_model_null_trans_add(grammar, t.from, t.to,
+                                     logp(t.logp + (chargingLoops && t.loopEntry ? network.LoopEntry() : 0)));
     }
     for (const int state : graph.wordStarts)
         fsg_model_add_silence(grammar, "<sil>", state, float(model_->Scores().silenceProbability));
     glist_free(fsg_model_null_trans_closure(grammar, nullptr));
-    const bool failed = ps_set_fsg(decoder.ps, GrammarSearch, grammar) < 0;
+    const bool failed = ps_set_fsg(decoder.ps, search, grammar) < 0;
     fsg_model_free(grammar);
     if (failed)
         Fail("The decoder refuses the network", HapiErrorDecoder);
@@ -379,13 +386,61 @@ void Recogniser::Finish(Decoder& decoder, const Network& network, const std::vec
     ps_end_utt(ps);
     int32 score = 0;
     const bool complete = ps_get_hyp(ps, &score) != nullptr;
-    const std::vector<Segment> path = complete ? Segments(decoder) : partial;
+    std::vector<Segment> path = complete ? Segments(decoder) : partial;
+    if (complete)
+        HearAgainChargingLoops(decoder, network, cepstra, path);
     SetMean(decoder, mean);
     const FreePhones free = FreePhoneScores(decoder, cepstra);
     sessionMean_ = mean;
     result.Clear();
     if (complete || Settings().forceOut)
         BuildResult(decoder, network, path, complete, free, result);
+}
+
+Recogniser::Heard Recogniser::WhatWasHeard(const Network& network, const std::vector<Segment>& path) const
+{
+    Heard heard;
+    int previous = -1;
+    for (const Segment& segment : path) {
+        const int slot = network.SlotOf(segment.word);
+        if (slot < 0)
+            continue;
+        const Network::Slot& found = network.Slots()[size_t(slot)];
+        if (Visible(network.Instances()[size_t(found.instance)].outSym))
+            heard.words += found.phoneIndex == 0 || found.instance != previous ? 1 : 0;
+        else
+            heard.freePhones = heard.freePhones || found.modelPhone != silencePhone_;
+        previous = found.instance;
+    }
+    return heard;
+}
+
+// Free phones explain any sound at least as well as the phones of a word, and a run of one or two long ones beside
+// a word said alone could take its first phones, leaving the word squeezed to its shortest over what was left: by a
+// millisecond more or less of silence before it, one saying scored 5 or 99, and another was heard as a word of
+// the list whose phones the free phones had room to take. So a word heard alone beside free phones is heard again,
+// with each run of free phones charged the loop's entry: they then take only what the words explain far worse, and
+// the words' own phones decide which word it was and where its phones lie. What that hears stands when it is
+// again one word. The first hearing leaves the free phones cheap, for they must take a stray word where a
+// command would otherwise be heard, and a saying of several words is held in place by its other words.
+void Recogniser::HearAgainChargingLoops(Decoder& decoder, const Network& network, const Cepstra& cepstra,
+                                        std::vector<Segment>& path)
+{
+    const Heard first = WhatWasHeard(network, path);
+    if (first.words != 1 || !first.freePhones || network.LoopEntry() == 0)
+        return;
+    SetGrammar(decoder, ChargedSearch, network, true);
+    SetMean(decoder, cepstra.mean);
+    if (ps_set_search(decoder.ps, ChargedSearch) < 0 || ps_start_utt(decoder.ps) < 0)
+        Fail("The decoder cannot start", HapiErrorDecoder);
+    Decode(decoder, cepstra);
+    ps_end_utt(decoder.ps);
+    int32 score = 0;
+    if (!ps_get_hyp(decoder.ps, &score))
+        return;
+    std::vector<Segment> again = Segments(decoder);
+    if (WhatWasHeard(network, again).words == 1)
+        path = std::move(again);
 }
 
 void Recogniser::BuildResult(const Decoder& decoder, const Network& network, const std::vector<Segment>& path,

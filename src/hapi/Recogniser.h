@@ -5,6 +5,7 @@
 
 #include "hapi/Hapi.h"
 #include "hapi/Model.h"
+#include "hapi/Network.h"
 
 #include <memory>
 #include <optional>
@@ -14,7 +15,6 @@
 namespace hapi {
 
 class Coder;
-class Network;
 struct Frame;
 
 struct ResultPhone
@@ -82,6 +82,8 @@ private:
     static std::string LiveTrace(const Decoder& live, const Network& network);
     void Finish(Decoder& decoder, const Network& network, const std::vector<int16_t>& samples, Result& result);
     static std::vector<Segment> Segments(const Decoder& decoder);
+    // The network as the decoder's search of that name, perhaps charging each run through a loop the loop's entry.
+    void SetGrammar(Decoder& decoder, const char* search, const Network& network, bool chargingLoops) const;
     // Per frame: what the best free phones score there, and which phone they have there.
     struct FreePhones
     {
@@ -100,6 +102,14 @@ private:
     static Cepstra Features(Decoder& decoder, const std::vector<int16_t>& samples);
     static std::vector<float> BatchMean(Decoder& decoder, const std::vector<int16_t>& samples);
     static void Decode(Decoder& decoder, const Cepstra& cepstra);
+    struct Heard
+    {
+        int words = 0;           // said, counting a word again each time it was said
+        bool freePhones = false; // other than silence
+    };
+    Heard WhatWasHeard(const Network& network, const std::vector<Segment>& path) const;
+    void HearAgainChargingLoops(Decoder& decoder, const Network& network, const Cepstra& cepstra,
+                                std::vector<Segment>& path);
     static FreePhones FreePhoneScores(Decoder& decoder, const Cepstra& cepstra);
     void SetMean(Decoder& decoder, const std::vector<float>& mean);
     void BuildResult(const Decoder& decoder, const Network& network, const std::vector<Segment>& path, bool complete,
