@@ -200,8 +200,7 @@ void TConversationForm::StopMedia(bool cancelQueued, bool stopAll)
 {
     TVekForm::StopMedia(cancelQueued, stopAll);
     StopVideo();
-    state_ = ConversationState::Pause;
-    nextState_ = ConversationState::None;
+    EnterWithoutStep(ConversationState::Pause);
     Suspend();
 }
 
@@ -256,7 +255,7 @@ void TConversationForm::PaintScreen()
 
 void TConversationForm::HandleMessage(TMessage& message)
 {
-    if (message.Is(AppMessage::Step) && !IsClosing())
+    if (message.Is(AppMessage::Step) && !IsClosing() && message.Param<std::int64_t>() == stateChange_)
         Guarded([this] { Step(); });
     TVekForm::HandleMessage(message);
 }

@@ -68,6 +68,7 @@ private:
     void LoadUnit();
     const TConversationUnit& Unit() const;
     void SetState(ConversationState state);
+    void EnterWithoutStep(ConversationState state);
     void Step();
     void React(const TReaction& reaction);
     void NextUnit(bool withStory);
@@ -77,6 +78,7 @@ private:
     void PlayDefault();
     void Suspend();
     void PauseConversation();
+    void StopAtUnreadableUnit();
 
     void BuildRecognizer();
     void AnswerRecognized(int item, float confidence);
@@ -103,6 +105,8 @@ private:
     int currentUnit_ = 0;
     ConversationState state_ = ConversationState::None;
     ConversationState nextState_ = ConversationState::None;
+    // The number of the latest state change; a step that was posted for an earlier one has nothing left to do.
+    std::int64_t stateChange_ = 0;
     QString videoName_;
     QString openedVideo_;
     bool silenceWatchOff_ = true;

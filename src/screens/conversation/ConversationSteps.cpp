@@ -19,11 +19,18 @@ void Log(const QString& text)
 
 void TConversationForm::StartUnit(bool withStory)
 {
+    // Once a unit has started, the conversation no longer begins by itself.
+    startTimer_.stop();
     playing_ = withStory;
     UpdateMediaButtons();
     nextState_ = ConversationState::None;
     StopVideo();
-    LoadUnit();
+    try {
+        LoadUnit();
+    } catch (...) {
+        StopAtUnreadableUnit();
+        throw;
+    }
     StopRecognition();
     if (withStory) {
         videoName_ = AnsiToWide(Unit().Data().StoryVideo);
@@ -40,7 +47,7 @@ void TConversationForm::LoadUnit()
     unit_.emplace(conversation.Units.at(std::size_t(currentUnit_)).Script, conversation.Script);
 }
 
-// A unit whose script cannot be read leaves none, which a step already on its way finds.
+// A unit whose script cannot be read leaves none, and the conversation stops; what needs a unit then says so.
 const TConversationUnit& TConversationForm::Unit() const
 {
     if (!unit_)
@@ -48,12 +55,19 @@ const TConversationUnit& TConversationForm::Unit() const
     return *unit_;
 }
 
-// Every change of state is a step of its own, from the event loop.
+// Every change of state is a step of its own, from the event loop. Only the step of the latest change runs: one that
+// was still on its way would act for a state, or a unit, that has gone.
 void TConversationForm::SetState(ConversationState state)
+{
+    EnterWithoutStep(state);
+    PostMessage(this, AppMessage::Step, stateChange_);
+}
+
+void TConversationForm::EnterWithoutStep(ConversationState state)
 {
     nextState_ = ConversationState::None;
     state_ = state;
-    PostMessage(this, AppMessage::Step);
+    ++stateChange_;
 }
 
 void TConversationForm::Step()
@@ -168,6 +182,13 @@ void TConversationForm::PauseConversation()
 {
     Suspend();
     SetState(ConversationState::Pause);
+}
+
+// The video has been stopped already. Nothing plays or listens, and the buttons say so: Play tries the unit again.
+void TConversationForm::StopAtUnreadableUnit()
+{
+    Suspend();
+    EnterWithoutStep(ConversationState::Pause);
 }
 
 void TConversationForm::BuildRecognizer()

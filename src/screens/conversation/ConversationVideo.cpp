@@ -65,10 +65,10 @@ void TConversationForm::OpenVideo(const QString& name)
         if (vorbeo.Prepare(videoHandle_, 1) == VorbeoOk)
             return;
     }
-    // A video that cannot be played is over at once, and the conversation goes on.
+    // A video that cannot be played is over at once, and the conversation goes on, unless it was stopped meanwhile.
     LogMessage("Video not found: " + video, 0, LogKind::Error);
     QTimer::singleShot(0, this, WhileOpen([this, handle = videoHandle_] {
-                           if (handle == videoHandle_)
+                           if (handle == videoHandle_ && !notified_)
                                VideoEnded();
                        }));
 }

@@ -1,5 +1,6 @@
 #include "screens/conversation/Conversation.h"
 
+#include "base/program/MessageLog.h"
 #include "coursedata/course/ConvIF.h"
 #include "media/video/OGG2.h"
 #include "platform/gui/Application.h"
@@ -9,7 +10,8 @@
 #include "support/video/Clips.h"
 #include "widgets/NavBar.h"
 
-#include <gmock/gmock.h>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,6 +45,25 @@ protected:
                                               "Loop = (Event = \"Pardon?\" Video = \"again\")"})
                                         .Row({ConversationID, 1, "Story = \"bye.ogg\""})));
         ConversationInterface().Open(true);
+        SetLogSink([this](const QString& text, std::int64_t, LogKind) {
+            if (text.startsWith("Play: "))
+                played << text.mid(6);
+        });
+    }
+
+    ~Conversation() override { SetLogSink({}); }
+
+    // The first unit has no default answer, so that NextTrack goes on to the second.
+    void SetUnits(const char* second, const std::string& firstStory = "hello")
+    {
+        stage.Course.Patch(
+            TContainerWriter().Add(MakeTable("_UNT", "ID ITEMINDEX SCRIPT$", 2)
+                                       .Row({ConversationID, 0,
+                                             "Story = \"" + firstStory +
+                                                 "\"\r\nContinue = (Event = \"Coffee\" Video = \"coffee\")\r\n"
+                                                 "Loop = (Event = \"Pardon?\" Video = \"again\")"})
+                                       .Row({ConversationID, 1, second})));
+        ConversationInterface().Open(true);
     }
 
     TConversationForm& Open()
@@ -68,6 +89,8 @@ protected:
 
     const TSoundServer sound;
     TScreenStage stage{GetParam()};
+    // The videos opened, in turn.
+    QStringList played;
 };
 
 TEST_P(Conversation, IsLedToItsEndByTheAnswers)
@@ -147,28 +170,69 @@ TEST_P(Conversation, SkipsToTheDefaultAnswerAndPauses)
     EXPECT_TRUE(Listens(form));
 }
 
-// A step that the old unit left on its way finds no unit, and says so, where it played the old unit's reaction.
-TEST_P(Conversation, ReportsAUnitItCannotReadAndStartsAgain)
+// What was on its way for the old unit, a step or the start of the conversation, does not play the new unit's story a
+// second time.
+TEST_P(Conversation, PlaysTheNextStoryOnceWhatWasOnItsWay)
 {
-    stage.Course.Patch(TContainerWriter().Add(
-        MakeTable("_UNT", "ID ITEMINDEX SCRIPT$", 2)
-            .Row({ConversationID, 0,
-                  "Story = \"hello\"\r\nContinue = (Event = \"Coffee\" Video = \"coffee\")\r\n"
-                  "Loop = (Event = \"Pardon?\" Video = \"again\")"})
-            .Row({ConversationID, 1, "Story = \"bye\"\r\nLoop = (Event = \"#Nonsense\" Video = \"sorry\")"})));
-    ConversationInterface().Open(true);
+    SetUnits("Story = \"bye\"");
+    TConversationForm& form = Open();
+    ASSERT_TRUE(Listens(form));
+    stage.Speech.Answer("Pardon", 0.7F);
+    ASSERT_EQ(form.State(), Loop);
+    played.clear();
+    stage.ClickNavItem(Command::NextTrack);
+    ASSERT_TRUE(WaitFor([&] { return form.CurrentUnit() == 1 && !form.Playing(); }));
+    EXPECT_EQ(played, QStringList{"bye.OGG"});
+
+    // Before the conversation begins by itself.
+    TConversationForm& early = Open();
+    played.clear();
+    stage.ClickNavItem(Command::NextTrack);
+    ASSERT_TRUE(WaitFor([&] { return early.CurrentUnit() == 1 && !early.Playing(); }));
+    QTest::qWait(TConversationForm::StartDelayMs);
+    EXPECT_EQ(played, QStringList{"bye.OGG"});
+}
+
+// A unit that cannot be read stops the conversation, and what the old unit left on its way does not run.
+TEST_P(Conversation, StopsAtAUnitItCannotReadAndStartsAgain)
+{
+    SetUnits("Story = \"bye\"\r\nLoop = (Event = \"#Nonsense\" Video = \"sorry\")");
     TConversationForm& form = Open();
     ASSERT_TRUE(Listens(form));
     stage.Speech.Answer("Pardon", 0.7F);
     ASSERT_EQ(form.State(), Loop);
     stage.ClickNavItem(Command::NextTrack);
-    ASSERT_TRUE(WaitFor([&] { return stage.Course.Boxes.Texts.size() == 2; }));
-    EXPECT_THAT(stage.Course.Boxes.Texts,
-                testing::ElementsAre("Invalid symbol after #!", "The conversation has no unit to go on with!"));
+    ASSERT_TRUE(WaitFor([&] { return !stage.Course.Boxes.Texts.empty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stage.Course.Boxes.Texts, QStringList{"Invalid symbol after #!"});
     EXPECT_EQ(form.OpenedVideo(), "hello-[200,400,1000].OGG");
+    EXPECT_EQ(form.State(), Pause);
+    EXPECT_FALSE(form.Playing());
+    EXPECT_FALSE(stage.Speech.Running);
+    EXPECT_TRUE(IsNavItemEnabled(form.GetNavBar(), Command::Play));
+    EXPECT_FALSE(IsNavItemEnabled(form.GetNavBar(), Command::Stop));
 
     stage.ClickNavItem(Command::Rewind);
+    EXPECT_TRUE(form.Playing());
     EXPECT_TRUE(Listens(form));
+}
+
+// A video that cannot be found is over at once, unless the learner stopped the conversation meanwhile.
+TEST_P(Conversation, StaysStoppedAfterAVideoItCannotFind)
+{
+    SetUnits("Story = \"bye\"", "gone");
+    QStringList log;
+    SetLogSink([&](const QString& text, std::int64_t, LogKind) {
+        log << text;
+        if (text.startsWith("Video not found: "))
+            QTimer::singleShot(0, [this] { stage.ClickNavItem(Command::Stop); });
+    });
+    TConversationForm& form = Open();
+    ASSERT_TRUE(WaitFor([&] { return form.State() == Pause && !form.Playing(); }));
+    QTest::qWait(TConversationForm::StartDelayMs);
+    EXPECT_FALSE(log.contains("Notify"));
+    EXPECT_FALSE(log.contains("Silence Enable"));
+    EXPECT_TRUE(IsNavItemEnabled(form.GetNavBar(), Command::Play));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, Conversation, testing::Values(Layout::FaceLift, Layout::Classic));
