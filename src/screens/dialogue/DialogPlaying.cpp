@@ -134,8 +134,10 @@ void TDialogForm::AdvanceTimerTick()
     PlayTrack(next, !learnersTurn);
 }
 
+// Also while a line that was said waits to go on: the learner's pause holds the dialogue there.
 void TDialogForm::PauseDialog(bool withComment)
 {
+    speechChoiceTimer_.stop();
     if (!sounding_)
         return;
     GetSlowPlayer().Stop();

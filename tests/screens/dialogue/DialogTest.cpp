@@ -148,6 +148,29 @@ TEST_P(Dialogue, ChoosesTheLineThatIsSaid)
     EXPECT_TRUE(WaitFor([&] { return form.CurrentTrack() == 3; }));
 }
 
+// Esc, or the program losing the focus, while the said line waits to go on: the dialogue stays where it is.
+TEST_P(Dialogue, HoldsASaidLineThatIsPausedWhileItWaits)
+{
+    TDialogForm& form = Open(true);
+    stage.ClickNavItem(Command::Play);
+    ASSERT_TRUE(WaitFor([&] { return !form.Playing() && form.CurrentTrack() == 1; }));
+    const std::function<void()> pauses[] = {[&] { QTest::keyClick(&form, Qt::Key_Escape); },
+                                            [&] {
+                                                OverrideApplicationActive(false);
+                                                form.ApplicationActiveChanged();
+                                                OverrideApplicationActive(true);
+                                            }};
+    for (const auto& pause : pauses) {
+        stage.Speech.OnItem(TDialogForm::RightCode, 0.9F);
+        pause();
+        QTest::qWait(TDialogForm::SpeechChoiceDelayMs * 3 / 2);
+        EXPECT_FALSE(form.Playing());
+        EXPECT_EQ(form.CurrentTrack(), 1);
+    }
+    stage.Speech.OnItem(TDialogForm::RightCode, 0.9F);
+    EXPECT_TRUE(WaitFor([&] { return form.CurrentTrack() == 3; }));
+}
+
 TEST_P(Dialogue, StepsOnWhenTheLineIsSaid)
 {
     TDialogForm& form = Open(false);
