@@ -56,18 +56,24 @@ TEST(SmallFiles, RefuseDamagedData)
 
 TEST(SmallFiles, ReadInPlaceAreCopiedOnlyToBeChanged)
 {
-    std::string block = Unsorted;
-    TSmallFilesCollection collection;
-    collection.ReadDataInPlace(block);
-    EXPECT_EQ(collection.FileList().join(' '), "A.PNG B.WAV");
-    EXPECT_EQ(collection.GetFileBytes("b.wav"), "bb");
+    // Whichever change comes first copies the bytes.
+    for (const bool deleteFirst : {false, true}) {
+        std::string block = Unsorted;
+        TSmallFilesCollection collection;
+        collection.ReadDataInPlace(block);
+        EXPECT_EQ(collection.FileList().join(' '), "A.PNG B.WAV");
+        EXPECT_EQ(collection.GetFileBytes("b.wav"), "bb");
+        EXPECT_EQ(collection.GetTotalSize(), 5);
 
-    collection.Add("C.TXT", "c");
-    collection.Delete("a.png");
-    block.assign(block.size(), 'x');
-    EXPECT_EQ(collection.GetFileBytes("b.wav"), "bb");
-    EXPECT_EQ(collection.GetFileBytes("c.txt"), "c");
-    EXPECT_EQ(collection.GetTotalSize(), 3);
+        if (deleteFirst)
+            collection.Delete("a.png");
+        collection.Add("C.TXT", "c");
+        collection.Delete("a.png");
+        block.assign(block.size(), 'x');
+        EXPECT_EQ(collection.GetFileBytes("b.wav"), "bb") << deleteFirst;
+        EXPECT_EQ(collection.GetFileBytes("c.txt"), "c") << deleteFirst;
+        EXPECT_EQ(collection.GetTotalSize(), 3) << deleteFirst;
+    }
 }
 
 TEST(SmallFiles, MirrorAFolder)
