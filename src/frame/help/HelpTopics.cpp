@@ -1,6 +1,7 @@
 #include "frame/help/HelpTopics.h"
 
 #include "base/program/CourseSettings.h"
+#include "base/program/FrameState.h"
 #include "base/program/RunOptions.h"
 #include "frame/help/BrowserWindow.h"
 #include "frame/help/CompiledHelp.h"
@@ -90,8 +91,9 @@ void ShowHtmlHelpTopic(const QString& fileName, const QString& topic)
         return;
     }
     TBrowserWindow& window = GetHelpWindow();
-    if (const QString title = CompiledHelpTitle(); !title.isEmpty())
-        window.setWindowTitle(title);
+    // A file without a title of its own does not keep that of the file shown before.
+    const QString title = CompiledHelpTitle();
+    window.setWindowTitle(title.isEmpty() ? FrameState().AppTitle : title);
     if (!keepSize)
         SizeHelpWindow(window, booklet);
     window.ShowAddress(address);
