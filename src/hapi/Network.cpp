@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <deque>
 #include <limits>
 
@@ -17,13 +18,15 @@ namespace {
 
 std::atomic<uint64_t> nextId{1};
 constexpr int MaxDepth = 16;
+constexpr const char* WordDigits = "0123456789abcdefghijklmnopqrstuvwxyz";
+constexpr int WordBase = 36;
 
 } // namespace
 
 Network::Network(const Model& model, const Dictionary& dictionary, const Lattice& lattice)
     : id_(nextId++), languageScale_(Config::Instance().Number("LMSCALE", 18)),
       wordPenalty_(Config::Instance().Number("WORDPEN", -5)), loopPenalty_(model.Scores().loopPhonePenalty),
-      loopEntryPenalty_(model.Scores().loopEntryPenalty)
+      loopEntryPenalty_(model.Scores().loopEntryPenalty), phoneCount_(model.Phones().Count())
 {
     if (!lattice.Finalised())
         Fail("The lattice \"" + lattice.Name() + "\" is not finalised");
@@ -87,7 +90,7 @@ std::pair<int, int> Network::Expand(const Model& model, const Dictionary& dictio
                     Fail("The word \"" + word.name + "\" has a phone the acoustic model lacks");
                 const int slot = int(slots_.size());
                 const std::string& modelPhone = model.Phones().At(phone).modelName;
-                slots_.push_back({instance, int(k), phone, "p" + std::to_string(slot) + "_" + modelPhone, modelPhone});
+                slots_.push_back({instance, int(k), phone, DecoderWord(slot, phone, model), modelPhone});
                 const int to = k + 1 == pron.phones.size() ? exit[size_t(n)] : NewState();
                 slotEnds_.push_back(to);
                 const double penalty = (k == 0 ? wordPenalty_ : 0) + (looped ? loopPenalty_ : 0);
@@ -215,12 +218,30 @@ Network::Graph Network::Folded() const
     return graph;
 }
 
+// The decoder looks its word up by name at the end of every phone in every frame, so the name is short: "p" and the
+// slot and phone in one number, in digits and lower case letters. Another network gives the same slot another phone,
+// and with it another word.
+std::string Network::DecoderWord(int slot, int phone, const Model& model)
+{
+    std::string digits;
+    for (int64_t number = int64_t(slot) * (model.Phones().Count() + 1) + phone; number > 0; number /= WordBase)
+        digits.insert(digits.begin(), WordDigits[number % WordBase]);
+    return "p" + (digits.empty() ? std::string("0") : digits);
+}
+
 int Network::SlotOf(const std::string& decoderWord) const
 {
-    if (decoderWord.size() < 2 || decoderWord[0] != 'p')
+    if (decoderWord.size() < 2 || decoderWord.size() > 12 || decoderWord[0] != 'p')
         return -1;
-    const int slot = std::atoi(decoderWord.c_str() + 1);
-    return slot >= 0 && slot < int(slots_.size()) && slots_[size_t(slot)].decoderWord == decoderWord ? slot : -1;
+    int64_t number = 0;
+    for (size_t at = 1; at < decoderWord.size(); ++at) {
+        const char* digit = std::strchr(WordDigits, decoderWord[at]);
+        if (!digit || *digit == '\0')
+            return -1;
+        number = number * WordBase + (digit - WordDigits);
+    }
+    const int64_t slot = number / (phoneCount_ + 1);
+    return slot < int64_t(slots_.size()) && slots_[size_t(slot)].decoderWord == decoderWord ? int(slot) : -1;
 }
 
 std::vector<int> Network::RestOfWay(int state) const

@@ -76,6 +76,7 @@ public:
 private:
     std::pair<int, int> Expand(const Model& model, const Dictionary& dictionary, const Lattice& lattice, int depth);
     int NewState() { return states_++; }
+    static std::string DecoderWord(int slot, int phone, const Model& model);
     void CheckReachable() const;
     Graph Folded() const;
     static std::vector<int> LoopsOf(const Lattice& lattice);
@@ -83,6 +84,7 @@ private:
     uint64_t id_;
     int states_ = 0, start_ = 0, final_ = 0;
     double languageScale_, wordPenalty_, loopPenalty_, loopEntryPenalty_;
+    int phoneCount_;
     std::vector<Transition> transitions_;
     std::vector<int> wordStarts_;
     std::vector<Slot> slots_;
