@@ -215,7 +215,86 @@ Network::Graph Network::Folded() const
     for (const int state : wordStarts_)
         if (std::find(graph.wordStarts.begin(), graph.wordStarts.end(), renumber(state)) == graph.wordStarts.end())
             graph.wordStarts.push_back(renumber(state));
+    while (FoldBack(graph)) {
+    }
     return graph;
+}
+
+// Folds each state that is reached only through a free null transition back into the state it is reached from, as
+// the first words of many alternatives behind one state: the decoder then keeps the history entries of that state
+// alone. A pause may fall where a word begins; a state that leads on only through null transitions to such states
+// may take it itself.
+bool Network::FoldBack(Graph& graph)
+{
+    const size_t count = size_t(graph.states);
+    std::vector<int> incoming(count, 0);
+    std::vector<const Transition*> only(count, nullptr);
+    std::vector<std::vector<const Transition*>> outgoing(count);
+    for (const Transition& t : graph.transitions) {
+        ++incoming[size_t(t.to)];
+        only[size_t(t.to)] = &t;
+        outgoing[size_t(t.from)].push_back(&t);
+    }
+    std::vector<bool> pause(count, false);
+    for (const int state : graph.wordStarts)
+        pause[size_t(state)] = true;
+    const auto foldable = [&](const Transition* t) {
+        const int to = t->to;
+        return t->slot < 0 && t->logp == 0 && !t->loopEntry && t->from != to && incoming[size_t(to)] == 1 &&
+               to != graph.start && to != graph.final && only[size_t(to)] == t;
+    };
+    std::vector<int> into(count);
+    for (size_t state = 0; state < count; ++state)
+        into[state] = int(state);
+    bool folded = false;
+    for (size_t from = 0; from < count; ++from) {
+        if (into[from] != int(from))
+            continue;
+        // A pause before a null transition is the same as one after it.
+        bool allPausing = !outgoing[from].empty();
+        for (const Transition* t : outgoing[from])
+            allPausing = allPausing && t->slot < 0 && pause[size_t(t->to)];
+        for (const Transition* t : outgoing[from]) {
+            const size_t to = size_t(t->to);
+            if (!foldable(t) || into[to] != int(to))
+                continue;
+            if (pause[to] && !pause[from] && !allPausing)
+                continue;
+            into[to] = int(from);
+            folded = true;
+        }
+        if (allPausing && folded)
+            pause[from] = true;
+    }
+    if (!folded)
+        return false;
+    // Whatever was folded into a state that was itself folded goes where that one went.
+    for (size_t state = 0; state < count; ++state)
+        while (into[size_t(into[state])] != into[state])
+            into[state] = into[size_t(into[state])];
+    std::vector<int> number(count, -1);
+    int states = 0;
+    for (size_t state = 0; state < count; ++state)
+        if (into[state] == int(state))
+            number[state] = states++;
+    const auto renumber = [&](int state) { return number[size_t(into[size_t(state)])]; };
+    std::vector<Transition> transitions;
+    for (Transition t : graph.transitions) {
+        t.from = renumber(t.from);
+        t.to = renumber(t.to);
+        if (t.slot >= 0 || t.from != t.to)
+            transitions.push_back(t);
+    }
+    std::vector<int> wordStarts;
+    for (size_t state = 0; state < count; ++state)
+        if (pause[state] && std::find(wordStarts.begin(), wordStarts.end(), renumber(int(state))) == wordStarts.end())
+            wordStarts.push_back(renumber(int(state)));
+    graph.states = states;
+    graph.start = renumber(graph.start);
+    graph.final = renumber(graph.final);
+    graph.transitions = std::move(transitions);
+    graph.wordStarts = std::move(wordStarts);
+    return true;
 }
 
 // The decoder looks its word up by name at the end of every phone in every frame, so the name is short: "p" and the

@@ -79,6 +79,7 @@ private:
     static std::string DecoderWord(int slot, int phone, const Model& model);
     void CheckReachable() const;
     Graph Folded() const;
+    static bool FoldBack(Graph& graph);
     static std::vector<int> LoopsOf(const Lattice& lattice);
 
     uint64_t id_;

@@ -201,17 +201,23 @@ TEST(Recognition, DecodesASentenceAlikeThroughEmptyNodesAndNestedLattices)
     HapiLat flat = hapiCreateLatObject(dictionary, "Flat");
     hapiLatModify(flat);
     const int flatStart = node(flat, "<s>"), flatEnd = node(flat, "</s>");
-    chain(flat, {flatStart, node(flat, "ten"), node(flat, "of"), node(flat, "clubs"), flatEnd});
+    const int flatOf = node(flat, "of");
+    chain(flat, {flatStart, node(flat, "ten"), flatOf, node(flat, "clubs"), flatEnd});
+    chain(flat, {flatOf, node(flat, "hearts"), flatEnd});
     ASSERT_GE(hapiLatFinalise(flat, flatStart, flatEnd), 0) << HapiStatus();
 
     HapiLat ten = wrapped("Ten", [&](HapiLat lattice) { return node(lattice, "ten"); });
     HapiLat deeper = wrapped("Deeper", [&](HapiLat lattice) { return hapiLatAddSublatNode(lattice, ten); });
+    // The suits are alternatives behind one empty node, each in a lattice of its own, as voice commands are.
     HapiLat clubs = wrapped("Clubs", [&](HapiLat lattice) { return node(lattice, "clubs"); });
+    HapiLat hearts = wrapped("Hearts", [&](HapiLat lattice) { return node(lattice, "hearts"); });
     HapiLat padded = hapiCreateLatObject(dictionary, "Padded");
     hapiLatModify(padded);
     const int start = node(padded, "<s>"), end = node(padded, "</s>"), of = node(padded, "of");
+    const int suits = node(padded, ""), suited = node(padded, "");
     chain(padded, {start, node(padded, ""), node(padded, ""), hapiLatAddSublatNode(padded, deeper), node(padded, ""),
-                   of, hapiLatAddSublatNode(padded, clubs), node(padded, ""), end});
+                   of, suits, hapiLatAddSublatNode(padded, clubs), suited, node(padded, ""), end});
+    chain(padded, {suits, hapiLatAddSublatNode(padded, hearts), suited});
     // And a ring of empty nodes that leads nowhere.
     const int ring = node(padded, "");
     chain(padded, {of, ring, node(padded, ""), ring});
