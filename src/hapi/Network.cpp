@@ -11,6 +11,9 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <map>
+#include <set>
+#include <tuple>
 
 namespace hapi {
 
@@ -217,7 +220,93 @@ Network::Graph Network::Folded() const
             graph.wordStarts.push_back(renumber(state));
     while (FoldBack(graph)) {
     }
+    MergeAlike(graph);
     return graph;
+}
+
+// Merges the states that are reached in the same ways: from the same states, through the same phones of the same
+// words at the same costs. Lattices copied in beside each other at the same place, as the garbage before a sentence
+// and before the voice commands' activator, then become one, and the decoder searches them once. Every path keeps
+// its phones and costs, and which of the copies a phone is reported from makes no difference to the result.
+void Network::MergeAlike(Graph& graph) const
+{
+    const size_t count = size_t(graph.states);
+    // What a transition is, as a number: null and its cost (and whether it enters a loop), or the phone of a word and
+    // its cost.
+    std::map<std::tuple<int, std::string, int, int, std::string, double, bool>, int> kinds;
+    std::vector<int> kind(graph.transitions.size());
+    for (size_t i = 0; i < graph.transitions.size(); ++i) {
+        const Transition& t = graph.transitions[i];
+        std::tuple<int, std::string, int, int, std::string, double, bool> key{-1, "", -1, -1, "", t.logp, t.loopEntry};
+        if (t.slot >= 0) {
+            const Slot& slot = slots_[size_t(t.slot)];
+            const WordInstance& instance = instances_[size_t(slot.instance)];
+            std::string phones;
+            for (size_t other = size_t(t.slot) - size_t(slot.phoneIndex);
+                 other < slots_.size() && slots_[other].instance == slot.instance; ++other)
+                phones += std::to_string(slots_[other].phone) + " ";
+            key = {instance.word, instance.outSym, slot.phoneIndex, slot.phone, phones, t.logp, false};
+        }
+        kind[i] = kinds.emplace(key, int(kinds.size())).first->second;
+    }
+    std::vector<bool> pause(count, false);
+    for (const int state : graph.wordStarts)
+        pause[size_t(state)] = true;
+    // Start from the start, the final state, and the states where a pause may fall or not; split until each class's
+    // states are reached alike.
+    std::vector<int> group(count);
+    for (size_t state = 0; state < count; ++state)
+        group[state] = int(state) == graph.start ? 0 : int(state) == graph.final ? 1 : pause[state] ? 2 : 3;
+    std::vector<std::vector<std::pair<int, int>>> incoming(count); // kind, from
+    for (size_t i = 0; i < graph.transitions.size(); ++i)
+        incoming[size_t(graph.transitions[i].to)].push_back({kind[i], graph.transitions[i].from});
+    size_t groups = 0;
+    for (;;) {
+        std::map<std::vector<int>, int> classes;
+        std::vector<int> next(count);
+        for (size_t state = 0; state < count; ++state) {
+            std::vector<std::pair<int, int>> ways;
+            for (const auto& [how, from] : incoming[state])
+                ways.push_back({how, group[size_t(from)]});
+            std::sort(ways.begin(), ways.end());
+            ways.erase(std::unique(ways.begin(), ways.end()), ways.end());
+            std::vector<int> signature{group[state]};
+            for (const auto& [how, from] : ways)
+                signature.insert(signature.end(), {how, from});
+            next[state] = classes.emplace(signature, int(classes.size())).first->second;
+        }
+        group = std::move(next);
+        if (classes.size() == groups)
+            break;
+        groups = classes.size();
+    }
+    if (groups == count)
+        return;
+    // Each class becomes the first of its states, in their order.
+    std::vector<int> number(groups, -1);
+    int states = 0;
+    for (size_t state = 0; state < count; ++state)
+        if (number[size_t(group[state])] < 0)
+            number[size_t(group[state])] = states++;
+    const auto renumber = [&](int state) { return number[size_t(group[size_t(state)])]; };
+    std::set<std::tuple<int, int, int>> seen;
+    std::vector<Transition> transitions;
+    for (size_t i = 0; i < graph.transitions.size(); ++i) {
+        Transition t = graph.transitions[i];
+        t.from = renumber(t.from);
+        t.to = renumber(t.to);
+        if ((t.slot >= 0 || t.from != t.to) && seen.insert({t.from, t.to, kind[i]}).second)
+            transitions.push_back(t);
+    }
+    std::vector<int> wordStarts;
+    for (const int state : graph.wordStarts)
+        if (std::find(wordStarts.begin(), wordStarts.end(), renumber(state)) == wordStarts.end())
+            wordStarts.push_back(renumber(state));
+    graph.states = states;
+    graph.start = renumber(graph.start);
+    graph.final = renumber(graph.final);
+    graph.transitions = std::move(transitions);
+    graph.wordStarts = std::move(wordStarts);
 }
 
 // Folds each state that is reached only through a free null transition back into the state it is reached from, as

@@ -80,6 +80,7 @@ private:
     void CheckReachable() const;
     Graph Folded() const;
     static bool FoldBack(Graph& graph);
+    void MergeAlike(Graph& graph) const;
     static std::vector<int> LoopsOf(const Lattice& lattice);
 
     uint64_t id_;

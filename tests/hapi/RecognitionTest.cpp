@@ -214,9 +214,11 @@ TEST(Recognition, DecodesASentenceAlikeThroughEmptyNodesAndNestedLattices)
     HapiLat padded = hapiCreateLatObject(dictionary, "Padded");
     hapiLatModify(padded);
     const int start = node(padded, "<s>"), end = node(padded, "</s>"), of = node(padded, "of");
-    const int suits = node(padded, ""), suited = node(padded, "");
-    chain(padded, {start, node(padded, ""), node(padded, ""), hapiLatAddSublatNode(padded, deeper), node(padded, ""),
-                   of, suits, hapiLatAddSublatNode(padded, clubs), suited, node(padded, ""), end});
+    const int suits = node(padded, ""), suited = node(padded, ""), opening = node(padded, "");
+    chain(padded, {start, opening, node(padded, ""), hapiLatAddSublatNode(padded, deeper), node(padded, ""), of, suits,
+                   hapiLatAddSublatNode(padded, clubs), suited, node(padded, ""), end});
+    // The same lattice a second time beside the first, as garbage stands before both a sentence and the commands.
+    chain(padded, {opening, hapiLatAddSublatNode(padded, ten), of});
     chain(padded, {suits, hapiLatAddSublatNode(padded, hearts), suited});
     // And a ring of empty nodes that leads nowhere.
     const int ring = node(padded, "");
