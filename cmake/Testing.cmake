@@ -3,13 +3,16 @@
 enable_testing()
 include(GoogleTest)
 
-# add_folder_tests(<name> [GUI] [SERIAL] [WEB] [LINKS <target>...] [NEEDS <target>...])
+# add_folder_tests(<name> [GUI] [SERIAL] [WEB] [TIMEOUT <seconds>] [LINKS <target>...] [NEEDS <target>...])
 # One program of the current folder, labelled with the folder's name under tests/. Each test runs in its own
 # process with its own home folder. GUI gives it an off-screen QApplication; SERIAL keeps other tests from
 # running beside it; WEB says that it or the programs it starts load the web engine; NEEDS names programs and data
-# that must be built first.
+# that must be built first; TIMEOUT gives each test longer than the usual five minutes.
 function(add_folder_tests name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "GUI;SERIAL;WEB" "" "LINKS;NEEDS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "GUI;SERIAL;WEB" "TIMEOUT" "LINKS;NEEDS")
+    if(NOT arg_TIMEOUT)
+        set(arg_TIMEOUT 300)
+    endif()
     folder_sources(sources)
     add_executable(${name} ${sources})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/test-bin")
@@ -23,7 +26,7 @@ function(add_folder_tests name)
     endif()
     file(RELATIVE_PATH label "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${label}" TIMEOUT 300 RUN_SERIAL ${arg_SERIAL})
+        PROPERTIES LABELS "${label}" TIMEOUT ${arg_TIMEOUT} RUN_SERIAL ${arg_SERIAL})
     set(environment ${SANITIZER_ENVIRONMENT})
     if(arg_WEB)
         set(environment ${SANITIZER_WEB_ENVIRONMENT})

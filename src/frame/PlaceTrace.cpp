@@ -8,6 +8,9 @@
 #include "platform/gui/QtConvert.h"
 #include "widgets/NavBar.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMenu>
 #include <QWidget>
 
 #include <vector>
@@ -66,4 +69,25 @@ void TracePlaces(QWidget& window)
         if (widget->window() == &window && widget->isVisible() && widget->isEnabled() &&
             !widget->accessibleName().isEmpty())
             TracePlace(window, *widget, "name " + widget->accessibleName(), FromQRect(widget->rect()));
+}
+
+TMenuPlaceTrace::TMenuPlaceTrace()
+{
+    if (CheckPointProc)
+        QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool TMenuPlaceTrace::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* menu = event->type() == QEvent::Show ? qobject_cast<QMenu*>(watched) : nullptr;
+    for (QAction* action : menu ? menu->actions() : QList<QAction*>()) {
+        const QRect item = menu->actionGeometry(action);
+        if (action->isVisible() && action->isEnabled() && !action->isSeparator() && !item.isEmpty()) {
+            const QPoint topLeft = menu->mapToGlobal(item.topLeft());
+            TracePoint(Format("Place menu %s at %d,%d %dx%d", QString(action->text()).remove(u'&'), topLeft.x(),
+                              topLeft.y(), item.width(), item.height())
+                           .toStdString());
+        }
+    }
+    return false;
 }

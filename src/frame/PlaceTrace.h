@@ -3,8 +3,21 @@
 // without knowing its layout.
 #pragma once
 
+#include <QObject>
+
 class QWidget;
 
 // One line "Place item <command> at x,y WxH", "Place icon <link> at ..." or "Place name <accessible name> at ...", in
 // the window's client coordinates.
 void TracePlaces(QWidget& window);
+
+// While check points are on: one line "Place menu <item> at x,y WxH" for each enabled item of a menu that opens, in
+// the screen's logical coordinates.
+class TMenuPlaceTrace : private QObject
+{
+public:
+    TMenuPlaceTrace();
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/program/ApplicationState.h"
+#include "frame/PlaceTrace.h"
 #include "frame/profile/FolderStore.h"
 #include "plan/window/PlanWindowHost.h"
 #include "platform/audio/WaveOut.h"
@@ -159,4 +160,5 @@ private:
     QTimer insistTimer_;
     TEndRequestWatcher endRequests_;
     TMessageHook hook_;
+    TMenuPlaceTrace menuPlaces_;
 };

@@ -37,14 +37,6 @@ struct TLayout
     bool HasFilterPane;
 };
 
-// The desktop, as its pixels and as the programs' logical pixels.
-struct TScreen
-{
-    const char* Name;
-    TSize Size;
-    int Scale;
-};
-
 using TSetting = std::tuple<TLayout, TScreen>;
 
 std::string NameOf(const TSetting& setting)
@@ -247,7 +239,7 @@ protected:
         }
     }
 
-    TDesktop desktop{Screen().Size, Screen().Scale};
+    TDesktop desktop{Screen()};
     TSoundServer sound;
     std::optional<TPlayerRun> run;
     QString shots;
@@ -289,14 +281,12 @@ TEST_P(EveryNode, OpensWithoutComplaintAndEndsWithASavedPlan)
 
 const TLayout Classic{"Classic", "CLASSIC.BAG", false};
 const TLayout FaceLift{"FaceLift", "COURSE.BAG", true};
-const TScreen Desktop{"", {1280, 900}, 1};
 
 INSTANTIATE_TEST_SUITE_P(SampleCourse, EveryNode,
-                         testing::Combine(testing::Values(Classic, FaceLift), testing::Values(Desktop)),
+                         testing::Combine(testing::Values(Classic, FaceLift), testing::Values(UsualScreen)),
                          [](const auto& info) { return NameOf(info.param); });
 
 // Each run takes a while, and one layout on each screen finds what a small or a sharp one does to the Player.
 INSTANTIATE_TEST_SUITE_P(OtherScreens, EveryNode,
-                         testing::Values(TSetting{FaceLift, {"OnASmallScreen", {1024, 600}, 1}},
-                                         TSetting{Classic, {"AtScaleTwo", {2560, 1800}, 2}}),
+                         testing::Values(TSetting{FaceLift, SmallScreen}, TSetting{Classic, SharpScreen}),
                          [](const auto& info) { return NameOf(info.param); });

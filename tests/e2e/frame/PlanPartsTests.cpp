@@ -92,7 +92,7 @@ QString LearnersDictionaryFolder()
     return files.hasNext() ? QFileInfo(files.next()).path() : QString();
 }
 
-class PlanParts : public testing::Test
+class PlanParts : public testing::TestWithParam<TScreen>
 {
 protected:
     PlanParts()
@@ -152,7 +152,7 @@ protected:
         return units;
     }
 
-    TDesktop Desktop;
+    TDesktop Desktop{GetParam()};
     TTempFolder Disk;
     std::optional<TPlayerRun> Run;
 
@@ -162,7 +162,7 @@ private:
 
 } // namespace
 
-TEST_F(PlanParts, TheTrainerBuildsAnExamOfTheChosenSizeAndTime)
+TEST_P(PlanParts, TheTrainerBuildsAnExamOfTheChosenSizeAndTime)
 {
     Start();
     ASSERT_NO_FATAL_FAILURE(Open(YourExam, TrainerFolder, "Put it together", Trainer));
@@ -186,7 +186,7 @@ TEST_F(PlanParts, TheTrainerBuildsAnExamOfTheChosenSizeAndTime)
     EXPECT_EQ(trainer->Properties.ReadValue("TrainerData"), Format("%d|2|120|False|1|False", FirstUnit).toStdString());
 }
 
-TEST_F(PlanParts, TheQueryBuildsACourseFromTheMasterCourse)
+TEST_P(PlanParts, TheQueryBuildsACourseFromTheMasterCourse)
 {
     Start();
     ASSERT_NO_FATAL_FAILURE(Open(YourCourse, QueryFolder, "Plan it", Query));
@@ -203,7 +203,7 @@ TEST_F(PlanParts, TheQueryBuildsACourseFromTheMasterCourse)
     EXPECT_EQ(query->Properties.ReadValue("QueryData"), Format("%d|0|0", FirstUnit).toStdString());
 }
 
-TEST_F(PlanParts, AnOwnCardLeftByClosingTheWindowKeepsItsCyrillicWord)
+TEST_P(PlanParts, AnOwnCardLeftByClosingTheWindowKeepsItsCyrillicWord)
 {
     Start();
     Click(Words);
@@ -258,7 +258,7 @@ void StorePlanWithACard()
 
 } // namespace
 
-TEST_F(PlanParts, RightAnswersMoveTheCardUpAndEveryCopyKeepsTheGrades)
+TEST_P(PlanParts, RightAnswersMoveTheCardUpAndEveryCopyKeepsTheGrades)
 {
     StorePlanWithACard();
     Start();
@@ -314,3 +314,6 @@ TEST_F(PlanParts, RightAnswersMoveTheCardUpAndEveryCopyKeepsTheGrades)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, PlanParts, testing::Values(UsualScreen, SmallScreen, SharpScreen),
+                         [](const auto& info) { return ScreenTestName(info.param); });

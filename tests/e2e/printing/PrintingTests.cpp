@@ -2,6 +2,7 @@
 // folder. The pages are read back with poppler's tools.
 
 #include "base/Folders.h"
+#include "base/program/Commands.h"
 #include "platform/core/Files.h"
 #include "platform/core/Format.h"
 #include "support/common/Desktop.h"
@@ -22,38 +23,34 @@ using testing::HasSubstr;
 
 namespace {
 
-// Rows of the plan on a desktop of 1280 x 900: the classic plan window, and the face-lift plan's tree.
-constexpr TPoint ClassicUnits{40, 92};
-constexpr TPoint ClassicSkillsCheck{58, 112};
-constexpr TPoint ClassicWords{44, 212};
-constexpr TPoint FaceLiftUnits{110, 507};
-// Items of the node menus that open there: "Print", "Print word cards" and "Print as a book".
-constexpr TPoint ClassicWordsPrint{84, 629};
-constexpr TPoint ClassicWordsCards{115, 673};
-constexpr TPoint ClassicUnitsBook{108, 531};
-constexpr TPoint ClassicSkillsCheckPrint{98, 528};
-constexpr TPoint FaceLiftUnitsBook{178, 439};
-// The face-lift layout's "Words" above its plan, the branch's row in the plan, and its menu's two print items.
-constexpr TPoint FaceLiftWordsSection{83, 391};
-constexpr TPoint FaceLiftWords{110, 507};
-constexpr TPoint FaceLiftWordsPrint{150, 416};
-constexpr TPoint FaceLiftWordsCards{181, 460};
+constexpr char PlanWindow[] = "^Learning plan$";
+constexpr char FaceLiftBag[] = "COURSE.BAG";
 
-// The way to the results of the skills check, which the check's two exercises lead to unanswered: the first tile of
-// each folder on the way, and the arrow to the next page. Then the results page's "Print".
-struct TWayToResults
+// A branch of the course: a tile of the classic layout's first screen, and a row beside the face-lift layout's plan.
+struct TBranch
 {
-    const char* Bag;
-    TPoint SkillsCheck, FirstTile, Next, Print;
+    const char* Caption;
+    int ID;
 };
-constexpr TWayToResults ClassicWay{"CLASSIC.BAG", {765, 200}, {648, 310}, {1262, 29}, {892, 29}};
-constexpr TWayToResults FaceLiftWay{"COURSE.BAG", {100, 261}, {543, 433}, {1235, 92}, {867, 92}};
+constexpr TBranch Units{"Units", 1010};
+constexpr TBranch SkillsCheck{"Skills check", 1570};
+constexpr TBranch Words{"Words", 1800};
+
+// Items of the node menu.
+constexpr char PrintItem[] = "Print";
+constexpr char CardsItem[] = "Print word cards";
+constexpr char BookItem[] = "Print as a book";
+
+// The way to the results of the skills check, which the check's two exercises lead to unanswered: the tiles of the
+// folders on the way and of the exercises, which a test names by their place in their folder.
+constexpr const char* WayToGrammar[] = {"Start the check", "Grammar", "Task 1"};
+constexpr char VocabularyExercise[] = "Task 1";
 constexpr int ResultsFolder = 1580;
 
 // The recognizer's start, which each screen asks for while it listens.
 constexpr char RecognizerStart[] = "TRecognizer.Start #1";
 
-class Printing : public testing::Test
+class Printing : public testing::TestWithParam<TScreen>
 {
 protected:
     // Sees what the Player has reported since the dialog's answer, while it prints.
@@ -62,6 +59,7 @@ protected:
     // The plan of "/FILE" is a file on the desktop.
     void Launch(const QString& bag)
     {
+        bag_ = bag;
         QFile::remove(PlanFile());
         Run.emplace(QStringList{"/BAG=" + BuildPath("sample/" + bag), "/FILE"});
         seen_ = 0;
@@ -73,22 +71,41 @@ protected:
     static QString Output() { return QDir::homePath() + "/print.pdf"; }
     static QString PlanFile() { return DesktopPlanFolder() + "/SagiPlan.xml"; }
 
-    // Opens the row's node menu and chooses the item, then prints to the dialog's PDF file.
-    int PrintFromMenu(TPoint row, TPoint item, const std::function<void()>& whileAsked = {},
+    QString Frame() const { return Desktop.WaitForWindow("^English for beginners"); }
+
+    // Shows the branch and puts the keys into the plan tree, where its row is the current one. In the face-lift layout
+    // a click on the branch's row does both, and opens nothing when the branch is on show.
+    void ChooseBranch(const TBranch& branch)
+    {
+        const bool shown = Run->ShownNodes().back() == branch.ID;
+        if (bag_ == FaceLiftBag)
+            ClickInFrame(Format("branch %d", branch.ID));
+        else if (!shown)
+            ClickInFrame(QString("name ") + branch.Caption);
+        if (!shown) {
+            ASSERT_EQ(Run->NextNode(), branch.ID) << Run->Errors();
+        }
+        if (bag_ != FaceLiftBag)
+            Desktop.Xdotool({"windowactivate", "--sync", Desktop.WaitForWindow(PlanWindow)});
+    }
+
+    // Opens the branch's node menu by its key and chooses the item, then prints to the dialog's PDF file.
+    int PrintFromMenu(const TBranch& branch, const char* item, const std::function<void()>& whileAsked = {},
                       const TPrintWatch& whilePrinting = {})
     {
-        Click(row, "1");
-        Click(row, "3");
-        (void)WaitFor([] { return false; }, 1500);
-        return PrintThroughDialog(item, whileAsked, whilePrinting);
+        ChooseBranch(branch);
+        const std::size_t said = Run->Said();
+        Desktop.Key("Menu");
+        const TRect place = Run->WaitForMenuItem(item, said);
+        return PrintThroughDialog([&] { Desktop.ClickOnScreen(place.Center()); }, whileAsked, whilePrinting);
     }
 
     // Clicks what asks for the printer, lets the dialog print, and gives the count of pages printed.
-    int PrintThroughDialog(TPoint item, const std::function<void()>& whileAsked = {},
+    int PrintThroughDialog(const std::function<void()>& askForPrinter, const std::function<void()>& whileAsked = {},
                            const TPrintWatch& whilePrinting = {})
     {
         QFile::remove(Output());
-        Click(item, "1");
+        askForPrinter();
         if (Desktop.FindWindow("^Print$").isEmpty() &&
             !WaitFor([&] { return !Desktop.FindWindow("^Print$").isEmpty(); }))
             Desktop.SaveScreenshot(QDir::tempPath() + "/printing-failure.png");
@@ -118,23 +135,30 @@ protected:
     // What the Player reported from the dialog's answer to the end of the last job.
     const std::string& Job() const { return job_; }
 
-    void Click(TPoint point, const QString& button) const
+    // The frame comes to the front first, as it does when the learner clicks its title: on a small screen the plan
+    // window covers some of it.
+    void ClickInFrame(const QString& place)
     {
-        Desktop.Xdotool({"mousemove", QString::number(point.X), QString::number(point.Y), "click", button});
+        const QString frame = Frame();
+        Desktop.Xdotool({"windowactivate", "--sync", frame});
+        Desktop.Click(frame, Run->Place(place).Center());
     }
 
-    int OpenAt(TPoint point)
+    void Click(Command item) { ClickInFrame(Format("item %d", int(item))); }
+
+    // What the screen shown last calls so, such as the caption of a folder's tile.
+    int Open(const QString& name)
     {
-        Click(point, "1");
+        ClickInFrame("name " + name);
         return Run->NextNode();
     }
 
     // A test exercise takes the first click for its check, and leads on with the next.
-    int LeaveExercise(TPoint next)
+    int LeaveExercise()
     {
         const std::size_t shown = Run->ShownNodes().size();
         for (int attempt = 0; attempt < 4 && Run->ShownNodes().size() == shown; ++attempt) {
-            Click(next, "1");
+            Click(Command::Next);
             (void)WaitFor([&] { return Run->ShownNodes().size() > shown; }, 2000);
         }
         return Run->NextNode();
@@ -151,30 +175,22 @@ protected:
         return count;
     }
 
-    TDesktop Desktop;
+    TDesktop Desktop{GetParam()};
     TSoundServer Sound;
     std::optional<TPlayerRun> Run;
 
 private:
+    QString bag_;
     qsizetype seen_ = 0;
     std::string job_;
 };
 
-TEST_F(Printing, PrintsTheSamplesWordsAsAListAndAsCardsInBothLayouts)
+TEST_P(Printing, PrintsTheSamplesWordsAsAListAndAsCardsInBothLayouts)
 {
-    const struct
-    {
-        const char* Bag;
-        std::optional<TPoint> Section; // the face-lift layout's plan shows the branch chosen above it
-        TPoint Words, List, Cards;
-    } layouts[] = {{"CLASSIC.BAG", std::nullopt, ClassicWords, ClassicWordsPrint, ClassicWordsCards},
-                   {"COURSE.BAG", FaceLiftWordsSection, FaceLiftWords, FaceLiftWordsPrint, FaceLiftWordsCards}};
-    for (const auto& [bag, section, words, list, cards] : layouts) {
+    for (const char* bag : {"CLASSIC.BAG", FaceLiftBag}) {
         Launch(bag);
-        if (section)
-            OpenAt(*section);
         // The 48 words, each once, though the whole dictionary holds them beside their topics.
-        ASSERT_EQ(PrintFromMenu(words, list), 3) << bag << Run->Errors();
+        ASSERT_EQ(PrintFromMenu(Words, PrintItem), 3) << bag << Run->Errors();
         EXPECT_EQ(Pages(), 3) << bag;
         const TPrintedPages listPages(Output());
         const std::optional<TPrintedWord> apple = listPages.Find("apple"), fruit = listPages.Find("round");
@@ -185,7 +201,7 @@ TEST_F(Printing, PrintsTheSamplesWordsAsAListAndAsCardsInBothLayouts)
             EXPECT_LE(word.Right, 186.5) << bag << " " << word.Text.toStdString();
         }
 
-        ASSERT_EQ(PrintFromMenu(words, cards), 12) << bag << Run->Errors();
+        ASSERT_EQ(PrintFromMenu(Words, CardsItem), 12) << bag << Run->Errors();
         // A front and its back lie on the two sides of one sheet: on the back, each card is in the other column.
         const TPrintedPages sheets(Output());
         const std::optional<TPrintedWord> front = sheets.Find("apple", 1), back = sheets.Find("round", 2),
@@ -207,17 +223,12 @@ TEST_F(Printing, PrintsTheSamplesWordsAsAListAndAsCardsInBothLayouts)
     }
 }
 
-TEST_F(Printing, PrintsTheUnitsAsABookInBothLayouts)
+TEST_P(Printing, PrintsTheUnitsAsABookInBothLayouts)
 {
-    const struct
-    {
-        const char* Bag;
-        TPoint Units, Book;
-    } layouts[] = {{"CLASSIC.BAG", ClassicUnits, ClassicUnitsBook}, {"COURSE.BAG", FaceLiftUnits, FaceLiftUnitsBook}};
-    for (const auto& [bag, units, book] : layouts) {
+    for (const char* bag : {"CLASSIC.BAG", FaceLiftBag}) {
         Launch(bag);
         // Cover, contents, and the 24 pages that the contents count.
-        ASSERT_EQ(PrintFromMenu(units, book), 26) << bag << Run->Errors();
+        ASSERT_EQ(PrintFromMenu(Units, BookItem), 26) << bag << Run->Errors();
         // The recognizer rests while the screens are printed, and listens again once the units are back.
         EXPECT_EQ(Count(Job(), RecognizerStart), 1u) << bag;
         EXPECT_GT(Job().rfind(RecognizerStart), Job().rfind("Shown: ")) << bag;
@@ -239,36 +250,36 @@ TEST_F(Printing, PrintsTheUnitsAsABookInBothLayouts)
 
 namespace {
 
-TEST_F(Printing, PrintsTheResultsPageWithinTheMarginsInBothLayouts)
+TEST_P(Printing, PrintsTheResultsPageWithinTheMarginsInBothLayouts)
 {
-    for (const TWayToResults& way : {ClassicWay, FaceLiftWay}) {
-        Launch(way.Bag);
-        OpenAt(way.SkillsCheck);
-        for (int folder = 0; folder < 3; ++folder) // the check, its grammar folder, its exercise
-            OpenAt(way.FirstTile);
-        LeaveExercise(way.Next);
-        OpenAt(way.FirstTile);
-        ASSERT_EQ(LeaveExercise(way.Next), ResultsFolder) << way.Bag << Run->Errors();
+    for (const char* bag : {"CLASSIC.BAG", FaceLiftBag}) {
+        Launch(bag);
+        ASSERT_NO_FATAL_FAILURE(ChooseBranch(SkillsCheck));
+        for (const char* tile : WayToGrammar)
+            Open(tile);
+        LeaveExercise();
+        Open(VocabularyExercise);
+        ASSERT_EQ(LeaveExercise(), ResultsFolder) << bag << Run->Errors();
 
-        ASSERT_EQ(PrintThroughDialog(way.Print), 1) << way.Bag << Run->Errors();
+        ASSERT_EQ(PrintThroughDialog([&] { Click(Command::Print); }), 1) << bag << Run->Errors();
         const std::string page = PageText(1);
         for (const char* text : {"Grammar", "Vocabulary", "0%", "First steps", "Going further"})
-            EXPECT_THAT(page, HasSubstr(text)) << way.Bag;
+            EXPECT_THAT(page, HasSubstr(text)) << bag;
         // The column of the other pages, from 23 to 186 mm.
         for (const TPrintedWord& word : TPrintedPages(Output()).Words()) {
-            EXPECT_GE(word.Left, 23.0) << way.Bag << " " << word.Text.toStdString();
-            EXPECT_LE(word.Right, 186.5) << way.Bag << " " << word.Text.toStdString();
+            EXPECT_GE(word.Left, 23.0) << bag << " " << word.Text.toStdString();
+            EXPECT_LE(word.Right, 186.5) << bag << " " << word.Text.toStdString();
         }
         End();
     }
 }
 
 // A minimised Player paints no screen, so each one waits out the time for its first paint and is printed all the same.
-TEST_F(Printing, PrintsTheScreensOfAMinimisedPlayerAfterWaitingForTheirFirstPaint)
+TEST_P(Printing, PrintsTheScreensOfAMinimisedPlayerAfterWaitingForTheirFirstPaint)
 {
     Launch("CLASSIC.BAG");
     QElapsedTimer printing;
-    const int pages = PrintFromMenu(ClassicSkillsCheck, ClassicSkillsCheckPrint, [&] {
+    const int pages = PrintFromMenu(SkillsCheck, PrintItem, [&] {
         Desktop.Xdotool({"windowminimize", Desktop.WaitForWindow("^English for beginners")});
         printing.start();
     });
@@ -283,13 +294,12 @@ TEST_F(Printing, PrintsTheScreensOfAMinimisedPlayerAfterWaitingForTheirFirstPain
     End();
 }
 
-TEST_F(Printing, EscapeEndsABookAfterTheScreenBeingPrintedAndShowsTheUnitsAgain)
+TEST_P(Printing, EscapeEndsABookAfterTheScreenBeingPrintedAndShowsTheUnitsAgain)
 {
     Launch("CLASSIC.BAG");
-    const int units = OpenAt(ClassicUnits);
     // The learner presses the key once the book's third screen is on show.
     bool pressed = false;
-    const int pages = PrintFromMenu(ClassicUnits, ClassicUnitsBook, {}, [&](const QString& reported) {
+    const int pages = PrintFromMenu(Units, BookItem, {}, [&](const QString& reported) {
         if (!pressed && reported.count("Shown: ") >= 3) {
             Desktop.Key("Escape");
             pressed = true;
@@ -298,8 +308,11 @@ TEST_F(Printing, EscapeEndsABookAfterTheScreenBeingPrintedAndShowsTheUnitsAgain)
     // The cover, the contents, and the pages of the screens shown until then.
     ASSERT_GT(pages, 2) << Run->Errors();
     EXPECT_LT(pages, 26) << Run->Errors();
-    EXPECT_EQ(Run->ShownNodes().back(), units);
+    EXPECT_EQ(Run->ShownNodes().back(), Units.ID);
     End();
 }
 
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P(Screens, Printing, testing::Values(UsualScreen, SmallScreen, SharpScreen),
+                         [](const auto& info) { return ScreenTestName(info.param); });

@@ -74,6 +74,11 @@ void TDesktop::Click(const QString& window, TPoint position) const
     Xdotool({"mousemove", QString::number(target.X), QString::number(target.Y), "click", "1"});
 }
 
+void TDesktop::ClickOnScreen(TPoint position) const
+{
+    Xdotool({"mousemove", QString::number(position.X * scale_), QString::number(position.Y * scale_), "click", "1"});
+}
+
 void TDesktop::Type(const QString& text) const
 {
     Xdotool({"type", "--", text});

@@ -8,13 +8,39 @@
 #include <QByteArray>
 
 #include <optional>
+#include <ostream>
+#include <string>
+
+// A desktop as the tests try it: its size in the screen's pixels, and how many of them a logical pixel takes.
+struct TScreen
+{
+    const char* Name; // for a test's name: empty for the usual one
+    TSize Size;
+    int Scale = 1;
+};
+
+inline constexpr TScreen UsualScreen{"", {1280, 900}};
+inline constexpr TScreen SmallScreen{"OnASmallScreen", {1024, 600}};
+inline constexpr TScreen SharpScreen{"AtScaleTwo", {2560, 1800}, 2};
+
+// A name for tests that run on each screen.
+inline std::string ScreenTestName(const TScreen& screen)
+{
+    return *screen.Name ? screen.Name : "OnTheUsualScreen";
+}
+
+inline void PrintTo(const TScreen& screen, std::ostream* out)
+{
+    *out << screen.Size.Width << 'x' << screen.Size.Height << " at scale " << screen.Scale;
+}
 
 class TDesktop
 {
 public:
     // Programs that the test starts from now on appear on this desktop, until it is gone, and draw each logical pixel
     // as scale times scale of the screen's.
-    explicit TDesktop(TSize screen = {1280, 900}, int scale = 1);
+    explicit TDesktop(TSize screen = UsualScreen.Size, int scale = 1);
+    explicit TDesktop(const TScreen& screen) : TDesktop(screen.Size, screen.Scale) {}
     ~TDesktop();
 
     // The ID of a visible window whose title matches the regular expression; empty when there is none.
@@ -26,6 +52,8 @@ public:
     int Scale() const { return scale_; }
 
     void Click(const QString& window, TPoint position) const;
+    // At a place on the screen, in logical pixels.
+    void ClickOnScreen(TPoint position) const;
     void Type(const QString& text) const;
     // In xdotool's notation, such as "Return" or "ctrl+c".
     void Key(const QString& key) const;

@@ -147,6 +147,18 @@ TRect TPlayerRun::Place(const QString& name) const
     return places.back();
 }
 
+TRect TPlayerRun::WaitForMenuItem(const QString& text, std::size_t after) const
+{
+    const QRegularExpression line("^Place menu " + QRegularExpression::escape(text) +
+                                      R"( at (-?\d+),(-?\d+) (\d+)x(\d+)$)",
+                                  QRegularExpression::MultilineOption);
+    QRegularExpressionMatch found;
+    if (!WaitFor([&] { return (found = line.match(Utf8Decode(Errors().substr(after)))).hasMatch(); }))
+        throw Exception("No menu with " + text + " opened:\n" + Utf8Decode(Errors()));
+    const auto number = [&](int index) { return found.captured(index).toInt(); };
+    return TRect::Bounds(number(1), number(2), number(3), number(4));
+}
+
 QString DesktopPlanFolder()
 {
     return GetShellFolder(ShellFolder::Desktop) + "/SagiPlanFolder";

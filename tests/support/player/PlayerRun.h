@@ -46,6 +46,11 @@ public:
     TRect Place(const QString& name) const;
     // Every place of that name, in the order in which the Player told them.
     std::vector<TRect> Places(const QString& name) const;
+    // How much the Player has said so far, to wait for what it says after.
+    std::size_t Said() const { return Errors().size(); }
+    // Waits for a menu with that item to open after the Player had said so much, and gives the item's place on the
+    // screen, in logical pixels. Throws when none opens.
+    TRect WaitForMenuItem(const QString& text, std::size_t after) const;
     // Asks the Player to end, as the system does on shutting down, and waits for it. Empty when it does not end.
     [[nodiscard]] std::optional<int> Terminate();
 
