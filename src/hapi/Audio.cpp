@@ -18,7 +18,6 @@ std::vector<HapiSrcDriverDef> drivers;
 constexpr int Taps = 32;
 constexpr int HalfTaps = Taps / 2; // on either side
 constexpr int Phases = 256;
-constexpr int PreRollFrames = 30;
 
 double Kaiser(double x, double beta)
 {
@@ -232,7 +231,13 @@ void Resampler::Produce(std::vector<int16_t>& out, bool flushing)
     }
 }
 
-Coder::Coder(std::shared_ptr<Source> source) : source_(std::move(source)), resampler_(source_->Rate(), 16000) {}
+Coder::Coder(std::shared_ptr<Source> source) : source_(std::move(source)), resampler_(source_->Rate(), Rate) {}
+
+void Coder::CheckInitialised() const
+{
+    if (!initialised_)
+        Fail("The coder is not initialised");
+}
 
 void Coder::Initialise()
 {
@@ -242,8 +247,7 @@ void Coder::Initialise()
 
 void Coder::ResetSession()
 {
-    if (!initialised_)
-        Fail("The coder is not initialised");
+    CheckInitialised();
     ++session_;
     resampler_.Reset();
     pending_.clear();
@@ -257,26 +261,23 @@ void Coder::ResetSession()
 
 void Coder::Prepare()
 {
-    if (!initialised_)
-        Fail("The coder is not initialised");
+    CheckInitialised();
     ended_ = false;
 }
 
 void Coder::Complete()
 {
-    if (!initialised_)
-        Fail("The coder is not initialised");
+    CheckInitialised();
 }
 
 int64_t Coder::RawAt(int64_t frame) const
 {
-    return std::lround(double(frame) * FrameSamples * source_->Rate() / 16000.0);
+    return std::lround(double(frame) * FrameSamples * source_->Rate() / double(Rate));
 }
 
 bool Coder::NextFrame(Frame& frame)
 {
-    if (!initialised_)
-        Fail("The coder is not initialised");
+    CheckInitialised();
     int16_t block[1024];
     const int blockSize = std::max(1, source_->Rate() / 50);
     while (pending_.size() - pendingAt_ < size_t(FrameSamples)) {
@@ -293,7 +294,8 @@ bool Coder::NextFrame(Frame& frame)
     }
     std::memcpy(frame.samples, pending_.data() + pendingAt_, sizeof frame.samples);
     pendingAt_ += FrameSamples;
-    if (pendingAt_ > 16000) {
+    // Once a second's worth has been taken.
+    if (pendingAt_ > size_t(Rate)) {
         pending_.erase(pending_.begin(), pending_.begin() + ptrdiff_t(pendingAt_));
         pendingAt_ = 0;
     }
@@ -331,8 +333,7 @@ void Coder::CloseUtterance(int64_t firstFrame, int64_t lastFrame)
 
 int Coder::AccessWave(int start, int end, void* buffer) const
 {
-    if (!initialised_)
-        Fail("The coder is not initialised");
+    CheckInitialised();
     const int64_t total = int64_t(wave_.size());
     const int64_t first = std::clamp<int64_t>(start <= 1 ? 0 : RawAt(start - 1), 0, total);
     const int64_t last = end < 0 ? total : std::clamp<int64_t>(RawAt(end), first, total);

@@ -59,18 +59,17 @@ private:
     int64_t received_ = 0;  // inputs taken
 };
 
-struct Frame
-{
-    int16_t samples[160]; // as decoded: a frame of digital silence is dithered
-    double level = 0;     // dB, of the sound as it came
-    int64_t index = 0;    // since the session began
-};
+struct Frame;
 
 class Coder
 {
 public:
-    static constexpr int FrameSamples = 160;
+    // The model's rate, at which frames are made.
+    static constexpr int Rate = 16000;
     static constexpr int FramesPerSecond = 100;
+    static constexpr int FrameSamples = Rate / FramesPerSecond;
+    // How many frames before the first loud one an utterance begins: the coder keeps their raw samples.
+    static constexpr int PreRollFrames = 30;
 
     explicit Coder(std::shared_ptr<Source> source);
 
@@ -89,6 +88,7 @@ public:
     void Calibrate(HapiCalibration& result);
 
 private:
+    void CheckInitialised() const;
     int64_t RawAt(int64_t frame) const;
     void TrimHistory();
 
@@ -104,6 +104,13 @@ private:
     int64_t historyBase_ = 0;      // absolute raw index of history_[0]
     int64_t utteranceStart_ = -1;  // raw index, -1 without an open utterance
     std::vector<int16_t> wave_;    // the last utterance, raw
+};
+
+struct Frame
+{
+    int16_t samples[Coder::FrameSamples]; // as decoded: a frame of digital silence is dithered
+    double level = 0;                     // dB, of the sound as it came
+    int64_t index = 0;                    // since the session began
 };
 
 double LevelDb(const int16_t* samples, int count);

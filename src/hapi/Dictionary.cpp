@@ -8,6 +8,25 @@
 
 namespace hapi {
 
+namespace {
+
+// Word HapiNullWord of every dictionary, which stands for no sound.
+constexpr const char* NullWordName = "!NULL";
+
+} // namespace
+
+void Dictionary::CheckInitialised() const
+{
+    if (!initialised_)
+        Fail("The dictionary is not initialised");
+}
+
+void Dictionary::CheckModifying() const
+{
+    if (!modifying_)
+        Fail("The dictionary is not being modified");
+}
+
 void Dictionary::Initialise()
 {
     if (initialised_)
@@ -18,7 +37,7 @@ void Dictionary::Initialise()
         phoneNames_.push_back(phones_.At(id).name.c_str());
     words_.clear();
     ids_.clear();
-    Add("!NULL", {}, "!NULL");
+    Add(NullWordName, {}, NullWordName);
     const std::string name = fileName_.empty() ? Config::Instance().String("DICTFILE") : fileName_;
     if (!name.empty())
         Load(ReadDataFile(name));
@@ -66,15 +85,13 @@ int Dictionary::Add(const std::string& word, std::vector<uint8_t> phones, const 
 
 void Dictionary::Modify()
 {
-    if (!initialised_)
-        Fail("The dictionary is not initialised");
+    CheckInitialised();
     modifying_ = true;
 }
 
 int Dictionary::AddItem(const std::string& word, const uint8_t* phones, const char* outSym)
 {
-    if (!modifying_)
-        Fail("The dictionary is not being modified");
+    CheckModifying();
     if (word.empty() || !phones || phones[0] == 0)
         Fail("A dictionary item needs a word and phones");
     std::vector<uint8_t> list;
@@ -83,23 +100,21 @@ int Dictionary::AddItem(const std::string& word, const uint8_t* phones, const ch
             Fail("A dictionary item of \"" + word + "\" has the unknown phone " + std::to_string(*phone));
         list.push_back(*phone);
     }
-    if (word == "!NULL")
-        Fail("\"!NULL\" has no pronunciation");
+    if (word == NullWordName)
+        Fail(std::string("\"") + NullWordName + "\" has no pronunciation");
     return Add(word, std::move(list), outSym && *outSym ? outSym : word);
 }
 
 void Dictionary::Finalise()
 {
-    if (!modifying_)
-        Fail("The dictionary is not being modified");
+    CheckModifying();
     modifying_ = false;
     ++version_;
 }
 
 int Dictionary::WordId(const std::string& word) const
 {
-    if (!initialised_)
-        Fail("The dictionary is not initialised");
+    CheckInitialised();
     const auto found = ids_.find(word);
     return found == ids_.end() ? 0 : found->second;
 }

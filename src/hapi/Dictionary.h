@@ -41,6 +41,8 @@ public:
     uint64_t Version() const { return version_; }
 
 private:
+    void CheckInitialised() const;
+    void CheckModifying() const;
     void Load(const std::string& text);
     int Add(const std::string& word, std::vector<uint8_t> phones, const std::string& outSym);
 

@@ -145,6 +145,30 @@ int32_t FillFromOne(Value* array, int count, Get get)
     return count;
 }
 
+const Pronunciation& PronunciationOf(HapiDict dict, int32_t word, int32_t pron)
+{
+    const Word& found = All().dictionaries.Find(dict)->At(word);
+    if (pron < 1 || pron > int(found.prons.size()))
+        Fail("The word \"" + found.name + "\" has no pronunciation " + std::to_string(pron));
+    return found.prons[size_t(pron - 1)];
+}
+
+void CheckScoreKind(int32_t kind)
+{
+    if (kind != HapiScoreConfidence)
+        Fail("Unknown kind of score " + std::to_string(kind));
+}
+
+// Of a word or a phone of a result.
+template <class Span>
+void CopyTimes(const Span& span, double* startMs, double* endMs)
+{
+    if (startMs)
+        *startMs = span.startMs;
+    if (endMs)
+        *endMs = span.endMs;
+}
+
 } // namespace
 
 extern "C" {
@@ -374,10 +398,7 @@ int32_t hapiDictAllPhoneNames(HapiDict dict, const char** names)
 int32_t hapiDictWordPron(HapiDict dict, int32_t word, int32_t pron, uint8_t* phones)
 {
     return Call([&] {
-        const Word& found = All().dictionaries.Find(dict)->At(word);
-        if (pron < 1 || pron > int(found.prons.size()))
-            Fail("The word \"" + found.name + "\" has no pronunciation " + std::to_string(pron));
-        const auto& list = found.prons[size_t(pron - 1)].phones;
+        const auto& list = PronunciationOf(dict, word, pron).phones;
         if (phones) {
             std::copy(list.begin(), list.end(), phones);
             phones[list.size()] = 0;
@@ -388,12 +409,7 @@ int32_t hapiDictWordPron(HapiDict dict, int32_t word, int32_t pron, uint8_t* pho
 
 const char* hapiDictPronOutSym(HapiDict dict, int32_t word, int32_t pron)
 {
-    return Guarded<const char*>(nullptr, [&] {
-        const Word& found = All().dictionaries.Find(dict)->At(word);
-        if (pron < 1 || pron > int(found.prons.size()))
-            Fail("The word \"" + found.name + "\" has no pronunciation " + std::to_string(pron));
-        return found.prons[size_t(pron - 1)].outSym.c_str();
-    });
+    return Guarded<const char*>(nullptr, [&] { return PronunciationOf(dict, word, pron).outSym.c_str(); });
 }
 
 HapiLat hapiCreateLatObject(HapiDict dict, const char* name)
@@ -585,21 +601,14 @@ int32_t hapiResAllOutSyms(HapiRes res, const char** outSyms)
 float hapiResWordScore(HapiRes res, int32_t word, int32_t kind)
 {
     return Guarded<float>(-1.0f, [&] {
-        if (kind != HapiScoreConfidence)
-            Fail("Unknown kind of score " + std::to_string(kind));
+        CheckScoreKind(kind);
         return All().results.Find(res)->WordAt(word).score;
     });
 }
 
 int32_t hapiResWordTimes(HapiRes res, int32_t word, double* startMs, double* endMs)
 {
-    return Call([&] {
-        const ResultWord& found = All().results.Find(res)->WordAt(word);
-        if (startMs)
-            *startMs = found.startMs;
-        if (endMs)
-            *endMs = found.endMs;
-    });
+    return Call([&] { CopyTimes(All().results.Find(res)->WordAt(word), startMs, endMs); });
 }
 
 int32_t hapiResAllPhoneIds(HapiRes res, int32_t word, int32_t* phones)
@@ -618,20 +627,13 @@ int32_t hapiResPhoneId(HapiRes res, int32_t word, int32_t phone)
 
 int32_t hapiResPhoneTimes(HapiRes res, int32_t word, int32_t phone, double* startMs, double* endMs)
 {
-    return Call([&] {
-        const ResultPhone& found = All().results.Find(res)->PhoneAt(word, phone);
-        if (startMs)
-            *startMs = found.startMs;
-        if (endMs)
-            *endMs = found.endMs;
-    });
+    return Call([&] { CopyTimes(All().results.Find(res)->PhoneAt(word, phone), startMs, endMs); });
 }
 
 float hapiResPhoneScore(HapiRes res, int32_t word, int32_t phone, int32_t kind)
 {
     return Guarded<float>(-1.0f, [&] {
-        if (kind != HapiScoreConfidence)
-            Fail("Unknown kind of score " + std::to_string(kind));
+        CheckScoreKind(kind);
         return All().results.Find(res)->PhoneAt(word, phone).score;
     });
 }

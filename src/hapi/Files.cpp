@@ -16,22 +16,22 @@ std::atomic<HapiFileFunc> fileCallback{nullptr};
 
 std::string ReadThroughCallback(HapiFileFunc callback, const std::string& name)
 {
-    const intptr_t stream = callback(0, 'o', intptr_t(name.c_str()), 0);
+    const intptr_t stream = callback(0, HapiFileOpen, intptr_t(name.c_str()), 0);
     if (stream == 0)
         Fail("Cannot open \"" + name + "\"", HapiErrorFile);
     std::string bytes;
     char block[65536];
     for (;;) {
-        const intptr_t count = callback(stream, 'r', intptr_t(block), intptr_t(sizeof block));
+        const intptr_t count = callback(stream, HapiFileRead, intptr_t(block), intptr_t(sizeof block));
         if (count < 0) {
-            callback(stream, 'c', 0, 0);
+            callback(stream, HapiFileClose, 0, 0);
             Fail("Cannot read \"" + name + "\"", HapiErrorFile);
         }
         if (count == 0)
             break;
         bytes.append(block, size_t(count));
     }
-    callback(stream, 'c', 0, 0);
+    callback(stream, HapiFileClose, 0, 0);
     return bytes;
 }
 

@@ -61,14 +61,29 @@ enum
 typedef void (*HapiErrorFunc)(int32_t code);
 
 // The library reads every data file through this callback, by the letter in action:
-//   'o' open: arg1 is the file name (const char*); answers a stream handle, 0 when it cannot be opened.
-//   'r' read: arg1 is the buffer, arg2 the byte count; answers the bytes read, negative on failure.
-//   's' seek: arg1 the offset (signed), the low byte of arg2 the origin (0 start, 1 current, 2 end); answers
-//       the new position, negative on failure.
-//   't' tell: answers the position.
-//   'c' close: answers 0.
+//   open: arg1 is the file name (const char*); answers a stream handle, 0 when it cannot be opened.
+//   read: arg1 is the buffer, arg2 the byte count; answers the bytes read, negative on failure.
+//   seek: arg1 the offset (signed), the low byte of arg2 the origin; answers the new position, negative on failure.
+//   tell: answers the position.
+//   close: answers 0.
 // Without a callback the library reads the files from disk.
 typedef intptr_t (*HapiFileFunc)(intptr_t stream, int32_t action, intptr_t arg1, intptr_t arg2);
+
+enum
+{
+    HapiFileOpen = 'o',
+    HapiFileRead = 'r',
+    HapiFileSeek = 's',
+    HapiFileTell = 't',
+    HapiFileClose = 'c'
+};
+
+enum
+{
+    HapiSeekStart = 0,
+    HapiSeekCurrent = 1,
+    HapiSeekEnd = 2
+};
 
 // Asks for a configuration value the text does not hold; answers its length, or -1. Registered, never called.
 typedef int32_t (*HapiConfFunc)(const char* key, char* value, int32_t size);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <sstream>
+#include <string_view>
 
 #include <pocketsphinx.h>
 
@@ -18,26 +19,143 @@ namespace hapi {
 
 namespace {
 
+// Where a ustar header keeps what the model archive needs; all its blocks are this long.
+namespace Ustar {
+constexpr size_t Block = 512;
+constexpr size_t NameSize = 100;
+constexpr size_t SizeAt = 124, SizeSize = 12; // octal digits
+constexpr size_t TypeAt = 156;
+constexpr size_t MagicAt = 257;
+constexpr std::string_view Magic = "ustar";
+} // namespace Ustar
+
 // The model archive is a ustar file of the model's files.
 std::map<std::string, std::string> ReadArchive(const std::string& bytes)
 {
     std::map<std::string, std::string> files;
-    for (size_t at = 0; at + 512 <= bytes.size();) {
+    for (size_t at = 0; at + Ustar::Block <= bytes.size();) {
         const char* header = bytes.data() + at;
         if (header[0] == '\0')
             break;
-        if (std::memcmp(header + 257, "ustar", 5) != 0)
+        if (std::string_view(header + Ustar::MagicAt, Ustar::Magic.size()) != Ustar::Magic)
             Fail("The acoustic model is no model archive", HapiErrorFormat);
-        const std::string name(header, strnlen(header, 100));
-        const size_t size = std::strtoull(std::string(header + 124, 12).c_str(), nullptr, 8);
-        at += 512;
+        const std::string name(header, strnlen(header, Ustar::NameSize));
+        const size_t size = std::strtoull(std::string(header + Ustar::SizeAt, Ustar::SizeSize).c_str(), nullptr, 8);
+        at += Ustar::Block;
         if (at + size > bytes.size())
             Fail("The acoustic model archive is cut short", HapiErrorFormat);
-        if (header[156] == '0' || header[156] == '\0')
+        // A plain file, in the old way or the new.
+        if (header[Ustar::TypeAt] == '0' || header[Ustar::TypeAt] == '\0')
             files[name.substr(name.rfind('/') + 1)] = bytes.substr(at, size);
-        at += (size + 511) / 512 * 512;
+        at += (size + Ustar::Block - 1) / Ustar::Block * Ustar::Block;
     }
     return files;
+}
+
+// The files of a model archive that the decoder reads, with the option that names each.
+struct ModelFile
+{
+    const char* option;
+    const char* name;
+    bool required;
+};
+constexpr ModelFile ModelFiles[] = {
+    {"-mdef", "mdef", true},
+    {"-mean", "means", true},
+    {"-var", "variances", true},
+    {"-tmat", "transition_matrices", true},
+    {"-fdict", "noisedict", true},
+    {"-sendump", "sendump", false},
+    {"-mixw", "mixture_weights", false},
+};
+// The archive's members that are no decoder file: the feature options, and how evidence becomes a score.
+constexpr const char* FeatureFile = "feat.params";
+constexpr const char* ScoringFile = "scoring";
+
+// The decoder decodes what it is given as it comes, keeps silence, lets the recogniser weigh words and phones, and
+// writes no log.
+constexpr const char* SearchOptions[] = {
+    "-cmn",      "live",      "-remove_silence", "no", "-pl_window",   "0",   "-compallsen", "no",  "-topn", "2",
+    "-bestpath", "no",        "-fsgusefiller",   "no", "-allphone_ci", "yes", "-wip",        "1.0", "-pip",  "1.0",
+    "-logfn",    "/dev/null",
+};
+
+// The values of a model's scoring that one line sets by name.
+const std::pair<const char*, double Scoring::*> ScoringRows[] = {
+    {"phone-slope", &Scoring::phoneSlope},
+    {"phone-offset", &Scoring::phoneOffset},
+    {"word-slope", &Scoring::wordSlope},
+    {"word-offset", &Scoring::wordOffset},
+    {"word-mean-weight", &Scoring::wordMeanWeight},
+    {"word-minimum-weight", &Scoring::wordMinimumWeight},
+    {"short-phone-penalty", &Scoring::shortPhonePenalty},
+    {"short-phone-ms", &Scoring::shortPhoneMs},
+    {"word-agreement-weight", &Scoring::wordAgreementWeight},
+    {"word-duration-weight", &Scoring::wordDurationWeight},
+    {"utterance-weight", &Scoring::utteranceWeight},
+    {"phone-floor", &Scoring::phoneFloor},
+    {"phone-ceiling", &Scoring::phoneCeiling},
+    {"silence-probability", &Scoring::silenceProbability},
+    {"free-phone-penalty", &Scoring::freePhonePenalty},
+    {"loop-phone-penalty", &Scoring::loopPhonePenalty},
+    {"loop-entry-penalty", &Scoring::loopEntryPenalty},
+};
+
+// A line of the scoring: a key ("phone" followed by the phone's name), then numbers and nothing else, up to a "#".
+struct ScoringLine
+{
+    std::string key, phone;
+    std::vector<double> numbers;
+    bool clean = false; // nothing but numbers followed the key
+};
+
+ScoringLine SplitScoringLine(const std::string& line)
+{
+    ScoringLine result;
+    std::istringstream fields(line.substr(0, line.find('#')));
+    if (!(fields >> result.key))
+        return result;
+    if (result.key == "phone")
+        fields >> result.phone;
+    for (double number = 0; fields >> number;)
+        result.numbers.push_back(number);
+    result.clean = fields.eof();
+    return result;
+}
+
+[[noreturn]] void FailDamagedScoring(const std::string& line)
+{
+    Fail("The acoustic model's scoring line \"" + line + "\" is damaged", HapiErrorFormat);
+}
+
+// A phone's mean and spread, optionally followed by the mean and spread of the log of its length.
+Scoring::Norm ReadPhoneNorm(const ScoringLine& fields, const std::string& line)
+{
+    const std::vector<double>& numbers = fields.numbers;
+    if (!fields.clean || (numbers.size() != 2 && numbers.size() != 4) || numbers[1] <= 0 ||
+        (numbers.size() == 4 && numbers[3] <= 0))
+        FailDamagedScoring(line);
+    Scoring::Norm norm;
+    norm.mean = numbers[0];
+    norm.spread = numbers[1];
+    if (numbers.size() == 4) {
+        norm.durationMean = numbers[2];
+        norm.durationSpread = numbers[3];
+    }
+    return norm;
+}
+
+// The value that a line of one number sets.
+double Scoring::*ScoringValue(const ScoringLine& fields, const std::string& line)
+{
+    if (fields.clean && fields.numbers.empty())
+        Fail("The acoustic model's scoring line \"" + line + "\" has no number", HapiErrorFormat);
+    if (!fields.clean || fields.numbers.size() != 1)
+        FailDamagedScoring(line);
+    for (const auto& [row, field] : ScoringRows)
+        if (fields.key == row)
+            return field;
+    Fail("The acoustic model's scoring names an unknown value \"" + fields.key + "\"", HapiErrorFormat);
 }
 
 double Logistic(double x)
@@ -115,19 +233,21 @@ void Model::Initialise()
 void Model::Unpack(const std::string& archive)
 {
     auto contents = ReadArchive(archive);
-    for (const char* required : {"mdef", "means", "variances", "transition_matrices", "noisedict", "feat.params"})
-        if (!contents.count(required))
-            Fail(std::string("The acoustic model lacks its \"") + required + "\"", HapiErrorFormat);
+    for (const ModelFile& file : ModelFiles)
+        if (file.required && !contents.count(file.name))
+            Fail(std::string("The acoustic model lacks its \"") + file.name + "\"", HapiErrorFormat);
+    if (!contents.count(FeatureFile))
+        Fail(std::string("The acoustic model lacks its \"") + FeatureFile + "\"", HapiErrorFormat);
     for (const auto& [fileName, bytes] : contents)
-        if (fileName != "feat.params" && fileName != "scoring")
+        if (fileName != FeatureFile && fileName != ScoringFile)
             files_[fileName] = std::make_unique<MemoryFile>(fileName, bytes);
-    std::istringstream words(contents["feat.params"]);
+    std::istringstream words(contents[FeatureFile]);
     for (std::string word; words >> word;)
         featureArguments_.push_back(word);
     if (featureArguments_.size() % 2 != 0)
         Fail("The acoustic model's feature parameters are damaged", HapiErrorFormat);
     const std::string scoring = Config::Instance().String("SCORING");
-    ReadScoring(scoring.empty() ? contents["scoring"] : ReadDataFile(scoring));
+    ReadScoring(scoring.empty() ? contents[ScoringFile] : ReadDataFile(scoring));
     emptyDictionary_ = std::make_unique<MemoryFile>("dictionary", "");
     for (int id = 1; id <= phones_.Count(); ++id)
         if (phones_.At(id).modelName.empty())
@@ -136,68 +256,18 @@ void Model::Unpack(const std::string& archive)
 
 void Model::ReadScoring(const std::string& text)
 {
-    const std::pair<const char*, double Scoring::*> rows[] = {
-        {"phone-slope", &Scoring::phoneSlope},
-        {"phone-offset", &Scoring::phoneOffset},
-        {"word-slope", &Scoring::wordSlope},
-        {"word-offset", &Scoring::wordOffset},
-        {"word-mean-weight", &Scoring::wordMeanWeight},
-        {"word-minimum-weight", &Scoring::wordMinimumWeight},
-        {"short-phone-penalty", &Scoring::shortPhonePenalty},
-        {"short-phone-ms", &Scoring::shortPhoneMs},
-        {"word-agreement-weight", &Scoring::wordAgreementWeight},
-        {"word-duration-weight", &Scoring::wordDurationWeight},
-        {"utterance-weight", &Scoring::utteranceWeight},
-        {"phone-floor", &Scoring::phoneFloor},
-        {"phone-ceiling", &Scoring::phoneCeiling},
-        {"silence-probability", &Scoring::silenceProbability},
-        {"free-phone-penalty", &Scoring::freePhonePenalty},
-        {"loop-phone-penalty", &Scoring::loopPhonePenalty},
-        {"loop-entry-penalty", &Scoring::loopEntryPenalty},
-    };
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
-        std::istringstream fields(line.substr(0, line.find('#')));
-        std::string key, name;
-        if (!(fields >> key))
+        const ScoringLine fields = SplitScoringLine(line);
+        if (fields.key.empty())
             continue;
-        if (key == "phone")
-            fields >> name;
-        // The rest of the line is numbers and nothing else.
-        std::vector<double> numbers;
-        for (double number = 0; fields >> number;)
-            numbers.push_back(number);
-        const bool clean = fields.eof();
-        const auto damaged = [&] {
-            Fail("The acoustic model's scoring line \"" + line + "\" is damaged", HapiErrorFormat);
-        };
-        if (key == "phone") {
-            // Its mean and spread, optionally followed by the mean and spread of the log of its length.
-            if (!clean || (numbers.size() != 2 && numbers.size() != 4) || numbers[1] <= 0 ||
-                (numbers.size() == 4 && numbers[3] <= 0))
-                damaged();
-            Scoring::Norm norm;
-            norm.mean = numbers[0];
-            norm.spread = numbers[1];
-            if (numbers.size() == 4) {
-                norm.durationMean = numbers[2];
-                norm.durationSpread = numbers[3];
-            }
-            scoring_.phones[name] = norm;
-            continue;
+        if (fields.key == "phone") {
+            scoring_.phones[fields.phone] = ReadPhoneNorm(fields, line);
+        } else {
+            // Checked first: the line may hold no number.
+            double Scoring::*const value = ScoringValue(fields, line);
+            scoring_.*value = fields.numbers[0];
         }
-        if (clean && numbers.empty())
-            Fail("The acoustic model's scoring line \"" + line + "\" has no number", HapiErrorFormat);
-        if (!clean || numbers.size() != 1)
-            damaged();
-        bool known = false;
-        for (const auto& [row, field] : rows)
-            if (key == row) {
-                scoring_.*field = numbers[0];
-                known = true;
-            }
-        if (!known)
-            Fail("The acoustic model's scoring names an unknown value \"" + key + "\"", HapiErrorFormat);
     }
     if (scoring_.utteranceWeight < 0 || scoring_.utteranceWeight > 1)
         Fail("The acoustic model's utterance-weight lies outside 0..1", HapiErrorFormat);
@@ -207,47 +277,7 @@ void Model::ReadScoring(const std::string& text)
 
 Decoder* Model::CreateDecoder(bool live)
 {
-    const Config& config = Config::Instance();
-    const auto beam = [](double nats) { return std::to_string(std::exp(-nats)); };
-    std::vector<std::string> arguments = featureArguments_;
-    const std::pair<const char*, const char*> models[] = {
-        {"-mdef", "mdef"},       {"-mean", "means"},      {"-var", "variances"},       {"-tmat", "transition_matrices"},
-        {"-fdict", "noisedict"}, {"-sendump", "sendump"}, {"-mixw", "mixture_weights"}};
-    for (const auto& [option, fileName] : models)
-        if (const auto found = files_.find(fileName); found != files_.end())
-            arguments.insert(arguments.end(), {option, found->second->Path()});
-    arguments.insert(arguments.end(), {"-dict",
-                                       emptyDictionary_->Path(),
-                                       "-cmn",
-                                       "live",
-                                       "-remove_silence",
-                                       "no",
-                                       "-pl_window",
-                                       "0",
-                                       "-compallsen",
-                                       "no",
-                                       "-topn",
-                                       "2",
-                                       "-bestpath",
-                                       "no",
-                                       "-fsgusefiller",
-                                       "no",
-                                       "-allphone_ci",
-                                       "yes",
-                                       "-wip",
-                                       "1.0",
-                                       "-pip",
-                                       "1.0",
-                                       "-beam",
-                                       beam(config.Number("MAINBEAM", 110)),
-                                       "-pbeam",
-                                       beam(config.Number("MAINBEAM", 110)),
-                                       "-wbeam",
-                                       beam(config.Number("WORDBEAM", 65)),
-                                       "-maxhmmpf",
-                                       std::to_string(int(config.Number("MAXBEAM", 30000))),
-                                       "-logfn",
-                                       "/dev/null"});
+    std::vector<std::string> arguments = DecoderArguments();
     std::vector<char*> argv{const_cast<char*>("hapi")};
     for (auto& argument : arguments)
         argv.push_back(argument.data());
@@ -269,6 +299,24 @@ Decoder* Model::CreateDecoder(bool live)
     std::lock_guard guard(lock_);
     decoders_.push_back(std::move(decoder));
     return decoders_.back().get();
+}
+
+// The model's files, then how the decoder searches: its beams come from the configuration, in natural log units.
+std::vector<std::string> Model::DecoderArguments() const
+{
+    const Config& config = Config::Instance();
+    const auto beam = [](double nats) { return std::to_string(std::exp(-nats)); };
+    std::vector<std::string> arguments = featureArguments_;
+    for (const ModelFile& file : ModelFiles)
+        if (const auto found = files_.find(file.name); found != files_.end())
+            arguments.insert(arguments.end(), {file.option, found->second->Path()});
+    arguments.insert(arguments.end(), {"-dict", emptyDictionary_->Path()});
+    arguments.insert(arguments.end(), std::begin(SearchOptions), std::end(SearchOptions));
+    const std::string mainBeam = beam(config.Number("MAINBEAM", 110));
+    arguments.insert(arguments.end(),
+                     {"-beam", mainBeam, "-pbeam", mainBeam, "-wbeam", beam(config.Number("WORDBEAM", 65)), "-maxhmmpf",
+                      std::to_string(int(config.Number("MAXBEAM", 30000)))});
+    return arguments;
 }
 
 Model::Lease Model::Borrow(Use use)

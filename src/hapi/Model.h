@@ -98,7 +98,6 @@ public:
 
     const PhoneList& Phones() const { return phones_; }
     const Scoring& Scores() const { return scoring_; }
-    int SampleRate() const { return 16000; }
 
     class Lease
     {
@@ -125,6 +124,7 @@ private:
     void Unpack(const std::string& archive);
     void ReadScoring(const std::string& text);
     Decoder* CreateDecoder(bool live);
+    std::vector<std::string> DecoderArguments() const;
     void Return(Decoder* decoder);
 
     std::string fileName_;

@@ -28,7 +28,6 @@ namespace {
 constexpr const char* GrammarSearch = "network";
 constexpr const char* PhoneSearch = "phones";
 constexpr const char* ChargedSearch = "charged";
-constexpr int PreRollFrames = 30;
 constexpr int PostRollFrames = 30;
 // The decoder keeps acoustic scores this many bits below its log base.
 constexpr int ScoreShift = 10;
@@ -72,7 +71,7 @@ std::pair<int, int> SpeechSpan(const std::vector<double>& levels, const Settings
     }
     if (first < 0)
         return {0, count - 1};
-    return {std::max(0, first - PreRollFrames), std::min(count - 1, last + PostRollFrames)};
+    return {std::max(0, first - Coder::PreRollFrames), std::min(count - 1, last + PostRollFrames)};
 }
 
 // Whether enough frames repeat themselves at a pitch of speech, 60 to 400 Hz. Noise, however loud, has next to none.
@@ -606,7 +605,7 @@ int Recogniser::Recognise(const Network& network, Coder& coder, Result* final, i
         const bool loud = frame.level > settings.speechLevel;
         if (!speaking) {
             preRoll.push_back(frame);
-            if (preRoll.size() > PreRollFrames)
+            if (preRoll.size() > Coder::PreRollFrames)
                 preRoll.pop_front();
             loudRun = loud ? loudRun + 1 : 0;
             if (settings.silenceDetection && loudRun < settings.speechFrames)

@@ -181,57 +181,82 @@ std::string TSpeechFiles::Open(const QString& name) const
     return baggage_.ReadItem(names_.CompiledName(name));
 }
 
+namespace {
+
+intptr_t OpenFile(const char* name)
+{
+    const std::lock_guard lock(FilesMutex);
+    if (!CurrentFiles)
+        throw ERecognizer("The speech data is not open");
+    TOpenFile file{CurrentFiles->Open(QString::fromLocal8Bit(name))};
+    const intptr_t handle = NextHandle++;
+    OpenFiles.emplace(handle, std::move(file));
+    return handle;
+}
+
+intptr_t ReadFile(intptr_t stream, void* buffer, int64_t size)
+{
+    const std::lock_guard lock(FilesMutex);
+    TOpenFile& file = OpenFiles.at(stream);
+    const int64_t count = std::max<int64_t>(std::min(size, int64_t(file.Data.size()) - file.Position), 0);
+    if (count > 0)
+        std::memcpy(buffer, file.Data.data() + file.Position, size_t(count));
+    file.Position += count;
+    return intptr_t(count);
+}
+
+// Only the low byte of the origin counts.
+intptr_t SeekFile(intptr_t stream, int64_t offset, intptr_t origin)
+{
+    const std::lock_guard lock(FilesMutex);
+    TOpenFile& file = OpenFiles.at(stream);
+    const int64_t base = (origin & 0xFF) == HapiSeekStart     ? 0
+                         : (origin & 0xFF) == HapiSeekCurrent ? file.Position
+                                                              : int64_t(file.Data.size());
+    const int64_t position = base + offset;
+    if (position < 0)
+        return -1;
+    file.Position = position;
+    return intptr_t(position);
+}
+
+intptr_t TellFile(intptr_t stream)
+{
+    const std::lock_guard lock(FilesMutex);
+    return intptr_t(OpenFiles.at(stream).Position);
+}
+
+intptr_t CloseFile(intptr_t stream)
+{
+    const std::lock_guard lock(FilesMutex);
+    OpenFiles.erase(stream);
+    return 0;
+}
+
+} // namespace
+
+// The library's file callback passes addresses as integers.
+// NOLINTBEGIN(performance-no-int-to-ptr): see above
 extern "C" intptr_t BaggageFileCallback(intptr_t stream, int32_t action, intptr_t arg1, intptr_t arg2)
 {
     try {
         switch (action) {
-        case 'o': {
-            const std::lock_guard lock(FilesMutex);
-            if (!CurrentFiles)
-                throw ERecognizer("The speech data is not open");
-            // The library's file callback passes addresses as integers.
-            const auto* name = reinterpret_cast<const char*>(arg1); // NOLINT(performance-no-int-to-ptr): see above
-            TOpenFile file{CurrentFiles->Open(QString::fromLocal8Bit(name))};
-            const intptr_t handle = NextHandle++;
-            OpenFiles.emplace(handle, std::move(file));
-            return handle;
-        }
-        case 'r': {
-            const std::lock_guard lock(FilesMutex);
-            TOpenFile& file = OpenFiles.at(stream);
-            const int64_t count = std::clamp<int64_t>(arg2, 0, int64_t(file.Data.size()) - file.Position);
-            if (count > 0)
-                std::memcpy(reinterpret_cast<void*>(arg1), // NOLINT(performance-no-int-to-ptr): an address, as above
-                            file.Data.data() + file.Position, size_t(count));
-            file.Position += std::max<int64_t>(count, 0);
-            return intptr_t(std::max<int64_t>(count, 0));
-        }
-        case 's': {
-            const std::lock_guard lock(FilesMutex);
-            TOpenFile& file = OpenFiles.at(stream);
-            const int64_t origin = (arg2 & 0xFF) == 0   ? 0
-                                   : (arg2 & 0xFF) == 1 ? file.Position
-                                                        : int64_t(file.Data.size());
-            const int64_t position = origin + int64_t(arg1);
-            if (position < 0)
-                return -1;
-            file.Position = position;
-            return intptr_t(position);
-        }
-        case 't': {
-            const std::lock_guard lock(FilesMutex);
-            return intptr_t(OpenFiles.at(stream).Position);
-        }
-        case 'c': {
-            const std::lock_guard lock(FilesMutex);
-            OpenFiles.erase(stream);
-            return 0;
-        }
+        case HapiFileOpen:
+            return OpenFile(reinterpret_cast<const char*>(arg1));
+        case HapiFileRead:
+            return ReadFile(stream, reinterpret_cast<void*>(arg1), int64_t(arg2));
+        case HapiFileSeek:
+            return SeekFile(stream, int64_t(arg1), arg2);
+        case HapiFileTell:
+            return TellFile(stream);
+        case HapiFileClose:
+            return CloseFile(stream);
         default:
             throw ERecognizer(Format("BaggageFileCallback: unknown action '%s'", QString(QChar(action))));
         }
     } catch (...) {
         KeepCallbackException(std::current_exception());
-        return action == 'o' ? 0 : -1;
+        return action == HapiFileOpen ? 0 : -1;
     }
 }
+// NOLINTEND(performance-no-int-to-ptr)
