@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <limits>
+
 std::string ToHapiText(const QString& text)
 {
     return WideToAnsi(text);
@@ -100,6 +102,17 @@ QStringList TRecDictionary::AllPhoneNames() const
     return names;
 }
 
+namespace {
+
+// Blanks and control characters, the no-break space among them, part the phones of a transcription.
+bool IsPhoneSeparator(char16_t c)
+{
+    constexpr char16_t Tab = 9, CarriageReturn = 13, Space = 32, Delete = 127, NoBreakSpace = 160;
+    return (c >= Tab && c <= CarriageReturn) || c == Space || c == Delete || c == NoBreakSpace;
+}
+
+} // namespace
+
 bool TRecDictionary::ParsePhoneString(std::vector<uint8_t>& phones, const QString& text) const
 {
     phones.clear();
@@ -110,14 +123,13 @@ bool TRecDictionary::ParsePhoneString(std::vector<uint8_t>& phones, const QStrin
         if (name.isEmpty())
             return;
         const int id = HapiCall(Hapi().hapiDictPhoneId, dict_, ToHapiText(name).c_str());
-        if (id <= 0 || id > 255)
+        if (id <= 0 || id > std::numeric_limits<uint8_t>::max())
             RaiseRecognizerError(Format("Invalid phone \"%s\" in transcription!", name));
         phones.push_back(uint8_t(id));
         name.clear();
     };
     for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u >= 9 && u <= 13) || u == 32 || u == 127 || u == 160)
+        if (IsPhoneSeparator(c.unicode()))
             flush();
         else
             name += c;

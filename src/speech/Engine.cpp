@@ -51,6 +51,8 @@ struct TRecognitionEngine::TCalibrateThread
 namespace {
 
 thread_local TRecognitionEngine::TPass* CurrentPass = nullptr;
+// How often a caller that waits for a single pass runs what the pass hands to the main thread.
+constexpr std::chrono::milliseconds SinglePassPoll(10);
 
 void SetThreadPriority(std::thread& thread, bool normal)
 {
@@ -207,7 +209,7 @@ bool TRecognitionEngine::RecognizerStartRecognizing(TMicAudioDriver& driver, boo
     if (!continuous) {
         while (!pass->Ended) {
             RunPendingCalls();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(SinglePassPoll);
         }
         pass->Thread.join();
         const QString error = pass->ErrorText;
@@ -472,54 +474,72 @@ int TRecognitionEngine::Evaluate(TPass& pass, HapiRes result)
 {
     if (HapiCall(Hapi().hapiResGetAttachment, result) != &pass)
         throw ERecognizer("RecCallBack: Attachment failed");
-    int answer = 0;
-    TRecognitionResults results;
     const auto terminated = [&] {
         const std::lock_guard lock(callLock_);
         return pass.Terminated;
     };
-    if (terminated()) {
+    int answer = 0;
+    if (terminated())
         answer = -1;
-    } else if (result == pass.Intermediate) {
-        std::string buffer(HapiStatusSize, '\0');
-        HapiCall(Hapi().hapiResTraceInfo, result, int32_t(HapiTraceText), int32_t(HapiStatusSize), buffer.data());
-        buffer.resize(std::strlen(buffer.c_str()));
-        if (!buffer.empty()) {
-            results.Add(FromHapiText(buffer.c_str()), {}, 0, 0, 0);
-            Synchronize(pass, [this, &results] {
-                results.MoveTo(passResults_);
-                if (procedures_.Results)
-                    procedures_.Results(passResults_, false);
-            });
-        }
-    } else {
-        TracePath(result);
-        bool evaluated = false;
-        if (vocaro_->Enabled() && vocaro_->CheckCommand(result, results)) {
-            answer = -1;
-            evaluated = true;
-        } else {
-            EvaluateWords(result, results);
-            evaluated = results.Count() > 0;
-        }
-        if ((options_ & KeepSamples) && ((options_ & KeepSamplesAlways) || evaluated)) {
-            const HapiCoder coder = pass.Driver->Coder();
-            const int count = HapiCall(Hapi().hapiCoderAccessWave, coder, 1, -1, static_cast<void*>(nullptr));
-            if (count > 0 && pass.Driver->BitsPerSample() == 16) {
-                std::vector<int16_t> samples(static_cast<size_t>(count));
-                HapiCall(Hapi().hapiCoderAccessWave, coder, 1, -1, static_cast<void*>(samples.data()));
-                results.SetSamples(std::move(samples));
-            }
-        }
-        if (!terminated())
-            Synchronize(pass, [this, &results] {
-                results.MoveTo(passResults_);
-                if (procedures_.Results)
-                    procedures_.Results(passResults_, true);
-            });
-    }
+    else if (result == pass.Intermediate)
+        EvaluatePartial(pass, result);
+    else
+        answer = EvaluateFinal(pass, result, terminated);
     HapiCall(Hapi().hapiResClear, result);
     return answer;
+}
+
+void TRecognitionEngine::EvaluatePartial(TPass& pass, HapiRes result)
+{
+    std::string buffer(HapiStatusSize, '\0');
+    HapiCall(Hapi().hapiResTraceInfo, result, int32_t(HapiTraceText), int32_t(HapiStatusSize), buffer.data());
+    buffer.resize(std::strlen(buffer.c_str()));
+    if (buffer.empty())
+        return;
+    TRecognitionResults results;
+    results.Add(FromHapiText(buffer.c_str()), {}, 0, 0, 0);
+    HandOver(pass, results, false);
+}
+
+void TRecognitionEngine::HandOver(TPass& pass, TRecognitionResults& results, bool final)
+{
+    Synchronize(pass, [this, &results, final] {
+        results.MoveTo(passResults_);
+        if (procedures_.Results)
+            procedures_.Results(passResults_, final);
+    });
+}
+
+// -1 when a voice command was heard, which ends the utterance's evaluation.
+int TRecognitionEngine::EvaluateFinal(TPass& pass, HapiRes result, const std::function<bool()>& terminated)
+{
+    TracePath(result);
+    TRecognitionResults results;
+    int answer = 0;
+    bool evaluated = false;
+    if (vocaro_->Enabled() && vocaro_->CheckCommand(result, results)) {
+        answer = -1;
+        evaluated = true;
+    } else {
+        EvaluateWords(result, results);
+        evaluated = results.Count() > 0;
+    }
+    if ((options_ & KeepSamples) && ((options_ & KeepSamplesAlways) || evaluated))
+        KeepUtteranceSamples(pass, results);
+    if (!terminated())
+        HandOver(pass, results, true);
+    return answer;
+}
+
+void TRecognitionEngine::KeepUtteranceSamples(TPass& pass, TRecognitionResults& results)
+{
+    const HapiCoder coder = pass.Driver->Coder();
+    const int count = HapiCall(Hapi().hapiCoderAccessWave, coder, 1, -1, static_cast<void*>(nullptr));
+    if (count > 0 && pass.Driver->BitsPerSample() == 16) {
+        std::vector<int16_t> samples(static_cast<size_t>(count));
+        HapiCall(Hapi().hapiCoderAccessWave, coder, 1, -1, static_cast<void*>(samples.data()));
+        results.SetSamples(std::move(samples));
+    }
 }
 
 // For diagnosis: the whole path of a final result, with the word scores.
@@ -534,7 +554,7 @@ void TRecognitionEngine::TracePath(HapiRes result)
     std::string path = "RecCallBack:";
     for (int i = 1; i <= count; ++i)
         path += Format(" %s/%d", FromHapiText(symbols[size_t(i)]),
-                       Round(HapiCall(Hapi().hapiResWordScore, result, i, int32_t(HapiScoreConfidence)) * 100.0))
+                       Percent(HapiCall(Hapi().hapiResWordScore, result, i, int32_t(HapiScoreConfidence))))
                     .toStdString();
     TracePoint(path);
 }
@@ -563,25 +583,8 @@ void TRecognitionEngine::EvaluateWords(HapiRes result, TRecognitionResults& resu
         double start = 0;
         double end = 0;
         HapiCall(Hapi().hapiResWordTimes, result, i, &start, &end);
-        const int phoneCount = HapiCall(Hapi().hapiResAllPhoneIds, result, i, static_cast<int32_t*>(nullptr));
-        std::vector<TPhoneScore> phones;
-        for (int p = 1; p <= phoneCount; ++p) {
-            const int id = HapiCall(Hapi().hapiResPhoneId, result, i, p);
-            const QString name = FromHapiText(HapiCall(Hapi().hapiDictPhoneName, dictionary_.Handle(), id));
-            phones.push_back(
-                {name,
-                 name == "sp" ? 0.0f : HapiCall(Hapi().hapiResPhoneScore, result, i, p, int32_t(HapiScoreConfidence))});
-        }
-        if (phoneCount > 1) {
-            double phoneStart = 0;
-            double phoneEnd = 0;
-            if (phones.back().Phone == "sp" &&
-                HapiCall(Hapi().hapiResPhoneTimes, result, i, phoneCount - 1, &phoneStart, &phoneEnd) >= 0)
-                end = phoneEnd;
-            if (phones.front().Phone == "sp" &&
-                HapiCall(Hapi().hapiResPhoneTimes, result, i, 2, &phoneStart, &phoneEnd) >= 0)
-                start = phoneStart;
-        }
+        const std::vector<TPhoneScore> phones = PhoneScores(result, i);
+        LeaveOutPauses(result, i, phones, start, end);
         float mean = 0;
         const QString info = FormatPhoneScores(phones, mean);
         float confidence = wordScore;
@@ -589,6 +592,37 @@ void TRecognitionEngine::EvaluateWords(HapiRes result, TRecognitionResults& resu
             confidence = mean;
         results.Add(symbol, info, confidence, start, end);
     }
+}
+
+std::vector<TPhoneScore> TRecognitionEngine::PhoneScores(HapiRes result, int word) const
+{
+    const int count = HapiCall(Hapi().hapiResAllPhoneIds, result, word, static_cast<int32_t*>(nullptr));
+    std::vector<TPhoneScore> phones;
+    for (int p = 1; p <= count; ++p) {
+        const int id = HapiCall(Hapi().hapiResPhoneId, result, word, p);
+        const QString name = FromHapiText(HapiCall(Hapi().hapiDictPhoneName, dictionary_.Handle(), id));
+        const bool pause = name == ShortPausePhone;
+        phones.push_back(
+            {name, pause ? 0.0f : HapiCall(Hapi().hapiResPhoneScore, result, word, p, int32_t(HapiScoreConfidence))});
+    }
+    return phones;
+}
+
+// A word's times leave out the pauses at its ends.
+void TRecognitionEngine::LeaveOutPauses(HapiRes result, int word, const std::vector<TPhoneScore>& phones, double& start,
+                                        double& end)
+{
+    const int count = int(phones.size());
+    if (count <= 1)
+        return;
+    double phoneStart = 0;
+    double phoneEnd = 0;
+    if (phones.back().Phone == ShortPausePhone &&
+        HapiCall(Hapi().hapiResPhoneTimes, result, word, count - 1, &phoneStart, &phoneEnd) >= 0)
+        end = phoneEnd;
+    if (phones.front().Phone == ShortPausePhone &&
+        HapiCall(Hapi().hapiResPhoneTimes, result, word, 2, &phoneStart, &phoneEnd) >= 0)
+        start = phoneStart;
 }
 
 void TRecognitionEngine::CalibrateSpeechLevel(TMicAudioDriver& driver, std::function<void()> done)

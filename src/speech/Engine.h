@@ -71,7 +71,6 @@ public:
 
     // Listens for one utterance; the calibration procedure follows when it is over.
     void CalibrateSpeechLevel(TMicAudioDriver& driver, std::function<void()> done = {});
-    bool IsCalibrating() const { return calibration_ != nullptr; }
 
     void SetRecognitionPriority(bool normal);
     void SetRecognizerOptions(uint8_t options) { options_ = options; }
@@ -89,9 +88,16 @@ private:
     void RunPass(TPass& pass);
     void RunUtterances(TPass& pass, HapiRec recogniser, HapiRes intermediate, HapiRes final);
     int Evaluate(TPass& pass, HapiRes result);
+    void EvaluatePartial(TPass& pass, HapiRes result);
+    // On the main thread, to the results procedure.
+    void HandOver(TPass& pass, TRecognitionResults& results, bool final);
+    int EvaluateFinal(TPass& pass, HapiRes result, const std::function<bool()>& terminated);
+    void KeepUtteranceSamples(TPass& pass, TRecognitionResults& results);
     void EvaluateWords(HapiRes result, TRecognitionResults& results);
+    std::vector<TPhoneScore> PhoneScores(HapiRes result, int word) const;
+    static void LeaveOutPauses(HapiRes result, int word, const std::vector<TPhoneScore>& phones, double& start,
+                               double& end);
     void TracePath(HapiRes result);
-    void KeepUtterance(TPass& pass);
     // On the worker: runs on the main thread and waits. False when the pass was stopped meanwhile.
     bool Synchronize(TPass& pass, std::function<void()> call);
     void RunPendingCalls();

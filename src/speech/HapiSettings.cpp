@@ -11,7 +11,7 @@ constexpr const char* SectionNames[] = {"",     "HAPI", "HPARM",  "HAUDIO",  "HS
 
 THAPISettings::Section SectionOf(const QString& name)
 {
-    for (int i = 1; i <= 10; ++i)
+    for (int i = THAPISettings::Hapi; i <= THAPISettings::Chanlin; ++i)
         if (name == SectionNames[i])
             return static_cast<THAPISettings::Section>(i);
     return THAPISettings::Unknown;
@@ -81,5 +81,6 @@ void THAPISettings::SetValue(Section section, const QString& key, const QString&
 
 QString SilenceEnergyFor(float noiseLevel)
 {
-    return noiseLevel > 0 ? QString::number(Round(noiseLevel)) : QString("40");
+    constexpr int DefaultSilenceEnergy = 40;
+    return QString::number(noiseLevel > 0 ? Round(noiseLevel) : DefaultSilenceEnergy);
 }

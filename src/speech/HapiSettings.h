@@ -38,7 +38,7 @@ public:
 
 private:
     using TEntries = std::vector<std::pair<QString, QString>>;
-    std::array<TEntries, 12> sections_;
+    std::array<TEntries, Plain + 1> sections_;
 };
 
 // The silence energy for a measured noise level: the level rounded, or 40 without one.

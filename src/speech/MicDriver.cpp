@@ -11,6 +11,11 @@
 
 namespace {
 
+// How often a reader that waits for sound looks whether it was stopped.
+constexpr std::chrono::milliseconds ReadWait(100);
+// The library counts time in units of 100 ns.
+constexpr double LibraryTicksPerSecond = 10'000'000.0;
+
 std::atomic<TMicAudioDriver*> Current = nullptr;
 HapiSrcDriverDef DriverDef{};
 
@@ -197,7 +202,7 @@ int TMicAudioDriver::GetSamples(void* buffer, int count)
     const int bytesPerSample = format_.BitsPerSample / 8;
     const std::span block(static_cast<uint8_t*>(buffer), size_t(count) * bytesPerSample);
     const auto isReader = [this] { return std::this_thread::get_id() == ReaderThreadId.load(); };
-    while (!waveIn_.Read(block, std::chrono::milliseconds(100)))
+    while (!waveIn_.Read(block, ReadWait))
         if (Stopped || resetPending_ || waveIn_.IsLost() || !isReader())
             return 0;
     // A pass that was stopped while it waited leaves the sound to the next one.
@@ -238,12 +243,18 @@ void TMicAudioDriver::ResetRecording()
     recording_.clear();
 }
 
-std::unique_ptr<TWAVStream> TMicAudioDriver::TakeRecording()
+std::unique_ptr<TWAVStream> TMicAudioDriver::NewWave() const
 {
     auto wave = std::make_unique<TWAVStream>();
     wave->SetChannels(1);
     wave->SetBitsPerSample(format_.BitsPerSample);
     wave->CreateEmptyWAV(format_.SamplesPerSec);
+    return wave;
+}
+
+std::unique_ptr<TWAVStream> TMicAudioDriver::TakeRecording()
+{
+    auto wave = NewWave();
     const std::lock_guard lock(lock_);
     wave->WriteData(recording_.data(), int(recording_.size()));
     return wave;
@@ -255,7 +266,7 @@ HapiSource TMicAudioDriver::CreateHapiSource()
         return source_;
     DriverDef = {};
     DriverDef.reserved1 = 1;
-    DriverDef.samplePeriod = 10'000'000.0 / format_.SamplesPerSec;
+    DriverDef.samplePeriod = LibraryTicksPerSecond / format_.SamplesPerSec;
     DriverDef.sampleKind = format_.BitsPerSample == 8 ? HapiSampleKind8 : HapiSampleKind16;
     DriverDef.open = DriverDef.close = DriverDef.reserved3 = DriverDef.reserved4 = &DriverNoOp;
     DriverDef.reserved5 = DriverDef.reserved6 = DriverDef.playWave = &DriverNoOp;

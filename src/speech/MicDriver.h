@@ -45,6 +45,8 @@ public:
     void ResetRecording();
     // A copy of what was recorded, as a WAV stream.
     std::unique_ptr<TWAVStream> TakeRecording();
+    // An empty in-memory WAV stream of the driver's format.
+    std::unique_ptr<TWAVStream> NewWave() const;
 
     HapiSource CreateHapiSource();
     HapiCoder CreateHapiCoder();

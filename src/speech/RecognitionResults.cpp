@@ -58,12 +58,12 @@ QString FormatPhoneScores(std::span<const TPhoneScore> phones, float& mean)
     double sum = 0;
     int count = 0;
     for (const TPhoneScore& phone : phones) {
-        if (phone.Phone == "sp")
+        if (phone.Phone == ShortPausePhone)
             continue;
-        parts << QString("%1 (%2%)").arg(phone.Phone).arg(Round(phone.Score * 100.0));
+        parts << QString("%1 (%2%)").arg(phone.Phone).arg(Percent(phone.Score));
         sum += phone.Score;
         ++count;
     }
     mean = count > 0 ? static_cast<float>(sum / count) : 0.0f;
-    return QString("%1  \u00B7  %2%").arg(parts.join(' ')).arg(Round(mean * 100.0));
+    return QString("%1  \u00B7  %2%").arg(parts.join(' ')).arg(Percent(mean));
 }

@@ -2,12 +2,23 @@
 // and a copy of the utterance's samples.
 #pragma once
 
+#include "platform/core/Numbers.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
+
+// A confidence or score from 0 to 1 as a whole percentage.
+inline int Percent(double share)
+{
+    return Round(share * 100.0);
+}
+
+// The phone of a pause between words, which is not scored.
+constexpr const char* ShortPausePhone = "sp";
 
 struct FRecResEntry
 {

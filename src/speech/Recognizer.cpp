@@ -24,6 +24,10 @@ TRecognizer* Instance = nullptr;
 
 constexpr int SampleRate = 22050;
 constexpr int BitsPerSample = 16;
+// What the microphone keeps for a pass that falls behind.
+constexpr float BufferSeconds = 8.0f;
+// After the last player has given the sound card back.
+constexpr int RestartDelayMs = 50;
 
 } // namespace
 
@@ -42,7 +46,7 @@ TRecognizer* FindRecognizer()
 TRecognizer::TRecognizer()
 {
     Instance = this;
-    restartTimer_.setInterval(50);
+    restartTimer_.setInterval(RestartDelayMs);
     QObject::connect(&restartTimer_, &QTimer::timeout, [this] { OnRestartTimer(); });
 }
 
@@ -69,7 +73,7 @@ void TRecognizer::Initialize(float noiseLevel)
 {
     if (initialized_)
         return;
-    driver_ = std::make_unique<TMicAudioDriver>(SampleRate, BitsPerSample, 8.0f, true);
+    driver_ = std::make_unique<TMicAudioDriver>(SampleRate, BitsPerSample, BufferSeconds, true);
     try {
         TSpeechDataNames names;
         const TRecInitData data = names.ReadSpeechDataNames(Baggage());
@@ -212,7 +216,7 @@ void TRecognizer::ResultsProcedure(TRecognitionResults& results, bool final)
         if (results.Count() > 0 && OnText) {
             QStringList parts;
             for (const FRecResEntry& entry : results.Entries())
-                parts << Format("%s  \u00B7  (%d%%)", entry.Word, Round(entry.Confidence * 100.0));
+                parts << Format("%s  \u00B7  (%d%%)", entry.Word, Percent(entry.Confidence));
             OnText(parts.join(" | "));
         }
         results.MoveTo(results_);
@@ -222,7 +226,7 @@ void TRecognizer::ResultsProcedure(TRecognitionResults& results, bool final)
         const QString commandText = engine_->Vocaro().RecognisedText;
         CommandProcedure(static_cast<CommandStatus>(engine_->Vocaro().Status), false);
         if (OnCommandText)
-            OnCommandText(commandText, Round(engine_->Vocaro().CommandScore * 100.0));
+            OnCommandText(commandText, Percent(engine_->Vocaro().CommandScore));
     }
     if (OnResults)
         OnResults();
@@ -235,7 +239,7 @@ void TRecognizer::TraceHeard() const
         return;
     QStringList words;
     for (const FRecResEntry& entry : results_.Entries())
-        words << Format("%s %d", entry.Word, Round(entry.Confidence * 100.0));
+        words << Format("%s %d", entry.Word, Percent(entry.Confidence));
     TracePoint(Format("Heard: %s (command %d)", words.join(", "), int(engine_->Vocaro().Status)).toStdString());
 }
 
@@ -243,56 +247,11 @@ void TRecognizer::CommandProcedure(CommandStatus status, bool finished)
 {
     if (!engine_)
         return;
-    TVocaro& vocaro = engine_->Vocaro();
-    const int percent = finished ? 0 : Round(vocaro.CommandScore * 100.0);
     itemScore_ = 0;
-    if (!finished && active_) {
-        int tag = 0;
-        for (const TCommandEntry& command : commands_)
-            if (command.Index == vocaro.MatchedCommand) {
-                tag = command.Tag;
-                break;
-            }
-        if (indicator_) {
-            indicator_->ShowText(vocaro.RecognisedText);
-            vocaro.RecognisedText.clear();
-            const bool heard = status == CommandStatus::CommandRejected || status == CommandStatus::CommandAccepted;
-            indicator_->ShowConfidence(heard ? percent : 0);
-            if (status == CommandStatus::CommandRejected && percent >= 1 && OnCommandRejected)
-                OnCommandRejected();
-        }
-        if (OnCommandStatus)
-            OnCommandStatus(tag, status);
-        if (OnItem) {
-            int itemData = 0;
-            if (results_.Count() > 0) {
-                itemScore_ = results_.SentenceConfidence();
-                const QString text = results_.Text();
-                for (const TItem& item : items_)
-                    if (WideSameWords(item.Text, text)) {
-                        itemData = item.Data;
-                        break;
-                    }
-            }
-            if (itemData != 0)
-                OnItem(itemData, itemScore_);
-            else
-                OnItem(-1, 0);
-        }
-        commandExecuted_ = false;
-        if (OnCommand && status == CommandStatus::CommandAccepted && vocaro.MatchedCommand >= 0) {
-            commandExecuted_ = true;
-            OnCommand(tag);
-        }
-    }
-    if (recordWave_ && OnWave && !finished && !recordingDone_) {
-        recordedWave_ = std::make_unique<TWAVStream>();
-        recordedWave_->SetChannels(1);
-        recordedWave_->SetBitsPerSample(BitsPerSample);
-        recordedWave_->CreateEmptyWAV(SampleRate);
-        const std::vector<int16_t>& samples = results_.Samples();
-        recordedWave_->WriteData(samples.data(), int(samples.size() * sizeof(int16_t)));
-    }
+    if (!finished && active_)
+        ReportUtterance(status);
+    if (recordWave_ && OnWave && !finished && !recordingDone_)
+        KeepRecording();
     if (!commandExecuted_ && !finished &&
         (status == CommandStatus::NothingEvaluated || status == CommandStatus::ActivatorRejected))
         UpdatePanel(status == CommandStatus::ActivatorRejected);
@@ -306,6 +265,64 @@ void TRecognizer::CommandProcedure(CommandStatus status, bool finished)
         }
         indicator_->SetBusy(false);
     }
+}
+
+// What the utterance was: a voice command, accepted or not, and which item it named.
+void TRecognizer::ReportUtterance(CommandStatus status)
+{
+    TVocaro& vocaro = engine_->Vocaro();
+    const int percent = Percent(vocaro.CommandScore);
+    const int tag = CommandTag(vocaro.MatchedCommand);
+    if (indicator_) {
+        indicator_->ShowText(vocaro.RecognisedText);
+        vocaro.RecognisedText.clear();
+        const bool heard = status == CommandStatus::CommandRejected || status == CommandStatus::CommandAccepted;
+        indicator_->ShowConfidence(heard ? percent : 0);
+        if (status == CommandStatus::CommandRejected && percent >= 1 && OnCommandRejected)
+            OnCommandRejected();
+    }
+    if (OnCommandStatus)
+        OnCommandStatus(tag, status);
+    if (OnItem)
+        ReportItem();
+    commandExecuted_ = false;
+    if (OnCommand && status == CommandStatus::CommandAccepted && vocaro.MatchedCommand >= 0) {
+        commandExecuted_ = true;
+        OnCommand(tag);
+    }
+}
+
+int TRecognizer::CommandTag(int commandIndex) const
+{
+    for (const TCommandEntry& command : commands_)
+        if (command.Index == commandIndex)
+            return command.Tag;
+    return 0;
+}
+
+void TRecognizer::ReportItem()
+{
+    int itemData = 0;
+    if (results_.Count() > 0) {
+        itemScore_ = results_.SentenceConfidence();
+        const QString text = results_.Text();
+        for (const TItem& item : items_)
+            if (WideSameWords(item.Text, text)) {
+                itemData = item.Data;
+                break;
+            }
+    }
+    if (itemData != 0)
+        OnItem(itemData, itemScore_);
+    else
+        OnItem(-1, 0);
+}
+
+void TRecognizer::KeepRecording()
+{
+    recordedWave_ = driver_->NewWave();
+    const std::vector<int16_t>& samples = results_.Samples();
+    recordedWave_->WriteData(samples.data(), int(samples.size() * sizeof(int16_t)));
 }
 
 void TRecognizer::UpdatePanel(bool reset)
@@ -326,7 +343,7 @@ void TRecognizer::UpdatePanel(bool reset)
     if (results_.Count() == target || options_.AcceptAnyWordCount) {
         TConfidenceArray scores(size_t(std::max(realWords, results_.Count())), -1);
         const auto add = [&](int wordIndex, int slot, const FRecResEntry& entry) {
-            const int percent = Round(entry.Confidence * 100.0);
+            const int percent = Percent(entry.Confidence);
             if (wordIndex >= 0)
                 panel_->AddWordScore(wordIndex, percent);
             if (slot >= 0 && size_t(slot) < scores.size())
@@ -346,14 +363,6 @@ void TRecognizer::UpdatePanel(bool reset)
 }
 
 // Content
-
-void TRecognizer::RestartIfRunning()
-{
-    if (engine_ && engine_->RecognizerIsRunning()) {
-        Stop(false);
-        Start(true);
-    }
-}
 
 void TRecognizer::SetExpectedText(const QString& text)
 {
@@ -522,10 +531,7 @@ void TRecognizer::SetRecordWave(bool on)
         return;
     recordWave_ = on;
     if (on) {
-        recordedWave_ = std::make_unique<TWAVStream>();
-        recordedWave_->SetChannels(1);
-        recordedWave_->SetBitsPerSample(BitsPerSample);
-        recordedWave_->CreateEmptyWAV(SampleRate);
+        recordedWave_ = driver_->NewWave();
     } else {
         recordingDone_ = false;
         recordedWave_.reset();

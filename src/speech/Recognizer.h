@@ -218,12 +218,15 @@ private:
     void ResultsProcedure(TRecognitionResults& results, bool final);
     void TraceHeard() const;
     void CommandProcedure(CommandStatus status, bool finished);
+    void ReportUtterance(CommandStatus status);
+    int CommandTag(int commandIndex) const;
+    void ReportItem();
+    void KeepRecording();
     void UpdatePanel(bool reset);
     void PanelWordSelected();
     void RebuildText();
     void RebuildItems();
     void RebuildCommands();
-    void RestartIfRunning();
     void OnRestartTimer();
     void ReportError(const QString& message);
 

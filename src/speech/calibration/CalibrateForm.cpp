@@ -51,6 +51,9 @@ constexpr int NoSpeechLevel = -1;
 constexpr float LevelGap = 10;
 constexpr auto LevelMarkProperty = "levelMark";
 constexpr TSize ClassicSize{300, 332};
+constexpr TSize ExSize{380, 542};
+// The white part above the close button.
+constexpr int ExBackgroundHeight = 492;
 // Two lines.
 constexpr int ClassicMessageHeight = 32;
 constexpr TSize HintSize{280, 80};
@@ -201,6 +204,12 @@ QLabel* MakeLabel(QWidget* parent, const TRect& bounds, bool wrap = false)
     label->setGeometry(ToQRect(bounds));
     label->setWordWrap(wrap);
     return label;
+}
+
+void AddChevron(QWidget* background, int top)
+{
+    auto* chevron = new TPaintBox(background, [](TCanvas& canvas, const TRect& area) { DrawChevron(canvas, area); });
+    chevron->setGeometry(ExSize.Width / 2 - 20, top, 40, 24);
 }
 
 } // namespace
@@ -689,15 +698,36 @@ void TMixerCalibrateForm::LoadTexts()
 
 TMixerCalibrateFormEx::TMixerCalibrateFormEx()
 {
-    constexpr int Width = 380;
-    setFixedSize(Width, 542);
+    setFixedSize(ExSize.Width, ExSize.Height);
+    QWidget* background = CreateBackground();
+    CreateHelpIcon(background);
+    CreateSpeakerGroup(background);
+    AddChevron(background, 158);
+    CreateMicroGroup(background);
+    AddChevron(background, 336);
+    CreateCalibrateGroup(background);
+    CloseButton = new QPushButton(this);
+    CloseButton->setGeometry(ExSize.Width - 108, 504, 100, 28);
+    FinishCreation();
+    if (Settings().DisableRecognizer) {
+        CalibrateGroupBox->setEnabled(false);
+        MicroGroupBox->setEnabled(false);
+    }
+}
+
+QWidget* TMixerCalibrateFormEx::CreateBackground()
+{
     auto* background = new QWidget(this);
-    background->setGeometry(0, 0, Width, 492);
+    background->setGeometry(0, 0, ExSize.Width, ExBackgroundHeight);
     background->setAutoFillBackground(true);
     QPalette white = background->palette();
     white.setColor(QPalette::Window, Qt::white);
     background->setPalette(white);
+    return background;
+}
 
+void TMixerCalibrateFormEx::CreateHelpIcon(QWidget* background)
+{
     auto* help = new TPaintBox(background, [](TCanvas& canvas, const TRect&) {
         DrawPicture(canvas, SharedImage::HelpIcon16, {0, 0});
     });
@@ -708,20 +738,17 @@ TMixerCalibrateFormEx::TMixerCalibrateFormEx()
             SendMessage(form, AppMessage::LinkCommand, 0, QString(HelpLink));
     };
     HelpPaintBox = help;
+}
 
-    const auto addChevron = [background](int top) {
-        auto* chevron =
-            new TPaintBox(background, [](TCanvas& canvas, const TRect& area) { DrawChevron(canvas, area); });
-        chevron->setGeometry(Width / 2 - 20, top, 40, 24);
-    };
-
-    auto* speakers = MakeGroup(background, TRect::Bounds(8, 24, Width - 16, 132));
+void TMixerCalibrateFormEx::CreateSpeakerGroup(QWidget* background)
+{
+    auto* speakers = MakeGroup(background, TRect::Bounds(8, 24, ExSize.Width - 16, 132));
     SpeakerGroupBox = speakers;
     SpeakerDeviceNameLabel = MakeLabel(speakers, TRect::Bounds(10, 22, 240, 16));
     ExtendedSpeakerSettingsLabel = MakeLink(speakers, SoundSettingsPage::Playback);
-    ExtendedSpeakerSettingsLabel->setGeometry(250, 22, Width - 16 - 260, 16);
+    ExtendedSpeakerSettingsLabel->setGeometry(250, 22, ExSize.Width - 16 - 260, 16);
     ExtendedSpeakerSettingsLabel->setAlignment(Qt::AlignRight);
-    SpeakerExplanationLabel = MakeLabel(speakers, TRect::Bounds(10, 40, Width - 36, 30), true);
+    SpeakerExplanationLabel = MakeLabel(speakers, TRect::Bounds(10, 40, ExSize.Width - 36, 30), true);
     WaveOutVolLabel = MakeLabel(speakers, TRect::Bounds(10, 74, 110, 20));
     AddSlider(speakers, TVolumeControlIndex::mciWaveOut, Qt::Horizontal, WaveOutVolLabel, nullptr)
         ->setGeometry(120, 74, 150, 22);
@@ -729,17 +756,19 @@ TMixerCalibrateFormEx::TMixerCalibrateFormEx()
     AddSlider(speakers, TVolumeControlIndex::mciMasterPlayback, Qt::Horizontal, OutputVolLabel, nullptr)
         ->setGeometry(120, 102, 150, 22);
     TestPlaybackButton = new QPushButton(speakers);
-    TestPlaybackButton->setGeometry(280, 100, Width - 16 - 290, 26);
+    TestPlaybackButton->setGeometry(280, 100, ExSize.Width - 16 - 290, 26);
     connect(TestPlaybackButton, &QPushButton::clicked, this, [this] { PlayTestSound(); });
-    addChevron(158);
+}
 
-    auto* micro = MakeGroup(background, TRect::Bounds(8, 184, Width - 16, 150));
+void TMixerCalibrateFormEx::CreateMicroGroup(QWidget* background)
+{
+    auto* micro = MakeGroup(background, TRect::Bounds(8, 184, ExSize.Width - 16, 150));
     MicroGroupBox = micro;
     WaveInDeviceNameLabel = MakeLabel(micro, TRect::Bounds(10, 22, 240, 16));
     ExtendedMicroSettingsLabel = MakeLink(micro, SoundSettingsPage::Recording);
-    ExtendedMicroSettingsLabel->setGeometry(250, 22, Width - 16 - 260, 16);
+    ExtendedMicroSettingsLabel->setGeometry(250, 22, ExSize.Width - 16 - 260, 16);
     ExtendedMicroSettingsLabel->setAlignment(Qt::AlignRight);
-    MicroExplanationLabel = MakeLabel(micro, TRect::Bounds(10, 40, Width - 36, 30), true);
+    MicroExplanationLabel = MakeLabel(micro, TRect::Bounds(10, 40, ExSize.Width - 36, 30), true);
     InputLevelLabel = MakeLabel(micro, TRect::Bounds(10, 74, 110, 20));
     AddSlider(micro, TVolumeControlIndex::mciMasterRecord, Qt::Horizontal, InputLevelLabel, nullptr)
         ->setGeometry(120, 74, 150, 22);
@@ -753,25 +782,19 @@ TMixerCalibrateFormEx::TMixerCalibrateFormEx()
                              GetLayoutMetric(LayoutMetric::VocaroPanelHeight));
     meter_ = new TVPPanel(volumePanel);
     meter_->setGeometry(0, 0, volumePanel->width(), volumePanel->height());
-    addChevron(336);
+}
 
-    auto* calibrate = MakeGroup(background, TRect::Bounds(8, 362, Width - 16, 124));
+void TMixerCalibrateFormEx::CreateCalibrateGroup(QWidget* background)
+{
+    auto* calibrate = MakeGroup(background, TRect::Bounds(8, 362, ExSize.Width - 16, 124));
     CalibrateGroupBox = calibrate;
-    CalibrateExplanationLabel = MakeLabel(calibrate, TRect::Bounds(10, 22, Width - 36, 30), true);
+    CalibrateExplanationLabel = MakeLabel(calibrate, TRect::Bounds(10, 22, ExSize.Width - 36, 30), true);
     NoiseLabel = MakeLabel(calibrate, TRect::Bounds(10, 56, 200, 16));
     SpeechLabel = MakeLabel(calibrate, TRect::Bounds(10, 72, 200, 16));
-    MessageLabel = MakeLabel(calibrate, TRect::Bounds(10, 88, Width - 36, 32), true);
+    MessageLabel = MakeLabel(calibrate, TRect::Bounds(10, 88, ExSize.Width - 36, 32), true);
     MessageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     CalibrateButton = new QPushButton(calibrate);
-    CalibrateButton->setGeometry(Width - 16 - 120, 56, 110, 26);
-
-    CloseButton = new QPushButton(this);
-    CloseButton->setGeometry(Width - 108, 504, 100, 28);
-    FinishCreation();
-    if (Settings().DisableRecognizer) {
-        CalibrateGroupBox->setEnabled(false);
-        MicroGroupBox->setEnabled(false);
-    }
+    CalibrateButton->setGeometry(ExSize.Width - 16 - 120, 56, 110, 26);
 }
 
 void TMixerCalibrateFormEx::InitializeMixer()

@@ -166,6 +166,12 @@ protected:
     void ShowLevel(float level) override;
 
 private:
+    QWidget* CreateBackground();
+    void CreateHelpIcon(QWidget* background);
+    void CreateSpeakerGroup(QWidget* background);
+    void CreateMicroGroup(QWidget* background);
+    void CreateCalibrateGroup(QWidget* background);
+
     QWidget* HelpPaintBox = nullptr;
     QWidget* SpeakerGroupBox = nullptr;
     QWidget* MicroGroupBox = nullptr;

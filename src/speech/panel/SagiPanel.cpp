@@ -31,6 +31,7 @@ constexpr int TextEndGap = 8;
 constexpr int BarGap = 2;
 constexpr int BarCapHeight = 2;
 constexpr int FaintAlpha = 60;
+constexpr int OpaqueAlpha = 255;
 constexpr int FaintBarAlpha = 90;
 constexpr int AnimationFrames = 10;
 constexpr int AnimationFrameMs = 20;
@@ -40,9 +41,16 @@ constexpr int MarkupLightnessStep = 14;
 constexpr int PromptDelayMs = 1000;
 constexpr int GoodAttemptsToFinish = 2;
 constexpr int RaisePercent = 80;
+// Room above the bars, in percent of the bar scale, below which there is room for no more, or for one more raise.
+constexpr int NoRoomBelow = 101, OneRaiseBelow = 201;
 constexpr int GuideLineSpacing = 2;
 constexpr int PoorBelow = 50;
 constexpr int GoodFrom = 80;
+// How much lighter a face-lift bar is at its cap than at its foot, and how much lighter words stand back.
+constexpr int BarLightening = 60;
+constexpr int DimLightening = 120;
+// Without the rating pictures the rating still takes their place.
+constexpr TSize RatingSize{28, 28};
 constexpr double SentenceBoost = 1.1;
 constexpr int MaxBoostedScore = 99;
 constexpr char MarkupSoundName[] = "MARKUP.WAV";
@@ -366,7 +374,7 @@ TRect TSagiPanel::SpeakerRect() const
 TRect TSagiPanel::RatingRect() const
 {
     const TBitmap& image = PronTrainBitmap(RatingImage::Hollow);
-    const TSize size = image.IsEmpty() ? TSize{28, 28} : image.Size();
+    const TSize size = image.IsEmpty() ? RatingSize : image.Size();
     const TRect speaker = SpeakerRect();
     const int above = speaker.Top - size.Height - BarGap * 2;
     if (above >= textMargins_.Top)
@@ -655,7 +663,7 @@ void TSagiPanel::ChooseNextWord()
     }
     words_.ClearDone();
     const int free = FreeHeightPercent();
-    const int level = free < 101 ? 0 : free < 201 ? 1 : 2;
+    const int level = free < NoRoomBelow ? 0 : free < OneRaiseBelow ? 1 : 2;
     if (level == 0) {
         finished_ = true;
         SelectWord(-1);
@@ -772,7 +780,7 @@ void TSagiPanel::DrawRating(TCanvas& canvas)
     const TBitmap& image = PronTrainBitmap(RatingOf(GetScoreClass(score)));
     const TRect place = RatingRect();
     if (!image.IsEmpty())
-        canvas.Draw(place.Left, place.Top, image, selected_ >= 0 ? FaintAlpha : 255);
+        canvas.Draw(place.Left, place.Top, image, selected_ >= 0 ? FaintAlpha : OpaqueAlpha);
     if (Settings().FaceLiftStyle) {
         canvas.Font = GetFont(FontId::Score);
         const QString percent = Format("%d%%", score);
@@ -849,7 +857,7 @@ void TSagiPanel::DrawBar(TCanvas& canvas, const TRect& bar, int percent, bool fa
         return;
     }
     if (Settings().FaceLiftStyle && !bodyRect.IsEmpty()) {
-        const TColor light = ShiftColorHls(cap, {THlsShift::KeepHue, 60, 0});
+        const TColor light = ShiftColorHls(cap, {THlsShift::KeepHue, BarLightening, 0});
         canvas.GradientFill(bodyRect, light, body);
     } else if (!bodyRect.IsEmpty()) {
         canvas.FillRect(bodyRect, body);
@@ -866,7 +874,7 @@ void TSagiPanel::DrawWords(TCanvas& canvas)
 {
     SetUpFont(canvas);
     const TColor ink = canvas.Font.Color;
-    const TColor dim = ShiftColorHls(ink, {THlsShift::KeepHue, 120, 0});
+    const TColor dim = ShiftColorHls(ink, {THlsShift::KeepHue, DimLightening, 0});
     for (int i = 0; i < words_.Count(); ++i) {
         canvas.Font.Color = selected_ >= 0 && i != selected_ ? dim : ink;
         canvas.TextOut(WordRect(i).Left, TextTop(i), words_[i].Text);

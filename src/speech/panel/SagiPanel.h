@@ -194,8 +194,6 @@ private:
     void AfterPause();
     void StopAttemptTimers();
     void ChooseNextWord();
-    void ChooseWord(int index);
-    void RaiseTargets();
     void FinishBySelection();
     void NotifyWord();
 
