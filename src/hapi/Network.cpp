@@ -397,6 +397,28 @@ std::string Network::DecoderWord(int slot, int phone, const Model& model)
     return "p" + (digits.empty() ? std::string("0") : digits);
 }
 
+bool Network::BeginsWord(int previousSlot, int slot) const
+{
+    const Slot& now = slots_[size_t(slot)];
+    if (previousSlot < 0 || now.phoneIndex == 0)
+        return true;
+    const Slot& before = slots_[size_t(previousSlot)];
+    if (before.instance == now.instance)
+        return false;
+    if (now.phoneIndex != before.phoneIndex + 1)
+        return true;
+    const WordInstance& a = instances_[size_t(before.instance)];
+    const WordInstance& b = instances_[size_t(now.instance)];
+    if (a.word != b.word || a.outSym != b.outSym || a.phoneCount != b.phoneCount)
+        return true;
+    // A pronunciation's slots lie one after the other.
+    const size_t first = size_t(previousSlot - before.phoneIndex), other = size_t(slot - now.phoneIndex);
+    for (size_t k = 0; k < size_t(a.phoneCount); ++k)
+        if (slots_[first + k].phone != slots_[other + k].phone)
+            return true;
+    return false;
+}
+
 int Network::SlotOf(const std::string& decoderWord) const
 {
     if (decoderWord.size() < 2 || decoderWord.size() > 12 || decoderWord[0] != 'p')

@@ -68,6 +68,9 @@ public:
 
     // The slot of a decoder word, -1 for none of this network.
     int SlotOf(const std::string& decoderWord) const;
+    // Whether a slot's phone, heard after that of another (-1 for none), begins a word. Copies of a word that the
+    // search shares may hand the word on from one to the other between its phones: it goes on as one word.
+    bool BeginsWord(int previousSlot, int slot) const;
 
     // The words along the shortest way from a state to the final state, for a path that broke off there.
     std::vector<int> RestOfWay(int state) const;

@@ -362,12 +362,12 @@ std::string Recogniser::LiveTrace(const Decoder& live, const Network& network)
         if (slot < 0)
             continue;
         const Network::Slot& found = network.Slots()[size_t(slot)];
-        if (found.phoneIndex == 0 || found.instance != previous) {
+        if (network.BeginsWord(previous, slot)) {
             const std::string& outSym = network.Instances()[size_t(found.instance)].outSym;
             if (Visible(outSym))
                 text += (text.empty() ? "" : " ") + outSym;
         }
-        previous = found.instance;
+        previous = slot;
     }
     return text;
 }
@@ -406,10 +406,10 @@ Recogniser::Heard Recogniser::WhatWasHeard(const Network& network, const std::ve
             continue;
         const Network::Slot& found = network.Slots()[size_t(slot)];
         if (Visible(network.Instances()[size_t(found.instance)].outSym))
-            heard.words += found.phoneIndex == 0 || found.instance != previous ? 1 : 0;
+            heard.words += network.BeginsWord(previous, slot) ? 1 : 0;
         else
             heard.freePhones = heard.freePhones || found.modelPhone != silencePhone_;
-        previous = found.instance;
+        previous = slot;
     }
     return heard;
 }
@@ -452,12 +452,12 @@ void Recogniser::BuildResult(const Decoder& decoder, const Network& network, con
     double endMs = 0;
     const auto addPhone = [&](int slot, double startMs, double stopMs, double goodness, double agreement, bool edge) {
         const Network::Slot& found = network.Slots()[size_t(slot)];
-        if (result.words.empty() || found.phoneIndex == 0 || found.instance != previous) {
+        if (result.words.empty() || network.BeginsWord(previous, slot)) {
             const Network::WordInstance& instance = network.Instances()[size_t(found.instance)];
             result.words.push_back({instance.word, instance.outSym, startMs, stopMs, 0, {}});
             evidence.emplace_back();
         }
-        previous = found.instance;
+        previous = slot;
         result.words.back().endMs = stopMs;
         result.words.back().phones.push_back({found.phone, startMs, stopMs, 0});
         evidence.back().push_back({found.modelPhone, goodness, stopMs - startMs, agreement, edge});
@@ -471,7 +471,7 @@ void Recogniser::BuildResult(const Decoder& decoder, const Network& network, con
     };
     std::vector<size_t> sounding;
     std::vector<Kind> kinds;
-    int words = 0, lastInstance = -1;
+    int words = 0, lastWordSlot = -1;
     for (size_t i = 0; i < path.size(); ++i) {
         const int slot = network.SlotOf(path[i].word);
         if (slot < 0 && path[i].word == NullWord)
@@ -484,8 +484,8 @@ void Recogniser::BuildResult(const Decoder& decoder, const Network& network, con
         const Network::Slot& found = network.Slots()[size_t(slot)];
         if (Visible(network.Instances()[size_t(found.instance)].outSym)) {
             kinds.push_back(Kind::Word);
-            words += found.phoneIndex == 0 || found.instance != lastInstance ? 1 : 0;
-            lastInstance = found.instance;
+            words += network.BeginsWord(lastWordSlot, slot) ? 1 : 0;
+            lastWordSlot = slot;
         } else {
             kinds.push_back(found.modelPhone == silencePhone_ ? Kind::Silence : Kind::Garbage);
         }

@@ -241,6 +241,22 @@ TEST(Recognition, DecodesASentenceAlikeThroughEmptyNodesAndNestedLattices)
     EXPECT_EQ(heard.evidence, expected.evidence);
 }
 
+// Alternatives that begin with the same word share its first phones in the search, and part from each other where
+// they lead on differently; the word heard is still one word, in the final result as in the partial ones.
+TEST(Recognition, HearsAWordThatBeginsTwoAlternativesOnce)
+{
+    TSpeechLibrary library;
+    const TRecording recording = Join({Silence(0.5), LoadRecording(TestData + Cards[0].file), Silence(1.5)});
+    const HapiNet alone = library.BuildNetwork({Cards[0].sentence});
+    const HapiNet both = library.BuildNetwork({"ten", Cards[0].sentence});
+    library.Recognise(alone, recording);
+    const TRecognition expected = library.Recognise(alone, recording, true);
+    const TRecognition heard = library.Recognise(both, recording, true);
+    EXPECT_THAT(Words(heard.words), ElementsAreArray(Words(Cards[0].sentence)));
+    EXPECT_EQ(Scores(heard.words), Scores(expected.words));
+    EXPECT_THAT(Words(heard.partialText), testing::IsSubsetOf(Words(Cards[0].sentence))) << heard.partialText;
+}
+
 TEST(Recognition, HearsNothingInSilenceOrQuietNoise)
 {
     TSpeechLibrary library;
