@@ -442,68 +442,122 @@ void Recogniser::HearAgainChargingLoops(Decoder& decoder, const Network& network
         path = std::move(again);
 }
 
-void Recogniser::BuildResult(const Decoder& decoder, const Network& network, const std::vector<Segment>& path,
-                             bool complete, const FreePhones& free, Result& result) const
+// Builds a final result from the decoder's path: its words and phones with what each phone's score rests on, then the
+// scores themselves and the traces.
+class Recogniser::ResultBuilder
 {
-    const Scoring& scoring = model_->Scores();
-    const double natsPerUnit = logmath_log_to_ln(decoder.logmath, 1 << ScoreShift);
-    std::vector<std::vector<Scoring::PhoneEvidence>> evidence;
-    int previous = -1, lastSlot = -1;
-    double endMs = 0;
-    const auto addPhone = [&](int slot, double startMs, double stopMs, double goodness, double agreement, bool edge) {
-        const Network::Slot& found = network.Slots()[size_t(slot)];
-        if (result.words.empty() || network.BeginsWord(previous, slot)) {
-            const Network::WordInstance& instance = network.Instances()[size_t(found.instance)];
-            result.words.push_back({instance.word, instance.outSym, startMs, stopMs, 0, {}});
-            evidence.emplace_back();
-        }
-        previous = slot;
-        result.words.back().endMs = stopMs;
-        result.words.back().phones.push_back({found.phone, startMs, stopMs, 0});
-        evidence.back().push_back({found.modelPhone, goodness, stopMs - startMs, agreement, edge});
-    };
-    // What each segment is: a phone of a word, silence (the decoder's own or a sentence mark's), or garbage.
-    enum class Kind
+public:
+    ResultBuilder(const Recogniser& recogniser, const Network& network, Result& result)
+        : recogniser_(recogniser), network_(network), scoring_(recogniser.model_->Scores()), result_(result)
+    {}
+
+    void AddHeardPhones(const Decoder& decoder, const std::vector<Segment>& path, const FreePhones& free);
+    void AddUnreachedPhones();
+    void ScoreWords();
+    void WriteTraces();
+
+private:
+    // What a segment of the path is: a phone of a word, silence (the decoder's own or a sentence mark's), or
+    // garbage.
+    enum class Sound
     {
         Word,
         Silence,
         Garbage
     };
-    std::vector<size_t> sounding;
-    std::vector<Kind> kinds;
-    int words = 0, lastWordSlot = -1;
-    for (size_t i = 0; i < path.size(); ++i) {
-        const int slot = network.SlotOf(path[i].word);
-        if (slot < 0 && path[i].word == NullWord)
+    struct Sounding
+    {
+        const Segment* segment;
+        Sound sound;
+    };
+
+    // The segments that take time, and how many words they make.
+    std::vector<Sounding> Soundings(const std::vector<Segment>& path, int& words) const;
+    void AddPhone(int slot, double startMs, double stopMs, double goodness, double agreement, bool edge);
+
+    const Recogniser& recogniser_;
+    const Network& network_;
+    const Scoring& scoring_;
+    Result& result_;
+    std::vector<std::vector<Scoring::PhoneEvidence>> evidence_; // by word and phone
+    int previous_ = -1;                                         // the slot of the last phone
+    int lastSlot_ = -1;
+    double endMs_ = 0;
+};
+
+void Recogniser::BuildResult(const Decoder& decoder, const Network& network, const std::vector<Segment>& path,
+                             bool complete, const FreePhones& free, Result& result) const
+{
+    ResultBuilder builder(*this, network, result);
+    builder.AddHeardPhones(decoder, path, free);
+    if (!complete)
+        builder.AddUnreachedPhones();
+    builder.ScoreWords();
+    builder.WriteTraces();
+}
+
+void Recogniser::ResultBuilder::AddPhone(int slot, double startMs, double stopMs, double goodness, double agreement,
+                                         bool edge)
+{
+    const Network::Slot& found = network_.Slots()[size_t(slot)];
+    if (result_.words.empty() || network_.BeginsWord(previous_, slot)) {
+        const Network::WordInstance& instance = network_.Instances()[size_t(found.instance)];
+        result_.words.push_back({instance.word, instance.outSym, startMs, stopMs, 0, {}});
+        evidence_.emplace_back();
+    }
+    previous_ = slot;
+    result_.words.back().endMs = stopMs;
+    result_.words.back().phones.push_back({found.phone, startMs, stopMs, 0});
+    evidence_.back().push_back({found.modelPhone, goodness, stopMs - startMs, agreement, edge});
+}
+
+std::vector<Recogniser::ResultBuilder::Sounding> Recogniser::ResultBuilder::Soundings(const std::vector<Segment>& path,
+                                                                                      int& words) const
+{
+    std::vector<Sounding> soundings;
+    int lastWordSlot = -1;
+    words = 0;
+    for (const Segment& segment : path) {
+        const int slot = network_.SlotOf(segment.word);
+        if (slot < 0 && segment.word == NullWord)
             continue;
-        sounding.push_back(i);
         if (slot < 0) {
-            kinds.push_back(Kind::Silence);
+            soundings.push_back({&segment, Sound::Silence});
             continue;
         }
-        const Network::Slot& found = network.Slots()[size_t(slot)];
-        if (Visible(network.Instances()[size_t(found.instance)].outSym)) {
-            kinds.push_back(Kind::Word);
-            words += network.BeginsWord(lastWordSlot, slot) ? 1 : 0;
+        const Network::Slot& found = network_.Slots()[size_t(slot)];
+        if (Visible(network_.Instances()[size_t(found.instance)].outSym)) {
+            soundings.push_back({&segment, Sound::Word});
+            words += network_.BeginsWord(lastWordSlot, slot) ? 1 : 0;
             lastWordSlot = slot;
         } else {
-            kinds.push_back(found.modelPhone == silencePhone_ ? Kind::Silence : Kind::Garbage);
+            soundings.push_back(
+                {&segment, found.modelPhone == recogniser_.silencePhone_ ? Sound::Silence : Sound::Garbage});
         }
     }
+    return soundings;
+}
+
+void Recogniser::ResultBuilder::AddHeardPhones(const Decoder& decoder, const std::vector<Segment>& path,
+                                               const FreePhones& free)
+{
+    const double natsPerUnit = logmath_log_to_ln(decoder.logmath, 1 << ScoreShift);
+    int words = 0;
+    const std::vector<Sounding> soundings = Soundings(path, words);
     // A word said alone rests on its few phones, and nothing else in the utterance steadies it. Where one of them
     // meets silence, its bound there is a guess (a stop's closure is silence too, and a final stop's release fades
     // into it), and where it meets garbage, that may have taken any part of it: then its length is not its own, and
     // one frame more or less where the word begins decided the score. Within a sentence the lengths all count: the
     // other words draw each word towards the utterance.
     const bool alone = words == 1;
-    for (size_t k = 0; k < sounding.size(); ++k) {
-        const Segment& segment = path[sounding[k]];
-        const int slot = network.SlotOf(segment.word);
+    const auto isWord = [&](size_t k) { return soundings[k].sound == Sound::Word; };
+    for (size_t k = 0; k < soundings.size(); ++k) {
+        const Segment& segment = *soundings[k].segment;
+        const int slot = network_.SlotOf(segment.word);
         if (slot < 0)
             continue;
-        const bool edge =
-            alone && (k == 0 || kinds[k - 1] != Kind::Word || k + 1 == sounding.size() || kinds[k + 1] != Kind::Word);
-        const std::string& modelPhone = network.Slots()[size_t(slot)].modelPhone;
+        const bool edge = alone && (k == 0 || !isWord(k - 1) || k + 1 == soundings.size() || !isWord(k + 1));
+        const std::string& modelPhone = network_.Slots()[size_t(slot)].modelPhone;
         double freeScore = 0;
         int agreeing = 0;
         for (int f = segment.start; f <= segment.end && f < int(free.scores.size()); ++f) {
@@ -512,50 +566,71 @@ void Recogniser::BuildResult(const Decoder& decoder, const Network& network, con
         }
         const int frames = segment.end - segment.start + 1;
         const double goodness = (segment.score - freeScore) * natsPerUnit / frames;
-        endMs = (segment.end + 1) * MsPerFrame;
-        addPhone(slot, segment.start * MsPerFrame, endMs, goodness, double(agreeing) / frames, edge);
-        lastSlot = slot;
+        endMs_ = (segment.end + 1) * MsPerFrame;
+        AddPhone(slot, segment.start * MsPerFrame, endMs_, goodness, double(agreeing) / frames, edge);
+        lastSlot_ = slot;
     }
-    // A phone that was never reached weighs in at the floor.
-    if (!complete) {
-        const int from = lastSlot >= 0 ? network.SlotEnd(lastSlot) : network.Start();
-        for (const int slot : network.RestOfWay(from))
-            addPhone(slot, endMs, endMs, scoring.phoneFloor, 0, false);
-    }
-    std::vector<double> pooled(result.words.size());
+}
+
+// A phone that was never reached weighs in at the floor.
+void Recogniser::ResultBuilder::AddUnreachedPhones()
+{
+    const int from = lastSlot_ >= 0 ? network_.SlotEnd(lastSlot_) : network_.Start();
+    for (const int slot : network_.RestOfWay(from))
+        AddPhone(slot, endMs_, endMs_, scoring_.phoneFloor, 0, false);
+}
+
+void Recogniser::ResultBuilder::ScoreWords()
+{
+    std::vector<double> pooled(result_.words.size());
     double utterance = 0;
     int spoken = 0;
-    for (size_t w = 0; w < result.words.size(); ++w) {
+    for (size_t w = 0; w < result_.words.size(); ++w) {
         bool heard = false;
-        for (size_t p = 0; p < evidence[w].size(); ++p) {
-            const Scoring::PhoneEvidence& phone = evidence[w][p];
+        for (size_t p = 0; p < evidence_[w].size(); ++p) {
+            const Scoring::PhoneEvidence& phone = evidence_[w][p];
             heard = heard || phone.ms > 0;
-            result.words[w].phones[p].score =
-                phone.ms > 0 ? float(scoring.PhoneScore(scoring.Standardised(phone.goodness, phone.modelPhone))) : 0;
+            result_.words[w].phones[p].score =
+                phone.ms > 0 ? float(scoring_.PhoneScore(scoring_.Standardised(phone.goodness, phone.modelPhone))) : 0;
         }
-        pooled[w] = heard ? scoring.WordEvidence(evidence[w]) : std::nan("");
-        if (heard && Visible(result.words[w].outSym)) {
+        pooled[w] = heard ? scoring_.WordEvidence(evidence_[w]) : std::nan("");
+        if (heard && Visible(result_.words[w].outSym)) {
             utterance += pooled[w];
             ++spoken;
         }
     }
     utterance = spoken > 0 ? utterance / spoken : 0;
-    for (size_t w = 0; w < result.words.size(); ++w)
-        result.words[w].score = std::isnan(pooled[w]) ? 0.0f : float(scoring.WordScore(pooled[w], utterance));
+    for (size_t w = 0; w < result_.words.size(); ++w)
+        result_.words[w].score = std::isnan(pooled[w]) ? 0.0f : float(scoring_.WordScore(pooled[w], utterance));
+}
+
+void Recogniser::ResultBuilder::WriteTraces()
+{
     std::ostringstream trail;
-    for (size_t w = 0; w < result.words.size(); ++w) {
-        trail << result.words[w].outSym << '\t';
-        for (size_t p = 0; p < evidence[w].size(); ++p)
-            trail << (p ? " " : "") << model_->Phones().At(result.words[w].phones[p].phone).name << ':'
-                  << evidence[w][p].goodness << ':' << evidence[w][p].ms << ':' << evidence[w][p].agreement << ':'
-                  << (evidence[w][p].edge ? 1 : 0);
+    for (size_t w = 0; w < result_.words.size(); ++w) {
+        trail << result_.words[w].outSym << '\t';
+        for (size_t p = 0; p < evidence_[w].size(); ++p) {
+            const Scoring::PhoneEvidence& phone = evidence_[w][p];
+            trail << (p ? " " : "") << recogniser_.model_->Phones().At(result_.words[w].phones[p].phone).name << ':'
+                  << phone.goodness << ':' << phone.ms << ':' << phone.agreement << ':' << (phone.edge ? 1 : 0);
+        }
         trail << '\n';
     }
-    result.evidence = trail.str();
-    for (const ResultWord& word : result.words)
+    result_.evidence = trail.str();
+    for (const ResultWord& word : result_.words)
         if (Visible(word.outSym))
-            result.trace += (result.trace.empty() ? "" : " ") + word.outSym;
+            result_.trace += (result_.trace.empty() ? "" : " ") + word.outSym;
 }
+
+// What Listen took of the audio: the frames from a little before the speech began, with their levels.
+struct Recogniser::Utterance
+{
+    std::vector<int16_t> samples;
+    std::vector<double> levels;
+    int64_t firstFrame = 0;
+    bool speaking = false;
+    bool abandoned = false; // the callback ended the recognition
+};
 
 int Recogniser::Recognise(const Network& network, Coder& coder, Result* final, int interval, Result* partial,
                           HapiRecCallback callback)
@@ -568,19 +643,7 @@ int Recogniser::Recognise(const Network& network, Coder& coder, Result* final, i
         session_ = coder.Session();
         sessionMean_ = decoder.initialMean;
     }
-    // The decoder's searches do not come back clean from an utterance: a second one on the same search scores
-    // far worse. So each utterance gets new ones.
-    UseNetwork(decoder, network);
-    SetUpFreePhones(decoder);
-    // Partial results come from a decoder of their own: one that has decoded live scores every utterance after
-    // that worse, as if it too were decoded live.
-    Decoder* live = nullptr;
-    if (partial && callback) {
-        if (!liveDecoder_)
-            liveDecoder_.emplace(model_->Borrow(Model::Live));
-        live = &**liveDecoder_;
-        UseNetwork(*live, network);
-    }
+    Decoder* live = SetUpSearches(decoder, network, partial && callback);
     // A pass that ends in a failure must not leave the live decoder inside an utterance: neither this recogniser
     // nor the next one to borrow that decoder could start another.
     struct EndLive
@@ -588,31 +651,71 @@ int Recogniser::Recognise(const Network& network, Coder& coder, Result* final, i
         Recogniser& recogniser;
         ~EndLive() { recogniser.EndLivePass(); }
     } endLive{*this};
+    Utterance heard = Listen(network, coder, live, interval, partial, callback);
+    EndLivePass();
+    if (!heard.speaking)
+        return 0;
+    const auto [first, last] = SpeechSpan(heard.levels, settings);
+    std::vector<int16_t>& utterance = heard.samples;
+    utterance.erase(utterance.begin() + ptrdiff_t(last + 1) * Coder::FrameSamples, utterance.end());
+    utterance.erase(utterance.begin(), utterance.begin() + ptrdiff_t(first) * Coder::FrameSamples);
+    coder.CloseUtterance(heard.firstFrame + first, heard.firstFrame + last);
+    if (heard.abandoned || !final)
+        return 0;
+    if (Voiced(utterance, settings.voicedFrames))
+        Finish(decoder, network, utterance, *final);
+    else
+        final->Clear();
+    if (callback)
+        callback(reinterpret_cast<HapiRes>(final));
+    return 0;
+}
+
+// Answers the live decoder, or null without partial results.
+Decoder* Recogniser::SetUpSearches(Decoder& decoder, const Network& network, bool partials)
+{
+    // The decoder's searches do not come back clean from an utterance: a second one on the same search scores
+    // far worse. So each utterance gets new ones.
+    UseNetwork(decoder, network);
+    SetUpFreePhones(decoder);
+    // Partial results come from a decoder of their own: one that has decoded live scores every utterance after
+    // that worse, as if it too were decoded live.
+    if (!partials)
+        return nullptr;
+    if (!liveDecoder_)
+        liveDecoder_.emplace(model_->Borrow(Model::Live));
+    Decoder* live = &**liveDecoder_;
+    UseNetwork(*live, network);
+    return live;
+}
+
+// Waits for speech, then takes frames until the speaker has been quiet long enough, reporting partial results.
+Recogniser::Utterance Recogniser::Listen(const Network& network, Coder& coder, Decoder* live, int interval,
+                                         Result* partial, HapiRecCallback callback)
+{
+    const Settings settings;
+    Utterance heard;
     std::deque<Frame> preRoll;
-    std::vector<int16_t> utterance;
-    bool speaking = false, abandoned = false;
     int loudRun = 0, quietRun = 0, sinceTrace = 0;
-    int64_t firstFrame = 0;
     std::string lastTrace;
-    std::vector<double> levels;
     const auto take = [&](const Frame& frame) {
-        utterance.insert(utterance.end(), frame.samples, frame.samples + Coder::FrameSamples);
-        levels.push_back(frame.level);
+        heard.samples.insert(heard.samples.end(), frame.samples, frame.samples + Coder::FrameSamples);
+        heard.levels.push_back(frame.level);
         FeedLive(frame);
     };
     Frame frame;
     while (coder.NextFrame(frame)) {
         const bool loud = frame.level > settings.speechLevel;
-        if (!speaking) {
+        if (!heard.speaking) {
             preRoll.push_back(frame);
             if (preRoll.size() > Coder::PreRollFrames)
                 preRoll.pop_front();
             loudRun = loud ? loudRun + 1 : 0;
             if (settings.silenceDetection && loudRun < settings.speechFrames)
                 continue;
-            speaking = true;
-            firstFrame = preRoll.front().index;
-            coder.OpenUtterance(firstFrame);
+            heard.speaking = true;
+            heard.firstFrame = preRoll.front().index;
+            coder.OpenUtterance(heard.firstFrame);
             if (live)
                 StartLivePass(*live);
             for (const Frame& early : preRoll)
@@ -629,31 +732,16 @@ int Recogniser::Recognise(const Network& network, Coder& coder, Result* final, i
             if (partial->trace != lastTrace) {
                 lastTrace = partial->trace;
                 if (callback(reinterpret_cast<HapiRes>(partial)) == -1) {
-                    abandoned = true;
+                    heard.abandoned = true;
                     break;
                 }
             }
         }
         if ((settings.silenceDetection && quietRun >= settings.silentFrames) ||
-            int(utterance.size() / Coder::FrameSamples) >= settings.maxFrames)
+            int(heard.samples.size() / Coder::FrameSamples) >= settings.maxFrames)
             break;
     }
-    EndLivePass();
-    if (!speaking)
-        return 0;
-    const auto [first, last] = SpeechSpan(levels, settings);
-    utterance.erase(utterance.begin() + ptrdiff_t(last + 1) * Coder::FrameSamples, utterance.end());
-    utterance.erase(utterance.begin(), utterance.begin() + ptrdiff_t(first) * Coder::FrameSamples);
-    coder.CloseUtterance(firstFrame + first, firstFrame + last);
-    if (abandoned || !final)
-        return 0;
-    if (Voiced(utterance, settings.voicedFrames))
-        Finish(decoder, network, utterance, *final);
-    else
-        final->Clear();
-    if (callback)
-        callback(reinterpret_cast<HapiRes>(final));
-    return 0;
+    return heard;
 }
 
 } // namespace hapi

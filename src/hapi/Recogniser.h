@@ -114,6 +114,11 @@ private:
     void SetMean(Decoder& decoder, const std::vector<float>& mean);
     void BuildResult(const Decoder& decoder, const Network& network, const std::vector<Segment>& path, bool complete,
                      const FreePhones& free, Result& result) const;
+    class ResultBuilder;
+    struct Utterance;
+    Decoder* SetUpSearches(Decoder& decoder, const Network& network, bool partials);
+    Utterance Listen(const Network& network, Coder& coder, Decoder* live, int interval, Result* partial,
+                     HapiRecCallback callback);
 
     std::shared_ptr<Model> model_;
     std::optional<Model::Lease> decoder_;     // for whole utterances
