@@ -47,6 +47,15 @@ struct Settings
     int voicedFrames = int(Config::Instance().Number("MINVOICED", 10));
 };
 
+// The front end subtracts a running estimate of the noise from each frame. Left to run on, it would carry over what
+// the utterances before left of it, and the same saying would be heard and scored otherwise after others. Each pass
+// over an utterance starts the estimate afresh, so that its cepstra are its own sound's alone.
+void StartUtterance(fe_t* frontEnd)
+{
+    fe_start_stream(frontEnd);
+    fe_start_utt(frontEnd);
+}
+
 // The frames worth decoding: from a little before the first loud run to a little after the last loud frame.
 // Without silence detection, loud is judged against the utterance's own quiet frames.
 std::pair<int, int> SpeechSpan(const std::vector<double>& levels, const Settings& settings)
@@ -230,7 +239,7 @@ std::vector<float> Recogniser::BatchMean(Decoder& decoder, const std::vector<int
     const int size = fe_get_output_size(frontEnd);
     std::vector<double> sum(size_t(size), 0.0);
     int frames = 0;
-    fe_start_utt(frontEnd);
+    StartUtterance(frontEnd);
     const int16* at = samples.data();
     size_t left = samples.size();
     mfcc_t** cepstra = reinterpret_cast<mfcc_t**>(ckd_calloc_2d(64, size_t(size), sizeof(mfcc_t)));
@@ -269,7 +278,7 @@ Recogniser::Cepstra Recogniser::Features(Decoder& decoder, const std::vector<int
     fe_process_frames(frontEnd, nullptr, &left, nullptr, &frames, nullptr);
     mfcc_t** block =
         reinterpret_cast<mfcc_t**>(ckd_calloc_2d(size_t(frames) + 1, size_t(cepstra.size), sizeof(mfcc_t)));
-    fe_start_utt(frontEnd);
+    StartUtterance(frontEnd);
     const int16* at = samples.data();
     int32 tail = 0;
     if (fe_process_frames(frontEnd, &at, &left, block, &frames, nullptr) < 0)
@@ -331,7 +340,8 @@ Recogniser::FreePhones Recogniser::FreePhoneScores(Decoder& decoder, const Cepst
 void Recogniser::StartLivePass(Decoder& live)
 {
     SetMean(live, sessionMean_);
-    if (ps_set_search(live.ps, GrammarSearch) < 0 || ps_start_utt(live.ps) < 0)
+    // The partial results, too, start the front end's noise estimate afresh.
+    if (ps_set_search(live.ps, GrammarSearch) < 0 || ps_start_stream(live.ps) < 0 || ps_start_utt(live.ps) < 0)
         Fail("The decoder cannot start", HapiErrorDecoder);
     livePass_ = &live;
 }

@@ -175,6 +175,54 @@ TEST(Recognition, ScoresAlikeWithAndWithoutPartialResults)
     }
 }
 
+// What a learner says is heard from its own sound alone: what the decoder heard before, words, commands or noise,
+// changes nothing of its words, scores or phone times, and the command is heard wherever it begins. The front end
+// once kept its running noise estimate from one utterance to the next: this command, as said on a gap screen,
+// scored otherwise after each other saying, and after 4 of these 20 lengths of silence it was heard as "vocaro back".
+TEST(Recognition, HearsASayingAlikeWhateverWasHeardBefore)
+{
+    TSpeechLibrary library;
+    TTempFolder folder;
+    library.SetPronunciation("vocaro", "V OW K AE R OW");
+    const HapiNet network =
+        library.BuildNetwork({"key", "bed", "lift"}, "vocaro", {"next", "back", "home", "help", "solution", "check"});
+    const auto spoken = [&](const char* text) {
+        return Join({Silence(0.5), LoadRecording(SpokenSentence(text, folder.Path()).toStdString()), Silence(1.5)});
+    };
+    const auto heard = [&](const TRecording& recording) {
+        const TRecognition recognition = library.Recognise(network, recording, true);
+        std::string text;
+        for (const auto& word : recognition.words) {
+            text += word.word + " " + std::to_string(word.score) + " " + std::to_string(word.startMs) + " (";
+            for (size_t p = 0; p < word.phones.size(); ++p)
+                text += word.phones[p] + " " + std::to_string(word.phoneScores[p]) + " " +
+                        std::to_string(word.phoneMs[p]) + ", ";
+            text += ") ";
+        }
+        return text;
+    };
+    const TRecording saying = LoadRecording(SpokenSentence("Vocaro, check", folder.Path()).toStdString());
+    for (int shift = 0; shift < 20; ++shift) {
+        const auto recognition =
+            library.Recognise(network, Join({Silence(0.3 + shift * 0.0437), saying, Silence(1.5)}));
+        EXPECT_THAT(Words(recognition.words), ElementsAreArray({"vocaro", "check"})) << "shift " << shift;
+    }
+    const TRecording check = Join({Silence(0.5), saying, Silence(1.5)});
+    const std::string first = heard(check);
+    const struct
+    {
+        const char* name;
+        TRecording before;
+    } histories[] = {{"the same", check},
+                     {"a word", spoken("lift")},
+                     {"a command", spoken("Vocaro, next sentence")},
+                     {"noise", Join({Silence(0.5), Noise(2.0, 3000), Silence(1.5)})}};
+    for (const auto& [name, before] : histories) {
+        static_cast<void>(heard(before));
+        EXPECT_EQ(heard(check), first) << "after " << name;
+    }
+}
+
 // The lattices that the Player builds hold chains of empty nodes and lattices within lattices. However deep the
 // words lie, the same sentence is decoded to the same words, times and scores.
 TEST(Recognition, DecodesASentenceAlikeThroughEmptyNodesAndNestedLattices)
