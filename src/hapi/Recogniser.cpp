@@ -161,9 +161,10 @@ void Recogniser::Initialise()
 // Any phone after any other, with the same models in context as the network's: what the best phone explains.
 void Recogniser::SetUpFreePhones(Decoder& decoder)
 {
-    fsg_model_t* grammar = fsg_model_init(PhoneSearch, decoder.logmath, 1.0f, 2);
+    // One state, which is also the final one: a null transition to another would double the decoder's history.
+    fsg_model_t* grammar = fsg_model_init(PhoneSearch, decoder.logmath, 1.0f, 1);
     grammar->start_state = 0;
-    grammar->final_state = 1;
+    grammar->final_state = 0;
     std::set<std::string> done;
     const PhoneList& phones = model_->Phones();
     const int32 penalty = logmath_ln_to_log(decoder.logmath, model_->Scores().freePhonePenalty);
@@ -179,7 +180,6 @@ void Recogniser::SetUpFreePhones(Decoder& decoder)
             Fail("The decoder refuses the phone " + phone, HapiErrorModel);
         fsg_model_trans_add(grammar, 0, 0, penalty, fsg_model_word_add(grammar, word.c_str()));
     }
-    fsg_model_null_trans_add(grammar, 0, 1, 0);
     fsg_model_add_silence(grammar, "<sil>", 0, 1.0f);
     glist_free(fsg_model_null_trans_closure(grammar, nullptr));
     const bool failed = ps_set_fsg(decoder.ps, PhoneSearch, grammar) < 0;
