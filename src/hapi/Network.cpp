@@ -93,7 +93,11 @@ std::pair<int, int> Network::Expand(const Model& model, const Dictionary& dictio
                     Fail("The word \"" + word.name + "\" has a phone the acoustic model lacks");
                 const int slot = int(slots_.size());
                 const std::string& modelPhone = model.Phones().At(phone).modelName;
-                slots_.push_back({instance, int(k), phone, DecoderWord(slot, phone, model), modelPhone});
+                if (slotsOfPhone_.size() <= size_t(phone))
+                    slotsOfPhone_.resize(size_t(phone) + 1);
+                const int occurrence = int(slotsOfPhone_[size_t(phone)].size());
+                slotsOfPhone_[size_t(phone)].push_back(slot);
+                slots_.push_back({instance, int(k), phone, DecoderWord(occurrence, phone, model), modelPhone});
                 const int to = k + 1 == pron.phones.size() ? exit[size_t(n)] : NewState();
                 slotEnds_.push_back(to);
                 const double penalty = (k == 0 ? wordPenalty_ : 0) + (looped ? loopPenalty_ : 0);
@@ -387,12 +391,12 @@ bool Network::FoldBack(Graph& graph)
 }
 
 // The decoder looks its word up by name at the end of every phone in every frame, so the name is short: "p" and the
-// slot and phone in one number, in digits and lower case letters. Another network gives the same slot another phone,
-// and with it another word.
-std::string Network::DecoderWord(int slot, int phone, const Model& model)
+// phone and how many of that phone come before it in the network, in one number of digits and lower case letters.
+// Other networks use the same words again, so the decoder's dictionary grows no larger than the longest network.
+std::string Network::DecoderWord(int occurrence, int phone, const Model& model)
 {
     std::string digits;
-    for (int64_t number = int64_t(slot) * (model.Phones().Count() + 1) + phone; number > 0; number /= WordBase)
+    for (int64_t number = int64_t(occurrence) * (model.Phones().Count() + 1) + phone; number > 0; number /= WordBase)
         digits.insert(digits.begin(), WordDigits[number % WordBase]);
     return "p" + (digits.empty() ? std::string("0") : digits);
 }
@@ -430,8 +434,11 @@ int Network::SlotOf(const std::string& decoderWord) const
             return -1;
         number = number * WordBase + (digit - WordDigits);
     }
-    const int64_t slot = number / (phoneCount_ + 1);
-    return slot < int64_t(slots_.size()) && slots_[size_t(slot)].decoderWord == decoderWord ? int(slot) : -1;
+    const int64_t occurrence = number / (phoneCount_ + 1), phone = number % (phoneCount_ + 1);
+    if (size_t(phone) >= slotsOfPhone_.size() || occurrence >= int64_t(slotsOfPhone_[size_t(phone)].size()))
+        return -1;
+    const int slot = slotsOfPhone_[size_t(phone)][size_t(occurrence)];
+    return slots_[size_t(slot)].decoderWord == decoderWord ? slot : -1;
 }
 
 std::vector<int> Network::RestOfWay(int state) const

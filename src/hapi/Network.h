@@ -79,7 +79,7 @@ public:
 private:
     std::pair<int, int> Expand(const Model& model, const Dictionary& dictionary, const Lattice& lattice, int depth);
     int NewState() { return states_++; }
-    static std::string DecoderWord(int slot, int phone, const Model& model);
+    static std::string DecoderWord(int occurrence, int phone, const Model& model);
     void CheckReachable() const;
     Graph Folded() const;
     static bool FoldBack(Graph& graph);
@@ -94,6 +94,7 @@ private:
     std::vector<int> wordStarts_;
     std::vector<Slot> slots_;
     std::vector<int> slotEnds_;
+    std::vector<std::vector<int>> slotsOfPhone_; // by phone, in order
     std::vector<WordInstance> instances_;
     Graph searched_;
 };
