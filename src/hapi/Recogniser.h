@@ -90,9 +90,8 @@ private:
         std::vector<double> scores;
         std::vector<std::string> phones;
     };
-    // An utterance's cepstra, computed once for both passes, and their mean. The front end's estimate of the noise
-    // carries over from one run to the next, so the mean keeps a run of its own, block by block, before the one
-    // that the passes share.
+    // An utterance's cepstra, computed once for both passes, and their mean, which keeps a run of the front end of
+    // its own, block by block, as the scoring was fitted with it.
     struct Cepstra
     {
         int size = 0, frames = 0;
