@@ -9,6 +9,9 @@
 #include "platform/core/Exceptions.h"
 #include "platform/gui/Canvas.h"
 
+#include <QBuffer>
+#include <QImageReader>
+
 #include <utility>
 
 std::string_view ArtworkData();
@@ -74,6 +77,18 @@ void AddDisabledImages(TImageList& list)
         list.AddMasked(list.Image(index, false));
 }
 
+// Told the format, the reader leaves alone the picture plugins that would otherwise each be loaded and asked
+// whether they know the bytes better.
+QImage Decode(std::string_view bytes, const QString& format)
+{
+    QBuffer buffer;
+    buffer.setData(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format.toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 } // namespace
 
 class TImageModule::TDecodeOnce
@@ -115,7 +130,7 @@ std::optional<QImage> TImageModule::GetImageData(const QString& name) const
     const QString sharpName = DoubleScaleName(name);
     const bool sharp = PictureScale >= ArtworkDoubleScale && Collection.Contains(sharpName);
     const std::string_view bytes = Collection.GetFileBytes(sharp ? sharpName : name);
-    QImage image = QImage::fromData(QByteArrayView(bytes), qPrintable(format));
+    QImage image = Decode(bytes, format);
     if (image.isNull())
         throw Exception("Collection.GetData failed for " + name);
     if (sharp)
