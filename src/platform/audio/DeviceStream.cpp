@@ -2,7 +2,12 @@
 
 #include <cubeb/cubeb.h>
 
+#include <algorithm>
+#include <chrono>
+
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr int OutputLatencyMs = 80;
 constexpr int InputLatencyMs = 20;
@@ -66,10 +71,14 @@ WaveResult TDeviceStream::Open(const TWaveFormat& format, int device, bool input
     if (cubeb_init(&context_, "Player", nullptr) != CUBEB_OK)
         return WaveResult::NoDevice;
     channels_ = format.Channels;
+    samplesPerSec_ = format.SamplesPerSec;
+    firstFill_ = 0;
 
     const auto exchange = [](cubeb_stream*, void* user, const void* in, void* out, long frames) {
         auto& self = *static_cast<TDeviceStream*>(user);
         const size_t samples = frames * self.channels_;
+        if (out && self.firstFill_ == 0)
+            self.firstFill_ = Clock::now().time_since_epoch().count();
         if (out)
             self.fill_({static_cast<int16_t*>(out), samples});
         else if (in)
@@ -132,5 +141,11 @@ std::optional<uint64_t> TDeviceStream::PlayedFrames() const
     uint64_t frames = 0;
     if (!running_ || lost_ || cubeb_stream_get_position(stream_, &frames) != CUBEB_OK)
         return std::nullopt;
-    return frames;
+    // Right after a start the server's clock runs ahead of what it has rendered, and a stream closed on its
+    // word loses a short sound whole. No device plays faster than time passes since it took the first samples.
+    const int64_t first = firstFill_;
+    const auto elapsed =
+        first == 0 ? Clock::duration::zero() : Clock::now() - Clock::time_point(Clock::duration(first));
+    const auto elapsedUs = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
+    return std::min<uint64_t>(frames, uint64_t(std::max<int64_t>(0, elapsedUs)) * samplesPerSec_ / 1'000'000);
 }

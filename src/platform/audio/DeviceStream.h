@@ -41,5 +41,8 @@ private:
     TCapture capture_;
     size_t channels_ = 1;
     bool running_ = false;
+    int samplesPerSec_ = 0;
+    // When the device first took samples, as a steady clock count; zero before that.
+    std::atomic<int64_t> firstFill_ = 0;
     std::atomic<bool> lost_ = false;
 };
