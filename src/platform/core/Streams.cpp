@@ -62,14 +62,20 @@ std::int64_t TStream::SeekTarget(std::int64_t offset, SeekOrigin origin, std::in
     return offset + (origin == SeekOrigin::Begin ? 0 : origin == SeekOrigin::Current ? position : size);
 }
 
-std::int64_t TMemoryStream::Read(void* buffer, std::int64_t count)
+std::int64_t TStream::ReadHeld(std::string_view bytes, std::int64_t& position, void* buffer, std::int64_t count)
 {
-    count = std::min(count, Remaining());
+    const std::int64_t remaining = position < 0 ? 0 : std::max<std::int64_t>(0, std::ssize(bytes) - position);
+    count = std::min(count, remaining);
     if (count <= 0)
         return 0;
-    std::memcpy(buffer, bytes_.data() + position_, count);
-    position_ += count;
+    std::memcpy(buffer, bytes.data() + position, count);
+    position += count;
     return count;
+}
+
+std::int64_t TMemoryStream::Read(void* buffer, std::int64_t count)
+{
+    return ReadHeld(bytes_, position_, buffer, count);
 }
 
 std::int64_t TMemoryStream::Write(const void* buffer, std::int64_t count)

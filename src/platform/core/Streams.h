@@ -61,6 +61,8 @@ public:
 protected:
     // Where a Seek leads in a stream that keeps its own position.
     static std::int64_t SeekTarget(std::int64_t offset, SeekOrigin origin, std::int64_t position, std::int64_t size);
+    // A Read from bytes held in memory at a position of the stream's own, which it moves on.
+    static std::int64_t ReadHeld(std::string_view bytes, std::int64_t& position, void* buffer, std::int64_t count);
 };
 
 class TMemoryStream : public TStream
@@ -80,6 +82,24 @@ public:
 
 private:
     std::string bytes_;
+    std::int64_t position_ = 0;
+};
+
+// Reads bytes that it does not own, and that must outlive it.
+class TViewStream : public TStream
+{
+public:
+    explicit TViewStream(std::string_view bytes) : bytes_(bytes) {}
+
+    std::int64_t Read(void* buffer, std::int64_t count) override { return ReadHeld(bytes_, position_, buffer, count); }
+    std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override
+    {
+        return position_ = SeekTarget(offset, origin, position_, std::ssize(bytes_));
+    }
+    std::int64_t Size() override { return std::ssize(bytes_); }
+
+private:
+    std::string_view bytes_;
     std::int64_t position_ = 0;
 };
 

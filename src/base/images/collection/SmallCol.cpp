@@ -13,32 +13,6 @@ namespace {
 
 constexpr char LineEnd[] = "\r\n";
 
-// Reads bytes that it does not own.
-class TViewStream : public TStream
-{
-public:
-    explicit TViewStream(std::string_view bytes) : bytes_(bytes) {}
-
-    std::int64_t Read(void* buffer, std::int64_t count) override
-    {
-        count = std::min(count, Remaining());
-        if (count <= 0)
-            return 0;
-        std::memcpy(buffer, bytes_.data() + position_, count);
-        position_ += count;
-        return count;
-    }
-    std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override
-    {
-        return position_ = SeekTarget(offset, origin, position_, std::ssize(bytes_));
-    }
-    std::int64_t Size() override { return std::ssize(bytes_); }
-
-private:
-    std::string_view bytes_;
-    std::int64_t position_ = 0;
-};
-
 } // namespace
 
 std::string_view TSmallFilesCollection::GetFileBytes(const QString& name) const
