@@ -233,36 +233,16 @@ void Recogniser::SetMean(Decoder& decoder, const std::vector<float>& mean)
     cmn_live_set(ps_get_feat(decoder.ps)->cmn_struct, vector.data());
 }
 
-std::vector<float> Recogniser::BatchMean(Decoder& decoder, const std::vector<int16_t>& samples)
+// The mean of each coefficient over the utterance's frames, or the model's own where it has none.
+std::vector<float> Recogniser::MeanOf(const Decoder& decoder, const Cepstra& cepstra)
 {
-    fe_t* frontEnd = ps_get_fe(decoder.ps);
-    const int size = fe_get_output_size(frontEnd);
-    std::vector<double> sum(size_t(size), 0.0);
-    int frames = 0;
-    StartUtterance(frontEnd);
-    const int16* at = samples.data();
-    size_t left = samples.size();
-    mfcc_t** cepstra = reinterpret_cast<mfcc_t**>(ckd_calloc_2d(64, size_t(size), sizeof(mfcc_t)));
-    const auto add = [&](int count) {
-        for (int f = 0; f < count; ++f, ++frames)
-            for (int c = 0; c < size; ++c)
-                sum[size_t(c)] += cepstra[f][c];
-    };
-    while (left > 0) {
-        int32 count = 64;
-        if (fe_process_frames(frontEnd, &at, &left, cepstra, &count, nullptr) < 0)
-            break;
-        add(count);
-        if (count == 0)
-            break;
-    }
-    int32 last = 0;
-    fe_end_utt(frontEnd, cepstra[0], &last);
-    add(last);
-    ckd_free_2d(static_cast<void*>(cepstra));
-    std::vector<float> mean(static_cast<size_t>(size));
-    for (int c = 0; c < size; ++c)
-        mean[size_t(c)] = frames > 0 ? float(sum[size_t(c)] / frames) : decoder.initialMean[size_t(c)];
+    std::vector<double> sum(size_t(cepstra.size), 0.0);
+    for (int f = 0; f < cepstra.frames; ++f)
+        for (int c = 0; c < cepstra.size; ++c)
+            sum[size_t(c)] += cepstra.values[size_t(f) * size_t(cepstra.size) + size_t(c)];
+    std::vector<float> mean(size_t(cepstra.size));
+    for (int c = 0; c < cepstra.size; ++c)
+        mean[size_t(c)] = cepstra.frames > 0 ? float(sum[size_t(c)] / cepstra.frames) : decoder.initialMean[size_t(c)];
     return mean;
 }
 
@@ -271,14 +251,13 @@ Recogniser::Cepstra Recogniser::Features(Decoder& decoder, const std::vector<int
 {
     fe_t* frontEnd = ps_get_fe(decoder.ps);
     Cepstra cepstra;
-    cepstra.mean = BatchMean(decoder, samples);
     cepstra.size = fe_get_output_size(frontEnd);
+    StartUtterance(frontEnd);
     size_t left = samples.size();
     int32 frames = 0;
     fe_process_frames(frontEnd, nullptr, &left, nullptr, &frames, nullptr);
     mfcc_t** block =
         reinterpret_cast<mfcc_t**>(ckd_calloc_2d(size_t(frames) + 1, size_t(cepstra.size), sizeof(mfcc_t)));
-    StartUtterance(frontEnd);
     const int16* at = samples.data();
     int32 tail = 0;
     if (fe_process_frames(frontEnd, &at, &left, block, &frames, nullptr) < 0)
@@ -287,6 +266,7 @@ Recogniser::Cepstra Recogniser::Features(Decoder& decoder, const std::vector<int
     cepstra.frames = frames + tail;
     cepstra.values.assign(block[0], block[0] + size_t(cepstra.frames) * size_t(cepstra.size));
     ckd_free_2d(static_cast<void*>(block));
+    cepstra.mean = MeanOf(decoder, cepstra);
     return cepstra;
 }
 

@@ -90,8 +90,7 @@ private:
         std::vector<double> scores;
         std::vector<std::string> phones;
     };
-    // An utterance's cepstra, computed once for both passes, and their mean, which keeps a run of the front end of
-    // its own, block by block, as the scoring was fitted with it.
+    // An utterance's cepstra, computed once for all passes over it, and their mean.
     struct Cepstra
     {
         int size = 0, frames = 0;
@@ -99,7 +98,7 @@ private:
         std::vector<float> mean;
     };
     static Cepstra Features(Decoder& decoder, const std::vector<int16_t>& samples);
-    static std::vector<float> BatchMean(Decoder& decoder, const std::vector<int16_t>& samples);
+    static std::vector<float> MeanOf(const Decoder& decoder, const Cepstra& cepstra);
     static void Decode(Decoder& decoder, const Cepstra& cepstra);
     struct Heard
     {
