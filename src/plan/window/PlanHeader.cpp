@@ -14,6 +14,7 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <algorithm>
 
 namespace {
 
@@ -45,10 +46,11 @@ constexpr struct
                       {Bookmark, 45},
                       {ReadOnly, 20},
                       {Filler, NarrowestColumn}};
-// The dark styles show the results without a header, in columns that just hold their pictures, so that the docked
-// plan has room for both beside the captions.
-constexpr PlanColumn ResultColumns[] = {Content, Pronunciation, Dictation};
-constexpr int NarrowResultWidth = 20;
+// A plan without a header has nothing to name its columns, so it shows only those whose pictures say what they are:
+// the results and the bookmarks. The dark styles give each just the room of its picture, so that the docked plan has
+// room for them beside the captions.
+constexpr PlanColumn PictureColumns[] = {Content, Pronunciation, Dictation, Bookmark};
+constexpr int NarrowPictureWidth = 20;
 constexpr int ReducedCaptionWidth = 190;
 constexpr int ReducedScoreWidth = 56;
 constexpr int DefaultCaptionWidth = DefaultColumns[0].Width;
@@ -86,10 +88,9 @@ void TPlanHeader::ApplyDefaultColumns()
         moveSection(visualIndex(int(column)), position++);
         resizeSection(int(column), width);
     }
-    if (!Settings().FaceLiftStyle && IsDarkStyle()) {
-        for (const PlanColumn column : ResultColumns)
-            resizeSection(int(column), NarrowResultWidth);
-    }
+    const bool headerless = !Settings().FaceLiftStyle && !IsDefaultPlanStyle();
+    if (headerless)
+        KeepToPictureColumns(IsDarkStyle());
     if (Settings().ReducedSP) {
         for (const auto& [column, width] : DefaultColumns)
             Show(column, column == Caption || column == Content);
@@ -97,9 +98,20 @@ void TPlanHeader::ApplyDefaultColumns()
             resizeSection(int(Caption), ReducedCaptionWidth);
         resizeSection(int(Content), ReducedScoreWidth);
     }
-    setHidden(Settings().ReducedSP || (!Settings().FaceLiftStyle && !IsDefaultPlanStyle()));
+    setHidden(Settings().ReducedSP || headerless);
     HideColumnsOfCourse();
     FitCaptionToView();
+}
+
+void TPlanHeader::KeepToPictureColumns(bool narrow)
+{
+    for (const auto& [column, width] : DefaultColumns) {
+        const bool isPicture = std::ranges::find(PictureColumns, column) != std::end(PictureColumns);
+        if (column != Caption && column != Filler && !isPicture)
+            Show(column, false);
+        if (isPicture && narrow)
+            resizeSection(int(column), NarrowPictureWidth);
+    }
 }
 
 // A caption column near its default width narrows by the few pixels that the column at the view's right edge

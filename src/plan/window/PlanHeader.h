@@ -27,6 +27,7 @@ protected:
 private:
     void Show(PlanColumn column, bool shown) { setSectionHidden(int(column), !shown); }
     void HideColumnsOfCourse();
+    void KeepToPictureColumns(bool narrow);
     void FitCaptionToView();
 
     // The full layout while the compact one is on show.

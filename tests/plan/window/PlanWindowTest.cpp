@@ -317,6 +317,38 @@ TEST_F(PlanWindow, TheDockedPlanOfTheSpecialStyleShowsBothResultColumns)
     }
 }
 
+// Without a header nothing names a column: such a plan shows the captions beside the pictures of the results and the
+// bookmarks alone, and in the dark styles each of those takes no more room than its picture.
+TEST_F(PlanWindow, AHeaderlessPlanShowsOnlyTheColumnsThatItsPicturesExplain)
+{
+    using enum PlanColumn;
+    // A picture and its margins.
+    constexpr int PictureRoom = 20;
+    const struct
+    {
+        bool TCourseSettings::*Style;
+        bool Narrow;
+    } styles[] = {{&TCourseSettings::KellithStyle, true},
+                  {&TCourseSettings::BrisolStyle, true},
+                  {&TCourseSettings::SpecialStyle, true},
+                  {&TCourseSettings::GrayStyle, false}};
+    for (const auto& [style, narrow] : styles) {
+        Settings().*style = true;
+        Open();
+        const TPlanHeader& header = Tree().Header();
+        EXPECT_TRUE(header.isHidden());
+        std::vector<PlanColumn> shown;
+        for (int position = 0; position < header.count(); ++position) {
+            if (const int section = header.logicalIndex(position); !header.isSectionHidden(section))
+                shown.push_back(PlanColumn(section));
+        }
+        EXPECT_THAT(shown, ElementsAre(Caption, Content, Pronunciation, Bookmark, Filler));
+        for (const PlanColumn column : {Content, Pronunciation, Bookmark})
+            EXPECT_EQ(header.sectionSize(int(column)) <= PictureRoom, narrow) << int(column);
+        Settings().*style = false;
+    }
+}
+
 TEST_F(PlanWindow, TheFilterShowsOneBranchAndHelpFollowsTheNode)
 {
     Settings().FilterPaneEnabled = Settings().HelpPaneEnabled = Settings().SagiPaneSupport = true;

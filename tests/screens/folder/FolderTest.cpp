@@ -12,7 +12,9 @@
 #include "widgets/InstructionPanel.h"
 
 #include <QEnterEvent>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 using testing::ElementsAre;
 
@@ -236,4 +238,26 @@ TEST(FolderScreenLimits, ShowsAtMostThirtyChildrenInsideTheScreen)
     folder.Setup(1, 200, false);
     QTest::mouseClick(folder.childAt(SlotCenter(30, 29)), Qt::LeftButton);
     EXPECT_EQ(stage.Result(), ResultCode(230));
+}
+
+// The dark styles give a caption no more than its picture's width; what is cut off shows when the mouse rests on it.
+TEST(FolderScreenContent, ACutCaptionOfADarkStyleShowsWholeWhenPointedAt)
+{
+    Settings().KellithStyle = true;
+    const std::string cut = "Plan your course with all the units that it has and all the tests";
+    TScreenStage stage(Layout::Classic, Folder(200, "Name=\"" + cut + "\"") + Folder(300, R"(Name="Short")"));
+    auto& folder = stage.Open<TFolderForm>();
+    folder.Setup(0, 1, false);
+    folder.window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(folder.window()));
+    for (const auto& [slot, tip] : {std::pair{1, std::string()}, {0, cut}}) {
+        const QRect picture = ToQRect(GetFolderGrid(2).Slot(slot));
+        const QPoint caption(picture.center().x(), picture.bottom() + 9);
+        QWidget* label = folder.childAt(caption);
+        ASSERT_NE(label, nullptr);
+        QHelpEvent pointed(QEvent::ToolTip, label->mapFrom(&folder, caption), folder.mapToGlobal(caption));
+        QCoreApplication::sendEvent(label, &pointed);
+        EXPECT_EQ(QToolTip::isVisible(), !tip.empty()) << slot;
+        EXPECT_THAT(QToolTip::text().toStdString(), testing::HasSubstr(tip));
+    }
 }
