@@ -45,13 +45,35 @@ namespace VekPrint {
 
 namespace {
 
+constexpr int TenthsPerMillimetre = 10;
+constexpr int TenthsPerInch = 254;
+constexpr double MillimetresPerInch = 25.4;
+// Geometry on the screen is in pixels of 96 dpi.
+constexpr int ScreenDpi = 96;
+
+// The header is a bar across the text column, with the page's label in a square left of it.
+constexpr int HeaderTop = 100;
+constexpr int HeaderHeight = 60;
+constexpr int HeaderPadding = 16;
+constexpr int HeaderFontHeight = 44;
+constexpr int AudioSymbolWidth = 44;
+constexpr int AudioSymbolGap = 32;
+// The frame of an exercise page runs down from the header; a half frame and the middle line end half way.
+constexpr int FrameHeight = 2520;
 constexpr int FooterTop = 2880;
+constexpr int FooterHeight = 26;
+constexpr int FooterFontHeight = 26;
 constexpr int PageMiddle = 1500;
 // Where a whole screen starts: level with the other pages' header.
-constexpr int ScreenPageTop = 100;
+constexpr int ScreenPageTop = HeaderTop;
 constexpr int RowsPerPlanPage = 64;
 constexpr TColor Grey = 0x808080;
 constexpr TColor GrammarFrame = 0xC0C0C0;
+// Qt measures arcs in sixteenths of a degree.
+constexpr int ArcStart = -50 * 16;
+constexpr int ArcSpan = 100 * 16;
+// How much lighter than their mean colour the contents' icons are.
+constexpr double IconLightening = 1.05;
 
 // The loudspeaker that marks a numbered audio track, in a square at the left of the rectangle.
 void DrawAudioSymbol(TCanvas& canvas, const TRect& rect, TColor color)
@@ -70,8 +92,8 @@ void DrawAudioSymbol(TCanvas& canvas, const TRect& rect, TColor color)
     canvas.Pen.Width = std::max(1, size / 12);
     canvas.WithPainter([&](QPainter& painter) {
         painter.setPen(QPen(ToQColor(color), std::max(1, size / 12)));
-        painter.drawArc(QRect(left + size * 3 / 10, top + size / 4, size / 2, size / 2), -50 * 16, 100 * 16);
-        painter.drawArc(QRect(left + size / 10, top + size / 20, size * 9 / 10, size * 9 / 10), -50 * 16, 100 * 16);
+        painter.drawArc(QRect(left + size * 3 / 10, top + size / 4, size / 2, size / 2), ArcStart, ArcSpan);
+        painter.drawArc(QRect(left + size / 10, top + size / 20, size * 9 / 10, size * 9 / 10), ArcStart, ArcSpan);
     });
     canvas.Pen.Width = 1;
 }
@@ -97,9 +119,9 @@ void SetPrinterPageMapping(QPainter& painter)
     painter.resetTransform();
     painter.translate(-metrics.PhysicalOffsetX, -metrics.PhysicalOffsetY);
     // Isotropic: the smaller scale serves both directions.
-    const double scale =
-        std::min(double(metrics.Width) / (10 * MillimetreFromPixels(metrics.Width, metrics.HorzDpi)),
-                 double(metrics.Height) / (10 * MillimetreFromPixels(metrics.Height, metrics.VertDpi)));
+    const double scale = std::min(
+        double(metrics.Width) / (TenthsPerMillimetre * MillimetreFromPixels(metrics.Width, metrics.HorzDpi)),
+        double(metrics.Height) / (TenthsPerMillimetre * MillimetreFromPixels(metrics.Height, metrics.VertDpi)));
     painter.scale(scale, scale);
 }
 
@@ -115,17 +137,27 @@ void MapScreenOntoPage(QPainter& painter, TPoint corner, int pageWidth, int scre
     painter.scale(scale, scale);
 }
 
+// The widths in pixels of the two screens that pages show, in the classic and the face-lift layout.
+constexpr int ExerciseScreenWidth = 720;
+constexpr int FaceLiftExerciseScreenWidth = 864;
+constexpr int WholeScreenWidth = 800;
+constexpr int FaceLiftWholeScreenWidth = 960;
+constexpr TPoint ExerciseScreenCorner{290, 350};
+constexpr int ExerciseScreenPageWidth = 1600;
+
 // A screen of 720 x 480 (face-lift 864 x 576) on 160 mm, 29 mm from the left and 35 mm from the top edge.
 void SetPrinterScreenMapping720(QPainter& painter)
 {
-    MapScreenOntoPage(painter, {290, 350}, 1600, Settings().FaceLiftStyle ? 864 : 720);
+    MapScreenOntoPage(painter, ExerciseScreenCorner, ExerciseScreenPageWidth,
+                      Settings().FaceLiftStyle ? FaceLiftExerciseScreenWidth : ExerciseScreenWidth);
 }
 
 // A screen of 800 x 600 (face-lift 960 x 720) across the text column, as wide as the other pages' text. From the
 // corner of the printable area it would have no margin on a printer that prints to the paper's edge, as a PDF does.
 void SetPrinterScreenMapping800(QPainter& painter)
 {
-    MapScreenOntoPage(painter, {ColumnLeft, ScreenPageTop}, ColumnWidth, Settings().FaceLiftStyle ? 960 : 800);
+    MapScreenOntoPage(painter, {ColumnLeft, ScreenPageTop}, ColumnWidth,
+                      Settings().FaceLiftStyle ? FaceLiftWholeScreenWidth : WholeScreenWidth);
 }
 
 QString WithoutLineBreaks(QString text)
@@ -253,7 +285,7 @@ TBitmap Greyed(QImage image)
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const QRgb pixel = line[x];
-            const int grey = std::min(255, int((qRed(pixel) + qGreen(pixel) + qBlue(pixel)) / 3.0 * 1.05));
+            const int grey = std::min(255, int((qRed(pixel) + qGreen(pixel) + qBlue(pixel)) / 3.0 * IconLightening));
             line[x] = qRgba(grey, grey, grey, qAlpha(pixel));
         }
     }
@@ -317,12 +349,12 @@ void EndPrintJob()
 
 int MillimetreFromPixels(int pixels, int dpi)
 {
-    return dpi > 0 ? Round(pixels * 25.4 / dpi) : 0;
+    return dpi > 0 ? Round(pixels * MillimetresPerInch / dpi) : 0;
 }
 
 int TenthMMToDevice(int tenths, int dpi)
 {
-    return Round(tenths * double(dpi) / 254);
+    return Round(tenths * double(dpi) / TenthsPerInch);
 }
 
 void DeviceToLogical(const QPainter& painter, std::span<TPoint> points)
@@ -382,50 +414,50 @@ void PrintPageHeader(TCanvas& canvas, const QString& title, const QString& label
 {
     const TCourseSettings& settings = Settings();
     if (!settings.KellithStyle) {
-        const TRect square = TRect::Bounds(170, 100, 60, 60);
+        const TRect square = TRect::Bounds(ColumnLeft - HeaderHeight, HeaderTop, HeaderHeight, HeaderHeight);
         Box(canvas, square, Scheme(SchemeColor::PrintLabel), Scheme(SchemeColor::PrintText));
-        Text(canvas, label.left(1), square, Arial(44, FontStyle::Bold, clWhite),
+        Text(canvas, label.left(1), square, Arial(HeaderFontHeight, FontStyle::Bold, clWhite),
              {TextFormat::Center, TextFormat::VCenter, TextFormat::SingleLine});
     }
-    const TRect bar = TRect::Bounds(ColumnLeft, 100, ColumnWidth, 60);
+    const TRect bar = TRect::Bounds(ColumnLeft, HeaderTop, ColumnWidth, HeaderHeight);
     Box(canvas, bar, Scheme(settings.KellithStyle ? SchemeColor::NavBar : SchemeColor::PrintTitleBar),
         Scheme(SchemeColor::PrintText));
-    TRect room = bar.Inflated(-16, 0);
+    TRect room = bar.Inflated(-HeaderPadding, 0);
     if (audioTrack >= 1 && settings.AudioExportEnabled && !settings.KellithStyle) {
         const QString number = QString::number(audioTrack);
-        canvas.Font = Arial(44, FontStyle::Bold, clWhite);
+        canvas.Font = Arial(HeaderFontHeight, FontStyle::Bold, clWhite);
         const int numberWidth = canvas.TextWidth(number);
         Text(canvas, number, {room.Right - numberWidth, room.Top, room.Right, room.Bottom}, canvas.Font,
              {TextFormat::VCenter, TextFormat::SingleLine});
         room.Right -= numberWidth;
-        constexpr int symbolWidth = 44;
-        DrawAudioSymbol(canvas, {room.Right - symbolWidth, room.Top, room.Right, room.Bottom}, clWhite);
-        room.Right -= symbolWidth + 32;
+        DrawAudioSymbol(canvas, {room.Right - AudioSymbolWidth, room.Top, room.Right, room.Bottom}, clWhite);
+        room.Right -= AudioSymbolWidth + AudioSymbolGap;
     }
-    canvas.Font = Arial(44, {}, clWhite);
+    canvas.Font = Arial(HeaderFontHeight, {}, clWhite);
     QString shown = title;
     for (int dropped = 1; !shown.isEmpty() && canvas.TextWidth(shown) > room.Width(); ++dropped)
         shown = "..." + title.mid(dropped);
     Text(canvas, shown, room, canvas.Font, {TextFormat::VCenter, TextFormat::SingleLine});
 
     if (frame) {
-        const int bottom = bar.Bottom + (halfFrame ? 1260 : 2520);
+        const int bottom = bar.Bottom + (halfFrame ? FrameHeight / 2 : FrameHeight);
         Rule(canvas, {bar.Left, bar.Bottom}, {bar.Left, bottom});
         Rule(canvas, {bar.Left, bottom}, {bar.Left + ColumnWidth, bottom});
     }
     if (middleLine)
-        Rule(canvas, {bar.Left, bar.Bottom + 1260}, {bar.Right, bar.Bottom + 1260});
+        Rule(canvas, {bar.Left, bar.Bottom + FrameHeight / 2}, {bar.Right, bar.Bottom + FrameHeight / 2});
 }
 
 void PrintPageFooter(TCanvas& canvas, int pageNo)
 {
-    const TRect rect = TRect::Bounds(ColumnLeft, FooterTop, ColumnWidth, 26);
-    const TFont font = Arial(26, {}, Scheme(SchemeColor::PrintText));
+    const TRect rect = TRect::Bounds(ColumnLeft, FooterTop, ColumnWidth, FooterHeight);
+    const TFont font = Arial(FooterFontHeight, {}, Scheme(SchemeColor::PrintText));
     const TTextFormat line{TextFormat::SingleLine, TextFormat::VCenter, TextFormat::NoClip};
     Text(canvas, WithoutLineBreaks(ProjectInterface().GetTitle()), rect, font, line);
     Text(canvas, FirstLine(GetCopyrightText()), rect, font, line | TextFormat::Right);
     if (pageNo != 0)
-        Text(canvas, Format("| %d |", pageNo), rect, Arial(26, FontStyle::Bold), line | TextFormat::Center);
+        Text(canvas, Format("| %d |", pageNo), rect, Arial(FooterFontHeight, FontStyle::Bold),
+             line | TextFormat::Center);
 }
 
 namespace {
@@ -443,36 +475,48 @@ private:
     TCanvas canvas_;
 };
 
+// The cover: its picture under the header's line, the title below with a rule along its left and under it, the two
+// subtitles and the page count ruled at the right, and the logo above the foot.
+constexpr TRect CoverPicture = TRect::Bounds(ColumnLeft, HeaderTop, ColumnWidth, 1400);
+constexpr TRect CoverLogo = TRect::Bounds(780, 2690, 520, 216);
+constexpr TRect CoverTitle = TRect::Bounds(310, 1570, 1550, 260);
+constexpr int CoverTitleFontHeight = 130;
+// The rule under the title lies this far below the title's top and its height.
+constexpr int CoverTitleRuleDrop = 10;
+constexpr TRect CoverFirstSubtitle = TRect::Bounds(1410, 2250, 450, 70);
+constexpr int CoverSubtitleFontHeight = 40;
+
 } // namespace
 
 void PrintBookCover(const QString& title, const QString& subtitle, const QString& subtitle2, int count)
 {
     TPage page;
     TCanvas& canvas = page.Canvas();
-    const TRect picture = TRect::Bounds(ColumnLeft, 100, ColumnWidth, 1400);
-    canvas.StretchDraw(picture, LoadPictureOrPlaceholder("Cover.jpg", {.Size = picture.Size()}).Bitmap);
+    canvas.StretchDraw(CoverPicture, LoadPictureOrPlaceholder("Cover.jpg", {.Size = CoverPicture.Size()}).Bitmap);
 
-    const TLoadedPicture logo = LoadPictureOrPlaceholder(Settings().PrintLogo, {.Size = {520, 216}});
-    const TRect logoRoom = TRect::Bounds(780, 2690, 520, 216);
+    const TLoadedPicture logo = LoadPictureOrPlaceholder(Settings().PrintLogo, {.Size = CoverLogo.Size()});
     if (!logo.Bitmap.Size().IsEmpty())
-        canvas.StretchDraw(CenterRectIn(logoRoom, FitRectToAspect(logoRoom, logo.Bitmap.Width(), logo.Bitmap.Height())),
-                           logo.Bitmap);
+        canvas.StretchDraw(
+            CenterRectIn(CoverLogo, FitRectToAspect(CoverLogo, logo.Bitmap.Width(), logo.Bitmap.Height())),
+            logo.Bitmap);
 
-    const TRect titleRect = TRect::Bounds(310, 1570, 1550, 260);
-    const int height = UniDrawText((canvas.Font = Arial(130, FontStyle::Bold), canvas), title, titleRect,
-                                   {TextFormat::WordBreak, TextFormat::EndEllipsis});
-    Rule(canvas, {ColumnLeft, 100}, {ColumnLeft, 1580 + height});
-    Rule(canvas, {ColumnLeft, 1580 + height}, {ColumnRight, 1580 + height});
+    const int height = UniDrawText((canvas.Font = Arial(CoverTitleFontHeight, FontStyle::Bold), canvas), title,
+                                   CoverTitle, {TextFormat::WordBreak, TextFormat::EndEllipsis});
+    const int ruleTop = CoverTitle.Top + CoverTitleRuleDrop + height;
+    Rule(canvas, {ColumnLeft, CoverPicture.Top}, {ColumnLeft, ruleTop});
+    Rule(canvas, {ColumnLeft, ruleTop}, {ColumnRight, ruleTop});
 
     const QString countText =
         Format("%d %s", count, GetAppText(count == 1 ? AppPrintPageSingular : AppPrintPagePlural));
-    TRect line = TRect::Bounds(1410, 2250, 450, 70);
-    for (const QString& text : {subtitle, subtitle2, countText}) {
-        Text(canvas, text, line, Arial(40), {TextFormat::Right, TextFormat::Bottom, TextFormat::SingleLine});
+    const QString lines[] = {subtitle, subtitle2, countText};
+    TRect line = CoverFirstSubtitle;
+    for (const QString& text : lines) {
+        Text(canvas, text, line, Arial(CoverSubtitleFontHeight),
+             {TextFormat::Right, TextFormat::Bottom, TextFormat::SingleLine});
         Rule(canvas, {line.Left, line.Bottom}, {line.Right, line.Bottom});
-        if (line.Top == 2250)
-            Rule(canvas, {line.Right, line.Top}, {line.Right, line.Top + 3 * line.Height()});
-        line = line.Offset(0, 70);
+        if (line == CoverFirstSubtitle)
+            Rule(canvas, {line.Right, line.Top}, {line.Right, line.Top + int(std::size(lines)) * line.Height()});
+        line = line.Offset(0, line.Height());
     }
 }
 
@@ -492,6 +536,10 @@ constexpr int ContentsTrackNumberLeft = 1360;
 constexpr int ContentsPageLeft = 1500;
 // A heading ends this much before the next one begins.
 constexpr int ContentsHeadingGap = 10;
+constexpr int ContentsIconInset = 5;
+constexpr int ContentsPageNumberInset = 16;
+constexpr int ContentsHeadingFontHeight = 30;
+constexpr int ContentsFontHeight = 36;
 
 const TTextFormat ContentsLine{TextFormat::SingleLine, TextFormat::VCenter};
 
@@ -509,7 +557,7 @@ void PrintContentsHeading(TCanvas& canvas)
         {AppPrintCaptionResult, ContentsResultLeft, ContentsTrackLeft - ContentsHeadingGap},
         {AppPrintCaptionTrack, ContentsTrackLeft, ContentsPageLeft},
     };
-    const TFont font = Arial(30);
+    const TFont font = Arial(ContentsHeadingFontHeight);
     const int x = heading.Left;
     for (const auto& cell : cells)
         Text(canvas, GetAppText(cell.Caption), {x + cell.Left, heading.Top, x + cell.Right, heading.Bottom}, font,
@@ -525,27 +573,31 @@ void PrintContentsRow(TCanvas& canvas, const TRect& row, TPlanNode& node, int in
     const int x = row.Left;
     Text(canvas, TSagiPlan::GetNodeCaption(&node),
          {x + indent * node.Depth() + ContentsCaptionIndent, row.Top, ContentsCaptionEnd, row.Bottom},
-         Arial(36, IsBoldRow(node) ? TFontStyles(FontStyle::Bold) : TFontStyles()),
+         Arial(ContentsFontHeight, IsBoldRow(node) ? TFontStyles(FontStyle::Bold) : TFontStyles()),
          ContentsLine | TextFormat::EndEllipsis);
     const int typeImage = CellImage(node, PlanColumn::Type);
     const TImageList& images = ImageModule().ExerciseImageList;
     const auto icon = [&](int left, int index) {
-        canvas.StretchDraw(TRect::Bounds(left, row.Top + 5, IconBox, row.Height() - 10), Greyed(images.Image(index)));
+        canvas.StretchDraw(
+            TRect::Bounds(left, row.Top + ContentsIconInset, IconBox, row.Height() - 2 * ContentsIconInset),
+            Greyed(images.Image(index)));
     };
     if (typeImage != NoImage)
         icon(x + ContentsTypeLeft, typeImage);
     if (CellImage(node, PlanColumn::Content) != NoImage && !IsBoldRow(node))
         icon(x + ContentsResultLeft, ExerciseImage::ScoreBlank); // an empty dot, for the learner's own mark
     if (typeImage != NoImage) {
-        Text(canvas, QString::number(startPage), {x + ContentsPageLeft, row.Top, row.Right - 16, row.Bottom}, Arial(36),
-             ContentsLine | TextFormat::Right);
+        Text(canvas, QString::number(startPage),
+             {x + ContentsPageLeft, row.Top, row.Right - ContentsPageNumberInset, row.Bottom},
+             Arial(ContentsFontHeight), ContentsLine | TextFormat::Right);
         startPage += GetNodePrintPageCount(node);
     }
     if (IsNodePrintable(node)) {
         DrawAudioSymbol(canvas, {x + ContentsTrackLeft, row.Top, x + ContentsTrackNumberLeft, row.Bottom},
                         Scheme(SchemeColor::PrintText));
         Text(canvas, QString::number(audioTrack),
-             {x + ContentsTrackNumberLeft, row.Top, x + ContentsPageLeft, row.Bottom}, Arial(36), ContentsLine);
+             {x + ContentsTrackNumberLeft, row.Top, x + ContentsPageLeft, row.Bottom}, Arial(ContentsFontHeight),
+             ContentsLine);
         ++audioTrack;
     }
     Rule(canvas, {row.Left, row.Top}, {row.Left, row.Bottom});
@@ -559,7 +611,7 @@ void PrintContentsPage(TSagiPlan& plan, const TNodeList& nodes, int& startPage, 
     PrintPageHeader(canvas, GetAppText(AppPrintCaptionTableOfContents), GetAppText(AppPrintLetterTableOfContents), 0,
                     false, false, false);
     PrintContentsHeading(canvas);
-    canvas.Font = Arial(36);
+    canvas.Font = Arial(ContentsFontHeight);
     const int indent = canvas.TextWidth("ABC");
     int top = ContentsHeadingTop + ContentsRowHeight;
     for (TPlanNode* node : nodes) {
@@ -597,6 +649,9 @@ constexpr int TrackNumberBox = 40;
 constexpr int TrackLineHeight = 140;
 constexpr int TrackTranslationHeight = 120;
 constexpr int TrackTextPadding = 12;
+constexpr int TrackNumberFontHeight = 24;
+constexpr int TrackLineFontHeight = 34;
+constexpr int TrackTranslationFontHeight = 28;
 
 // The screen's marks for a missing text stay off the paper: such a box stays empty.
 QString PrintedTrackText(const TMultiLangText& text, TLanguage language)
@@ -619,7 +674,7 @@ void PrintDialogTrack(TCanvas& canvas, TDialogForm& form, int track, int place, 
     canvas.StretchDraw(picture, bitmap);
     const TRect number = TRect::Bounds(picture.Left, picture.Top, TrackNumberBox, TrackNumberBox);
     canvas.FillRect(number, clBlack);
-    Text(canvas, QString::number(track + 1), number, Arial(24, FontStyle::Bold, clWhite),
+    Text(canvas, QString::number(track + 1), number, Arial(TrackNumberFontHeight, FontStyle::Bold, clWhite),
          {TextFormat::Center, TextFormat::VCenter, TextFormat::SingleLine});
 
     const TMultiLangText& text = form.TrackText(track);
@@ -627,12 +682,13 @@ void PrintDialogTrack(TCanvas& canvas, TDialogForm& form, int track, int place, 
     canvas.FillRect(lineBox, Scheme(SchemeColor::PrintBox));
     Rule(canvas, lineBox.TopLeft(), {lineBox.Left, lineBox.Bottom + TrackTranslationHeight});
     Rule(canvas, {lineBox.Left, lineBox.Bottom}, {lineBox.Right, lineBox.Bottom});
-    Text(canvas, PrintedTrackText(text, course), lineBox.Inflated(-TrackTextPadding, -TrackTextPadding), Arial(34),
-         {TextFormat::WordBreak, TextFormat::EndEllipsis});
+    Text(canvas, PrintedTrackText(text, course), lineBox.Inflated(-TrackTextPadding, -TrackTextPadding),
+         Arial(TrackLineFontHeight), {TextFormat::WordBreak, TextFormat::EndEllipsis});
     const TRect translationBox = TRect::Bounds(picture.Left, lineBox.Bottom, picture.Width(), TrackTranslationHeight);
     Rule(canvas, {translationBox.Left, translationBox.Bottom}, {translationBox.Right, translationBox.Bottom});
     Text(canvas, PrintedTrackText(text, translation), translationBox.Inflated(-TrackTextPadding, -TrackTextPadding),
-         Arial(28, {}, Scheme(SchemeColor::PrintText)), {TextFormat::WordBreak, TextFormat::EndEllipsis});
+         Arial(TrackTranslationFontHeight, {}, Scheme(SchemeColor::PrintText)),
+         {TextFormat::WordBreak, TextFormat::EndEllipsis});
 }
 
 } // namespace
@@ -674,6 +730,9 @@ TScreenReference ScreenReference(QPainter& painter)
     return {corner[0].X, corner[0].Y};
 }
 
+// A grammar that starts further right than this on the screen stands beside the exercise.
+constexpr int SideGrammarLeft = 100;
+
 // Where the grammar goes on the printed screen: below the exercise, at its side, or in the page's lower half.
 TPoint GrammarPosition(const TGrammarViewer& viewer, ExercisePage part, const TScreenReference& reference)
 {
@@ -682,7 +741,7 @@ TPoint GrammarPosition(const TGrammarViewer& viewer, ExercisePage part, const TS
         return {0, reference.Middle};
     if (Settings().NoStaticGrammar)
         return {reference.RightEnd - viewer.width(), 0};
-    if (layout.Grammar.Left > 100)
+    if (layout.Grammar.Left > SideGrammarLeft)
         return {reference.RightEnd - layout.Grammar.Width(), 0};
     return {0, layout.Exercise.Height()};
 }
@@ -698,12 +757,13 @@ void PrintGrammar(TCanvas& screen, TGrammarViewer& viewer, TPoint at)
 constexpr int InstructionTop = 160;
 constexpr int InstructionHeight = 120;
 constexpr int InstructionPadding = 16;
+constexpr int InstructionFontHeight = 34;
 
 void PrintInstruction(TCanvas& canvas, const QString& instruction)
 {
     const TRect box = TRect::Bounds(ColumnLeft, InstructionTop, ColumnWidth, InstructionHeight);
     Box(canvas, box, Scheme(SchemeColor::PrintBox), Scheme(SchemeColor::PrintText));
-    Text(canvas, instruction, box.Inflated(-InstructionPadding, -InstructionPadding), Arial(34),
+    Text(canvas, instruction, box.Inflated(-InstructionPadding, -InstructionPadding), Arial(InstructionFontHeight),
          {TextFormat::WordBreak, TextFormat::EndEllipsis});
 }
 
@@ -780,32 +840,57 @@ namespace {
 constexpr int CardWidth = 1050;
 constexpr int CardHeight = 700;
 constexpr int CardsTop = 85;
+// Within a card, from its top left corner: the label square with the title bar right of it, the rules along the
+// left and the bottom, the copyright below, and the texts in between.
+constexpr TRect CardLabel = TRect::Bounds(60, 60, 50, 50);
+constexpr int CardInnerRight = 960;
+constexpr int CardFrameBottom = 650;
+constexpr int CardTitlePadding = 20;
+constexpr int CardLabelFontHeight = 32;
+constexpr TRect CardCopyright{130, 655, CardInnerRight, 690};
+constexpr int CardCopyrightFontHeight = 20;
+constexpr TRect CardMainText = TRect::Bounds(CardCopyright.Left, 160, 800, 108);
+// What the word leaves of its line for the gender.
+constexpr int CardGenderRoom = 100;
+constexpr int CardTextGap = 50;
+constexpr int CardSentencesHeight = 156;
+constexpr int CardWordFontHeight = 54;
+constexpr int CardSecondTranslationFontHeight = 36;
+constexpr int CardSentenceFontHeight = 26;
+// Each sentence has a square bullet left of its first line.
+constexpr int SentenceBulletSize = 12;
+constexpr int SentenceBulletIndent = 30;
 
 void DrawCardFrame(TCanvas& canvas, const TRect& card, const QString& title)
 {
-    const TRect square = TRect::Bounds(card.Left + 60, card.Top + 60, 50, 50);
+    const TRect square = CardLabel.Offset(card.Left, card.Top);
     Box(canvas, square, Scheme(SchemeColor::PrintLabel), Scheme(SchemeColor::PrintText));
-    Text(canvas, GetAppText(AppPrintLetterVocabulary).left(1), square, Arial(32, FontStyle::Bold, clWhite),
+    Text(canvas, GetAppText(AppPrintLetterVocabulary).left(1), square,
+         Arial(CardLabelFontHeight, FontStyle::Bold, clWhite),
          {TextFormat::Center, TextFormat::VCenter, TextFormat::SingleLine});
-    const TRect bar{square.Right, square.Top, card.Left + 960, square.Bottom};
+    const TRect bar{square.Right, square.Top, card.Left + CardInnerRight, square.Bottom};
     Box(canvas, bar, Scheme(SchemeColor::PrintTitleBar), Scheme(SchemeColor::PrintText));
-    Text(canvas, title, bar.Inflated(-20, 0), Arial(32, {}, clWhite),
+    Text(canvas, title, bar.Inflated(-CardTitlePadding, 0), Arial(CardLabelFontHeight, {}, clWhite),
          {TextFormat::VCenter, TextFormat::SingleLine, TextFormat::EndEllipsis});
-    Rule(canvas, {card.Left + 110, card.Top + 110}, {card.Left + 110, card.Top + 650});
-    Rule(canvas, {card.Left + 110, card.Top + 650}, {card.Left + 960, card.Top + 650});
-    Text(canvas, FirstLine(GetCopyrightText()), {card.Left + 130, card.Top + 655, card.Left + 960, card.Top + 690},
-         Arial(20, {}, Scheme(SchemeColor::PrintText)), {TextFormat::SingleLine, TextFormat::Right});
+    const TPoint corner{square.Right, card.Top + CardFrameBottom};
+    Rule(canvas, {square.Right, square.Bottom}, corner);
+    Rule(canvas, corner, {bar.Right, corner.Y});
+    Text(canvas, FirstLine(GetCopyrightText()), CardCopyright.Offset(card.Left, card.Top),
+         Arial(CardCopyrightFontHeight, {}, Scheme(SchemeColor::PrintText)),
+         {TextFormat::SingleLine, TextFormat::Right});
 }
 
 void DrawSentences(TCanvas& canvas, const QString& sentences, TRect box)
 {
-    canvas.Font = Arial(26);
+    canvas.Font = Arial(CardSentenceFontHeight);
     for (const QString& line : sentences.split(u'\n', Qt::SkipEmptyParts)) {
         const QString text = line.trimmed();
         if (text.isEmpty() || box.Top >= box.Bottom)
             continue;
         const int lineHeight = canvas.TextHeight();
-        canvas.FillRect(TRect::Bounds(box.Left - 30, box.Top + lineHeight / 2 - 6, 12, 12),
+        canvas.FillRect(TRect::Bounds(box.Left - SentenceBulletIndent,
+                                      box.Top + lineHeight / 2 - SentenceBulletSize / 2, SentenceBulletSize,
+                                      SentenceBulletSize),
                         Scheme(SchemeColor::PrintTitleBar));
         box.Top += UniDrawText(canvas, text, box, {TextFormat::WordBreak, TextFormat::EndEllipsis});
     }
@@ -821,20 +906,21 @@ void PrintCardSide(const TNodeList& nodes, bool front)
         const TRect card = TRect::Bounds(right ? CardWidth : 0, CardsTop + (i / 2) * CardHeight, CardWidth, CardHeight);
         const TWordTexts texts = ReadWord(*nodes[i]);
         DrawCardFrame(canvas, card, WordTitle(*nodes[i]));
-        TRect main = TRect::Bounds(card.Left + 130, card.Top + 160, 800, 108);
+        TRect main = CardMainText.Offset(card.Left, card.Top);
         const TTextFormat wrapped{TextFormat::WordBreak, TextFormat::EndEllipsis};
         if (front) {
-            Text(canvas, texts.Word, {main.Left, main.Top, main.Right - 100, main.Bottom}, Arial(54, FontStyle::Bold),
-                 wrapped);
-            Text(canvas, texts.Gender, {main.Right - 100, main.Top, main.Right, main.Bottom},
-                 Arial(54, {FontStyle::Bold, FontStyle::Italic}, Grey), {TextFormat::SingleLine});
+            const int genderLeft = main.Right - CardGenderRoom;
+            Text(canvas, texts.Word, {main.Left, main.Top, genderLeft, main.Bottom},
+                 Arial(CardWordFontHeight, FontStyle::Bold), wrapped);
+            Text(canvas, texts.Gender, {genderLeft, main.Top, main.Right, main.Bottom},
+                 Arial(CardWordFontHeight, {FontStyle::Bold, FontStyle::Italic}, Grey), {TextFormat::SingleLine});
         } else {
-            Text(canvas, texts.Translation, main, Arial(54, FontStyle::Bold), wrapped);
-            main = main.Offset(0, main.Height() + 50);
-            Text(canvas, texts.SecondTranslation, main, Arial(36), wrapped);
+            Text(canvas, texts.Translation, main, Arial(CardWordFontHeight, FontStyle::Bold), wrapped);
+            main = main.Offset(0, main.Height() + CardTextGap);
+            Text(canvas, texts.SecondTranslation, main, Arial(CardSecondTranslationFontHeight), wrapped);
         }
         if (!Settings().NoSentenceDisplay) {
-            const TRect box = TRect::Bounds(main.Left, main.Bottom + 50, 800, 156);
+            const TRect box = TRect::Bounds(main.Left, main.Bottom + CardTextGap, main.Width(), CardSentencesHeight);
             DrawSentences(canvas, front ? texts.Sentence : texts.TranslatedSentence, box);
         }
     }
@@ -863,13 +949,16 @@ constexpr int WordColumnWidth = 523;
 // What the word leaves of its column for the gender.
 constexpr int GenderRoom = 100;
 constexpr int GenderGap = 12;
+constexpr int WordFontHeight = 43;
+constexpr int WordSentenceFontHeight = 28;
+constexpr int TextWidthStep = 50;
 
-// Widens the rectangle by 50 at a time, up to the column's end, until the wrapped text fits its height.
+// Widens the rectangle a step at a time, up to the column's end, until the wrapped text fits its height.
 TRect FitTextWidth(TCanvas& canvas, const QString& text, TRect rect)
 {
     while (rect.Right < ColumnRight &&
            UniMeasureText(canvas, text, rect.Width(), TextFormat::WordBreak).Height > rect.Height())
-        rect.Right = std::min(rect.Right + 50, ColumnRight);
+        rect.Right = std::min(rect.Right + TextWidthStep, ColumnRight);
     return rect;
 }
 
@@ -887,13 +976,13 @@ void PrintWordListPage(const QString& title, const TNodeList& nodes)
         const TWordTexts texts = ReadWord(*node);
         const TRect word = TRect::Bounds(firstColumn, row.Top + WordRowPadding, WordColumnWidth - GenderRoom,
                                          WordRowHeight - 2 * WordRowPadding);
-        canvas.Font = Arial(43, FontStyle::Bold);
+        canvas.Font = Arial(WordFontHeight, FontStyle::Bold);
         const int wordWidth = std::min(word.Width(), UniMeasureText(canvas, texts.Word, word.Width(), wrapped).Width);
         UniDrawText(canvas, texts.Word, word, wrapped);
         Text(canvas, texts.Gender,
              {word.Left + wordWidth + GenderGap, word.Top, firstColumn + WordColumnWidth, word.Bottom},
-             Arial(43, {FontStyle::Bold, FontStyle::Italic}, Grey), {TextFormat::SingleLine});
-        canvas.Font = Arial(43);
+             Arial(WordFontHeight, {FontStyle::Bold, FontStyle::Italic}, Grey), {TextFormat::SingleLine});
+        canvas.Font = Arial(WordFontHeight);
         TRect translation = TRect::Bounds(firstColumn + WordColumnWidth, word.Top, WordColumnWidth, word.Height());
         if (texts.TranslatedSentence.isEmpty())
             translation = FitTextWidth(canvas, texts.Translation, translation);
@@ -902,7 +991,7 @@ void PrintWordListPage(const QString& title, const TNodeList& nodes)
             Text(canvas, WithoutLineBreaks(texts.TranslatedSentence),
                  TRect::Bounds(firstColumn + 2 * WordColumnWidth + WordRowIndent, word.Top, WordColumnWidth,
                                word.Height()),
-                 Arial(28), wrapped);
+                 Arial(WordSentenceFontHeight), wrapped);
         Rule(canvas, {row.Left, row.Top}, {row.Left, row.Bottom});
         Rule(canvas, {row.Left, row.Bottom}, {row.Right, row.Bottom});
         top += WordRowHeight;
@@ -916,6 +1005,50 @@ void PrintWordList(const QString& title, TSagiPlan& plan, TNodeList nodes)
     (void)plan;
     PrintInPages(std::move(nodes), WordsPerPage, [&title](const TNodeList& page) { PrintWordListPage(title, page); });
 }
+
+namespace {
+
+// The plan's own print: rows from below the header to a little above the footer, each with the caption indented by
+// its depth, after a check box or before three of the plan's columns. Places in a row are from its left edge.
+constexpr int PlanRowsTop = 200;
+constexpr int PlanRowsBottom = FooterTop - 40;
+constexpr int PlanRowHeight = (PlanRowsBottom - PlanRowsTop) / RowsPerPlanPage;
+// What a check box adds to a level of the indent: 24 pixels of the screen.
+constexpr int PlanCheckBoxIndent = 24 * TenthsPerInch / ScreenDpi;
+constexpr int PlanRowPadding = 10;
+constexpr int PlanCheckBoxInset = 6;
+constexpr int PlanCheckBoxGap = 16;
+constexpr int PlanCaptionEnd = 1100;
+constexpr int PlanColumnsLeft = 1110;
+constexpr int PlanColumnWidth = 240;
+constexpr int PlanColumnPitch = 250;
+constexpr int PlanRowFontHeight = 30;
+constexpr int PlanColumnFontHeight = 26;
+
+void PrintPlanRow(TCanvas& canvas, const TRect& row, TPlanNode& node, int indent, bool withCheckBox)
+{
+    int left = row.Left + PlanRowPadding + indent * node.Depth();
+    if (withCheckBox) {
+        const TRect box = TRect::Bounds(left, row.Top + PlanCheckBoxInset, row.Height() - 2 * PlanCheckBoxInset,
+                                        row.Height() - 2 * PlanCheckBoxInset);
+        Box(canvas, box, clWhite, clBlack);
+        left = box.Right + PlanCheckBoxGap;
+    }
+    const TTextFormat line{TextFormat::SingleLine, TextFormat::VCenter, TextFormat::EndEllipsis};
+    Text(canvas, TSagiPlan::GetNodeCaption(&node), {left, row.Top, row.Left + PlanCaptionEnd, row.Bottom},
+         Arial(PlanRowFontHeight, IsBoldRow(node) ? TFontStyles(FontStyle::Bold) : TFontStyles()), line);
+    if (!withCheckBox) {
+        int x = row.Left + PlanColumnsLeft;
+        for (const PlanColumn column : {PlanColumn::Type, PlanColumn::Content, PlanColumn::Pronunciation}) {
+            Text(canvas, CellText(node, column), {x, row.Top, x + PlanColumnWidth, row.Bottom},
+                 Arial(PlanColumnFontHeight, {}, Grey), line);
+            x += PlanColumnPitch;
+        }
+    }
+    Rule(canvas, {row.Left, row.Bottom}, {row.Right, row.Bottom});
+}
+
+} // namespace
 
 void PrintPlanRows(TSagiPlan& plan, const QString& title, bool withCheckBoxes,
                    const std::function<TPlanNode*(TPlanNode*)>& next)
@@ -933,29 +1066,12 @@ void PrintPlanRows(TSagiPlan& plan, const QString& title, bool withCheckBoxes,
         TCanvas& canvas = page.Canvas();
         PrintPageHeader(canvas, title, GetAppText(AppPrintLetterTableOfContents), 0, false, false, false);
         PrintPageFooter(canvas, ++pageNo);
-        const int rowHeight = (FooterTop - 40 - 200) / RowsPerPlanPage;
-        canvas.Font = Arial(30);
-        const int indent = withCheckBoxes ? 24 * 254 / 96 : canvas.TextWidth("ABC");
-        for (int top = 200; node && top + rowHeight <= FooterTop - 40; top += rowHeight, node = following(node)) {
-            const TRect row = TRect::Bounds(ColumnLeft, top, ColumnWidth, rowHeight);
-            int left = row.Left + 10 + indent * node->Depth();
-            if (withCheckBoxes) {
-                const TRect box = TRect::Bounds(left, row.Top + 6, rowHeight - 12, rowHeight - 12);
-                Box(canvas, box, clWhite, clBlack);
-                left = box.Right + 16;
-            }
-            const TTextFormat line{TextFormat::SingleLine, TextFormat::VCenter, TextFormat::EndEllipsis};
-            Text(canvas, TSagiPlan::GetNodeCaption(node), {left, row.Top, row.Left + 1100, row.Bottom},
-                 Arial(30, IsBoldRow(*node) ? TFontStyles(FontStyle::Bold) : TFontStyles()), line);
-            if (!withCheckBoxes) {
-                int x = row.Left + 1110;
-                for (const PlanColumn column : {PlanColumn::Type, PlanColumn::Content, PlanColumn::Pronunciation}) {
-                    Text(canvas, CellText(*node, column), {x, row.Top, x + 240, row.Bottom}, Arial(26, {}, Grey), line);
-                    x += 250;
-                }
-            }
-            Rule(canvas, {row.Left, row.Bottom}, {row.Right, row.Bottom});
-        }
+        canvas.Font = Arial(PlanRowFontHeight);
+        const int indent = withCheckBoxes ? PlanCheckBoxIndent : canvas.TextWidth("ABC");
+        for (int top = PlanRowsTop; node && top + PlanRowHeight <= PlanRowsBottom;
+             top += PlanRowHeight, node = following(node))
+            PrintPlanRow(canvas, TRect::Bounds(ColumnLeft, top, ColumnWidth, PlanRowHeight), *node, indent,
+                         withCheckBoxes);
     }
 }
 
