@@ -5,6 +5,7 @@
 #include "plan/window/FilterPane.h"
 #include "plan/window/PlanTreeView.h"
 #include "platform/core/Format.h"
+#include "platform/core/Text.h"
 #include "platform/gui/QtConvert.h"
 #include "widgets/NavBar.h"
 
@@ -84,7 +85,7 @@ bool TMenuPlaceTrace::eventFilter(QObject* watched, QEvent* event)
         const QRect item = menu->actionGeometry(action);
         if (action->isVisible() && action->isEnabled() && !action->isSeparator() && !item.isEmpty()) {
             const QPoint topLeft = menu->mapToGlobal(item.topLeft());
-            TracePoint(Format("Place menu %s at %d,%d %dx%d", QString(action->text()).remove(u'&'), topLeft.x(),
+            TracePoint(Format("Place menu %s at %d,%d %dx%d", WithoutMnemonics(action->text()), topLeft.x(),
                               topLeft.y(), item.width(), item.height())
                            .toStdString());
         }

@@ -8,6 +8,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/PostedCall.h"
 #include "platform/core/ScopeExit.h"
+#include "platform/core/Text.h"
 #include "platform/gui/QtConvert.h"
 #include "widgets/NavBar.h"
 
@@ -28,11 +29,6 @@ constexpr int BandHeight = 20;
 constexpr int NavBarHeight = 26;
 constexpr int MinimumWidth = 340;
 constexpr QMargins ControlMargins{8, BandHeight + 6, 8, 4};
-
-QString WithoutAccelerator(QString text)
-{
-    return text.remove(u'&');
-}
 
 } // namespace
 
@@ -108,7 +104,7 @@ TExamDefinitionViewer::~TExamDefinitionViewer() = default;
 
 void TExamDefinitionViewer::Setup()
 {
-    setWindowTitle(WithoutAccelerator(GetAppText(AppDefineExamCaption)));
+    setWindowTitle(WithoutMnemonics(GetAppText(AppDefineExamCaption)));
     countBox_->setText(GetAppText(AppExamExercisesCaption));
     durationBox_->setText(GetAppText(AppExamDurationCaption));
     navBar_->ChangeItem(Command::Next, [](TNavBarItem& item) { item.Caption = GetAppText(AppExamCaption); });

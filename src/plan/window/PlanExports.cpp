@@ -154,7 +154,7 @@ void TSagiPlanForm::ImportWordFolder()
 
 QString TSagiPlanForm::ChooseExportFolder(PlanCommand command)
 {
-    return QFileDialog::getExistingDirectory(this, QString(menus_.Item(command).text()).remove(u'&'), DesktopFolder());
+    return QFileDialog::getExistingDirectory(this, WithoutMnemonics(menus_.Item(command).text()), DesktopFolder());
 }
 
 void TSagiPlanForm::ExportWordLists()

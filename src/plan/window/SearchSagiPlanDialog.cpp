@@ -4,6 +4,7 @@
 #include "coursedata/course/TextIF.h"
 #include "plan/model/PlanSearch.h"
 #include "platform/core/Format.h"
+#include "platform/core/Text.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -79,7 +80,7 @@ TSearchForm::TSearchForm(TSagiPlan& plan, QWidget* parent)
 
 void TSearchForm::UpdateTexts()
 {
-    setWindowTitle(GetAppText(AppSearchCaption).remove(u'&'));
+    setWindowTitle(WithoutMnemonics(GetAppText(AppSearchCaption)));
     searchForLabel_->setText(GetAppText(AppSearchForCaption));
     searchForLabel_->setBuddy(searchTextEdit_);
     searchAgainButton_->setText(GetAppText(AppSearchAgainButton));

@@ -189,6 +189,23 @@ bool AnsiSameText(std::string_view a, std::string_view b)
     return a.size() == b.size() && CompareText(a, b) == 0;
 }
 
+qsizetype RemoveMnemonicMarks(QString& text)
+{
+    qsizetype marked = -1;
+    for (qsizetype at = text.indexOf('&'); at >= 0 && at + 1 < text.size(); at = text.indexOf('&', at + 1)) {
+        text.remove(at, 1);
+        if (text[at] != '&')
+            marked = at;
+    }
+    return marked;
+}
+
+QString WithoutMnemonics(QString text)
+{
+    RemoveMnemonicMarks(text);
+    return text;
+}
+
 QString Trim(const QString& text)
 {
     return TrimLeft(TrimRight(text));

@@ -49,6 +49,11 @@ struct TLessText
     bool operator()(const QString& a, const QString& b) const { return CompareText(a, b) < 0; }
 };
 
+// A caption as a menu or a button shows it: "&" marks the next character, and "&&" stands for one "&". The first
+// returns the position of the marked character, or -1.
+qsizetype RemoveMnemonicMarks(QString& text);
+QString WithoutMnemonics(QString text);
+
 // These remove blanks and control characters, and keep the no-break space that QString::trimmed removes.
 QString Trim(const QString& text);
 QString TrimLeft(const QString& text);

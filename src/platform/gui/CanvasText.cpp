@@ -1,3 +1,4 @@
+#include "platform/core/Text.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/QtConvert.h"
 
@@ -33,18 +34,6 @@ QString ExpandTabs(const QString& text, TTextFormat format)
         else
             result += QString(format.Has(TextFormat::ExpandTabs) ? TabColumns - result.size() % TabColumns : 1, ' ');
     return result;
-}
-
-// Returns the position of the marked character, or -1.
-qsizetype RemoveMnemonicMarks(QString& text)
-{
-    qsizetype marked = -1;
-    for (qsizetype at = text.indexOf('&'); at >= 0 && at + 1 < text.size(); at = text.indexOf('&', at + 1)) {
-        text.remove(at, 1);
-        if (text[at] != '&')
-            marked = at;
-    }
-    return marked;
 }
 
 void AppendWrapped(const TTextLine& paragraph, const TFont& font, int width, std::vector<TTextLine>& lines)
