@@ -178,7 +178,8 @@ void TStateMachineForm::RememberWindows()
 void TStateMachineForm::ArrangeWindows()
 {
     constexpr int taskBarRoom = 60;
-    const int left = ScreenSize().Width - Settings().ContentClientWidth - DecorationSize.width();
+    // On a screen lower than the content the frame scrolls, and its scroll bar must stay on the screen too.
+    const int left = ScreenSize().Width - std::max(width(), Settings().ContentClientWidth) - DecorationSize.width();
     showNormal();
     move(left, 0);
     SetOuterBounds(*plan_, 0, 0, left, ScreenSize().Height - taskBarRoom);

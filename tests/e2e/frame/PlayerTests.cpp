@@ -65,6 +65,8 @@ constexpr int FullScore = 100;
 class Player : public testing::Test
 {
 protected:
+    explicit Player(const TScreen& screen = UsualScreen) : Desktop(screen) {}
+
     void Install(Store store, Layout layout = Layout::Classic, QString settings = {}, int projectID = 17)
     {
         store_ = store;
@@ -235,6 +237,12 @@ class EveryStore : public Player, public testing::WithParamInterface<Store>
 };
 
 const auto AllStores = testing::Values(Store::Registry, Store::Folder, Store::Portable, Store::Zipped);
+
+class PlayerOnASmallScreen : public Player
+{
+protected:
+    PlayerOnASmallScreen() : Player(SmallScreen) {}
+};
 
 } // namespace
 
@@ -418,5 +426,20 @@ TEST_F(Player, SaysOnceThatItHasNoMicrophoneAndRunsOn)
     EXPECT_EQ(Run->NextNode(), Root);
     const std::string errors = Run->Errors();
     EXPECT_EQ(errors.find("AppMsgNoMicroPhone"), errors.rfind("AppMsgNoMicroPhone"));
+    End(SIGTERM);
+}
+
+// The screen is lower than the classic frame, which scrolls and is the wider by its scroll bar.
+TEST_F(PlayerOnASmallScreen, ArrangingTheWindowsKeepsTheScrollingClassicFrameWithinTheScreen)
+{
+    Install(Store::Registry);
+    ASSERT_EQ(Start(), Root);
+    const QString frame = Frame();
+    const QString plan = Desktop.WaitForWindow("^SagiPlan$");
+    const TRect planBefore = Desktop.WindowBounds(plan);
+    Desktop.Xdotool({"windowactivate", "--sync", frame});
+    Desktop.Key("ctrl+shift+w");
+    ASSERT_TRUE(WaitFor([&] { return Desktop.WindowBounds(plan) != planBefore; }));
+    EXPECT_LE(Desktop.WindowBounds(frame).Right, SmallScreen.Size.Width);
     End(SIGTERM);
 }
