@@ -72,6 +72,7 @@ WaveResult TDeviceStream::Open(const TWaveFormat& format, int device, bool input
         return WaveResult::NoDevice;
     channels_ = format.Channels;
     samplesPerSec_ = format.SamplesPerSec;
+    framesBeforeStart_ = 0;
     firstFill_ = 0;
 
     const auto exchange = [](cubeb_stream*, void* user, const void* in, void* out, long frames) {
@@ -130,6 +131,10 @@ void TDeviceStream::SetRunning(bool running)
 {
     if (!stream_ || running == running_)
         return;
+    if (running)
+        firstFill_ = 0;
+    else
+        framesBeforeStart_ = PlayedFrames().value_or(framesBeforeStart_);
     running_ = running;
     if ((running ? cubeb_stream_start(stream_) : cubeb_stream_stop(stream_)) != CUBEB_OK)
         lost_ = true;
@@ -142,10 +147,12 @@ std::optional<uint64_t> TDeviceStream::PlayedFrames() const
     if (!running_ || lost_ || cubeb_stream_get_position(stream_, &frames) != CUBEB_OK)
         return std::nullopt;
     // Right after a start the server's clock runs ahead of what it has rendered, and a stream closed on its
-    // word loses a short sound whole. No device plays faster than time passes since it took the first samples.
+    // word loses a short sound whole. No device plays faster than time passes while it runs, counted from when it
+    // first took samples after the start.
     const int64_t first = firstFill_;
     const auto elapsed =
         first == 0 ? Clock::duration::zero() : Clock::now() - Clock::time_point(Clock::duration(first));
     const auto elapsedUs = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
-    return std::min<uint64_t>(frames, uint64_t(std::max<int64_t>(0, elapsedUs)) * samplesPerSec_ / 1'000'000);
+    const uint64_t sinceStart = uint64_t(std::max<int64_t>(0, elapsedUs)) * samplesPerSec_ / 1'000'000;
+    return std::min(frames, framesBeforeStart_ + sinceStart);
 }

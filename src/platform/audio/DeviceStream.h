@@ -42,7 +42,9 @@ private:
     size_t channels_ = 1;
     bool running_ = false;
     int samplesPerSec_ = 0;
-    // When the device first took samples, as a steady clock count; zero before that.
+    // The frames played when the stream was last stopped, and when the device first took samples since it was
+    // started, as a steady clock count; zero before that.
+    uint64_t framesBeforeStart_ = 0;
     std::atomic<int64_t> firstFill_ = 0;
     std::atomic<bool> lost_ = false;
 };

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <limits>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -16,6 +19,23 @@ constexpr TWaveFormat Mono{1, 22050, 16};
 bool Drains(const TWaveOut& out)
 {
     return WaitFor([&] { return out.PendingBuffers() == 0; });
+}
+
+// How many frames, at most, the output's position gains over the time that passes from now on, for a tenth of a
+// second. A position that runs ahead of time lets a short sound be closed before it is heard.
+std::int64_t LeadOverTime(const TWaveOut& out, const std::function<void()>& start)
+{
+    const auto startedAt = std::chrono::steady_clock::now();
+    const std::int64_t from = std::int64_t(out.Position());
+    start();
+    std::int64_t lead = std::numeric_limits<std::int64_t>::min();
+    for (auto now = startedAt; now - startedAt < 100ms;) {
+        const std::int64_t frames = (std::int64_t(out.Position()) - from) / Mono.BlockAlign();
+        now = std::chrono::steady_clock::now();
+        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(now - startedAt).count();
+        lead = std::max(lead, frames - us * Mono.SamplesPerSec / 1'000'000);
+    }
+    return lead;
 }
 
 } // namespace
@@ -83,6 +103,22 @@ TEST(WaveOut, PauseHoldsBackAndResetDrops)
     out.Restart();
     ASSERT_TRUE(Drains(out));
     EXPECT_EQ(WithoutSilence(server.Heard()), tone);
+}
+
+TEST(WaveOut, NoSoundCountsAsPlayedSoonerThanTimePasses)
+{
+    TSoundServer server;
+    for (int round = 0; round < 3; ++round) {
+        TWaveOut out;
+        ASSERT_EQ(out.Open(Mono), WaveResult::Ok);
+        EXPECT_LE(LeadOverTime(out, [&] { out.Write(BytesOf(Tone(440, 3000))); }), 0) << round;
+
+        out.Pause();
+        std::this_thread::sleep_for(100ms); // The time of a pause must not count as played.
+        // The position is read once more as the stream stops, a moment after the pause took it.
+        constexpr std::int64_t FramesAsItStops = 2;
+        EXPECT_LE(LeadOverTime(out, [&] { out.Restart(); }), FramesAsItStops) << round;
+    }
 }
 
 TEST(WaveOut, SeveralOutputsFinishEvenWhenTheServerDies)
