@@ -41,6 +41,28 @@ TEST(Streams, ACountBeyondTheEndIsRefusedBeforeAllocating)
     EXPECT_THROW(TFileStream(TTempFolder().Path()), EFOpenError);
 }
 
+TEST(Streams, InMemoryReadNothingOutsideTheirBytes)
+{
+    const std::string bytes = "abcdef";
+    TMemoryStream owned(bytes);
+    TViewStream view(bytes);
+    for (TStream* stream : {static_cast<TStream*>(&owned), static_cast<TStream*>(&view)}) {
+        const struct
+        {
+            std::int64_t position;
+            std::int64_t count;
+            std::string_view read;
+        } cases[] = {{0, 4, "abcd"}, {4, 9, "ef"}, {6, 1, ""}, {9, 1, ""}, {-3, 5, ""}, {2, -1, ""}, {2, 0, ""}};
+        for (const auto& [position, count, read] : cases) {
+            char buffer[16] = {};
+            stream->SetPosition(position);
+            EXPECT_EQ(stream->Read(buffer, count), std::ssize(read)) << position << " " << count;
+            EXPECT_EQ(std::string_view(buffer, read.size()), read);
+            EXPECT_EQ(stream->Position(), position + std::ssize(read));
+        }
+    }
+}
+
 TEST(Paths, AreFoundWithEitherSlashInAnyCase)
 {
     const TTempFolder folder;
