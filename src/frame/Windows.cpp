@@ -73,9 +73,11 @@ void TStateMachineForm::SetUpWindows()
             setWindowState(Qt::WindowMaximized);
     } else {
         const QSize content = surface_->minimumSize();
-        const int room = ScreenSize().Height - 2 * Decoration::FixedFrame - Decoration::Caption;
-        const int barWidth = content.height() > room ? scroller_.verticalScrollBar()->sizeHint().width() : 0;
-        setFixedSize(content.width() + barWidth, std::min(content.height(), room));
+        const QSize room(ScreenSize().Width - 2 * Decoration::FixedFrame,
+                         ScreenSize().Height - 2 * Decoration::FixedFrame - Decoration::Caption);
+        const int barWidth = content.height() > room.height() ? scroller_.verticalScrollBar()->sizeHint().width() : 0;
+        // Too wide for the screen, the frame scrolls sideways as well, rather than lose its left edge with the plan.
+        setFixedSize(QSize(content.width() + barWidth, content.height()).boundedTo(room));
         if (barWidth > 0 && x() < ScreenSize().Width)
             move(std::min(x(), ScreenSize().Width - width() - 2 * Decoration::FixedFrame), y());
     }

@@ -443,3 +443,14 @@ TEST_F(PlayerOnASmallScreen, ArrangingTheWindowsKeepsTheScrollingClassicFrameWit
     EXPECT_LE(Desktop.WindowBounds(frame).Right, SmallScreen.Size.Width);
     End(SIGTERM);
 }
+
+// A docked plan and a screen are as wide as this screen before the frame's scroll bar is added.
+TEST_F(PlayerOnASmallScreen, KeepsTheClassicFrameWithItsDockedPlanWithinTheScreen)
+{
+    Install(Store::Registry, Layout::Classic, "SagiPlanDocked = \"True\"");
+    ASSERT_EQ(Start(), Root);
+    const TRect frame = Desktop.WindowBounds(Frame());
+    EXPECT_GE(frame.Left, 0);
+    EXPECT_LE(frame.Right, SmallScreen.Size.Width);
+    End(SIGTERM);
+}
