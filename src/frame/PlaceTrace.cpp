@@ -12,8 +12,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
+#include <QTimer>
 #include <QWidget>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -70,6 +72,31 @@ void TracePlaces(QWidget& window)
         if (widget->window() == &window && widget->isVisible() && widget->isEnabled() &&
             !widget->accessibleName().isEmpty())
             TracePlace(window, *widget, "name " + widget->accessibleName(), FromQRect(widget->rect()));
+}
+
+TInputPlaceTrace::TInputPlaceTrace(QWidget& owner, std::function<bool()> isSettled)
+    : owner_(owner), isSettled_(std::move(isSettled))
+{
+    if (CheckPointProc)
+        QCoreApplication::instance()->installEventFilter(this);
+}
+
+// The release of a button or key comes after what its press did, and one that reaches several widgets is told once.
+bool TInputPlaceTrace::eventFilter(QObject*, QEvent* event)
+{
+    const bool isInput = event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease;
+    if (isInput && !std::exchange(posted_, true))
+        QTimer::singleShot(0, this, [this] { TellAgain(); });
+    return false;
+}
+
+void TInputPlaceTrace::TellAgain()
+{
+    posted_ = false;
+    if (!isSettled_())
+        return;
+    TracePlaces(*owner_.window());
+    TracePoint("Places again");
 }
 
 TMenuPlaceTrace::TMenuPlaceTrace()

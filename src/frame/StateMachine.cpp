@@ -39,7 +39,8 @@ TStateMachineForm::TStateMachineForm(TCourseData& courseData)
               SaveBeforeSuddenEnd();
           ForceClose();
       }),
-      hook_([this](QObject&, QEvent& event) { return ApplicationMessageHook(event); })
+      hook_([this](QObject&, QEvent& event) { return ApplicationMessageHook(event); }),
+      inputPlaces_(*this, [this] { return screen_ && screen_->isVisible() && !inTransit_; })
 {
     constexpr int smallScreenWidth = 800;
     FrameState().SmallScreen = ScreenSize().Width <= smallScreenWidth;

@@ -161,4 +161,5 @@ private:
     TEndRequestWatcher endRequests_;
     TMessageHook hook_;
     TMenuPlaceTrace menuPlaces_;
+    TInputPlaceTrace inputPlaces_;
 };

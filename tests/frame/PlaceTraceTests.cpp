@@ -6,6 +6,8 @@
 #include "support/common/WaitFor.h"
 
 #include <QMenu>
+#include <QPushButton>
+#include <QTest>
 
 #include <gmock/gmock.h>
 
@@ -16,12 +18,37 @@ namespace {
 
 std::vector<std::string> toldLines;
 
+void Tell(std::string_view text)
+{
+    toldLines.emplace_back(text);
+}
+
 } // namespace
+
+TEST(InputPlaces, TellWhatAClickHasEnabled)
+{
+    toldLines.clear();
+    const TScopedValue<TCheckPointProc> told(CheckPointProc, &Tell);
+    QWidget window;
+    QPushButton enabler("Enable", &window);
+    QPushButton enabled("Start", &window);
+    enabled.move(0, 40);
+    enabled.setAccessibleName("Start");
+    enabled.setEnabled(false);
+    QObject::connect(&enabler, &QPushButton::clicked, [&] { enabled.setEnabled(true); });
+    const TInputPlaceTrace trace(enabler, [] { return true; });
+    window.show();
+
+    QTest::mouseClick(&enabler, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([] { return !toldLines.empty() && toldLines.back() == "Places again"; }));
+    EXPECT_THAT(toldLines, testing::Contains("Place name Start at 0,40 " + std::to_string(enabled.width()) + "x" +
+                                             std::to_string(enabled.height())));
+}
 
 TEST(MenuPlaces, NameTheItemsAsTheMenuShowsThem)
 {
-    const TScopedValue<TCheckPointProc> told(CheckPointProc,
-                                             [](std::string_view text) { toldLines.emplace_back(text); });
+    toldLines.clear();
+    const TScopedValue<TCheckPointProc> told(CheckPointProc, &Tell);
     const TMenuPlaceTrace trace;
     const struct
     {

@@ -145,8 +145,8 @@ void TTrainerForm::BuildScreen()
     AddRowLabels();
     AddLessonButtons();
     AddCategoryButtons();
-    PlaceBarRow(TimeRow, TimeBar, timeLabels_, TimeLock);
-    PlaceBarRow(CountRow, CountBar, countLabels_, CountLock);
+    PlaceBarRow(TimeRow, TimeBar, timeLabels_, TimeLock, AppMinutePlural);
+    PlaceBarRow(CountRow, CountBar, countLabels_, CountLock, AppExercisePlural);
     TimeBar.OnChange = [this] { TimeChanged(); };
     CountBar.OnChange = [this] { CountChanged(); };
     PlaceSummaryRow();
@@ -260,10 +260,12 @@ void TTrainerForm::AddCategoryButtons()
     }
 }
 
-void TTrainerForm::PlaceBarRow(int row, TToolTipTrackBar& bar, TBarRow& labels, QCheckBox& lock)
+// The bar is named for a screen reader by the unit that it sets.
+void TTrainerForm::PlaceBarRow(int row, TToolTipTrackBar& bar, TBarRow& labels, QCheckBox& lock, TAppTextID unit)
 {
     const TPoint origin = ControlsOrigin(row);
     bar.setGeometry(origin.X, origin.Y, BarSize.Width, BarSize.Height);
+    bar.setAccessibleName(GetAppText(unit));
     const TFont small("Arial", BarLabelPoints);
     for (TListLabel* label : {&labels.Minimum, &labels.Maximum}) {
         label->SetFont(small);

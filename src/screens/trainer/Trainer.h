@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/VekClasses.h"
+#include "base/program/AppTexts.h"
 #include "platform/gui/Control.h"
 #include "screens/base/VekForms.h"
 #include "screens/trainer/TrainerFilter.h"
@@ -102,7 +103,7 @@ private:
     void AddRowLabels();
     void AddLessonButtons();
     void AddCategoryButtons();
-    void PlaceBarRow(int row, TToolTipTrackBar& bar, TBarRow& labels, QCheckBox& lock);
+    void PlaceBarRow(int row, TToolTipTrackBar& bar, TBarRow& labels, QCheckBox& lock, TAppTextID unit);
     void PlaceSummaryRow();
     void RestoreOrCollect();
     void Freeze();

@@ -1,5 +1,6 @@
 // A learner at the real Player puts an exam together and plans a course. What was built is read from the stored plan.
 
+#include "base/program/Commands.h"
 #include "base/stores/ChunkStore.h"
 #include "coursedata/course/PrjIF.h"
 #include "coursedata/course/UnitList.h"
@@ -42,18 +43,14 @@ constexpr char CardBox[] = "AppCaptionIndexCardBox";
 constexpr char Memorize[] = "AppCaptionWordMemorize";
 constexpr char Translation[] = "AppCaptionWordTranslation";
 constexpr char Dictation[] = "AppCaptionWordDictation";
+// The trainer's first category, which the first lesson's exercise belongs to, and its count bar.
+constexpr char FirstCategory[] = "AppCaptionGrammar";
+constexpr char CountBar[] = "AppExercisePlural";
 
 QString Compartment(int number)
 {
     return QString("AppCaptionCompartment%1").arg(number);
 }
-
-// What has no name of its own, in the frame's logical pixels: the trainer's first category and its count bar. The
-// bar's next button and the card's "known" are enabled only after the screen has told its places.
-constexpr TPoint FirstCategory{89, 317};
-constexpr TPoint CountBar{86, 522};
-constexpr TPoint NextButton{787, 9};
-constexpr TPoint KnownButton{787, 9};
 
 constexpr int ExerciseSeconds = 120;
 
@@ -111,9 +108,11 @@ protected:
 
     QString Frame() { return Desktop.WaitForWindow(QString("^") + Title + "$"); }
 
-    void Click(TPoint spot) { Desktop.Click(Frame(), spot); }
     // What the screen shown last calls so, such as the caption of a folder's tile.
-    void Click(const QString& name) { Desktop.Click(Frame(), Run->Place("name " + name).Center()); }
+    void Click(const QString& name) { ClickPlace("name " + name); }
+    void Click(Command item) { ClickPlace(Format("item %d", int(item))); }
+    // Once the screen has it, as after a click that enables it.
+    void ClickPlace(const QString& place) { Desktop.Click(Frame(), Run->WaitForPlace(place).Center()); }
 
     // Through the course's tile of that name and the folder's only one.
     void Open(const QString& tile, int folder, const QString& inner, int node)
@@ -168,12 +167,14 @@ TEST_P(PlanParts, TheTrainerBuildsAnExamOfTheChosenSizeAndTime)
     ASSERT_NO_FATAL_FAILURE(Open(YourExam, TrainerFolder, "Put it together", Trainer));
     Click("Greetings");
     Click(FirstCategory);
+    // Wherever the click sets the bar, the keys then choose one exercise.
     Click(CountBar);
+    Desktop.Key("Home");
     Desktop.Key("Right");
-    Click(NextButton);
+    Click(Command::Next);
     const int exam = Run->NextNode();
     EXPECT_NE(exam, Trainer);
-    Click(NextButton);
+    Click(Command::Next);
     ASSERT_NO_FATAL_FAILURE(Close());
 
     const TUnitList* stored = Stored([&](TUnitList& unit) { return unit.GetID() == exam; });
@@ -190,7 +191,7 @@ TEST_P(PlanParts, TheQueryBuildsACourseFromTheMasterCourse)
 {
     Start();
     ASSERT_NO_FATAL_FAILURE(Open(YourCourse, QueryFolder, "Plan it", Query));
-    Click(NextButton);
+    Click(Command::Next);
     const int course = Run->NextNode();
     EXPECT_NE(course, Query);
     ASSERT_NO_FATAL_FAILURE(Close());
@@ -290,7 +291,7 @@ TEST_P(PlanParts, RightAnswersMoveTheCardUpAndEveryCopyKeepsTheGrades)
     Run->NextNode();
     Click(Memorize);
     ASSERT_EQ(Run->NextNode(), FirstWord);
-    Click(KnownButton);
+    Click(Command::WordKnown);
     ASSERT_EQ(Run->NextNode(), box);
     ASSERT_NO_FATAL_FAILURE(Close());
     ASSERT_NO_FATAL_FAILURE(Start(box));

@@ -122,16 +122,19 @@ bool TPlayerRun::WaitForMessage(std::string_view text)
 
 std::vector<TRect> TPlayerRun::Places(const QString& name) const
 {
-    // A screen's places come before the line that says it is shown.
+    // A screen's places come before the line that says it is shown, and again after input before "Places again".
+    static const QRegularExpression told(R"(^(Shown: \d+|Places again)$)", QRegularExpression::MultilineOption);
     const QString text = Utf8Decode(Errors());
-    const qsizetype shown = text.lastIndexOf("Shown: ");
-    if (shown < 0)
+    qsizetype start = -1, end = -1;
+    for (auto match = told.globalMatch(text); match.hasNext();)
+        start = std::exchange(end, match.next().capturedEnd());
+    if (end < 0)
         return {};
-    const qsizetype start = shown > 0 ? text.lastIndexOf("Shown: ", shown - 1) + 1 : 0;
+    start = std::max<qsizetype>(start, 0);
     const QRegularExpression line("^Place " + QRegularExpression::escape(name) + R"( at (-?\d+),(-?\d+) (\d+)x(\d+)$)",
                                   QRegularExpression::MultilineOption);
     std::vector<TRect> places;
-    for (auto match = line.globalMatch(text.mid(start, shown - start)); match.hasNext();) {
+    for (auto match = line.globalMatch(text.mid(start, end - start)); match.hasNext();) {
         const QRegularExpressionMatch found = match.next();
         const auto number = [&](int index) { return found.captured(index).toInt(); };
         places.push_back(TRect::Bounds(number(1), number(2), number(3), number(4)));
@@ -145,6 +148,13 @@ TRect TPlayerRun::Place(const QString& name) const
     if (places.empty())
         throw Exception("The Player's screen has no place " + name + ":\n" + Utf8Decode(Errors()));
     return places.back();
+}
+
+TRect TPlayerRun::WaitForPlace(const QString& name) const
+{
+    if (!WaitFor([&] { return !Places(name).empty(); }))
+        throw Exception("The Player's screen has no place " + name + ":\n" + Utf8Decode(Errors()));
+    return Places(name).back();
 }
 
 TRect TPlayerRun::WaitForMenuItem(const QString& text, std::size_t after) const

@@ -41,11 +41,13 @@ public:
     // Waits for the next node to be shown. Throws with the program's messages when none comes.
     int NextNode();
     [[nodiscard]] bool WaitForMessage(std::string_view text);
-    // Where the screen shown last has the place of that name, such as "item 146", "icon @MAG.HTM" or "name Words", in
-    // the frame window's own logical coordinates. Throws when it has none.
+    // Where the screen shown last, as it told its places last, has the place of that name, such as "item 146",
+    // "icon @MAG.HTM" or "name Words", in the frame window's own logical coordinates. Throws when it has none.
     TRect Place(const QString& name) const;
     // Every place of that name, in the order in which the Player told them.
     std::vector<TRect> Places(const QString& name) const;
+    // The same once the screen has it, such as a control that a click or a key enables. Throws when it has none.
+    TRect WaitForPlace(const QString& name) const;
     // How much the Player has said so far, to wait for what it says after.
     std::size_t Said() const { return Errors().size(); }
     // Waits for a menu with that item to open after the Player had said so much, and gives the item's place on the
