@@ -1,6 +1,7 @@
 #include "plan/window/FilterPane.h"
 
 #include "base/graphics/PictureFiles.h"
+#include "base/graphics/TextOutput.h"
 #include "base/program/CourseSettings.h"
 #include "base/style/ColorSchemes.h"
 #include "base/style/FontDefs.h"
@@ -8,8 +9,11 @@
 #include "coursedata/course/PrjIF.h"
 #include "plan/window/PlanPainting.h"
 #include "platform/core/Numbers.h"
+#include "platform/gui/QtConvert.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 
 namespace {
 
@@ -18,6 +22,12 @@ constexpr int ProgressColumnWidth = 120;
 constexpr TColor RowColor = 0xDCDEDF;
 constexpr TColor SelectedRowColor = 0xBEC1C5;
 constexpr int BarCorner = 8;
+constexpr TSize BarInset{10, 8};
+
+int ProgressLeft(const TRect& row)
+{
+    return row.Right - std::min(ProgressColumnWidth, row.Width() / 3);
+}
 
 // A branch that is locked again keeps its row, so that the others stay in their places.
 bool DeservesRow(const TPlanNode& branch, bool hasRow)
@@ -184,6 +194,24 @@ void TFilterPane::leaveEvent(QEvent*)
     SetHotRow(-1);
 }
 
+// A narrow plan cuts the captions, and branches whose names begin alike would look the same.
+bool TFilterPane::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return TCustomControl::event(event);
+    const auto& help = static_cast<const QHelpEvent&>(*event);
+    const int row = help.pos().y() / RowHeight;
+    const TPlanNode* branch = BranchOf(row);
+    const TRect bounds = TRect::Bounds(0, row * RowHeight, width(), RowHeight);
+    const QString caption = branch ? CaptionOf(*branch) : QString();
+    if (!branch ||
+        UniGetTextExtent(GetFont(FontId::FilterTree), caption).Width <= CaptionRect(bounds, row, *branch).Width())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help.globalPos(), "<nobr>" + caption.toHtmlEscaped(), this, ToQRect(bounds));
+    return true;
+}
+
 void TFilterPane::SetHotRow(int row)
 {
     if (std::exchange(hot_, row) != row)
@@ -199,22 +227,35 @@ void TFilterPane::Paint()
     Canvas().FillRect({0, 0, width(), 1}, clWhite);
 }
 
-void TFilterPane::PaintRow(TCanvas& canvas, const TRect& bounds, int row, TPlanNode& branch) const
+QString TFilterPane::CaptionOf(const TPlanNode& branch) const
 {
-    constexpr int TextGap = 6;
-    if (row == selected_)
-        canvas.FillRect(bounds, SelectedRowColor);
-    const TBitmap& picture = rows_[row].Picture;
-    canvas.Draw(bounds.Left, bounds.Top, picture);
-
     TNodeProxy3 captioned = branch.Proxy;
     plan_.UpdateNodeCaption(captioned, ProjectInterface().GetTranslationLanguage());
-    const int progressLeft = bounds.Right - std::min(ProgressColumnWidth, bounds.Width() / 3);
+    return captioned.CaptionText;
+}
+
+// Between the picture and the progress bar, or the row's end for a branch without one.
+TRect TFilterPane::CaptionRect(const TRect& bounds, int row, const TPlanNode& branch) const
+{
+    constexpr int TextGap = 6;
+    const bool hasBar = ProgressOf(plan_, branch).ResultCount >= 1;
+    return {rows_[row].Picture.Width() + TextGap, bounds.Top,
+            hasBar ? ProgressLeft(bounds) : bounds.Right - BarInset.Width, bounds.Bottom};
+}
+
+void TFilterPane::PaintRow(TCanvas& canvas, const TRect& bounds, int row, TPlanNode& branch) const
+{
+    if (row == selected_)
+        canvas.FillRect(bounds, SelectedRowColor);
+    canvas.Draw(bounds.Left, bounds.Top, rows_[row].Picture);
+
     canvas.Font = GetFont(FontId::FilterTree);
     canvas.Font.Color = row == selected_ || row == hot_ ? clBlack : GetSchemeColor(SchemeColor::PlanSecondaryText);
-    DrawCellText(canvas, captioned.CaptionText, {picture.Width() + TextGap, bounds.Top, progressLeft, bounds.Bottom});
+    DrawCellText(canvas, CaptionOf(branch), CaptionRect(bounds, row, branch));
 
-    PaintProgress(canvas, TRect{progressLeft, bounds.Top, bounds.Right, bounds.Bottom}.Inflated(-10, -8),
+    PaintProgress(canvas,
+                  TRect{ProgressLeft(bounds), bounds.Top, bounds.Right, bounds.Bottom}.Inflated(-BarInset.Width,
+                                                                                                -BarInset.Height),
                   ProgressOf(plan_, branch));
     canvas.FillRect({bounds.Left, bounds.Bottom - 1, bounds.Right, bounds.Bottom}, clWhite);
 }

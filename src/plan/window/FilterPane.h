@@ -25,6 +25,7 @@ public:
 
 protected:
     void Paint() override;
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -40,6 +41,8 @@ private:
     TPlanNode* BranchOf(int row) const;
     void ShowBranch(int row);
     void SetHotRow(int row);
+    QString CaptionOf(const TPlanNode& branch) const;
+    TRect CaptionRect(const TRect& bounds, int row, const TPlanNode& branch) const;
     void PaintRow(TCanvas& canvas, const TRect& bounds, int row, TPlanNode& branch) const;
 
     TSagiPlan& plan_;

@@ -13,12 +13,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QSlider>
 #include <QTest>
+#include <QToolTip>
 
 using testing::ElementsAre;
 
@@ -364,6 +366,26 @@ TEST_F(PlanWindow, TheFilterShowsOneBranchAndHelpFollowsTheNode)
     Node(G).Proxy.HelpTip4 = "TFillText";
     Settings().HelpPaneNoVideos = true;
     EXPECT_THAT(THelpTopics().TopicsFor(Node(G), "TFillText", false), ElementsAre("TExerciseHowTo", "TFillText"));
+}
+
+// As narrow as the face-lift layout makes it on a small screen, the filter cuts what does not fit.
+TEST_F(PlanWindow, TheFilterShowsACutCaptionWholeWhenPointedAt)
+{
+    constexpr int NarrowPlan = 140, RowHeight = 26;
+    Settings().FilterPaneEnabled = Settings().FaceLiftStyle = true;
+    Open();
+    const QString cut = "Units of the course and the tests between them";
+    Node(10).Proxy.Name = cut;
+    form->resize(NarrowPlan, form->height());
+    QWidget& filter = *form->findChild<QWidget*>("FilterTree");
+    ASSERT_TRUE(WaitFor([&] { return filter.width() <= NarrowPlan; }));
+    for (const auto& [row, tip] : {std::pair{1, QString()}, {0, cut}}) {
+        const QPoint spot(filter.width() / 3, row * RowHeight + RowHeight / 2);
+        QHelpEvent pointed(QEvent::ToolTip, spot, filter.mapToGlobal(spot));
+        QCoreApplication::sendEvent(&filter, &pointed);
+        EXPECT_EQ(QToolTip::isVisible(), !tip.isEmpty()) << row;
+        EXPECT_THAT(QToolTip::text().toStdString(), testing::HasSubstr(tip.toStdString()));
+    }
 }
 
 TEST_F(PlanWindow, AnUnlockedBranchGetsItsFilterRowAtOnce)
