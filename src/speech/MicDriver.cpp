@@ -175,6 +175,8 @@ void TMicAudioDriver::Stop()
         if (IsMainThread()) {
             ++StopCount;
             Stopped = true;
+            // The stopped pass's thread may not have left yet; the next pass's thread makes itself the reader.
+            ReaderThreadId = std::thread::id();
             if (standBy_ && !waveIn_.IsLost())
                 waveIn_.Reset();
             else

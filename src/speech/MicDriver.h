@@ -59,6 +59,7 @@ public:
     float Level() const { return level_; }
 
     std::atomic<int> StopCount = 0;
+    // The one thread that takes samples; none after a stop on the main thread.
     std::atomic<std::thread::id> ReaderThreadId;
     std::atomic<bool> Stopped = true;
 

@@ -115,6 +115,33 @@ TEST(MicAudioDriver, AStopFromTheReaderDropsTheBufferAtItsNextStart)
     driver.Stop();
 }
 
+// A pass that is stopped without waiting may still be on its way to take samples when the next one starts: what it
+// would take is the next pass's sound, which that one then never hears.
+TEST(MicAudioDriver, TheReaderOfAStoppedPassTakesNothingOfTheNext)
+{
+    TSoundServer server;
+    TMicAudioDriver driver(22050, 16, 8.0f, true);
+    ASSERT_TRUE(driver.Start());
+    std::promise<void> restarted;
+    auto stale = std::async(std::launch::async, [&] {
+        driver.ReaderThreadId = std::this_thread::get_id();
+        std::vector<int16_t> samples(100);
+        const int before = driver.GetSamples(samples.data(), 100);
+        restarted.get_future().wait();
+        return std::pair{before, driver.GetSamples(samples.data(), 100)};
+    });
+    ASSERT_TRUE(WaitFor([&] { return driver.ReaderThreadId.load() != std::thread::id(); }));
+    ASSERT_TRUE(WaitFor([&] { return driver.NumSamples() < -1; }));
+    driver.Stop();
+    ASSERT_TRUE(driver.Start());
+    restarted.set_value();
+    const auto [before, after] = stale.get();
+    EXPECT_EQ(before, 100);
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(TReader(driver).Take(100).get().size(), 100u);
+    driver.Stop();
+}
+
 TEST(MicAudioDriver, OnlyTheReaderTakesSamples)
 {
     TSoundServer server;
