@@ -76,8 +76,10 @@ void TStateMachineForm::SetUpWindows()
         const QSize room(ScreenSize().Width - 2 * Decoration::FixedFrame,
                          ScreenSize().Height - 2 * Decoration::FixedFrame - Decoration::Caption);
         const int barWidth = content.height() > room.height() ? scroller_.verticalScrollBar()->sizeHint().width() : 0;
-        // Too wide for the screen, the frame scrolls sideways as well, rather than lose its left edge with the plan.
-        setFixedSize(QSize(content.width() + barWidth, content.height()).boundedTo(room));
+        surface_->setMinimumSize(ToQSize(MinFrameClientSize(room.width(), barWidth)));
+        // Too wide for the screen still, the frame scrolls sideways as well, rather than lose its left edge with the
+        // plan.
+        setFixedSize(QSize(surface_->minimumWidth() + barWidth, content.height()).boundedTo(room));
         if (barWidth > 0 && x() < ScreenSize().Width)
             move(std::min(x(), ScreenSize().Width - width() - 2 * Decoration::FixedFrame), y());
     }

@@ -64,6 +64,31 @@ TEST(FrameLayout, NarrowsPlanAndMarginsWithTheWindow)
     EXPECT_EQ(narrow.Screen.Left, 1016 - 864);
 }
 
+// A screen as wide as the classic frame leaves no room for its scroll bar: the docked plan gives up what the bar takes,
+// never more, and the course screen keeps its whole width in the frame.
+TEST(FrameLayout, TheClassicDockedPlanMakesRoomForTheScrollBar)
+{
+    UseLayout(false);
+    Settings().SagiPlan = Settings().SagiPlanDocked = true;
+    constexpr int Bar = 16;
+    const int plan = Settings().DockedSagiPlanWidth;
+    const int content = Settings().ContentClientWidth;
+    const struct
+    {
+        int Room, Bar, PlanWidth;
+    } cases[] = {
+        {plan + content + 200, Bar, plan}, {plan + content + Bar, Bar, plan}, {plan + content + Bar - 5, Bar, plan - 5},
+        {plan + content, Bar, plan - Bar}, {content, Bar, plan - Bar},        {plan + content, 0, plan},
+    };
+    for (const auto& [room, bar, planWidth] : cases) {
+        const TSize client = MinFrameClientSize(room, bar);
+        const TFrameLayout layout = ComputeFrameLayout(client, 0);
+        EXPECT_EQ(layout.Plan.Width(), planWidth) << room << ' ' << bar;
+        EXPECT_EQ(layout.Screen, TRect::Bounds(planWidth, 0, content, Settings().ContentClientHeight)) << room;
+        EXPECT_EQ(client.Width, layout.Screen.Right) << room;
+    }
+}
+
 TEST(FrameLayout, ThumbnailTakesTheScreensPlace)
 {
     UseLayout(true);

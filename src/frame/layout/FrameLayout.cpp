@@ -87,19 +87,23 @@ TFrameLayout ThumbnailLayout(TSize client, int headerHeight)
 
 } // namespace
 
-TSize MinFrameClientSize()
+TSize MinFrameClientSize(int roomWidth, int barWidth)
 {
     if (Settings().FaceLiftStyle)
         return {NarrowWindowWidth - Decoration::Extra.Width, TopBandHeight + ContentSize().Height};
-    return {ClassicPlanWidth() + ContentSize().Width, ContentSize().Height};
+    const int planWidth = ClassicPlanWidth();
+    const int lack = planWidth + ContentSize().Width + barWidth - roomWidth;
+    return {planWidth - std::clamp(lack, 0, std::min(barWidth, planWidth)) + ContentSize().Width, ContentSize().Height};
 }
 
 TFrameLayout ComputeFrameLayout(TSize client, int planHeaderHeight)
 {
     if (Settings().FaceLiftStyle)
         return (FrameState().ThumbnailMode ? ThumbnailLayout : ScreenLayout)(client, planHeaderHeight);
+    // The docked plan takes what the screen leaves of the frame, up to its own width.
+    const int planWidth = std::clamp(client.Width - ContentSize().Width, 0, ClassicPlanWidth());
     TFrameLayout layout;
-    layout.Plan = TRect::Bounds(0, 0, ClassicPlanWidth(), ContentSize().Height);
-    layout.Screen = TRect::Bounds({ClassicPlanWidth(), 0}, ContentSize());
+    layout.Plan = TRect::Bounds(0, 0, planWidth, ContentSize().Height);
+    layout.Screen = TRect::Bounds({planWidth, 0}, ContentSize());
     return layout;
 }

@@ -3,6 +3,8 @@
 
 #include "platform/core/Geometry.h"
 
+#include <climits>
+
 // The band of the face-lift frame that holds the navigation bar.
 inline constexpr int TopBandHeight = 45;
 
@@ -19,6 +21,7 @@ struct TFrameLayout
     int CaptionRoom = 0;
 };
 
-// A smaller frame scrolls.
-TSize MinFrameClientSize();
+// A smaller frame scrolls. Where the classic frame's vertical scroll bar of `barWidth` would make it wider than
+// `roomWidth`, its docked plan gives up as much of its width as the bar lacks, so that the course screen stays whole.
+TSize MinFrameClientSize(int roomWidth = INT_MAX, int barWidth = 0);
 TFrameLayout ComputeFrameLayout(TSize client, int planHeaderHeight);

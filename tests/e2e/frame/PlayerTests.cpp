@@ -1,5 +1,6 @@
 // A learner at the real Player, with mouse and keyboard. The results are read from what the Player has stored.
 
+#include "base/program/Commands.h"
 #include "base/stores/ChunkStore.h"
 #include "coursedata/course/UnitList.h"
 #include "platform/core/Clock.h"
@@ -444,13 +445,19 @@ TEST_F(PlayerOnASmallScreen, ArrangingTheWindowsKeepsTheScrollingClassicFrameWit
     End(SIGTERM);
 }
 
-// A docked plan and a screen are as wide as this screen before the frame's scroll bar is added.
+// A docked plan and a screen are as wide as this screen before the frame's scroll bar is added. The plan makes room
+// for the bar, so that the last button of the screen's navigation bar lies in sight, where the screen tells it is.
 TEST_F(PlayerOnASmallScreen, KeepsTheClassicFrameWithItsDockedPlanWithinTheScreen)
 {
     Install(Store::Registry, Layout::Classic, "SagiPlanDocked = \"True\"");
     ASSERT_EQ(Start(), Root);
-    const TRect frame = Desktop.WindowBounds(Frame());
-    EXPECT_GE(frame.Left, 0);
-    EXPECT_LE(frame.Right, SmallScreen.Size.Width);
+    const QString frame = Frame();
+    const TRect bounds = Desktop.WindowBounds(frame);
+    EXPECT_GE(bounds.Left, 0);
+    EXPECT_LE(bounds.Right, SmallScreen.Size.Width);
+    Desktop.Click(frame, Run->Place("name Greetings").Center());
+    ASSERT_EQ(Run->NextNode(), FirstUnit);
+    Desktop.Click(frame, Run->Place(Format("item %d", int(Command::Next))).Center());
+    EXPECT_EQ(Run->NextNode(), SecondUnit);
     End(SIGTERM);
 }
