@@ -138,6 +138,9 @@ bool TMicAudioDriver::Start()
     if (!IsMainThread()) {
         if (!open_ || waveIn_.IsLost())
             return false;
+        // A stopped pass on its way out leaves the buffer to the pass that reads it now.
+        if (!IsReader())
+            return true;
         if (resetPending_.exchange(false)) {
             waveIn_.Reset();
             bytesRead_ = 0;
@@ -182,7 +185,7 @@ void TMicAudioDriver::Stop()
             else
                 waveIn_.Close();
             open_ = false;
-        } else {
+        } else if (IsReader()) {
             resetPending_ = true;
         }
     }
@@ -199,16 +202,15 @@ void TMicAudioDriver::SetStandBy(bool on)
 
 int TMicAudioDriver::GetSamples(void* buffer, int count)
 {
-    if (count <= 0 || Stopped || std::this_thread::get_id() != ReaderThreadId.load())
+    if (count <= 0 || Stopped || !IsReader())
         return 0;
     const int bytesPerSample = format_.BitsPerSample / 8;
     const std::span block(static_cast<uint8_t*>(buffer), size_t(count) * bytesPerSample);
-    const auto isReader = [this] { return std::this_thread::get_id() == ReaderThreadId.load(); };
     while (!waveIn_.Read(block, ReadWait))
-        if (Stopped || resetPending_ || waveIn_.IsLost() || !isReader())
+        if (Stopped || resetPending_ || waveIn_.IsLost() || !IsReader())
             return 0;
     // A pass that was stopped while it waited leaves the sound to the next one.
-    if (!isReader())
+    if (!IsReader())
         return 0;
     {
         const std::lock_guard lock(lock_);

@@ -27,7 +27,8 @@ public:
     int SampleRate() const { return format_.SamplesPerSec; }
     int BitsPerSample() const { return format_.BitsPerSample; }
 
-    // On the main thread it opens the device (twice raises); on the reader's it drops a buffer marked by a stop.
+    // On the main thread it opens the device (twice raises); on the reader's it drops a buffer marked by a stop. On
+    // any other thread, that of a stopped pass on its way out, neither touches the buffer.
     bool Start();
     void Stop();
     // While standing by, a stop on the main thread leaves the device running without recording, so that the next
@@ -70,6 +71,7 @@ public:
 
 private:
     bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
+    bool IsReader() const { return std::this_thread::get_id() == ReaderThreadId.load(); }
 
     std::thread::id mainThread_;
     TWaveFormat format_;

@@ -2,9 +2,16 @@
 
 #include "coursedata/container/Bag.h"
 #include "speech/Engine.h"
+#include "speech/MicDriver.h"
+#include "support/common/Folders.h"
+#include "support/common/WaitFor.h"
 #include "support/containers/TableWriter.h"
+#include "support/sound/SoundServer.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -19,7 +26,7 @@ protected:
 
     int Id(const QString& word) { return engine.Dictionary().DictWordIdOf(word); }
 
-    TSpeechCourse course{{"go", "forward", "computer", "next", "page"}};
+    TSpeechCourse course{{"go", "forward", "ten", "meters", "computer", "next", "page"}};
     TSpeechDataNames names;
     TRecInitData data = names.ReadSpeechDataNames(Baggage());
     TSpeechFiles files{Baggage(), names, data.ConfigName, Baggage().ReadItem("HAPI.CFG")};
@@ -191,6 +198,69 @@ TEST_F(EngineTest, ServesTheLibraryItsFilesThroughTheCallback)
     EXPECT_EQ(open("no such data"), 0);
     EXPECT_THROW(RaiseKeptCallbackException(), Exception);
     EXPECT_NO_THROW(RaiseKeptCallbackException());
+}
+
+// The library's entry points are plain function pointers: this one puts its own in front of the recognition, so
+// that the first pass stays inside it until it is told to fail.
+struct TFailingRecognition
+{
+    TFailingRecognition() : real_(Hapi().hapiRecRecognise)
+    {
+        Entered = Fail = false;
+        Real = real_;
+        const_cast<THapiEntryPoints&>(Hapi()).hapiRecRecognise = &Recognise;
+    }
+    ~TFailingRecognition() { const_cast<THapiEntryPoints&>(Hapi()).hapiRecRecognise = real_; }
+
+    static int32_t Recognise(HapiRec rec, HapiNet net, HapiCoder coder, HapiRes final, int32_t interval,
+                             HapiRes partial, HapiRecCallback callback)
+    {
+        if (Entered.exchange(true))
+            return Real(rec, net, coder, final, interval, partial, callback);
+        while (!Fail)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return -1;
+    }
+
+    static inline std::atomic<bool> Entered, Fail;
+    static inline decltype(&hapiRecRecognise) Real = nullptr;
+    decltype(&hapiRecRecognise) real_;
+};
+
+// A pass that was stopped without waiting may still be inside the library when the next one starts, and when its
+// recognition fails there it stops the audio source: that must not drop what the next pass has to hear.
+TEST_F(EngineTest, APassThatFailsAfterItWasStoppedLeavesTheNextPassItsSound)
+{
+    TSoundServer server;
+    TTempFolder folder;
+    TMicAudioDriver driver(22050, 16, 8.0f, true);
+    driver.CreateHapiCoder();
+    engine.MainNetwork().Clear();
+    engine.MainNetwork().AddSentence("go forward ten meters", false, false);
+    ASSERT_EQ(engine.MainNetwork().Update(), BuildStatus::Rebuilt);
+    QStringList finals;
+    QStringList errors;
+    TRecognitionEngine::TProcedures procedures;
+    procedures.Results = [&](TRecognitionResults& results, bool final) {
+        if (final)
+            finals << results.Text();
+    };
+    procedures.Error = [&](const QString& message) { errors << message; };
+    engine.InstallRecognizerProcs(procedures);
+    const TFailingRecognition failing;
+
+    ASSERT_TRUE(engine.RecognizerStartRecognizing(driver, true));
+    ASSERT_TRUE(WaitFor([] { return TFailingRecognition::Entered.load(); }));
+    engine.RecognizerStopRecognizing(false);
+    ASSERT_TRUE(engine.RecognizerStartRecognizing(driver, true));
+    server.SpeakFile(TestRecordingWav("goforward.raw", folder));
+    ASSERT_TRUE(WaitFor([&] { return !server.IsSpeaking(); }, 20'000));
+    TFailingRecognition::Fail = true;
+
+    EXPECT_TRUE(WaitFor([&] { return !finals.isEmpty(); }, 20'000));
+    EXPECT_EQ(finals.join('|').toStdString(), "go forward ten meters");
+    engine.RecognizerStopRecognizing(true);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 TEST(SpeechDataNames, UseTheModelFileOfItsOwnKindWithoutCompiledLists)
