@@ -123,15 +123,16 @@ TEST(MicAudioDriver, TheReaderOfAStoppedPassTakesNothingOfTheNext)
     TMicAudioDriver driver(22050, 16, 8.0f, true);
     ASSERT_TRUE(driver.Start());
     std::promise<void> restarted;
+    std::atomic<bool> tookSome = false;
     auto stale = std::async(std::launch::async, [&] {
         driver.ReaderThreadId = std::this_thread::get_id();
         std::vector<int16_t> samples(100);
         const int before = driver.GetSamples(samples.data(), 100);
+        tookSome = true;
         restarted.get_future().wait();
         return std::pair{before, driver.GetSamples(samples.data(), 100)};
     });
-    ASSERT_TRUE(WaitFor([&] { return driver.ReaderThreadId.load() != std::thread::id(); }));
-    ASSERT_TRUE(WaitFor([&] { return driver.NumSamples() < -1; }));
+    ASSERT_TRUE(WaitFor([&] { return tookSome.load(); }));
     driver.Stop();
     ASSERT_TRUE(driver.Start());
     restarted.set_value();
