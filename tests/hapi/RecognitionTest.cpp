@@ -10,7 +10,9 @@
 #include <cmath>
 #include <functional>
 
+using testing::Contains;
 using testing::ElementsAreArray;
+using testing::Not;
 
 namespace {
 
@@ -364,5 +366,23 @@ TEST(Recognition, ScoresAWordAloneAlikeWhereverItBegins)
             const auto [low, high] = std::minmax_element(scores.begin(), scores.end());
             EXPECT_LE(*high - *low, spread) << label << " by the millisecond:" << table;
         }
+    }
+}
+
+// A word heard alone beside free phones is heard again with them charged, and charged they no longer take a stray
+// word: its sound must then go to words, and the activator with a command takes more of it than any one word. So the
+// second hearing stands only when it is again one word; without that, this "soap" was heard as "vocaro back".
+TEST(Recognition, HearsAStrayWordSaidAloneAsNoCommand)
+{
+    TSpeechLibrary library;
+    TTempFolder folder;
+    library.SetPronunciation("vocaro", "V OW K AE R OW");
+    const HapiNet network =
+        library.BuildNetwork({"key", "bed", "lift"}, "vocaro", {"next", "back", "home", "help", "solution", "check"});
+    const TRecording saying = LoadRecording(SpokenSentence("soap", folder.Path()).toStdString());
+    for (int shift = 0; shift < 3; ++shift) {
+        const auto recognition =
+            library.Recognise(network, Join({Silence(0.5 + shift * 0.0437), saying, Silence(1.5)}));
+        EXPECT_THAT(Words(recognition.words), Not(Contains("vocaro"))) << "shift " << shift;
     }
 }
