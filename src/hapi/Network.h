@@ -54,11 +54,7 @@ public:
     Network(const Model& model, const Dictionary& dictionary, const Lattice& lattice);
 
     uint64_t Id() const { return id_; }
-    int StateCount() const { return states_; }
     int Start() const { return start_; }
-    int Final() const { return final_; }
-    const std::vector<Transition>& Transitions() const { return transitions_; }
-    const std::vector<int>& WordStarts() const { return wordStarts_; } // where a pause may fall
     const std::vector<Slot>& Slots() const { return slots_; }
     const std::vector<WordInstance>& Instances() const { return instances_; }
     double LanguageScale() const { return languageScale_; }
@@ -91,7 +87,7 @@ private:
     double languageScale_, wordPenalty_, loopPenalty_, loopEntryPenalty_;
     int phoneCount_;
     std::vector<Transition> transitions_;
-    std::vector<int> wordStarts_;
+    std::vector<int> wordStarts_; // where a pause may fall
     std::vector<Slot> slots_;
     std::vector<int> slotEnds_;
     std::vector<std::vector<int>> slotsOfPhone_; // by phone, in order
