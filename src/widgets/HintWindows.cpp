@@ -1,9 +1,11 @@
 #include "widgets/HintWindows.h"
 
 #include "base/graphics/TextOutput.h"
+#include "platform/gui/QtConvert.h"
 #include "widgets/SharedPictures.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QToolTip>
 
@@ -103,25 +105,113 @@ void TSmoothHintWindow::Paint()
                 {TextFormat::WordBreak, TextFormat::Center});
 }
 
-TSmoothHintWindow& SharedHintWindow()
+namespace {
+
+// One of a kind that lives as long as the application object.
+template <class Window>
+Window& SharedWindow()
 {
-    static std::unique_ptr<TSmoothHintWindow> window;
+    static std::unique_ptr<Window> window;
     if (!window) {
-        window = std::make_unique<TSmoothHintWindow>();
+        window = std::make_unique<Window>();
         qAddPostRoutine([] { window.reset(); });
     }
     return *window;
 }
 
+} // namespace
+
+TSmoothHintWindow& SharedHintWindow()
+{
+    return SharedWindow<TSmoothHintWindow>();
+}
+
+namespace {
+
+class TTextTooltip : public TGenericHintWindow
+{
+public:
+    TTextTooltip()
+    {
+        hideTimer_.setSingleShot(true);
+        hideTimer_.callOnTimeout([this] { Hide(); });
+    }
+
+    void ShowOver(TCustomControl& control, TPoint position, const QString& text)
+    {
+        // Qt's own tooltip takes the pointer where it lies over the control, and so goes at once.
+        constexpr int Padding = 3;
+        constexpr int ShownMs = 10'000;
+        hideTimer_.start(ShownMs);
+        // Told again while the pointer moves over the control.
+        if (control_ == &control && Text() == text && isVisible())
+            return;
+        Hide();
+        TFont font = control.Font();
+        font.Color = FromQColor(QToolTip::palette().color(QPalette::ToolTipText));
+        SetFont(font);
+        SetColor(FromQColor(QToolTip::palette().color(QPalette::ToolTipBase)));
+        SetText(text);
+        const TSize size = UniGetTextExtent(font, text);
+        TRect bounds =
+            TRect::Bounds(control.ClientToScreen(position), {size.Width + 2 * Padding, size.Height + 2 * Padding});
+        if (const QScreen* screen = control.screen())
+            bounds = bounds.Offset(std::min(0, FromQRect(screen->availableGeometry()).Right - bounds.Right), 0);
+        SetBounds(bounds);
+        control_ = &control;
+        control.installEventFilter(this);
+        show();
+        raise();
+    }
+
+    void Hide()
+    {
+        hideTimer_.stop();
+        if (control_)
+            control_->removeEventFilter(this);
+        control_ = nullptr;
+        hide();
+    }
+
+    bool IsShown() const { return isVisible(); }
+
+protected:
+    void Paint() override
+    {
+        TGenericHintWindow::Paint();
+        UniDrawText(Canvas(), Text(), ClientRect(), {TextFormat::SingleLine, TextFormat::Center, TextFormat::VCenter});
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Leave:
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::Hide:
+            Hide();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> control_;
+    QTimer hideTimer_;
+};
+
+} // namespace
+
 void ShowTextTooltip(TCustomControl& control, TPoint position, const QString& text)
 {
-    // Qt moves a tooltip clear of the mouse pointer by about this much.
-    constexpr TPoint PointerClearance{2, 16};
-    const TFont& font = control.Font();
-    const QString html =
-        QString("<span style=\"white-space: pre; font-family: '%1'; font-size: %2px; font-weight: %3\">"
-                "%4</span>")
-            .arg(font.Name.toHtmlEscaped(), QString::number(font.PixelSize),
-                 font.Style.Has(FontStyle::Bold) ? "bold" : "normal", text.toHtmlEscaped());
-    QToolTip::showText(ToQPoint(control.ClientToScreen(position - PointerClearance)), html, &control, control.rect());
+    SharedWindow<TTextTooltip>().ShowOver(control, position, text);
+}
+
+const TGenericHintWindow* ShownTextTooltip()
+{
+    const TTextTooltip& tooltip = SharedWindow<TTextTooltip>();
+    return tooltip.IsShown() ? &tooltip : nullptr;
 }

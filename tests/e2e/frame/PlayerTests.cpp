@@ -13,6 +13,7 @@
 #include "support/common/Folders.h"
 #include "support/common/Printers.h"
 #include "support/common/WaitFor.h"
+#include "support/plan/PlanCourse.h"
 #include "support/player/PlayerRun.h"
 
 #include <QThread>
@@ -459,5 +460,40 @@ TEST_F(PlayerOnASmallScreen, KeepsTheClassicFrameWithItsDockedPlanWithinTheScree
     ASSERT_EQ(Run->NextNode(), FirstUnit);
     Desktop.Click(frame, Run->Place(Format("item %d", int(Command::Next))).Center());
     EXPECT_EQ(Run->NextNode(), SecondUnit);
+    End(SIGTERM);
+}
+
+// The dark styles cut a long tile caption. It shows whole over the tile while the mouse rests there, and not under the
+// mouse alone: the window system tells the screen that the mouse has left it for what covers it.
+TEST_F(Player, ShowsACutTileCaptionWholeWhileTheMouseRestsOnIt)
+{
+    const QString caption = "Greetings and small talk at the airport";
+    Install(Store::Registry);
+    Disk.Write("Course.exe", ItemsWithContent(Folder(FirstUnit, "NAME=\"" + caption.toStdString() + "\"",
+                                                     Exercises(FirstExercise, 1)),
+                                              "KellithStyle = \"True\"\nFaceLiftStyle = \"False\"")
+                                 .Bytes({}, ExecutableStub()));
+    ASSERT_EQ(Start(), Root);
+    const QString frame = Frame();
+    const auto shownWindows = [&] {
+        TChildProcess search({"xdotool", "search", "--onlyvisible", "--name", ""});
+        search.WaitForExit();
+        return QString::fromStdString(search.Output()).count(u'\n');
+    };
+    const qsizetype before = shownWindows();
+    // The style numbers the tiles.
+    const TRect label = Run->Place("name 1. " + caption);
+    const TPoint corner = Desktop.WindowBounds(frame).TopLeft();
+    const auto pointAt = [&](TPoint spot) {
+        Desktop.Xdotool({"mousemove", QString::number(corner.X + spot.X), QString::number(corner.Y + spot.Y)});
+    };
+    pointAt(label.Center() - TPoint{0, label.Height()});
+    pointAt(label.Center());
+    ASSERT_TRUE(WaitFor([&] { return shownWindows() == before + 1; }));
+    // Long enough for one that the covered screen would hide.
+    QThread::msleep(1000);
+    EXPECT_EQ(shownWindows(), before + 1);
+    pointAt(label.Center() + TPoint{0, 3 * label.Height()});
+    EXPECT_TRUE(WaitFor([&] { return shownWindows() == before; }));
     End(SIGTERM);
 }

@@ -9,12 +9,12 @@
 #include "screens/folder/FolderItem.h"
 #include "support/common/WaitFor.h"
 #include "support/screens/ScreenStage.h"
+#include "widgets/HintWindows.h"
 #include "widgets/InstructionPanel.h"
 
 #include <QEnterEvent>
 #include <QHelpEvent>
 #include <QTest>
-#include <QToolTip>
 
 using testing::ElementsAre;
 
@@ -257,7 +257,8 @@ TEST(FolderScreenContent, ACutCaptionOfADarkStyleShowsWholeWhenPointedAt)
         ASSERT_NE(label, nullptr);
         QHelpEvent pointed(QEvent::ToolTip, label->mapFrom(&folder, caption), folder.mapToGlobal(caption));
         QCoreApplication::sendEvent(label, &pointed);
-        EXPECT_EQ(QToolTip::isVisible(), !tip.empty()) << slot;
-        EXPECT_THAT(QToolTip::text().toStdString(), testing::HasSubstr(tip));
+        const TGenericHintWindow* shown = ShownTextTooltip();
+        EXPECT_EQ(shown != nullptr, !tip.empty()) << slot;
+        EXPECT_EQ(shown ? shown->Text().toStdString() : std::string(), tip) << slot;
     }
 }
