@@ -781,17 +781,25 @@ bool TVocaro::CheckCommand(HapiRes result, TRecognitionResults& results)
     if (MatchedCommand >= 0 && Status != VocaroStatus::ActivatorRejected) {
         RecognisedText = FromHapiText(symbols[size_t(activator)]) + ", ";
         const int garbage = context_.Garbage ? context_.Garbage->GarbageWordId() : -1;
-        std::vector<THeardCommandWord> heard;
+        const auto strayAt = [&](size_t i) {
+            double start = 0;
+            double end = 0;
+            if (words[i] == garbage && !IsSilence(result, int32_t(i)))
+                HapiCall(Hapi().hapiResWordTimes, result, int32_t(i), &start, &end);
+            return end - start;
+        };
+        // Speech before the activator counts too: said twice, the activator leaves its first saying to the garbage
+        // model, and its last vowel passes for a command's.
         double strayMs = 0;
+        for (size_t i = 1; i < size_t(activator); ++i)
+            strayMs += strayAt(i);
+        std::vector<THeardCommandWord> heard;
         for (size_t i = size_t(activator) + 1; i < words.size(); ++i) {
             const TNetworkNode* node = matched[i];
             double start = 0;
             double end = 0;
             if (!node) {
-                if (words[i] == garbage && !IsSilence(result, int32_t(i))) {
-                    HapiCall(Hapi().hapiResWordTimes, result, int32_t(i), &start, &end);
-                    strayMs += end - start;
-                }
+                strayMs += strayAt(i);
                 continue;
             }
             if (words[i] >= 2 && !ignoredWords_.contains(words[i])) {

@@ -243,7 +243,7 @@ public:
                      std::vector<const TNetworkNode*>& matched) const;
     // The weighted mean of the command's words against the threshold. The command is rejected all the same when
     // one of its words was not heard (below half the threshold), or when the garbage model had to soak up more
-    // speech after the activator than the command's words took: then something else was said.
+    // speech, before the activator or after it, than the command's words took: then something else was said.
     static VocaroStatus JudgeCommand(const std::vector<THeardCommandWord>& words, double strayMs, float threshold,
                                      float& score);
 

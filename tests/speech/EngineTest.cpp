@@ -200,6 +200,99 @@ TEST_F(EngineTest, ServesTheLibraryItsFilesThroughTheCallback)
     EXPECT_NO_THROW(RaiseKeptCallbackException());
 }
 
+// A final result as the library would give it, served through the entry points that read results.
+class TScriptedResult
+{
+public:
+    struct TWord
+    {
+        std::string symbol;
+        int id = 0;
+        double startMs = 0, endMs = 0;
+        int phone = 0; // the first
+        float score = 1;
+    };
+
+    explicit TScriptedResult(std::vector<TWord> words) : real_(Hapi())
+    {
+        Words = std::move(words);
+        auto& entries = const_cast<THapiEntryPoints&>(Hapi());
+        entries.hapiResAllWordIds = [](HapiRes, int32_t* ids) {
+            for (size_t i = 0; ids && i < Words.size(); ++i)
+                ids[i + 1] = Words[i].id;
+            return int32_t(Words.size());
+        };
+        entries.hapiResAllOutSyms = [](HapiRes, const char** symbols) {
+            for (size_t i = 0; symbols && i < Words.size(); ++i)
+                symbols[i + 1] = Words[i].symbol.c_str();
+            return int32_t(Words.size());
+        };
+        entries.hapiResWordScore = [](HapiRes, int32_t word, int32_t) { return Words[size_t(word - 1)].score; };
+        entries.hapiResWordTimes = [](HapiRes, int32_t word, double* start, double* end) {
+            *start = Words[size_t(word - 1)].startMs;
+            *end = Words[size_t(word - 1)].endMs;
+            return int32_t(0);
+        };
+        entries.hapiResPhoneId = [](HapiRes, int32_t word, int32_t) { return int32_t(Words[size_t(word - 1)].phone); };
+    }
+    ~TScriptedResult() { const_cast<THapiEntryPoints&>(Hapi()) = real_; }
+
+    HapiRes Handle() const { return reinterpret_cast<HapiRes>(const_cast<TScriptedResult*>(this)); }
+
+    static inline std::vector<TWord> Words;
+    THapiEntryPoints real_;
+};
+
+// Said twice, the activator left its first saying to the garbage model, and the last vowel of its second passed for
+// the vowel of "home": 530 ms of speech before the activator, and a command of 250 ms at 70 %.
+TEST_F(EngineTest, TakesNoCommandAmidSpeechThatOnlyTheGarbageModelTook)
+{
+    TVocaro& vocaro = engine.Vocaro();
+    vocaro.SetActivator("computer");
+    vocaro.AddCommand("next page");
+    vocaro.SetEnabled(true);
+    vocaro.CommandThreshold = 0.5f;
+    const HapiDict dictionary = engine.Dictionary().Handle();
+    const int silence = Hapi().hapiDictPhoneId(dictionary, "sil");
+    const int vowel = Hapi().hapiDictPhoneId(dictionary, "OW");
+    ASSERT_GT(silence, 0);
+    ASSERT_GT(vowel, 0);
+    using TWord = TScriptedResult::TWord;
+    const auto garbage = [&](int phone, double ms) { return TWord{"<gb>", Id("#GB"), 0, ms, phone}; };
+    const auto command = [&](double from) {
+        return std::vector<TWord>{{"computer", Id("computer"), from, from + 500},
+                                  {"next", Id("next"), from + 500, from + 800, 0, 0.7f},
+                                  {"page", Id("page"), from + 800, from + 1100, 0, 0.7f}};
+    };
+    const auto saying = [&](std::vector<TWord> before, std::vector<TWord> after) {
+        std::vector<TWord> words{{"<s>", Id("<s>"), 0, 0}};
+        words.insert(words.end(), before.begin(), before.end());
+        for (const TWord& word : command(1000))
+            words.push_back(word);
+        words.insert(words.end(), after.begin(), after.end());
+        words.push_back({"</s>", Id("</s>"), 2100, 2200});
+        return words;
+    };
+    const struct
+    {
+        std::vector<TWord> words;
+        VocaroStatus status;
+    } cases[] = {
+        {saying({}, {}), VocaroStatus::CommandAccepted},
+        {saying({garbage(silence, 700)}, {garbage(silence, 700)}), VocaroStatus::CommandAccepted},
+        {saying({garbage(vowel, 300)}, {garbage(vowel, 250)}), VocaroStatus::CommandAccepted},
+        {saying({garbage(vowel, 700)}, {}), VocaroStatus::CommandRejected},
+        {saying({}, {garbage(vowel, 700)}), VocaroStatus::CommandRejected},
+        {saying({garbage(vowel, 350)}, {garbage(vowel, 350)}), VocaroStatus::CommandRejected},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const TScriptedResult result(cases[i].words);
+        TRecognitionResults results;
+        EXPECT_TRUE(vocaro.CheckCommand(result.Handle(), results)) << "case " << i;
+        EXPECT_EQ(int(vocaro.Status), int(cases[i].status)) << "case " << i;
+    }
+}
+
 // The library's entry points are plain function pointers: this one puts its own in front of the recognition, so
 // that the first pass stays inside it until it is told to fail.
 struct TFailingRecognition
