@@ -196,7 +196,7 @@ TEST_F(RecognizerTest, TheSampleCoursesActivatorStartsItsCommandsAndNoOtherPhras
         return statuses.empty() ? std::pair{0, CommandStatus::NothingEvaluated} : statuses.front();
     };
     // Two voices, a woman's and a man's, of two accents.
-    const QStringList voices = {"en-us+f2", "en-us+m3", "en-gb+f3", "en-gb+m1"};
+    const QStringList voices = {"en-us+f2", "en-us+m3", "en-gb-x-rp+f3", "en-gb-x-rp+m1"};
     int accepted = 0;
     int acceptedOfFirstVoice = 0;
     int tries = 0;
