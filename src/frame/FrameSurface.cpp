@@ -45,6 +45,22 @@ private:
     TBitmap picture_;
 };
 
+// Takes the clicks meant for what lies beneath. It neither erases nor paints, so the window goes on showing what was
+// there when it appeared.
+class TScreenCover : public QWidget
+{
+public:
+    explicit TScreenCover(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        hide();
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+};
+
 namespace {
 
 constexpr int PixelsPerNotch = 16;
@@ -82,7 +98,7 @@ TBitmap SnapshotOfContent(TVekForm& screen)
 } // namespace
 
 TFrameSurface::TFrameSurface(QScrollBar& verticalBar)
-    : verticalBar_(verticalBar), cover_(std::make_unique<TStillPicture>(this)),
+    : verticalBar_(verticalBar), cover_(std::make_unique<TScreenCover>(this)),
       thumbnail_(std::make_unique<TStillPicture>(this))
 {
     SetColor(clWhite);
@@ -150,9 +166,13 @@ void TFrameSurface::SetCovered(bool covered)
 {
     if (covered == cover_->isVisible())
         return;
-    cover_->SetPicture(covered ? TBitmap(grab().toImage()) : TBitmap());
+    // Nothing beneath may paint, so the window keeps what it shows: cheaper than painting the surface into a picture.
+    if (covered)
+        setUpdatesEnabled(false);
     cover_->raise();
     Place(cover_.get(), covered ? ClientRect() : TRect());
+    if (!covered)
+        setUpdatesEnabled(true);
 }
 
 void TFrameSurface::UpdateThumbnail()

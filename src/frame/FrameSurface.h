@@ -13,6 +13,7 @@ class QScrollBar;
 class TSagiPlanForm;
 class TScreenParts;
 class TPortalContainer;
+class TScreenCover;
 class TStillPicture;
 class TVekForm;
 
@@ -32,7 +33,8 @@ public:
     void ShowScreen(TVekForm* screen);
     void Arrange();
 
-    // Keeps the present picture on show while one screen gives way to the next.
+    // Keeps the present picture on show while one screen gives way to the next: nothing on the surface is painted,
+    // and the learner's clicks go nowhere, until the cover lifts.
     void SetCovered(bool covered);
     void UpdateThumbnail();
 
@@ -44,7 +46,7 @@ protected:
 private:
     QScrollBar& verticalBar_;
     std::unique_ptr<TScreenParts> parts_;
-    std::unique_ptr<TStillPicture> cover_;
+    std::unique_ptr<TScreenCover> cover_;
     std::unique_ptr<TStillPicture> thumbnail_;
     QPointer<TSagiPlanForm> plan_;
     QPointer<TVekForm> screen_;
