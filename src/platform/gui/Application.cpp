@@ -18,6 +18,8 @@
 #include <array>
 #include <iostream>
 
+#include <malloc.h>
+
 namespace {
 
 std::optional<bool> activeOverride;
@@ -47,6 +49,16 @@ void WriteToolkitMessage(QtMsgType type, const QMessageLogContext& context, cons
         std::cerr << qFormatLogMessage(type, context, text).toStdString() << '\n';
 }
 
+// Each screen frees its pictures, some megabytes, and the next one asks for as much again. Returned to the system,
+// that memory would come back as fresh pages, one fault for every four kilobytes drawn on. Pictures up to this size
+// are taken from the program's own heap, which keeps up to twice as much free.
+void KeepPictureMemory()
+{
+    constexpr int largestKeptBlock = 32 << 20;
+    mallopt(M_MMAP_THRESHOLD, largestKeptBlock);
+    mallopt(M_TRIM_THRESHOLD, 2 * largestKeptBlock);
+}
+
 // The browser module can only be loaded late if these are set before the application object exists.
 int& PrepareToolkit(int& argc)
 {
@@ -65,6 +77,7 @@ int& PrepareToolkit(int& argc)
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(PrepareToolkit(argc), argv), previousHandler_(SetMessageBoxHandler(RunMessageDialog))
 {
+    KeepPictureMemory();
     InstallCrashReport();
     setFont(ToQFont(TFont()));
     connect(this, &QGuiApplication::applicationStateChanged, this, [] {
