@@ -16,7 +16,9 @@
 #include "coursedata/course/UnitList.h"
 #include "coursedata/dictionary/DictIF2.h"
 #include "coursedata/settings/CourseProperties.h"
+#include "platform/core/Files.h"
 #include "platform/core/Text.h"
+#include "platform/core/Zip.h"
 #include "support/common/Folders.h"
 #include "support/common/Printers.h"
 #include "support/common/Replacements.h"
@@ -256,3 +258,16 @@ TEST_P(SampleCourse, EveryWordIsFoundTranslatedAndSpoken)
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SampleCourse, testing::Values("COURSE", "CLASSIC"),
                          [](const auto& layout) { return layout.param; });
+
+// The profile dialog offers only a template that has a name and belongs to a course that is open.
+TEST(SampleProfileTemplate, HasANameAndBelongsToTheFaceLiftCourse)
+{
+    const std::string bytes = ReadFileBytes(BuildPath("sample/Templates/London.zip"));
+    const auto archive = TZipArchive::Read(bytes);
+    const std::string* plan = archive.Find("SagiPlan.xml");
+    ASSERT_NE(plan, nullptr);
+    TUnitList profile;
+    profile.LoadFromBytes(*plan);
+    EXPECT_EQ(profile.GetBaggage(), "COURSE.BAG");
+    EXPECT_EQ(profile.Properties.ReadValue("NAME"), "A Weekend in London");
+}
