@@ -15,6 +15,9 @@ public:
 
     std::function<void()> OnChange;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void ShowValueTip();
 };
