@@ -91,12 +91,13 @@ double Correlation(const std::vector<double>& x, const std::vector<double>& y)
     return sxx > 0 && syy > 0 ? sxy / std::sqrt(sxx * syy) : 0;
 }
 
-int Report(int count, int failed, bool all, double audioSeconds, const std::vector<double>& sentenceScores,
-           const std::vector<double>& sentenceRatings, const std::vector<double>& wordScores,
-           const std::vector<double>& wordRatings, double decodeSeconds)
+int Report(int count, int failed, int commanded, bool all, double audioSeconds,
+           const std::vector<double>& sentenceScores, const std::vector<double>& sentenceRatings,
+           const std::vector<double>& wordScores, const std::vector<double>& wordRatings, double decodeSeconds)
 {
-    std::printf("%d recordings of %s speakers, %d without a result, %.0f s of speech\n", count,
-                all ? "all" : "the held-out (odd)", failed, audioSeconds);
+    std::printf("%d recordings of %s speakers, %d without a result (%d of them heard as a command), %.0f s of "
+                "speech\n",
+                count, all ? "all" : "the held-out (odd)", failed, commanded, audioSeconds);
     ReportAtLeast("sentence correlation", Correlation(sentenceScores, sentenceRatings), 1, 0.56, "");
     ReportAtLeast("word correlation", Correlation(wordScores, wordRatings), 1, 0.33, "");
     ReportAtMost("decoding / real time", decodeSeconds, audioSeconds, 0.15);
@@ -164,7 +165,7 @@ int main(int argc, char** argv)
     }
     std::vector<double> sentenceScores, sentenceRatings, wordScores, wordRatings;
     double audioSeconds = 0, decodeSeconds = 0;
-    int failed = 0, count = 0;
+    int failed = 0, count = 0, commanded = 0;
     if (!workers.empty()) {
         bool complete = true;
         for (const auto& [pid, file] : workers) {
@@ -185,6 +186,8 @@ int main(int argc, char** argv)
                 } else if (kind == 'C') {
                     count += int(a);
                     failed += int(b);
+                } else if (kind == 'K') {
+                    commanded += int(a);
                 }
             }
             std::fclose(file);
@@ -193,8 +196,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "bench speech: a worker failed\n");
             return 2;
         }
-        return Report(count, failed, all, audioSeconds, sentenceScores, sentenceRatings, wordScores, wordRatings,
-                      decodeSeconds);
+        return Report(count, failed, commanded, all, audioSeconds, sentenceScores, sentenceRatings, wordScores,
+                      wordRatings, decodeSeconds);
     }
     // A recording is one utterance, whatever its pauses: the learner's own level is not calibrated here.
     configuration.push_back("USESILDET = F");
@@ -265,6 +268,8 @@ int main(int argc, char** argv)
                 return w.word.size() > own.size() && w.word.compare(w.word.size() - own.size(), own.size(), own) == 0;
             });
         failed += matched ? 0 : 1;
+        // What the commands' path took is heard, and none of it is the sentence's.
+        commanded += !matched && !recognition.words.empty() ? 1 : 0;
         double weighted = 0, length = 0;
         for (size_t w = 0; matched && w < lengths.size(); ++w) {
             weighted += recognition.words[w].score * double(lengths[w]);
@@ -296,12 +301,12 @@ int main(int argc, char** argv)
             std::fprintf(handBack, "S %.9g %.9g\n", sentenceScores[i], sentenceRatings[i]);
         for (size_t i = 0; i < wordScores.size(); ++i)
             std::fprintf(handBack, "W %.9g %.9g\n", wordScores[i], wordRatings[i]);
-        std::fprintf(handBack, "T %.9g %.9g\nC %d %d\n", audioSeconds, decodeSeconds, count, failed);
+        std::fprintf(handBack, "T %.9g %.9g\nC %d %d\nK %d 0\n", audioSeconds, decodeSeconds, count, failed, commanded);
         const bool written = std::fflush(handBack) == 0 && !std::ferror(handBack);
         if (dump.is_open())
             dump.close();
         std::_Exit(written ? 0 : 1);
     }
-    return Report(count, failed, all, audioSeconds, sentenceScores, sentenceRatings, wordScores, wordRatings,
+    return Report(count, failed, commanded, all, audioSeconds, sentenceScores, sentenceRatings, wordScores, wordRatings,
                   decodeSeconds);
 }
