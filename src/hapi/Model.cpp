@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iomanip>
+#include <locale>
 #include <sstream>
 #include <string_view>
 
@@ -73,9 +75,10 @@ constexpr const char* FeatureFile = "feat.params";
 constexpr const char* ScoringFile = "scoring";
 
 // The decoder decodes what it is given as it comes, keeps silence, lets the recogniser weigh words and phones, and
-// writes no log.
+// writes no log. It scores every senone in every frame: it reckons each frame's scores from the best senone it
+// scored there, and that best senone is then the same whatever else the network holds and whatever its beams kept.
 constexpr const char* SearchOptions[] = {
-    "-cmn",      "live",      "-remove_silence", "no", "-pl_window",   "0",   "-compallsen", "no",  "-topn", "2",
+    "-cmn",      "live",      "-remove_silence", "no", "-pl_window",   "0",   "-compallsen", "yes", "-topn", "2",
     "-bestpath", "no",        "-fsgusefiller",   "no", "-allphone_ci", "yes", "-wip",        "1.0", "-pip",  "1.0",
     "-logfn",    "/dev/null",
 };
@@ -305,7 +308,14 @@ Decoder* Model::CreateDecoder(bool live)
 std::vector<std::string> Model::DecoderArguments() const
 {
     const Config& config = Config::Instance();
-    const auto beam = [](double nats) { return std::to_string(std::exp(-nats)); };
+    // The decoder takes a beam as the ratio of the least probable path it keeps to the best one, which for a beam of
+    // some hundred nats needs an exponent to keep its value.
+    const auto beam = [](double nats) {
+        std::ostringstream ratio;
+        ratio.imbue(std::locale::classic());
+        ratio << std::scientific << std::setprecision(17) << std::exp(-nats);
+        return ratio.str();
+    };
     std::vector<std::string> arguments = featureArguments_;
     for (const ModelFile& file : ModelFiles)
         if (const auto found = files_.find(file.name); found != files_.end())
