@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iomanip>
-#include <locale>
 #include <sstream>
 #include <string_view>
 
@@ -75,10 +73,9 @@ constexpr const char* FeatureFile = "feat.params";
 constexpr const char* ScoringFile = "scoring";
 
 // The decoder decodes what it is given as it comes, keeps silence, lets the recogniser weigh words and phones, and
-// writes no log. It scores every senone in every frame: it reckons each frame's scores from the best senone it
-// scored there, and that best senone is then the same whatever else the network holds and whatever its beams kept.
+// writes no log.
 constexpr const char* SearchOptions[] = {
-    "-cmn",      "live",      "-remove_silence", "no", "-pl_window",   "0",   "-compallsen", "yes", "-topn", "2",
+    "-cmn",      "live",      "-remove_silence", "no", "-pl_window",   "0",   "-compallsen", "no",  "-topn", "2",
     "-bestpath", "no",        "-fsgusefiller",   "no", "-allphone_ci", "yes", "-wip",        "1.0", "-pip",  "1.0",
     "-logfn",    "/dev/null",
 };
@@ -304,28 +301,21 @@ Decoder* Model::CreateDecoder(bool live)
     return decoders_.back().get();
 }
 
-// The model's files, then how the decoder searches: its beams come from the configuration, in natural log units.
+// The model's files, then how the decoder searches. The search keeps every path: beams of the configuration's
+// MAINBEAM and WORDBEAM let the free phones before a long sentence push the sentence's own path out, and scoring
+// the paths fairly under pruning (every senone in every frame) cost more than the whole search. MAXBEAM still caps
+// the models alive in one frame.
 std::vector<std::string> Model::DecoderArguments() const
 {
-    const Config& config = Config::Instance();
-    // The decoder takes a beam as the ratio of the least probable path it keeps to the best one, which for a beam of
-    // some hundred nats needs an exponent to keep its value.
-    const auto beam = [](double nats) {
-        std::ostringstream ratio;
-        ratio.imbue(std::locale::classic());
-        ratio << std::scientific << std::setprecision(17) << std::exp(-nats);
-        return ratio.str();
-    };
+    static constexpr const char* KeepEveryPath = "0";
     std::vector<std::string> arguments = featureArguments_;
     for (const ModelFile& file : ModelFiles)
         if (const auto found = files_.find(file.name); found != files_.end())
             arguments.insert(arguments.end(), {file.option, found->second->Path()});
     arguments.insert(arguments.end(), {"-dict", emptyDictionary_->Path()});
     arguments.insert(arguments.end(), std::begin(SearchOptions), std::end(SearchOptions));
-    const std::string mainBeam = beam(config.Number("MAINBEAM", 110));
-    arguments.insert(arguments.end(),
-                     {"-beam", mainBeam, "-pbeam", mainBeam, "-wbeam", beam(config.Number("WORDBEAM", 65)), "-maxhmmpf",
-                      std::to_string(int(config.Number("MAXBEAM", 30000)))});
+    arguments.insert(arguments.end(), {"-beam", KeepEveryPath, "-pbeam", KeepEveryPath, "-wbeam", KeepEveryPath,
+                                       "-maxhmmpf", std::to_string(int(Config::Instance().Number("MAXBEAM", 30000)))});
     return arguments;
 }
 

@@ -28,7 +28,6 @@ namespace {
 constexpr const char* GrammarSearch = "network";
 constexpr const char* PhoneSearch = "phones";
 constexpr const char* ChargedSearch = "charged";
-constexpr const char* UnprunedSearch = "unpruned";
 constexpr int PostRollFrames = 30;
 // The decoder keeps acoustic scores this many bits below its log base.
 constexpr int ScoreShift = 10;
@@ -201,29 +200,7 @@ void Recogniser::UseNetwork(Decoder& decoder, const Network& network)
     SetGrammar(decoder, GrammarSearch, network, false);
 }
 
-namespace {
-
-// A search takes its beams from the decoder's options when it is set up; this one gets none, so that it keeps every
-// way through the network.
-int SetUnprunedFsg(Decoder& decoder, const char* search, fsg_model_t* grammar)
-{
-    constexpr const char* Beams[] = {"-beam", "-pbeam", "-wbeam"};
-    cmd_ln_t* options = ps_get_config(decoder.ps);
-    double kept[std::size(Beams)];
-    for (size_t b = 0; b < std::size(Beams); ++b) {
-        kept[b] = cmd_ln_float_r(options, Beams[b]);
-        cmd_ln_set_float_r(options, Beams[b], 0.0);
-    }
-    const int set = ps_set_fsg(decoder.ps, search, grammar);
-    for (size_t b = 0; b < std::size(Beams); ++b)
-        cmd_ln_set_float_r(options, Beams[b], kept[b]);
-    return set;
-}
-
-} // namespace
-
-void Recogniser::SetGrammar(Decoder& decoder, const char* search, const Network& network, bool chargingLoops,
-                            bool pruned) const
+void Recogniser::SetGrammar(Decoder& decoder, const char* search, const Network& network, bool chargingLoops) const
 {
     const Network::Graph& graph = network.Searched();
     const float scale = float(network.LanguageScale());
@@ -244,8 +221,7 @@ void Recogniser::SetGrammar(Decoder& decoder, const char* search, const Network&
     for (const int state : graph.wordStarts)
         fsg_model_add_silence(grammar, "<sil>", state, float(model_->Scores().silenceProbability));
     glist_free(fsg_model_null_trans_closure(grammar, nullptr));
-    const bool failed =
-        (pruned ? ps_set_fsg(decoder.ps, search, grammar) : SetUnprunedFsg(decoder, search, grammar)) < 0;
+    const bool failed = ps_set_fsg(decoder.ps, search, grammar) < 0;
     fsg_model_free(grammar);
     if (failed)
         Fail("The decoder refuses the network", HapiErrorDecoder);
@@ -388,17 +364,18 @@ std::string Recogniser::LiveTrace(const Decoder& live, const Network& network)
 
 void Recogniser::Finish(Decoder& decoder, const Network& network, const std::vector<int16_t>& samples, Result& result)
 {
+    ps_decoder_t* ps = decoder.ps;
     const Cepstra cepstra = Features(decoder, samples);
     const std::vector<float>& mean = cepstra.mean;
-    std::vector<Segment> path;
-    bool complete = Hear(decoder, GrammarSearch, cepstra, path);
-    // The beams keep the search quick, but the free phones before a sentence explain any sound better than its own
-    // phones do, and lead it by a few nats a frame: a long sentence said with faults falls out of the beams before
-    // its end. Such a saying is heard again with no beams, as a narrower search would otherwise lose it.
-    if (!complete) {
-        SetGrammar(decoder, UnprunedSearch, network, false, false);
-        complete = Hear(decoder, UnprunedSearch, cepstra, path);
-    }
+    SetMean(decoder, mean);
+    if (ps_set_search(ps, GrammarSearch) < 0 || ps_start_utt(ps) < 0)
+        Fail("The decoder cannot start", HapiErrorDecoder);
+    Decode(decoder, cepstra);
+    const std::vector<Segment> partial = Segments(decoder);
+    ps_end_utt(ps);
+    int32 score = 0;
+    const bool complete = ps_get_hyp(ps, &score) != nullptr;
+    std::vector<Segment> path = complete ? Segments(decoder) : partial;
     if (complete)
         HearAgainChargingLoops(decoder, network, cepstra, path);
     SetMean(decoder, mean);
@@ -407,24 +384,6 @@ void Recogniser::Finish(Decoder& decoder, const Network& network, const std::vec
     result.Clear();
     if (complete || Settings().forceOut)
         BuildResult(decoder, network, path, complete, free, result);
-}
-
-// Decodes the utterance through a search of the network: true when its end was reached, with the best way there as
-// the path, else the path as far as it got.
-bool Recogniser::Hear(Decoder& decoder, const char* search, const Cepstra& cepstra, std::vector<Segment>& path)
-{
-    ps_decoder_t* ps = decoder.ps;
-    SetMean(decoder, cepstra.mean);
-    if (ps_set_search(ps, search) < 0 || ps_start_utt(ps) < 0)
-        Fail("The decoder cannot start", HapiErrorDecoder);
-    Decode(decoder, cepstra);
-    path = Segments(decoder);
-    ps_end_utt(ps);
-    int32 score = 0;
-    const bool complete = ps_get_hyp(ps, &score) != nullptr;
-    if (complete)
-        path = Segments(decoder);
-    return complete;
 }
 
 Recogniser::Heard Recogniser::WhatWasHeard(const Network& network, const std::vector<Segment>& path) const

@@ -83,8 +83,7 @@ private:
     void Finish(Decoder& decoder, const Network& network, const std::vector<int16_t>& samples, Result& result);
     static std::vector<Segment> Segments(const Decoder& decoder);
     // The network as the decoder's search of that name, perhaps charging each run through a loop the loop's entry.
-    void SetGrammar(Decoder& decoder, const char* search, const Network& network, bool chargingLoops,
-                    bool pruned = true) const;
+    void SetGrammar(Decoder& decoder, const char* search, const Network& network, bool chargingLoops) const;
     // Per frame: what the best free phones score there, and which phone they have there.
     struct FreePhones
     {
@@ -106,7 +105,6 @@ private:
         int words = 0;           // said, counting a word again each time it was said
         bool freePhones = false; // other than silence
     };
-    bool Hear(Decoder& decoder, const char* search, const Cepstra& cepstra, std::vector<Segment>& path);
     Heard WhatWasHeard(const Network& network, const std::vector<Segment>& path) const;
     void HearAgainChargingLoops(Decoder& decoder, const Network& network, const Cepstra& cepstra,
                                 std::vector<Segment>& path);

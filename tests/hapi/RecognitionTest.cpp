@@ -97,22 +97,6 @@ TEST(Recognition, ScoresNativeSpeechHighOnItsOwnSentenceOnly)
     }
 }
 
-// The free phones before a sentence lead the search, and narrow beams lose a long sentence before its end: it is then
-// heard again without them. (Beams this narrow also lose the best free phones, so its scores are not the same.)
-TEST(Recognition, HearsASentenceThatTheBeamsLoseAlikeWithoutThem)
-{
-    const TSpoken& spoken = Librivox[1];
-    const TRecording recording = LoadRecording(TestData + spoken.file);
-    const auto hear = [&](const std::vector<std::string>& configuration) {
-        TSpeechLibrary library(configuration);
-        return library.Recognise(library.BuildNetwork({spoken.sentence}), recording);
-    };
-    const TRecognition expected = hear({});
-    const TRecognition heard = hear({"MAINBEAM = 5", "WORDBEAM = 5"});
-    EXPECT_THAT(Words(heard.words), ElementsAreArray(Words(expected.words)));
-    EXPECT_THAT(Words(heard.words), ElementsAreArray(Words(spoken.sentence)));
-}
-
 TEST(Recognition, PicksTheSpokenItemOfAList)
 {
     TSpeechLibrary library;
