@@ -78,6 +78,14 @@ HapiNet CardNetwork(TSpeechLibrary& library)
     return library.BuildNetwork(sentences);
 }
 
+// Three items said alone, beside the activator and the commands of a gap screen.
+HapiNet ItemsAndCommandsNetwork(TSpeechLibrary& library)
+{
+    library.SetPronunciation("vocaro", "V OW K AE R OW");
+    return library.BuildNetwork({"key", "bed", "lift"}, "vocaro",
+                                {"next", "back", "home", "help", "solution", "check"});
+}
+
 } // namespace
 
 TEST(Recognition, ScoresNativeSpeechHighOnItsOwnSentenceOnly)
@@ -185,9 +193,7 @@ TEST(Recognition, HearsASayingAlikeWhateverWasHeardBefore)
 {
     TSpeechLibrary library;
     TTempFolder folder;
-    library.SetPronunciation("vocaro", "V OW K AE R OW");
-    const HapiNet network =
-        library.BuildNetwork({"key", "bed", "lift"}, "vocaro", {"next", "back", "home", "help", "solution", "check"});
+    const HapiNet network = ItemsAndCommandsNetwork(library);
     const auto spoken = [&](const char* text) {
         return Join({Silence(0.5), LoadRecording(SpokenSentence(text, folder.Path()).toStdString()), Silence(1.5)});
     };
@@ -376,9 +382,7 @@ TEST(Recognition, HearsAStrayWordSaidAloneAsNoCommand)
 {
     TSpeechLibrary library;
     TTempFolder folder;
-    library.SetPronunciation("vocaro", "V OW K AE R OW");
-    const HapiNet network =
-        library.BuildNetwork({"key", "bed", "lift"}, "vocaro", {"next", "back", "home", "help", "solution", "check"});
+    const HapiNet network = ItemsAndCommandsNetwork(library);
     const TRecording saying = LoadRecording(SpokenSentence("soap", folder.Path()).toStdString());
     for (int shift = 0; shift < 3; ++shift) {
         const auto recognition =
