@@ -43,6 +43,25 @@ TSmallFilesCollection ReadInPlace(const std::string& bytes)
     return collection;
 }
 
+// Each line of the names has its record, an empty one too, and a line may end in CR or LF alone.
+TEST(SmallFiles, GiveEachLineOfTheNamesItsRecord)
+{
+    const std::string lines = "\x15\0\0\0A.PNG\r\n\r\nB.WAV\nC.MP3\r"s;
+    const std::string records = "\0\0\0\0\1\0\0\0\1\0\0\0\1\0\0\0\2\0\0\0\2\0\0\0\4\0\0\0\3\0\0\0"s;
+    const std::string bytes = lines + records + "aebbccc";
+    for (const auto read : {Read, ReadInPlace}) {
+        const TSmallFilesCollection collection = read(bytes);
+        EXPECT_EQ(collection.FileList().join(' '), " A.PNG B.WAV C.MP3");
+        EXPECT_EQ(collection.GetFileBytes("a.png"), "a");
+        EXPECT_EQ(collection.GetFileBytes("b.wav"), "bb");
+        EXPECT_EQ(collection.GetFileBytes("c.mp3"), "ccc");
+
+        TMemoryStream written;
+        collection.WriteData(written);
+        EXPECT_EQ(Read(written.Bytes()).GetFileBytes("b.wav"), "bb");
+    }
+}
+
 TEST(SmallFiles, RefuseDamagedData)
 {
     std::string firstFileTooLong = Unsorted;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Files.h"
+#include "platform/core/StringList.h"
 
 #include <QDir>
 
@@ -121,8 +122,9 @@ std::pair<TSmallFilesCollection::TFiles, std::int64_t> TSmallFilesCollection::Re
     const QString names = AnsiToWide(stream.ReadBytes(stream.ReadValue<std::int32_t>()));
     TFiles files;
     TRecord last;
-    // The names come sorted from WriteData, so each one usually belongs at the end.
-    for (const QString& name : names.split(LineEnd, Qt::SkipEmptyParts))
+    // Each line has its record, an empty one too. The names come sorted from WriteData, so each one usually belongs
+    // at the end.
+    for (const QString& name : SplitLines(names))
         files.insert_or_assign(files.end(), name, last = stream.ReadValue<TRecord>());
 
     const auto end = [](TRecord record) { return std::int64_t(record.Offset) + record.Size; };
