@@ -194,8 +194,9 @@ void TSagiPlanForm::ShowSearch()
                 ClearSelection();
                 SetSelected(node, true);
                 SetFocusedNode(&node);
+                // The tree scrolls when the update ends.
+                ScrollToNode(node, Scroll::IntoView);
             }
-            ScrollToNode(node, Scroll::IntoView);
         };
     }
     search_->show();

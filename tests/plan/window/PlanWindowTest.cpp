@@ -445,6 +445,32 @@ TEST_F(PlanWindow, ASearchResultOutlivesItsFolder)
     EXPECT_TRUE(row->text().endsWith(" · ?"));
 }
 
+// The learner sees the node that a chosen result selects, however far down the plan it lies.
+TEST_F(PlanWindow, AChosenSearchResultIsScrolledIntoView)
+{
+    images.ReloadImageLists();
+    images.LoadImageLists();
+    form = CreateForm<TSagiPlanForm>(frame);
+    TPlanCourse::Build(*form, Folder(10, R"(NAME="Unit")", Exercises(G, 60)));
+    form->RefreshView();
+    form->ArrangePanes();
+    form->resize(400, 300);
+    form->show();
+    const TPlanNode& last = Node(G + 59);
+    form->Menus().Execute(PlanCommand::Search);
+    auto* search = Find<TSearchForm>();
+    ASSERT_TRUE(search);
+    search->findChild<QLineEdit*>()->setText("#" + QString::number(G + 59));
+    QTest::keyClick(search->findChild<QLineEdit*>(), Qt::Key_Return);
+    auto* results = search->findChild<QListWidget*>();
+    ASSERT_EQ(results->count(), 1);
+    results->setCurrentRow(0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(last.IsSelected());
+    EXPECT_TRUE(
+        Tree().viewport()->rect().contains(Tree().viewport()->mapFromGlobal(Tree().CaptionRect(&last).center())));
+}
+
 TEST_F(PlanWindow, AnExamIsPutTogetherAndOpened)
 {
     FrameState().MyExamsPresent = true;
