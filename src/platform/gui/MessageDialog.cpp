@@ -57,15 +57,6 @@ QAbstractButton* AddButton(QMessageBox& dialog, MessageButton button)
     return dialog.addButton(QMessageBox::Ok);
 }
 
-// The active window does not become the dialog's parent, which would destroy it along with itself.
-void KeepAboveActiveWindow(QWidget& dialog)
-{
-    if (const QWidget* active = QApplication::activeWindow()) {
-        dialog.winId();
-        dialog.windowHandle()->setTransientParent(active->windowHandle());
-    }
-}
-
 } // namespace
 
 MessageButton RunMessageDialog(const TMessageBox& box)
@@ -102,4 +93,13 @@ MessageButton RunMessageDialog(const TMessageBox& box)
 bool IsMessageDialogOpen()
 {
     return openDialogs > 0;
+}
+
+// The active window does not become the dialog's parent, which would destroy it along with itself.
+void KeepAboveActiveWindow(QWidget& dialog)
+{
+    if (const QWidget* active = QApplication::activeWindow()) {
+        dialog.winId();
+        dialog.windowHandle()->setTransientParent(active->windowHandle());
+    }
 }

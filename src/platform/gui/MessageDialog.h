@@ -3,5 +3,9 @@
 
 #include "platform/core/MessageBox.h"
 
+class QWidget;
+
 MessageButton RunMessageDialog(const TMessageBox& box);
 bool IsMessageDialogOpen();
+// A dialog of no window of ours stays above the one that is active, even when that one stays on top of the others.
+void KeepAboveActiveWindow(QWidget& dialog);

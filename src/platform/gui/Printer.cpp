@@ -1,5 +1,7 @@
 #include "platform/gui/Printer.h"
 
+#include "platform/gui/MessageDialog.h"
+
 #include "platform/core/Exceptions.h"
 
 #include <QPainter>
@@ -73,6 +75,7 @@ bool ChoosePrinter()
     if (State().OutputFile.isEmpty()) {
         QPrintDialog dialog(&printer);
         dialog.setOption(QAbstractPrintDialog::PrintToFile);
+        KeepAboveActiveWindow(dialog);
         if (dialog.exec() != QDialog::Accepted)
             return false;
     }
