@@ -11,6 +11,7 @@
 #include "frame/portal/PortalPage.h"
 #include "plan/window/SagiPlanForm.h"
 #include "platform/core/Format.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/gui/Application.h"
 #include "screens/base/ScreenParts.h"
 #include "screens/base/VekForms.h"
@@ -127,16 +128,22 @@ void TFrameSurface::SetPortal(TPortalContainer* portal)
 void TFrameSurface::ShowScreen(TVekForm* screen)
 {
     screen_ = screen;
-    if (screen)
-        screen->PrepareShow();
-    Arrange();
-    if (parts_) {
-        parts_->VocaroPanel.raise();
-        parts_->VideoDisplay.raise();
+    try {
+        const TScopeExit uncover([this] { SetCovered(false); });
+        if (screen)
+            screen->PrepareShow();
+        Arrange();
+        if (parts_) {
+            parts_->VocaroPanel.raise();
+            parts_->VideoDisplay.raise();
+        }
+        if (screen && !FrameState().ThumbnailMode)
+            screen->ShowVocaroPanel();
+    } catch (const std::exception& error) {
+        // As after a failed set-up: the learner is told, and goes on from the plan or the navigation bar.
+        Arrange();
+        HandleException(error);
     }
-    if (screen && !FrameState().ThumbnailMode)
-        screen->ShowVocaroPanel();
-    SetCovered(false);
 }
 
 void TFrameSurface::Arrange()

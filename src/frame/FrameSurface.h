@@ -29,7 +29,8 @@ public:
     void Dock(TSagiPlanForm& plan);
     // Shown in the thumbnail mode, when it has a page.
     void SetPortal(TPortalContainer* portal);
-    // The screen is a child of the surface, and may be null.
+    // The screen is a child of the surface, and may be null. Lifts the cover, also when the screen fails on its way
+    // in: that failure is reported here.
     void ShowScreen(TVekForm* screen);
     void Arrange();
 

@@ -1,0 +1,113 @@
+#include "base/program/CourseSettings.h"
+#include "frame/FrameSurface.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/MessageBox.h"
+#include "platform/gui/Application.h"
+#include "support/common/WaitFor.h"
+#include "support/screens/ScreenStage.h"
+
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+#include <map>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+class TFailingScreen : public TVekForm
+{
+public:
+    using TVekForm::TVekForm;
+
+    void PrepareShow() override { throw Exception("The screen lost its pictures"); }
+
+    int Presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        ++Presses;
+        event->accept();
+    }
+};
+
+// Counts the paint events of the widgets it watches.
+class TPaintCounter : public QObject
+{
+public:
+    void Watch(QWidget& widget) { widget.installEventFilter(this); }
+    int operator[](const QWidget& widget) const { return counts_.contains(&widget) ? counts_.at(&widget) : 0; }
+    void Clear() { counts_.clear(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++counts_[watched];
+        return false;
+    }
+
+private:
+    std::map<const QObject*, int> counts_;
+};
+
+// The classic layout: the surface holds the screen and nothing else. Beside it in the window lies a widget that shows
+// when the window has painted what was due.
+class FrameSurface : public testing::Test
+{
+protected:
+    FrameSurface()
+    {
+        const int width = Settings().ContentClientWidth, height = Settings().ContentClientHeight;
+        surface.setParent(&window);
+        surface.setGeometry(0, 0, width, height);
+        beside.setGeometry(width, 0, 20, 20);
+        window.resize(width + beside.width(), height);
+        paints.Watch(beside);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    ~FrameSurface() override { SetMessageBoxHandler(nullptr); }
+
+    void PaintWhatIsDue()
+    {
+        const int before = paints[beside];
+        beside.update();
+        EXPECT_TRUE(WaitFor([&] { return paints[beside] > before; }));
+    }
+
+    TScreenStage stage{Layout::Classic};
+    QWidget window;
+    QScrollBar bar;
+    TFrameSurface surface{bar};
+    QWidget beside{&window};
+    TPaintCounter paints;
+};
+
+} // namespace
+
+TEST_F(FrameSurface, AScreenThatFailsOnItsWayInIsReportedAndLeavesAWindowThatPaintsAndTakesClicks)
+{
+    std::vector<std::string> told;
+    SetMessageBoxHandler([&](const TMessageBox& box) {
+        told.push_back(box.Text.toStdString());
+        return MessageButton::Ok;
+    });
+    surface.SetCovered(true);
+    const TFormPtr<TFailingScreen> screen = CreateForm<TFailingScreen>(stage, &surface);
+    paints.Watch(*screen);
+
+    surface.ShowScreen(screen.get());
+    EXPECT_THAT(told, ElementsAre(HasSubstr("The screen lost its pictures")));
+    EXPECT_TRUE(screen->isVisible());
+    PaintWhatIsDue();
+    EXPECT_GT(paints[*screen], 0);
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, screen->geometry().center());
+    EXPECT_EQ(screen->Presses, 1);
+}
