@@ -173,13 +173,11 @@ void TFrameSurface::SetCovered(bool covered)
 {
     if (covered == cover_->isVisible())
         return;
-    // Nothing beneath may paint, so the window keeps what it shows: cheaper than painting the surface into a picture.
-    if (covered)
-        setUpdatesEnabled(false);
+    // An opaque widget on top clips away every paint beneath it, so the window keeps what it shows: cheaper than
+    // painting the surface into a picture. Turning the surface's updates off instead would, on turning them on, mark
+    // each of its widgets for a paint of its own, and paint those that let their parent show through twice.
     cover_->raise();
     Place(cover_.get(), covered ? ClientRect() : TRect());
-    if (!covered)
-        setUpdatesEnabled(true);
 }
 
 void TFrameSurface::UpdateThumbnail()

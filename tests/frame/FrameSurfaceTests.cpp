@@ -111,3 +111,34 @@ TEST_F(FrameSurface, AScreenThatFailsOnItsWayInIsReportedAndLeavesAWindowThatPai
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, screen->geometry().center());
     EXPECT_EQ(screen->Presses, 1);
 }
+
+// What lies under the cover may change as it likes: nothing of it paints until the cover lifts, and then each widget
+// paints once, whether it paints all of itself or lets the surface show through.
+TEST_F(FrameSurface, HoldsThePictureUnderTheCoverAndPaintsEachWidgetOnceWhenItLifts)
+{
+    QWidget clear(&surface);
+    QWidget opaque(&surface);
+    opaque.setAttribute(Qt::WA_OpaquePaintEvent);
+    for (QWidget* widget : {&clear, &opaque}) {
+        widget->resize(100, 100);
+        widget->show();
+        paints.Watch(*widget);
+    }
+    PaintWhatIsDue();
+
+    surface.SetCovered(true);
+    PaintWhatIsDue();
+    paints.Clear();
+    clear.move(200, 0);
+    opaque.move(0, 200);
+    clear.update();
+    opaque.update();
+    PaintWhatIsDue();
+    EXPECT_EQ(paints[clear], 0);
+    EXPECT_EQ(paints[opaque], 0);
+
+    surface.ShowScreen(nullptr);
+    PaintWhatIsDue();
+    EXPECT_EQ(paints[clear], 1);
+    EXPECT_EQ(paints[opaque], 1);
+}
