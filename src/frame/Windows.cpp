@@ -51,6 +51,16 @@ void GetOuterBounds(const QWidget& window, int& left, int& top, int& width, int&
     height = inner.height() + DecorationSize.height();
 }
 
+// Where the screen cuts a window off on the right or at the bottom, the window moves in as far as that edge needs. Its
+// client area may take `room` of the screen. One that lies on another monitor beyond the screen stays there.
+void MoveIntoScreen(QWidget& window, QSize room)
+{
+    const QSize spare = room - window.size();
+    const auto within = [](int place, int spare, int end) { return place < end ? std::min(place, spare) : place; };
+    window.move(within(window.x(), spare.width(), ScreenSize().Width),
+                within(window.y(), spare.height(), ScreenSize().Height));
+}
+
 bool HasPlanWindow()
 {
     return Settings().SagiPlan && !Settings().SagiPlanDocked;
@@ -79,9 +89,11 @@ void TStateMachineForm::SetUpWindows()
         surface_->setMinimumSize(ToQSize(MinFrameClientSize(room.width(), barWidth)));
         // Too wide for the screen still, the frame scrolls sideways as well, rather than lose its left edge with the
         // plan.
-        setFixedSize(QSize(surface_->minimumWidth() + barWidth, content.height()).boundedTo(room));
-        if (barWidth > 0 && x() < ScreenSize().Width)
-            move(std::min(x(), ScreenSize().Width - width() - 2 * Decoration::FixedFrame), y());
+        const QSize wanted(surface_->minimumWidth() + barWidth, content.height());
+        setFixedSize(wanted.boundedTo(room));
+        // A frame that the screen had to cut down to its size lies wholly on it, scroll bars included.
+        if (size() != wanted)
+            MoveIntoScreen(*this, room);
     }
 
     plan_->Menus().Handle(PlanCommand::Quit, [this] { RequestClose(); });

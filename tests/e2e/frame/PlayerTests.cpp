@@ -246,6 +246,13 @@ protected:
     PlayerOnASmallScreen() : Player(SmallScreen) {}
 };
 
+// Narrower than the classic frame with its docked plan.
+class PlayerOnANarrowScreen : public Player, public testing::WithParamInterface<TScreen>
+{
+protected:
+    PlayerOnANarrowScreen() : Player(GetParam()) {}
+};
+
 } // namespace
 
 TEST_P(EveryStoreAndLayout, KeepsPlaceAndScoreAndWindow)
@@ -462,6 +469,29 @@ TEST_F(PlayerOnASmallScreen, KeepsTheClassicFrameWithItsDockedPlanWithinTheScree
     EXPECT_EQ(Run->NextNode(), SecondUnit);
     End(SIGTERM);
 }
+
+// Cut down to the screen's size, the frame scrolls. Moved partly off the screen by the learner, it comes back whole at
+// the next start.
+TEST_P(PlayerOnANarrowScreen, BringsTheClassicFrameWithItsDockedPlanBackOntoTheScreen)
+{
+    Install(Store::Registry, Layout::Classic, "SagiPlanDocked = \"True\"");
+    ASSERT_EQ(Start(), Root);
+    Desktop.Xdotool({"windowmove", "--sync", Frame(), "150", "100"});
+    ASSERT_GT(Desktop.WindowBounds(Frame()).Left, 100);
+    ASSERT_NO_FATAL_FAILURE(Close());
+
+    ASSERT_EQ(Start(), Root);
+    const TRect bounds = Desktop.WindowBounds(Frame());
+    EXPECT_GE(bounds.Left, 0);
+    EXPECT_LE(bounds.Right, GetParam().Size.Width);
+    EXPECT_LE(bounds.Bottom, GetParam().Size.Height);
+    End(SIGTERM);
+}
+
+// The first is high enough for the frame.
+INSTANTIATE_TEST_SUITE_P(Player, PlayerOnANarrowScreen,
+                         testing::Values(TScreen{"OnANarrowScreen", {1000, 800}}, SmallScreen),
+                         [](const auto& info) { return ScreenTestName(info.param); });
 
 // The dark styles cut a long tile caption. It shows whole over the tile while the mouse rests there, and not under the
 // mouse alone: the window system tells the screen that the mouse has left it for what covers it.
