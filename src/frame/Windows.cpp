@@ -194,11 +194,14 @@ void TStateMachineForm::RememberWindows()
 void TStateMachineForm::ArrangeWindows()
 {
     constexpr int taskBarRoom = 60;
-    // On a screen lower than the content the frame scrolls, and its scroll bar must stay on the screen too.
-    const int left = ScreenSize().Width - std::max(width(), Settings().ContentClientWidth) - DecorationSize.width();
+    // On a screen lower than the content the frame scrolls, and its scroll bar must stay on the screen too. On one
+    // narrower than the frame, the frame keeps its left edge in sight, and the plan, with no room beside it, its width.
+    const int left =
+        std::max(ScreenSize().Width - std::max(width(), Settings().ContentClientWidth) - DecorationSize.width(), 0);
+    const int planWidth = left > 0 ? left : std::min(plan_->width() + DecorationSize.width(), ScreenSize().Width);
     showNormal();
     move(left, 0);
-    SetOuterBounds(*plan_, 0, 0, left, ScreenSize().Height - taskBarRoom);
+    SetOuterBounds(*plan_, 0, 0, planWidth, ScreenSize().Height - taskBarRoom);
 }
 
 void TStateMachineForm::SetThumbnailMode(bool on)

@@ -246,6 +246,13 @@ protected:
     PlayerOnASmallScreen() : Player(SmallScreen) {}
 };
 
+// Narrower than the classic frame without its plan.
+class PlayerOnATinyScreen : public Player
+{
+protected:
+    PlayerOnATinyScreen() : Player({"OnATinyScreen", {800, 700}}) {}
+};
+
 // Narrower than the classic frame with its docked plan.
 class PlayerOnANarrowScreen : public Player, public testing::WithParamInterface<TScreen>
 {
@@ -467,6 +474,24 @@ TEST_F(PlayerOnASmallScreen, KeepsTheClassicFrameWithItsDockedPlanWithinTheScree
     ASSERT_EQ(Run->NextNode(), FirstUnit);
     Desktop.Click(frame, Run->Place(Format("item %d", int(Command::Next))).Center());
     EXPECT_EQ(Run->NextNode(), SecondUnit);
+    End(SIGTERM);
+}
+
+// There is no room beside the frame: it keeps its left edge on the screen, and the plan its width.
+TEST_F(PlayerOnATinyScreen, ArrangingTheWindowsKeepsTheFrameAndThePlanOnTheScreen)
+{
+    Install(Store::Registry);
+    ASSERT_EQ(Start(), Root);
+    const QString frame = Desktop.WaitForWindow(QString("^") + Title + "$");
+    const QString plan = Desktop.WaitForWindow("^SagiPlan$");
+    const TRect planBefore = Desktop.WindowBounds(plan);
+    Desktop.Xdotool({"windowactivate", "--sync", frame});
+    Desktop.Key("ctrl+shift+w");
+    ASSERT_TRUE(WaitFor([&] { return Desktop.WindowBounds(plan) != planBefore; }));
+    const TRect planAfter = Desktop.WindowBounds(plan);
+    EXPECT_EQ(planAfter.Width(), planBefore.Width());
+    EXPECT_LE(planAfter.Bottom, 700 - 60);
+    EXPECT_GE(Desktop.WindowBounds(frame).Left, 0);
     End(SIGTERM);
 }
 
