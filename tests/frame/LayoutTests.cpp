@@ -119,6 +119,24 @@ TEST(WindowPlacement, CentresAWindowOnItsOwnerWithinTheWorkArea)
         EXPECT_EQ(CenteredInWorkArea(client, owner, area), place) << client.Width << "x" << client.Height;
 }
 
+// A browser or magazine window designed for a larger screen is cut down to what the work area holds, frame and title
+// included; on a screen large enough it keeps its size.
+TEST(WindowPlacement, FitsAWindowIntoTheWorkArea)
+{
+    const struct
+    {
+        TSize Client;
+        TRect Area;
+        TSize Fitted;
+    } cases[] = {
+        {{1024, 768}, TRect::Bounds(0, 0, 800, 600), {792, 569}},
+        {{680, 720}, TRect::Bounds(0, 0, 800, 600), {680, 569}},
+        {{1024, 768}, TRect::Bounds(0, 30, 1280, 870), {1024, 768}},
+    };
+    for (const auto& [client, area, fitted] : cases)
+        EXPECT_EQ(FittedInWorkArea(client, area), fitted) << client.Width << "x" << client.Height;
+}
+
 // Frame and title included, a help topic's window leaves a margin of the work area free; a booklet's keeps its size.
 TEST(HelpWindow, LeavesRoomInTheWorkArea)
 {

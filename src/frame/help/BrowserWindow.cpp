@@ -92,8 +92,9 @@ void TBrowserWindow::ShowAddress(const QUrl& address)
 void TBrowserWindow::ShowInFront()
 {
     if (!isVisible()) {
-        const QRect area = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
-        move(ToQPoint(CenteredInWorkArea(FromQSize(size()), std::nullopt, FromQRect(area))));
+        const TRect area = FromQRect((screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry());
+        resize(ToQSize(FittedInWorkArea(FromQSize(size()), area)));
+        move(ToQPoint(CenteredInWorkArea(FromQSize(size()), std::nullopt, area)));
     }
     show();
     raise();

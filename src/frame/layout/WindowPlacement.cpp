@@ -132,3 +132,9 @@ TPoint CenteredInWorkArea(TSize client, const std::optional<TRect>& owner, const
     return {fit(middle.X - outer.Width / 2, workArea.Left, workArea.Width(), outer.Width),
             fit(middle.Y - outer.Height / 2, workArea.Top, workArea.Height(), outer.Height)};
 }
+
+TSize FittedInWorkArea(TSize client, const TRect& workArea)
+{
+    return {std::min(client.Width, workArea.Width() - Decoration::Extra.Width),
+            std::min(client.Height, workArea.Height() - Decoration::Extra.Height)};
+}

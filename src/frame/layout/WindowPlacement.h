@@ -38,3 +38,5 @@ void ValidateWindowPlacement(TLearnerOptions& options, const TDesktopGeometry& d
 // on the work area without one, and moved into the work area as far as it fits there, so that its title bar stays in
 // reach.
 TPoint CenteredInWorkArea(TSize client, const std::optional<TRect>& owner, const TRect& workArea);
+// The client size cut down where it must be, so that the window with its frame and title fits the work area.
+TSize FittedInWorkArea(TSize client, const TRect& workArea);

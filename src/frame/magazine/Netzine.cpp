@@ -82,13 +82,14 @@ void TNetzineForm::SetDocument(const QString& name)
     }
 }
 
-// Centred on the window that opens it, also when it is taller than that window.
+// Centred on the window that opens it, also when it is taller than that window, and cut down to a small screen.
 void TNetzineForm::PlaceOnScreen()
 {
     const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    const QRect area = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
-    move(ToQPoint(CenteredInWorkArea(
-        FromQSize(size()), owner ? std::optional(FromQRect(owner->frameGeometry())) : std::nullopt, FromQRect(area))));
+    const TRect area = FromQRect((screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry());
+    resize(ToQSize(FittedInWorkArea(FromQSize(size()), area)));
+    move(ToQPoint(CenteredInWorkArea(FromQSize(size()),
+                                     owner ? std::optional(FromQRect(owner->frameGeometry())) : std::nullopt, area)));
 }
 
 void TNetzineForm::ShowDocument(const QString& caption, const QString& document)
