@@ -148,6 +148,8 @@ protected:
 
     // Classic layout.
     virtual TRect GetNavBarRect() const;
+    // Where the navigation bar ends: before the scroll bar of a window of its own that is too low for the screen.
+    int NavBarRight() const;
     virtual TRect GetVocaroPanelRect() const;
 
     // Calls PaintBackground in the face-lift layout, and PaintScreen in the classic one.

@@ -10,6 +10,7 @@
 #include "widgets/ShadowViewer.h"
 
 #include <QMenu>
+#include <QStyle>
 
 namespace {
 
@@ -88,7 +89,15 @@ void TVekForm::ShowVocaroPanel()
 
 TRect TVekForm::GetNavBarRect() const
 {
-    return {InstructionAreaWidth, 0, Settings().ContentClientWidth, ClassicNavBarHeight};
+    return {InstructionAreaWidth, 0, NavBarRight(), ClassicNavBarHeight};
+}
+
+int TVekForm::NavBarRight() const
+{
+    const TCourseSettings& settings = Settings();
+    const QWidget* holder = window();
+    const bool scrolls = !settings.SagiPlanDocked && holder != this && holder->height() < settings.ContentClientHeight;
+    return settings.ContentClientWidth - (scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0);
 }
 
 TRect TVekForm::GetVocaroPanelRect() const

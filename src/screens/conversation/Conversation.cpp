@@ -222,7 +222,7 @@ TColor TConversationForm::VideoGround() const
 
 TRect TConversationForm::GetNavBarRect() const
 {
-    return {0, 0, Settings().ContentClientWidth, ClassicNavBarHeight};
+    return {0, 0, NavBarRight(), ClassicNavBarHeight};
 }
 
 void TConversationForm::HideOverlays()

@@ -159,7 +159,7 @@ void TDialogForm::BuildFaceLiftNavBar()
 
 TRect TDialogForm::GetNavBarRect() const
 {
-    return {ClassicPictureRect.Left, 0, Settings().ContentClientWidth, ClassicNavBarHeight};
+    return {ClassicPictureRect.Left, 0, NavBarRight(), ClassicNavBarHeight};
 }
 
 // The panel makes way for a bubble that reaches above the picture.

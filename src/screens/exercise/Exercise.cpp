@@ -400,8 +400,7 @@ QString TExerciseForm::GetHelpContext()
 
 TRect TExerciseForm::GetNavBarRect() const
 {
-    return IsDarkStyle() ? TRect{DarkNavBarLeft, 0, Settings().ContentClientWidth, ClassicNavBarHeight}
-                         : TVekForm::GetNavBarRect();
+    return IsDarkStyle() ? TRect{DarkNavBarLeft, 0, NavBarRight(), ClassicNavBarHeight} : TVekForm::GetNavBarRect();
 }
 
 TColor TExerciseForm::GetBackgroundColor() const

@@ -1,3 +1,4 @@
+#include "base/program/CourseSettings.h"
 #include "base/program/LearnerOptions.h"
 #include "base/program/Messages.h"
 #include "base/program/RunOptions.h"
@@ -6,8 +7,10 @@
 #include "support/screens/ScreenStage.h"
 #include "support/sound/SoundServer.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTest>
 
 namespace {
@@ -128,6 +131,20 @@ TEST_P(Screen, KeepsItsNoteInThePlan)
     EXPECT_EQ(node.BookmarkText, "zero\\none\\ntwo");
     EXPECT_EQ(node.BookmarkLeft + node.BookmarkWidth, right);
     EXPECT_THAT(SavedForm(stage.Plan()), testing::HasSubstr("zero"));
+}
+
+// A window too low for its screen scrolls, and its scroll bar would cover the end of the navigation bar, where the
+// next command is.
+TEST(ScreenNavBar, EndsBeforeTheScrollBarOfAWindowTooLowForTheScreen)
+{
+    TScreenStage stage{Layout::Classic};
+    const int width = Settings().ContentClientWidth, height = Settings().ContentClientHeight;
+    const int bar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (const auto& [windowHeight, barEnd] : {std::pair{height, width}, std::pair{height - 100, width - bar}}) {
+        stage.Frame.resize(width, windowHeight);
+        const TPlainScreen& screen = stage.Open<TPlainScreen>();
+        EXPECT_EQ(screen.GetNavBar().geometry().right() + 1, barEnd) << windowHeight;
+    }
 }
 
 TEST(ScreenLinks, GoWhereTheirSchemeSays)
