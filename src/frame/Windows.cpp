@@ -88,8 +88,10 @@ void TStateMachineForm::SetUpWindows()
         const int barWidth = content.height() > room.height() ? scroller_.verticalScrollBar()->sizeHint().width() : 0;
         surface_->setMinimumSize(ToQSize(MinFrameClientSize(room.width(), barWidth)));
         // Too wide for the screen still, the frame scrolls sideways as well, rather than lose its left edge with the
-        // plan.
-        const QSize wanted(surface_->minimumWidth() + barWidth, content.height());
+        // plan. Its sideways scroll bar then takes room below the content, where the screen has it.
+        const int width = surface_->minimumWidth() + barWidth;
+        const int barHeight = width > room.width() ? scroller_.horizontalScrollBar()->sizeHint().height() : 0;
+        const QSize wanted(width, content.height() + barHeight);
         setFixedSize(wanted.boundedTo(room));
         // A frame that the screen had to cut down to its size lies wholly on it, scroll bars included.
         if (size() != wanted)
