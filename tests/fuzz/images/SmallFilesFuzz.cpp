@@ -49,10 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const char* data, std::size_t size)
     const QString first = files.empty() ? QString("NONE") : files.begin()->first;
     inPlace.Delete(first);
     inPlace.Add("ADDED", input.substr(0, 3));
+    // A file without a name is still a line of the names, with a record of its own.
+    inPlace.Add("", input.substr(0, 1));
     block.reset();
     files.erase(first);
-    files.erase("ADDED");
-    files["ADDED"] = std::string(input.substr(0, 3));
+    for (const auto& [name, bytes] :
+         {std::pair{QString("ADDED"), input.substr(0, 3)}, {QString(), input.substr(0, 1)}}) {
+        files.erase(name);
+        files[name] = std::string(bytes);
+    }
     if (Files(inPlace) != files)
         std::abort();
 
