@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
+#include <charconv>
 #include <mutex>
 #include <sstream>
 
@@ -88,9 +88,14 @@ double Config::Number(const std::string& key, double fallback) const
     const std::string text = String(key);
     if (text.empty())
         return fallback;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (*end != '\0')
+    // Written with a point, whatever the locale of the program that loaded the library.
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-')
+        ++first;
+    double value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last)
         Fail("The configuration value " + key + " = " + text + " is not a number", HapiErrorConfig);
     return value;
 }

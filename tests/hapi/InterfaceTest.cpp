@@ -1,8 +1,12 @@
-// What the speech library refuses, how it reports faults, and its calibration.
+// What the speech library refuses, how it reports faults, its calibration and how it reads its configuration.
+#include "support/common/Process.h"
 #include "support/speech/SpeechLibrary.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
 
 using testing::HasSubstr;
 
@@ -165,4 +169,63 @@ TEST(Interface, CalibratesNoiseAndSpeech)
     const HapiCalibration quiet = library.Calibrate(Noise(2.0, 30));
     EXPECT_EQ(quiet.speechLevel, -1);
     EXPECT_GT(quiet.frames, 150);
+}
+
+namespace {
+
+// Numbers written with a comma, as in much of Europe. Made in a folder of its own, since a machine may have no
+// such locale installed; it lasts as long as the object, which puts the C locale back.
+class TCommaLocale
+{
+public:
+    TCommaLocale()
+    {
+        const QString source = folder_.Write("comma.def", "LC_NUMERIC\n"
+                                                          "decimal_point \"<U002C>\"\n"
+                                                          "thousands_sep \"<U002E>\"\n"
+                                                          "grouping 3;3\n"
+                                                          "END LC_NUMERIC\n");
+        // It warns of the categories left out, and makes the locale all the same.
+        TChildProcess({"localedef", "-c", "-i", source, "-f", "UTF-8", folder_.Path("comma")}).WaitForExit();
+        setenv("LOCPATH", folder_.Path().toLocal8Bit().constData(), 1);
+        set_ = std::setlocale(LC_NUMERIC, "comma") != nullptr;
+    }
+    ~TCommaLocale()
+    {
+        std::setlocale(LC_NUMERIC, "C");
+        unsetenv("LOCPATH");
+    }
+
+    bool IsSet() const { return set_; }
+
+private:
+    TTempFolder folder_;
+    bool set_ = false;
+};
+
+} // namespace
+
+TEST(Interface, ReadsNumbersOfTheConfigurationWithAPointUnderAnyLocale)
+{
+    const TCommaLocale comma;
+    ASSERT_TRUE(comma.IsSet()) << "localedef made no locale";
+    ASSERT_EQ(std::strtod("9.5", nullptr), 9.0) << "the locale reads no point";
+    const struct
+    {
+        const char* value;
+        bool read;
+    } cases[] = {{"9.5", true}, {"+12", true}, {"1e1", true}, {"9,5", false}, {"9.5 dB", false}, {"+-9", false}};
+    for (const auto& [value, read] : cases) {
+        TSpeechLibrary library({std::string("SPEECHTHRESH = ") + value});
+        std::string failure;
+        try {
+            library.Calibrate(Noise(1.0, 30));
+        } catch (const std::exception&) {
+            failure = HapiStatus();
+        }
+        EXPECT_EQ(failure.empty(), read) << value << ": " << failure;
+        if (!read) {
+            EXPECT_THAT(failure, HasSubstr("is not a number")) << value;
+        }
+    }
 }
