@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <latch>
 
 struct TRecognitionEngine::TPass
 {
@@ -28,6 +29,8 @@ struct TRecognitionEngine::TPass
     bool Fatal = false;
     HapiRes Intermediate = nullptr;
     HapiRes Final = nullptr;
+    // Opened once the main thread has made the thread the driver's reader.
+    std::latch Released{1};
     std::thread Thread;
 };
 
@@ -45,6 +48,7 @@ struct TRecognitionEngine::TCalibrateThread
     HapiCalibration Result{};
     QString ErrorText;
     std::function<void()> Done;
+    std::latch Released{1};
     std::thread Thread;
 };
 
@@ -204,8 +208,15 @@ bool TRecognitionEngine::RecognizerStartRecognizing(TMicAudioDriver& driver, boo
         const std::lock_guard lock(callLock_);
         activePass_ = pass;
     }
-    pass->Thread = std::thread([this, raw = pass.get()] { RunPass(*raw); });
+    // The main thread names the reader before the thread runs: a stopped pass whose thread runs only after this
+    // one must not take the sound back.
+    pass->Thread = std::thread([this, raw = pass.get()] {
+        raw->Released.wait();
+        RunPass(*raw);
+    });
+    driver.ReaderThreadId = pass->Thread.get_id();
     SetThreadPriority(pass->Thread, normalPriority_);
+    pass->Released.count_down();
     if (!continuous) {
         while (!pass->Ended) {
             RunPendingCalls();
@@ -378,7 +389,6 @@ void TRecognitionEngine::RunPass(TPass& pass)
 {
     CurrentPass = &pass;
     TracePoint("TRecognizerThread.Execute: Enter");
-    pass.Driver->ReaderThreadId = std::this_thread::get_id();
     HapiRec recogniser = nullptr;
     {
         const std::lock_guard run(runLock_);
@@ -643,7 +653,7 @@ void TRecognitionEngine::CalibrateSpeechLevel(TMicAudioDriver& driver, std::func
     calibration_->Driver = &driver;
     calibration_->Done = std::move(done);
     calibration_->Thread = std::thread([this, coder, calibration = calibration_.get()] {
-        calibration->Driver->ReaderThreadId = std::this_thread::get_id();
+        calibration->Released.wait();
         try {
             const std::lock_guard run(runLock_);
             calibration->Result = {};
@@ -653,6 +663,8 @@ void TRecognitionEngine::CalibrateSpeechLevel(TMicAudioDriver& driver, std::func
         }
         QMetaObject::invokeMethod(&mainThread_, PostedCall([this] { FinishCalibration(); }));
     });
+    driver.ReaderThreadId = calibration_->Thread.get_id();
+    calibration_->Released.count_down();
 }
 
 void TRecognitionEngine::FinishCalibration()

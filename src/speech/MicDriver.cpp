@@ -178,7 +178,7 @@ void TMicAudioDriver::Stop()
         if (IsMainThread()) {
             ++StopCount;
             Stopped = true;
-            // The stopped pass's thread may not have left yet; the next pass's thread makes itself the reader.
+            // The stopped pass's thread may not have left yet; the next pass's is named the reader when it starts.
             ReaderThreadId = std::thread::id();
             if (standBy_ && !waveIn_.IsLost())
                 waveIn_.Reset();

@@ -60,7 +60,7 @@ public:
     float Level() const { return level_; }
 
     std::atomic<int> StopCount = 0;
-    // The one thread that takes samples; none after a stop on the main thread.
+    // The one thread that takes samples, named by the main thread before it runs; none after a stop there.
     std::atomic<std::thread::id> ReaderThreadId;
     std::atomic<bool> Stopped = true;
 

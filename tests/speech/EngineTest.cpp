@@ -1,5 +1,6 @@
 #include "SpeechCourse.h"
 
+#include "base/DebugIF.h"
 #include "coursedata/container/Bag.h"
 #include "speech/Engine.h"
 #include "speech/MicDriver.h"
@@ -354,6 +355,67 @@ TEST_F(EngineTest, APassThatFailsAfterItWasStoppedLeavesTheNextPassItsSound)
     EXPECT_EQ(finals.join('|').toStdString(), "go forward ten meters");
     engine.RecognizerStopRecognizing(true);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// Holds the thread of the first pass at its entry until it is let go, so that it runs only after the next pass has
+// begun to listen.
+struct TLateFirstPass
+{
+    TLateFirstPass()
+    {
+        Entered = 0;
+        Release = Returned = NextListens = false;
+        CheckPointProc = &Hook;
+    }
+    ~TLateFirstPass() { CheckPointProc = nullptr; }
+
+    static void Hook(std::string_view text)
+    {
+        if (text == "TRecognizerThread.Execute: Enter" && Entered++ == 0) {
+            while (!Release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Returned = true;
+        }
+        if (text == "TRecognizerThread.Execute: #3")
+            NextListens = true;
+    }
+
+    static inline std::atomic<int> Entered;
+    static inline std::atomic<bool> Release, Returned, NextListens;
+};
+
+// Stopped without waiting and started again at once, a pass whose thread has not yet run leaves the microphone to
+// the pass after it.
+TEST_F(EngineTest, AStoppedPassThatRunsLateLeavesTheNextPassItsSound)
+{
+    TSoundServer server;
+    TTempFolder folder;
+    TMicAudioDriver driver(22050, 16, 8.0f, true);
+    driver.CreateHapiCoder();
+    engine.MainNetwork().Clear();
+    engine.MainNetwork().AddSentence("go forward ten meters", false, false);
+    ASSERT_EQ(engine.MainNetwork().Update(), BuildStatus::Rebuilt);
+    QStringList finals;
+    TRecognitionEngine::TProcedures procedures;
+    procedures.Results = [&](TRecognitionResults& results, bool final) {
+        if (final)
+            finals << results.Text();
+    };
+    engine.InstallRecognizerProcs(procedures);
+    const TLateFirstPass late;
+
+    ASSERT_TRUE(engine.RecognizerStartRecognizing(driver, true));
+    ASSERT_TRUE(WaitFor([] { return TLateFirstPass::Entered == 1; }));
+    engine.RecognizerStopRecognizing(false);
+    ASSERT_TRUE(engine.RecognizerStartRecognizing(driver, true));
+    ASSERT_TRUE(WaitFor([] { return TLateFirstPass::NextListens.load(); }));
+    TLateFirstPass::Release = true;
+    ASSERT_TRUE(WaitFor([] { return TLateFirstPass::Returned.load(); }));
+    server.SpeakFile(TestRecordingWav("goforward.raw", folder));
+
+    EXPECT_TRUE(WaitFor([&] { return !finals.isEmpty(); }, 20'000));
+    EXPECT_EQ(finals.join('|').toStdString(), "go forward ten meters");
+    engine.RecognizerStopRecognizing(true);
 }
 
 TEST(SpeechDataNames, UseTheModelFileOfItsOwnKindWithoutCompiledLists)
