@@ -756,6 +756,32 @@ bool TVocaro::IsSilence(HapiRes result, int position) const
     return name && FromHapiText(name).compare(SilencePhone, Qt::CaseInsensitive) == 0;
 }
 
+// Said twice, the activator leaves its first saying to the garbage model, and its last vowel passes for a command's:
+// the speech that runs into the activator counts against the command. What a learner says before a pause, an answer,
+// a cough, is no part of it: the garbage before the activator is there to take that.
+double TVocaro::SpeechIntoActivator(HapiRes result, const std::vector<int>& words, size_t activator) const
+{
+    const int garbage = context_.Garbage ? context_.Garbage->GarbageWordId() : -1;
+    double speechMs = 0;
+    double pauseMs = 0;
+    for (size_t i = activator; i-- > 1 && pauseMs < SeparatingPauseMs;) {
+        if (words[i] == HapiNullWord)
+            continue;
+        if (words[i] != garbage)
+            break;
+        double start = 0;
+        double end = 0;
+        HapiCall(Hapi().hapiResWordTimes, result, int32_t(i), &start, &end);
+        if (IsSilence(result, int32_t(i))) {
+            pauseMs += end - start;
+        } else {
+            speechMs += end - start;
+            pauseMs = 0;
+        }
+    }
+    return speechMs;
+}
+
 bool TVocaro::CheckCommand(HapiRes result, TRecognitionResults& results)
 {
     const int count = HapiCall(Hapi().hapiResAllWordIds, result, static_cast<int32_t*>(nullptr));
@@ -788,11 +814,7 @@ bool TVocaro::CheckCommand(HapiRes result, TRecognitionResults& results)
                 HapiCall(Hapi().hapiResWordTimes, result, int32_t(i), &start, &end);
             return end - start;
         };
-        // Speech before the activator counts too: said twice, the activator leaves its first saying to the garbage
-        // model, and its last vowel passes for a command's.
-        double strayMs = 0;
-        for (size_t i = 1; i < size_t(activator); ++i)
-            strayMs += strayAt(i);
+        double strayMs = SpeechIntoActivator(result, words, size_t(activator));
         std::vector<THeardCommandWord> heard;
         for (size_t i = size_t(activator) + 1; i < words.size(); ++i) {
             const TNetworkNode* node = matched[i];

@@ -243,7 +243,7 @@ public:
                      std::vector<const TNetworkNode*>& matched) const;
     // The weighted mean of the command's words against the threshold. The command is rejected all the same when
     // one of its words was not heard (below half the threshold), or when the garbage model had to soak up more
-    // speech, before the activator or after it, than the command's words took: then something else was said.
+    // speech than the command's words took, after the activator or running into it: then something else was said.
     static VocaroStatus JudgeCommand(const std::vector<THeardCommandWord>& words, double strayMs, float threshold,
                                      float& score);
 
@@ -254,6 +254,9 @@ public:
     // more a real command wins by; a word of a phone or two has no room for that.
     static constexpr float CommandPathPhoneScore = -0.6f;
     static constexpr int CommandPathFreePhones = 2;
+    // A pause at least this long before the activator parts what was said before it from the command; a shorter
+    // one, such as the closure of a stop, lies within speech.
+    static constexpr double SeparatingPauseMs = 200;
 
     float CommandThreshold = 0.75f;
     float ActivatorThreshold = 0.5f;
@@ -271,6 +274,7 @@ protected:
 private:
     struct TWalk;
     bool IsSilence(HapiRes result, int position) const;
+    double SpeechIntoActivator(HapiRes result, const std::vector<int>& words, size_t activator) const;
     bool Walk(const TNetworkNode* node, size_t position, TWalk& walk) const;
 
     TNetworkNode* activatorNode_ = nullptr;

@@ -245,7 +245,8 @@ public:
 };
 
 // Said twice, the activator left its first saying to the garbage model, and the last vowel of its second passed for
-// the vowel of "home": 530 ms of speech before the activator, and a command of 250 ms at 70 %.
+// the vowel of "home": 530 ms of speech running into the activator, and a command of 250 ms at 70 %. What was said
+// before a pause is something else, said first.
 TEST_F(EngineTest, TakesNoCommandAmidSpeechThatOnlyTheGarbageModelTook)
 {
     TVocaro& vocaro = engine.Vocaro();
@@ -254,24 +255,35 @@ TEST_F(EngineTest, TakesNoCommandAmidSpeechThatOnlyTheGarbageModelTook)
     vocaro.SetEnabled(true);
     vocaro.CommandThreshold = 0.5f;
     const HapiDict dictionary = engine.Dictionary().Handle();
-    const int silence = Hapi().hapiDictPhoneId(dictionary, "sil");
-    const int vowel = Hapi().hapiDictPhoneId(dictionary, "OW");
-    ASSERT_GT(silence, 0);
-    ASSERT_GT(vowel, 0);
+    const int pause = Hapi().hapiDictPhoneId(dictionary, "sil");
+    const int speech = Hapi().hapiDictPhoneId(dictionary, "OW");
+    ASSERT_GT(pause, 0);
+    ASSERT_GT(speech, 0);
     using TWord = TScriptedResult::TWord;
-    const auto garbage = [&](int phone, double ms) { return TWord{"<gb>", Id("#GB"), 0, ms, phone}; };
-    const auto command = [&](double from) {
-        return std::vector<TWord>{{"computer", Id("computer"), from, from + 500},
-                                  {"next", Id("next"), from + 500, from + 800, 0, 0.7f},
-                                  {"page", Id("page"), from + 800, from + 1100, 0, 0.7f}};
+    struct TPhone
+    {
+        int phone;
+        double ms;
     };
-    const auto saying = [&](std::vector<TWord> before, std::vector<TWord> after) {
+    // The activator from 1000 to 1500 ms and the command to 2100, the garbage's phones end to end around them.
+    const auto saying = [&](const std::vector<TPhone>& before, const std::vector<TPhone>& after) {
         std::vector<TWord> words{{"<s>", Id("<s>"), 0, 0}};
-        words.insert(words.end(), before.begin(), before.end());
-        for (const TWord& word : command(1000))
-            words.push_back(word);
-        words.insert(words.end(), after.begin(), after.end());
-        words.push_back({"</s>", Id("</s>"), 2100, 2200});
+        const auto addGarbage = [&](const std::vector<TPhone>& phones, double from) {
+            for (const auto& [phone, ms] : phones) {
+                words.push_back({"<gb>", Id("#GB"), from, from + ms, phone});
+                from += ms;
+            }
+            return from;
+        };
+        double beforeMs = 0;
+        for (const TPhone& phone : before)
+            beforeMs += phone.ms;
+        addGarbage(before, 1000 - beforeMs);
+        words.push_back({"computer", Id("computer"), 1000, 1500});
+        words.push_back({"next", Id("next"), 1500, 1800, 0, 0.7f});
+        words.push_back({"page", Id("page"), 1800, 2100, 0, 0.7f});
+        const double end = addGarbage(after, 2100);
+        words.push_back({"</s>", Id("</s>"), end, end + 100});
         return words;
     };
     const struct
@@ -280,11 +292,17 @@ TEST_F(EngineTest, TakesNoCommandAmidSpeechThatOnlyTheGarbageModelTook)
         VocaroStatus status;
     } cases[] = {
         {saying({}, {}), VocaroStatus::CommandAccepted},
-        {saying({garbage(silence, 700)}, {garbage(silence, 700)}), VocaroStatus::CommandAccepted},
-        {saying({garbage(vowel, 300)}, {garbage(vowel, 250)}), VocaroStatus::CommandAccepted},
-        {saying({garbage(vowel, 700)}, {}), VocaroStatus::CommandRejected},
-        {saying({}, {garbage(vowel, 700)}), VocaroStatus::CommandRejected},
-        {saying({garbage(vowel, 350)}, {garbage(vowel, 350)}), VocaroStatus::CommandRejected},
+        {saying({{pause, 700}}, {{pause, 700}}), VocaroStatus::CommandAccepted},
+        {saying({{speech, 300}}, {{speech, 250}}), VocaroStatus::CommandAccepted},
+        {saying({{speech, 700}}, {}), VocaroStatus::CommandRejected},
+        {saying({}, {{speech, 700}}), VocaroStatus::CommandRejected},
+        {saying({{speech, 350}}, {{speech, 350}}), VocaroStatus::CommandRejected},
+        // An answer, then a pause, then the command.
+        {saying({{speech, 700}, {pause, 300}}, {}), VocaroStatus::CommandAccepted},
+        {saying({{speech, 700}, {pause, 120}, {pause, 120}}, {{speech, 300}}), VocaroStatus::CommandAccepted},
+        // The closure of a stop parts nothing.
+        {saying({{speech, 700}, {pause, 150}}, {}), VocaroStatus::CommandRejected},
+        {saying({{speech, 400}, {pause, 300}, {speech, 350}}, {{speech, 300}}), VocaroStatus::CommandRejected},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const TScriptedResult result(cases[i].words);

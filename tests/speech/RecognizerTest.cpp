@@ -7,9 +7,12 @@
 #include "platform/core/Files.h"
 #include "speech/Recognizer.h"
 #include "support/common/Folders.h"
+#include "support/common/Process.h"
 #include "support/common/WaitFor.h"
 #include "support/sound/SoundServer.h"
 #include "widgets/RecognitionIndicator.h"
+
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +60,18 @@ protected:
     }
 
     int SentenceScore() const { return int(recognizer.Results().SentenceConfidence() * 100); }
+
+    // The saying after a quarter of a second of noise and a pause.
+    QString AfterACough(const QString& wav) const
+    {
+        const QString cough = folder.Path("cough.wav");
+        if (!QFileInfo::exists(cough))
+            RunTool({"sox",       "-n",  "-r",  "22050", "-b",    "16",  "-c",   "1", cough, "synth", "0.25",
+                     "pinknoise", "vol", "0.4", ":",     "synth", "0.3", "sine", "0", "vol", "0"});
+        const QString joined = QFileInfo(wav).path() + "/cough-" + QFileInfo(wav).fileName();
+        RunTool({"sox", cough, wav, joined});
+        return joined;
+    }
 
     TSoundServer server;
     TTempFolder folder;
@@ -187,13 +202,16 @@ TEST_F(RecognizerTest, TheSampleCoursesActivatorStartsItsCommandsAndNoOtherPhras
     recognizer.OnCommand = [&](int tag) { fired.push_back(tag); };
     recognizer.Start(true);
 
-    const auto say = [&](const QString& text, const QString& voice) {
+    const auto sayFile = [&](const QString& wav) {
         EXPECT_FALSE(WaitFor([] { return false; }, 1000));
         statuses.clear();
         fired.clear();
-        server.SpeakFile(SpokenSentence(text, folder.Path(), voice));
-        EXPECT_TRUE(WaitFor([&] { return !statuses.empty(); }, 20'000)) << text.toStdString();
+        server.SpeakFile(wav);
+        EXPECT_TRUE(WaitFor([&] { return !statuses.empty(); }, 20'000)) << wav.toStdString();
         return statuses.empty() ? std::pair{0, CommandStatus::NothingEvaluated} : statuses.front();
+    };
+    const auto say = [&](const QString& text, const QString& voice) {
+        return sayFile(SpokenSentence(text, folder.Path(), voice));
     };
     // Two voices, a woman's and a man's, of two accents.
     const QStringList voices = {"en-us+f2", "en-us+m3", "en-gb-x-rp+f3", "en-gb-x-rp+m1"};
@@ -210,6 +228,27 @@ TEST_F(RecognizerTest, TheSampleCoursesActivatorStartsItsCommandsAndNoOtherPhras
                         int(status), tag);
         }
     }
+    // A command said after something else, before a pause: an answer, or a cough.
+    const struct
+    {
+        const char* said;
+        bool afterACough;
+        int tag;
+    } afterOther[] = {{"Yes. Vocaro, key", false, 200},
+                      {"I have a room for two nights. Vocaro, next", false, 203},
+                      {"Vocaro, towel", true, 201}};
+    int acceptedAfterOther = 0;
+    int triesAfterOther = 0;
+    for (const QString& voice : voices) {
+        for (const auto& [said, afterACough, tag] : afterOther) {
+            const QString spoken = SpokenSentence(said, folder.Path(), voice);
+            const auto [heard, status] = sayFile(afterACough ? AfterACough(spoken) : spoken);
+            ++triesAfterOther;
+            acceptedAfterOther += status == CommandStatus::CommandAccepted && heard == tag && fired == std::vector{tag};
+            std::printf("%s \"%s%s\": status %d, tag %d\n", qPrintable(voice), afterACough ? "(a cough) " : "", said,
+                        int(status), heard);
+        }
+    }
     int falseOnes = 0;
     int taken = 0;
     for (const QString& voice : {voices[0], voices[1]}) {
@@ -221,12 +260,13 @@ TEST_F(RecognizerTest, TheSampleCoursesActivatorStartsItsCommandsAndNoOtherPhras
             std::printf("%s \"%s\": status %d, tag %d\n", qPrintable(voice), other, int(status), tag);
         }
     }
-    std::printf("activator: %d of %d commands accepted, %d of %d other phrases taken\n", accepted, tries, taken,
-                falseOnes);
+    std::printf("activator: %d of %d commands accepted, %d of %d after something else, %d of %d other phrases taken\n",
+                accepted, tries, acceptedAfterOther, triesAfterOther, taken, falseOnes);
     // Some commands of the other voices are heard as stray speech: that is the command words' scoring, not the
     // activator's.
     EXPECT_EQ(acceptedOfFirstVoice, int(commands.size()));
     EXPECT_GE(accepted, tries / 2);
+    EXPECT_GE(acceptedAfterOther, triesAfterOther / 2);
     EXPECT_EQ(taken, 0);
 }
 
