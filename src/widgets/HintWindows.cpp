@@ -140,24 +140,15 @@ public:
     void ShowOver(TCustomControl& control, TPoint position, const QString& text)
     {
         // Qt's own tooltip takes the pointer where it lies over the control, and so goes at once.
-        constexpr int Padding = 3;
         constexpr int ShownMs = 10'000;
         hideTimer_.start(ShownMs);
         // Told again while the pointer moves over the control.
         if (control_ == &control && Text() == text && isVisible())
             return;
         Hide();
-        TFont font = control.Font();
-        font.Color = FromQColor(QToolTip::palette().color(QPalette::ToolTipText));
-        SetFont(font);
-        SetColor(FromQColor(QToolTip::palette().color(QPalette::ToolTipBase)));
+        TakeLookOf(control);
         SetText(text);
-        const TSize size = UniGetTextExtent(font, text);
-        TRect bounds =
-            TRect::Bounds(control.ClientToScreen(position), {size.Width + 2 * Padding, size.Height + 2 * Padding});
-        if (const QScreen* screen = control.screen())
-            bounds = bounds.Offset(std::min(0, FromQRect(screen->availableGeometry()).Right - bounds.Right), 0);
-        SetBounds(bounds);
+        SetBounds(OnScreen(TRect::Bounds(control.ClientToScreen(position), NeededSize(control)), control));
         control_ = &control;
         control.installEventFilter(this);
         show();
@@ -178,8 +169,9 @@ public:
 protected:
     void Paint() override
     {
-        TGenericHintWindow::Paint();
-        UniDrawText(Canvas(), Text(), ClientRect(), {TextFormat::SingleLine, TextFormat::Center, TextFormat::VCenter});
+        Canvas().FrameRect(ClientRect(), Font().Color);
+        UniDrawText(Canvas(), Text(), ClientRect().Inflated(-TextMargin.Width, -TextMargin.Height),
+                    TextFormat::WordBreak);
     }
 
     bool eventFilter(QObject*, QEvent* event) override
@@ -199,6 +191,34 @@ protected:
     }
 
 private:
+    // Around the text. A hint placed 3 pixels left of a caption starts its text where the caption starts.
+    static constexpr TSize TextMargin{3, 1};
+
+    // The control's font, in the colours of the desktop's tooltips, so that it reads on their background.
+    void TakeLookOf(const TCustomControl& control)
+    {
+        TFont font = control.Font();
+        font.Color = FromQColor(QToolTip::palette().color(QPalette::ToolTipText));
+        SetFont(font);
+        SetColor(FromQColor(QToolTip::palette().color(QPalette::ToolTipBase)));
+    }
+
+    // The text broken at words only where it is wider than the screen, or where it breaks its lines itself.
+    TSize NeededSize(const TCustomControl& control) const
+    {
+        const QScreen* screen = control.screen();
+        const int widest = screen ? screen->availableGeometry().width() - 2 * TextMargin.Width : MaxHintWidth;
+        const TSize text = MeasureText(widest);
+        return {text.Width + 2 * TextMargin.Width, text.Height + 2 * TextMargin.Height};
+    }
+
+    static TRect OnScreen(const TRect& bounds, const TCustomControl& control)
+    {
+        const QScreen* screen = control.screen();
+        return screen ? bounds.Offset(std::min(0, FromQRect(screen->availableGeometry()).Right - bounds.Right), 0)
+                      : bounds;
+    }
+
     QPointer<QWidget> control_;
     QTimer hideTimer_;
 };

@@ -57,9 +57,9 @@ private:
 // The one that the screens and the plan share. It lives as long as the application object.
 TSmoothHintWindow& SharedHintWindow();
 
-// Shows the whole of a cut-off text over its control, in the control's font, at a point of the control. The pointer
-// that rests on the control passes through it: it goes when the pointer leaves the control, on a click or a key, and
-// after a while.
+// Shows the whole of a cut-off text over its control, in the control's font, at a point of the control; a text wider
+// than the screen breaks at words. The pointer that rests on the control passes through it: it goes when the pointer
+// leaves the control, on a click or a key, and after a while.
 void ShowTextTooltip(TCustomControl& control, TPoint position, const QString& text);
 // The one that is on show, if any.
 const TGenericHintWindow* ShownTextTooltip();

@@ -1,5 +1,7 @@
+#include "base/graphics/TextOutput.h"
 #include "base/program/CourseSettings.h"
 #include "base/program/LearnerOptions.h"
+#include "base/style/FontDefs.h"
 #include "platform/gui/Application.h"
 #include "support/common/WaitFor.h"
 #include "support/screens/ScreenStage.h"
@@ -8,6 +10,7 @@
 #include "widgets/ListLabel.h"
 #include "widgets/RadioButtonEx.h"
 
+#include <QHelpEvent>
 #include <QTest>
 
 TEST(VocaroPanel, MarksConfidenceHoldsTheLevelAndClearsItself)
@@ -75,6 +78,54 @@ TEST(RadioButton, UnchecksOnlyItsOwnGroup)
     loner.AllowUnchecking = true;
     QTest::mouseClick(&loner, Qt::LeftButton);
     EXPECT_FALSE(loner.Checked());
+}
+
+// A radio button's caption starts 20 pixels in, a label's at its left edge: over either, the hint's text lies where the
+// control draws it. Wider than the screen, the text breaks at words.
+TEST(TextTooltip, ShowsACutTextWholeOverTheControl)
+{
+    const QString cut = "At the airport, with its check-in desks, gates and queues";
+    QString endless;
+    while (UniGetTextExtent(GetFont(FontId::ExerciseText), endless).Width < 2 * ScreenSize().Width)
+        endless += "and the queues go on ";
+    QWidget form;
+    TRadioButtonEx button(&form);
+    TListLabel label(&form);
+    label.HintAsTooltip = true;
+    label.SetFont(GetFont(FontId::ExerciseText));
+    const struct
+    {
+        TCustomControl* Control;
+        std::function<void(const QString&)> SetText;
+        TPoint HintAt;
+    } controls[] = {{&button, [&](const QString& text) { button.SetCaption(text); }, {17, -3}},
+                    {&label, [&](const QString& text) { label.SetCaption(text); }, {-3, -3}}};
+    for (const auto& [control, setText, hintAt] : controls) {
+        control->SetBounds({10, 10, 150, 30});
+        const auto pointAt = [&] {
+            QHelpEvent pointed(QEvent::ToolTip, {40, 10}, control->mapToGlobal(QPoint(40, 10)));
+            QCoreApplication::sendEvent(control, &pointed);
+            return ShownTextTooltip();
+        };
+        setText("Whole");
+        EXPECT_EQ(pointAt(), nullptr);
+
+        setText(cut);
+        const TGenericHintWindow* hint = pointAt();
+        ASSERT_NE(hint, nullptr);
+        const TSize text = UniGetTextExtent(control->Font(), cut);
+        EXPECT_EQ(hint->BoundsRect(),
+                  TRect::Bounds(control->ClientToScreen(hintAt), {text.Width + 6, text.Height + 2}));
+        EXPECT_EQ(hint->Text(), cut);
+
+        setText(endless);
+        hint = pointAt();
+        ASSERT_NE(hint, nullptr);
+        EXPECT_LE(hint->BoundsRect().Right, ScreenSize().Width);
+        EXPECT_GE(hint->height(), 2 * text.Height + 2);
+        QTest::mouseClick(control, Qt::LeftButton);
+        EXPECT_EQ(ShownTextTooltip(), nullptr);
+    }
 }
 
 TEST(HintWindow, StaysOnTheScreenAndFadesAway)
