@@ -50,13 +50,15 @@ TCategoryResult ProgressOf(const TSagiPlan& plan, const TPlanNode& branch)
     return progress;
 }
 
-void PaintProgress(TCanvas& canvas, TRect bar, const TCategoryResult& progress)
+// A bar needs something in the branch that gives a result, and something of it done.
+bool HasBar(const TCategoryResult& progress)
 {
-    if (progress.ResultCount < 1)
-        return;
+    return progress.ResultCount >= 1 && progress.AvailableCount >= 1;
+}
+
+void PaintBar(TCanvas& canvas, TRect bar, const TCategoryResult& progress)
+{
     canvas.FillRoundRect(bar, BarCorner, clWhite);
-    if (progress.AvailableCount < 1)
-        return;
     const int length = std::max(1, MulDiv(bar.Width(), progress.AvailableCount, progress.ResultCount));
     const auto saved = canvas.Save();
     canvas.IntersectClip(TRect::Bounds(bar.Left, bar.Top, length, bar.Height()));
@@ -204,8 +206,8 @@ bool TFilterPane::event(QEvent* event)
     const TPlanNode* branch = BranchOf(row);
     const TRect bounds = TRect::Bounds(0, row * RowHeight, width(), RowHeight);
     const QString caption = branch ? CaptionOf(*branch) : QString();
-    if (!branch ||
-        UniGetTextExtent(GetFont(FontId::FilterTree), caption).Width <= CaptionRect(bounds, row, *branch).Width())
+    if (!branch || UniGetTextExtent(GetFont(FontId::FilterTree), caption).Width <=
+                       CaptionRect(bounds, row, ProgressOf(plan_, *branch)).Width())
         QToolTip::hideText();
     else
         QToolTip::showText(help.globalPos(), "<nobr>" + caption.toHtmlEscaped(), this, ToQRect(bounds));
@@ -235,12 +237,11 @@ QString TFilterPane::CaptionOf(const TPlanNode& branch) const
 }
 
 // Between the picture and the progress bar, or the row's end for a branch without one.
-TRect TFilterPane::CaptionRect(const TRect& bounds, int row, const TPlanNode& branch) const
+TRect TFilterPane::CaptionRect(const TRect& bounds, int row, const TCategoryResult& progress) const
 {
     constexpr int TextGap = 6;
-    const bool hasBar = ProgressOf(plan_, branch).ResultCount >= 1;
     return {rows_[row].Picture.Width() + TextGap, bounds.Top,
-            hasBar ? ProgressLeft(bounds) : bounds.Right - BarInset.Width, bounds.Bottom};
+            HasBar(progress) ? ProgressLeft(bounds) : bounds.Right - BarInset.Width, bounds.Bottom};
 }
 
 void TFilterPane::PaintRow(TCanvas& canvas, const TRect& bounds, int row, TPlanNode& branch) const
@@ -249,13 +250,15 @@ void TFilterPane::PaintRow(TCanvas& canvas, const TRect& bounds, int row, TPlanN
         canvas.FillRect(bounds, SelectedRowColor);
     canvas.Draw(bounds.Left, bounds.Top, rows_[row].Picture);
 
+    const TCategoryResult progress = ProgressOf(plan_, branch);
     canvas.Font = GetFont(FontId::FilterTree);
     canvas.Font.Color = row == selected_ || row == hot_ ? clBlack : GetSchemeColor(SchemeColor::PlanSecondaryText);
-    DrawCellText(canvas, CaptionOf(branch), CaptionRect(bounds, row, branch));
+    DrawCellText(canvas, CaptionOf(branch), CaptionRect(bounds, row, progress));
 
-    PaintProgress(canvas,
-                  TRect{ProgressLeft(bounds), bounds.Top, bounds.Right, bounds.Bottom}.Inflated(-BarInset.Width,
-                                                                                                -BarInset.Height),
-                  ProgressOf(plan_, branch));
+    if (HasBar(progress))
+        PaintBar(canvas,
+                 TRect{ProgressLeft(bounds), bounds.Top, bounds.Right, bounds.Bottom}.Inflated(-BarInset.Width,
+                                                                                               -BarInset.Height),
+                 progress);
     canvas.FillRect({bounds.Left, bounds.Bottom - 1, bounds.Right, bounds.Bottom}, clWhite);
 }

@@ -42,7 +42,7 @@ private:
     void ShowBranch(int row);
     void SetHotRow(int row);
     QString CaptionOf(const TPlanNode& branch) const;
-    TRect CaptionRect(const TRect& bounds, int row, const TPlanNode& branch) const;
+    TRect CaptionRect(const TRect& bounds, int row, const TCategoryResult& progress) const;
     void PaintRow(TCanvas& canvas, const TRect& bounds, int row, TPlanNode& branch) const;
 
     TSagiPlan& plan_;

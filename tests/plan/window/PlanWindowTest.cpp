@@ -1,13 +1,17 @@
+#include "base/graphics/TextOutput.h"
 #include "base/images/ImageMod.h"
 #include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
 #include "base/program/LearnerOptions.h"
+#include "base/style/ColorSchemes.h"
+#include "base/style/FontDefs.h"
 #include "plan/window/ExamDefinitionViewer.h"
 #include "plan/window/HelpPane.h"
 #include "plan/window/PlanTreeView.h"
 #include "plan/window/SagiPlanForm.h"
 #include "plan/window/SearchSagiPlanDialog.h"
 #include "platform/core/Streams.h"
+#include "platform/gui/QtConvert.h"
 #include "support/common/WaitFor.h"
 #include "support/plan/PlanCourse.h"
 
@@ -385,6 +389,36 @@ TEST_F(PlanWindow, TheFilterShowsACutCaptionWholeWhenPointedAt)
         QCoreApplication::sendEvent(&filter, &pointed);
         EXPECT_EQ(QToolTip::isVisible(), !tip.isEmpty()) << row;
         EXPECT_THAT(QToolTip::text().toStdString(), testing::HasSubstr(tip.toStdString()));
+    }
+}
+
+// A branch gets its bar once something of it is done; until then its caption has the bar's room too.
+TEST_F(PlanWindow, AFilterRowShowsABarOnceSomethingOfItsBranchIsDone)
+{
+    constexpr int RowHeight = 26, BarInset = 10, BarWidth = 100;
+    Settings().FilterPaneEnabled = true;
+    Open();
+    auto& filter = *form->findChild<QWidget*>("FilterTree");
+    const QPoint inBar(filter.width() - BarInset - BarWidth + 5, RowHeight / 2);
+    // Too long to fit beside a bar, short enough for a row without one.
+    QString caption = "Unit";
+    while (UniGetTextExtent(GetFont(FontId::FilterTree), caption).Width < filter.width() - BarWidth)
+        caption += " more";
+    Node(10).Proxy.Name = caption;
+    const auto captionTipShown = [&] {
+        const QPoint spot(filter.width() / 3, RowHeight / 2);
+        QHelpEvent pointed(QEvent::ToolTip, spot, filter.mapToGlobal(spot));
+        QCoreApplication::sendEvent(&filter, &pointed);
+        return QToolTip::isVisible();
+    };
+    for (const bool done : {false, true}) {
+        if (done)
+            form->StoreContentResult(10, G, 90);
+        dynamic_cast<TCustomControl&>(filter).Invalidate();
+        const QColor shown = filter.grab().toImage().pixelColor(inBar);
+        EXPECT_EQ(shown == ToQColor(GetSchemeColor(SchemeColor::ScoreGood)), done);
+        EXPECT_EQ(captionTipShown(), done);
+        QToolTip::hideText();
     }
 }
 
