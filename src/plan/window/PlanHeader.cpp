@@ -88,30 +88,20 @@ void TPlanHeader::ApplyDefaultColumns()
         moveSection(visualIndex(int(column)), position++);
         resizeSection(int(column), width);
     }
-    const bool headerless = !Settings().FaceLiftStyle && !IsDefaultPlanStyle();
-    if (headerless)
-        KeepToPictureColumns(IsDarkStyle());
+    if (KeepsToPictureColumns() && IsDarkStyle()) {
+        for (const PlanColumn column : PictureColumns)
+            resizeSection(int(column), NarrowPictureWidth);
+    }
     if (Settings().ReducedSP) {
-        for (const auto& [column, width] : DefaultColumns)
-            Show(column, column == Caption || column == Content);
         if (Settings().SagiPlanDocked)
             resizeSection(int(Caption), ReducedCaptionWidth);
         resizeSection(int(Content), ReducedScoreWidth);
     }
-    setHidden(Settings().ReducedSP || headerless);
-    HideColumnsOfCourse();
+    setHidden(!ShowsHeader());
+    withheld_ = WithheldColumns();
+    for (const auto& [column, width] : DefaultColumns)
+        Show(column, !IsWithheld(column));
     FitCaptionToView();
-}
-
-void TPlanHeader::KeepToPictureColumns(bool narrow)
-{
-    for (const auto& [column, width] : DefaultColumns) {
-        const bool isPicture = std::ranges::find(PictureColumns, column) != std::end(PictureColumns);
-        if (column != Caption && column != Filler && !isPicture)
-            Show(column, false);
-        if (isPicture && narrow)
-            resizeSection(int(column), NarrowPictureWidth);
-    }
 }
 
 // A caption column near its default width narrows by the few pixels that the column at the view's right edge
@@ -145,22 +135,41 @@ void TPlanHeader::resizeEvent(QResizeEvent* event)
     FitCaptionToView();
 }
 
-void TPlanHeader::HideColumnsOfCourse()
+TPlanHeader::TColumnSet TPlanHeader::WithheldColumns()
 {
-    const std::pair<PlanColumn, bool> absent[] = {
-        {ReadOnly, true},
-        {Dictation, !FrameState().WordFolderPresent},
-        {Level, Settings().NoLevelColumn},
-        {Category, Settings().NoLevelColumn},
-        {Bookmark, !Settings().FaceLiftStyle && !Settings().BookmarksEnabled}};
-    for (const auto& [column, isAbsent] : absent) {
-        if (isAbsent)
-            Show(column, false);
-    }
-    for (const QString& item : SplitCommaText(Settings().InvisibleColumns)) {
+    const TCourseSettings& s = Settings();
+    TColumnSet withheld;
+    const auto withhold = [&](PlanColumn column, bool absent) {
+        if (absent)
+            withheld.set(std::size_t(column));
+    };
+    withhold(ReadOnly, true);
+    withhold(Dictation, !FrameState().WordFolderPresent);
+    withhold(Level, s.NoLevelColumn);
+    withhold(Category, s.NoLevelColumn);
+    withhold(Bookmark, !s.FaceLiftStyle && !s.BookmarksEnabled);
+    for (const QString& item : SplitCommaText(s.InvisibleColumns)) {
         if (const int column = StrToIntDef(item, 0); column > 0 && column < PlanColumnCount)
-            Show(PlanColumn(column), false);
+            withhold(PlanColumn(column), true);
     }
+    for (const auto& [column, width] : DefaultColumns) {
+        if (column == Caption || column == Filler)
+            continue;
+        withhold(column, s.ReducedSP && column != Content);
+        withhold(column,
+                 KeepsToPictureColumns() && std::ranges::find(PictureColumns, column) == std::end(PictureColumns));
+    }
+    return withheld;
+}
+
+bool TPlanHeader::KeepsToPictureColumns()
+{
+    return !Settings().FaceLiftStyle && !IsDefaultPlanStyle();
+}
+
+bool TPlanHeader::ShowsHeader()
+{
+    return !Settings().ReducedSP && !KeepsToPictureColumns();
 }
 
 std::string TPlanHeader::SaveLayout() const
@@ -184,6 +193,9 @@ void TPlanHeader::LoadLayout(std::string_view document)
 {
     TUnitList layout;
     layout.LoadFromBytes(document);
+    // Without a header the learner can neither widen nor move a column: a layout from a plan with one keeps to its
+    // columns' visibility.
+    const bool arranged = ShowsHeader();
     std::multimap<int, int> sectionsByPosition;
     for (const auto& element : layout.Children) {
         const auto number = [&](const char* name) {
@@ -193,7 +205,10 @@ void TPlanHeader::LoadLayout(std::string_view document)
         if (section < 0 || section >= PlanColumnCount)
             continue;
         Show(PlanColumn(section),
-             PlanColumn(section) == Caption || TextIsTrue(element->Properties.ReadValue("Visible")));
+             PlanColumn(section) == Caption ||
+                 (!IsWithheld(PlanColumn(section)) && TextIsTrue(element->Properties.ReadValue("Visible"))));
+        if (!arranged)
+            continue;
         if (number("Width") > 0)
             resizeSection(section, std::clamp(number("Width"), NarrowestColumn, WidestColumn));
         sectionsByPosition.emplace(std::clamp(number("Position"), 0, PlanColumnCount - 1), section);
@@ -242,7 +257,7 @@ void TPlanHeader::contextMenuEvent(QContextMenuEvent* event)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (int position = 0; position < count(); ++position) {
         const auto column = PlanColumn(logicalIndex(position));
-        if (column == Caption || column == Filler || column == ReadOnly)
+        if (column == Caption || column == Filler || IsWithheld(column))
             continue;
         QAction* item = menu->addAction(ShortCaption(column).replace("&", "&&"), this, [this, column](bool on) {
             Show(column, on);

@@ -4,6 +4,7 @@
 #include "plan/window/PlanCells.h"
 
 #include <QHeaderView>
+#include <bitset>
 
 class TPlanHeader : public QHeaderView
 {
@@ -25,11 +26,19 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    using TColumnSet = std::bitset<PlanColumnCount>;
+
+    // The columns that the course and its style leave out. No layout of the learner's brings them back, and the
+    // header's menu does not offer them.
+    static TColumnSet WithheldColumns();
+    // The classic styles without a header show only the columns whose pictures say what they are.
+    static bool KeepsToPictureColumns();
+    static bool ShowsHeader();
+    bool IsWithheld(PlanColumn column) const { return withheld_[std::size_t(column)]; }
     void Show(PlanColumn column, bool shown) { setSectionHidden(int(column), !shown); }
-    void HideColumnsOfCourse();
-    void KeepToPictureColumns(bool narrow);
     void FitCaptionToView();
 
+    TColumnSet withheld_;
     // The full layout while the compact one is on show.
     std::string fullLayout_;
 };

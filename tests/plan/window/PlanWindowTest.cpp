@@ -17,10 +17,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QSlider>
 #include <QTest>
@@ -268,6 +270,64 @@ TEST_F(PlanWindow, TheColumnLayoutSurvivesCompactModeAndARestart)
     Tree().Header().SetCompact(false);
     EXPECT_EQ(Tree().columnWidth(date), 77);
     EXPECT_EQ(Tree().Header().visualIndex(date), 1);
+}
+
+// A layout stored where every column was on show brings back none of those that the course or its style leaves out,
+// neither after compact mode; nor does the header's menu offer them. A plan without a header keeps its own widths.
+TEST_F(PlanWindow, AStoredLayoutBringsBackNoColumnThatTheCourseLeavesOut)
+{
+    using enum PlanColumn;
+    constexpr int StoredWidth = 60;
+    Open();
+    for (int section = 0; section < PlanColumnCount; ++section)
+        Tree().Header().setSectionHidden(section, false);
+    Tree().Header().resizeSection(int(Content), StoredWidth);
+    TMemoryStream everything;
+    form->SaveColumnLayout(everything);
+    const TCourseSettings usual = Settings();
+
+    const struct
+    {
+        std::function<void(TCourseSettings&)> Set;
+        std::vector<PlanColumn> Shown;
+        bool HasHeader;
+    } courses[] = {
+        {[](TCourseSettings& s) { s.KellithStyle = true; }, {Caption, Content, Pronunciation, Bookmark, Filler}, false},
+        {[](TCourseSettings& s) { s.ReducedSP = true; }, {Caption, Content, Filler}, false},
+        {[](TCourseSettings& s) { s.NoLevelColumn = true; },
+         {Caption, Content, Pronunciation, Date, Time, Type, Options, Bookmark, Filler},
+         true},
+        {[](TCourseSettings& s) { s.InvisibleColumns = "7,8,11"; },
+         {Caption, Content, Pronunciation, Type, Options, Category, Level, Filler},
+         true},
+    };
+    const auto shownColumns = [&] {
+        std::vector<PlanColumn> shown;
+        for (int position = 0; position < PlanColumnCount; ++position) {
+            if (const int section = Tree().Header().logicalIndex(position); !Tree().Header().isSectionHidden(section))
+                shown.push_back(PlanColumn(section));
+        }
+        return shown;
+    };
+    for (const auto& [set, shown, hasHeader] : courses) {
+        Settings() = usual;
+        set(Settings());
+        for (const bool compact : {false, true}) {
+            LearnerOptions().Compact = compact;
+            form = CreateForm<TSagiPlanForm>(frame);
+            form->LoadColumnLayout(&everything);
+            Tree().Header().SetCompact(false);
+            EXPECT_EQ(shownColumns(), shown) << shown.size() << compact;
+            EXPECT_EQ(Tree().columnWidth(int(Content)) == StoredWidth, hasHeader) << shown.size() << compact;
+        }
+        TPlanHeader& header = Tree().Header();
+        QContextMenuEvent asked(QContextMenuEvent::Mouse, {5, 5}, header.mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(header.viewport(), &asked);
+        auto* menu = header.findChild<QMenu*>();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->actions().size(), std::ssize(shown) - 2) << shown.size();
+        delete menu;
+    }
 }
 
 // The caption column gives up a few pixels rather than let the view cut the column at its right edge, takes them
