@@ -193,8 +193,8 @@ void TPlanHeader::LoadLayout(std::string_view document)
 {
     TUnitList layout;
     layout.LoadFromBytes(document);
-    // Without a header the learner can neither widen nor move a column: a layout from a plan with one keeps to its
-    // columns' visibility.
+    // Without a header the learner can neither widen nor move a column, so of a stored layout only the columns'
+    // visibility counts.
     const bool arranged = ShowsHeader();
     std::multimap<int, int> sectionsByPosition;
     for (const auto& element : layout.Children) {
