@@ -66,11 +66,12 @@ QString ShortCaption(PlanColumn column)
 
 } // namespace
 
-TPlanHeader::TPlanHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+TPlanHeader::TPlanHeader(QAbstractScrollArea* view) : QHeaderView(Qt::Horizontal, view), view_(*view)
 {
     setMinimumSectionSize(NarrowestColumn);
     setMaximumSectionSize(WidestColumn);
     setSectionsMovable(!Settings().NonInteractiveSP);
+    view_.viewport()->installEventFilter(this);
 }
 
 QSize TPlanHeader::sizeHint() const
@@ -82,7 +83,7 @@ void TPlanHeader::ApplyDefaultColumns()
 {
     setStretchLastSection(false);
     setSectionResizeMode(Settings().NonInteractiveSP ? Fixed : Interactive);
-    setSectionResizeMode(int(Filler), Stretch);
+    setSectionResizeMode(int(Filler), ShowsHeader() ? Stretch : Fixed);
     int position = 0;
     for (const auto& [column, width] : DefaultColumns) {
         moveSection(visualIndex(int(column)), position++);
@@ -92,16 +93,15 @@ void TPlanHeader::ApplyDefaultColumns()
         for (const PlanColumn column : PictureColumns)
             resizeSection(int(column), NarrowPictureWidth);
     }
-    if (Settings().ReducedSP) {
-        if (Settings().SagiPlanDocked)
-            resizeSection(int(Caption), ReducedCaptionWidth);
+    captionWidth_ = Settings().ReducedSP && Settings().SagiPlanDocked ? ReducedCaptionWidth : DefaultCaptionWidth;
+    resizeSection(int(Caption), captionWidth_);
+    if (Settings().ReducedSP)
         resizeSection(int(Content), ReducedScoreWidth);
-    }
     setHidden(!ShowsHeader());
     withheld_ = WithheldColumns();
     for (const auto& [column, width] : DefaultColumns)
         Show(column, !IsWithheld(column));
-    FitCaptionToView();
+    FitToView();
 }
 
 // A caption column near its default width narrows by the few pixels that the column at the view's right edge
@@ -110,29 +110,55 @@ void TPlanHeader::FitCaptionToView()
 {
     const int caption = int(Caption);
     const int width = sectionSize(caption);
-    if (isSectionHidden(caption) || width > DefaultCaptionWidth || width < DefaultCaptionWidth - LargestCaptionGive)
+    if (isSectionHidden(caption) || width > captionWidth_ || width < captionWidth_ - LargestCaptionGive)
         return;
+    const int room = view_.viewport()->width();
     int give = 0;
-    for (int position = 0, right = DefaultCaptionWidth; position < count(); ++position) {
+    for (int position = 0, right = captionWidth_; position < count() && give == 0; ++position) {
         const int section = logicalIndex(position);
         if (section == caption || section == int(Filler) || isSectionHidden(section))
             continue;
         const int left = right;
         right += sectionSize(section);
-        if (left < viewport()->width() && right > viewport()->width()) {
-            give = right - viewport()->width();
-            break;
-        }
+        // The filler stretches, but keeps its narrowest width even where the columns before it fill the view.
+        const int end = FillerFollows(position) ? right + NarrowestColumn : right;
+        if (left < room && end > room)
+            give = end - room;
     }
-    const int fitted = give <= LargestCaptionGive ? DefaultCaptionWidth - give : DefaultCaptionWidth;
+    const int fitted = give <= LargestCaptionGive ? captionWidth_ - give : captionWidth_;
     if (fitted != width)
         resizeSection(caption, fitted);
 }
 
-void TPlanHeader::resizeEvent(QResizeEvent* event)
+bool TPlanHeader::FillerFollows(int position) const
 {
-    QHeaderView::resizeEvent(event);
+    for (int next = position + 1; next < count(); ++next) {
+        if (const int section = logicalIndex(next); !isSectionHidden(section))
+            return section == int(Filler);
+    }
+    return false;
+}
+
+void TPlanHeader::FitToView()
+{
     FitCaptionToView();
+    if (!ShowsHeader())
+        FillViewWithFiller();
+}
+
+// The view lays out only a header that is shown, and only a header that is laid out stretches its filler.
+void TPlanHeader::FillViewWithFiller()
+{
+    if (!isSectionHidden(int(Filler)))
+        resizeSection(int(Filler),
+                      std::max(NarrowestColumn, view_.viewport()->width() - (length() - sectionSize(int(Filler)))));
+}
+
+bool TPlanHeader::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view_.viewport() && event->type() == QEvent::Resize)
+        FitToView();
+    return QHeaderView::eventFilter(watched, event);
 }
 
 TPlanHeader::TColumnSet TPlanHeader::WithheldColumns()
@@ -215,7 +241,7 @@ void TPlanHeader::LoadLayout(std::string_view document)
     }
     for (const auto& [position, section] : sectionsByPosition)
         moveSection(visualIndex(section), position);
-    FitCaptionToView();
+    FitToView();
 }
 
 void TPlanHeader::SetCompact(bool compact)
@@ -227,7 +253,7 @@ void TPlanHeader::SetCompact(bool compact)
         if (column != Caption && column != Content && column != Pronunciation && column != Filler)
             Show(column, false);
     }
-    FitCaptionToView();
+    FitToView();
 }
 
 void TPlanHeader::paintSection(QPainter* painter, const QRect& rect, int section) const
@@ -261,7 +287,7 @@ void TPlanHeader::contextMenuEvent(QContextMenuEvent* event)
             continue;
         QAction* item = menu->addAction(ShortCaption(column).replace("&", "&&"), this, [this, column](bool on) {
             Show(column, on);
-            FitCaptionToView();
+            FitToView();
         });
         item->setCheckable(true);
         item->setChecked(!isSectionHidden(int(column)));

@@ -9,7 +9,7 @@
 class TPlanHeader : public QHeaderView
 {
 public:
-    explicit TPlanHeader(QWidget* parent);
+    explicit TPlanHeader(QAbstractScrollArea* view);
 
     void ApplyDefaultColumns();
     // As "SagiHeader.xml". In compact mode, the layout that leaving it brings back.
@@ -23,7 +23,7 @@ public:
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int section) const override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     using TColumnSet = std::bitset<PlanColumnCount>;
@@ -36,8 +36,14 @@ private:
     static bool ShowsHeader();
     bool IsWithheld(PlanColumn column) const { return withheld_[std::size_t(column)]; }
     void Show(PlanColumn column, bool shown) { setSectionHidden(int(column), !shown); }
+    void FitToView();
     void FitCaptionToView();
+    bool FillerFollows(int position) const;
+    void FillViewWithFiller();
 
+    QAbstractScrollArea& view_;
+    // What the caption column has before it fits the view.
+    int captionWidth_ = 0;
     TColumnSet withheld_;
     // The full layout while the compact one is on show.
     std::string fullLayout_;

@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 #include <QToolTip>
@@ -368,19 +369,23 @@ TEST_F(PlanWindow, TheColumnAtTheRightEdgeIsNotCut)
     EXPECT_EQ(header.sectionSize(caption), 120);
 }
 
-// The special style docks a plan without a header: the captions and both result columns fit its width.
-TEST_F(PlanWindow, TheDockedPlanOfTheSpecialStyleShowsBothResultColumns)
+// The special style docks a plan without a header: the captions and all the result columns fit its width, and it
+// needs no scrolling sideways.
+TEST_F(PlanWindow, TheDockedPlanOfTheSpecialStyleShowsAllResultColumns)
 {
+    using enum PlanColumn;
     Settings().SpecialStyle = Settings().SagiPlanDocked = true;
+    FrameState().WordFolderPresent = true;
     Open();
     form->resize(Settings().DockedSagiPlanWidth, form->height());
     ASSERT_TRUE(WaitFor([&] { return Tree().viewport()->width() <= form->width(); }));
     const TPlanHeader& header = Tree().Header();
-    for (const PlanColumn column : {PlanColumn::Content, PlanColumn::Pronunciation}) {
+    for (const PlanColumn column : {Content, Pronunciation, Dictation, Bookmark, Filler}) {
         ASSERT_FALSE(header.isSectionHidden(int(column)));
         EXPECT_LE(header.sectionPosition(int(column)) + header.sectionSize(int(column)), Tree().viewport()->width())
             << int(column);
     }
+    EXPECT_EQ(Tree().horizontalScrollBar()->maximum(), 0);
 }
 
 // Without a header nothing names a column: such a plan shows the captions beside the pictures of the results and the
