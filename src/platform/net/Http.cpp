@@ -12,7 +12,7 @@ struct THttpClient::State
     {
         const std::scoped_lock lock(Mutex);
         if (Idle.empty())
-            return TCurlConnections(curl_multi_init());
+            return TCurlConnections(Curl().MultiInit());
         TCurlConnections connections = std::move(Idle.back());
         Idle.pop_back();
         return connections;
@@ -43,9 +43,6 @@ THttpClient::~THttpClient() = default;
 
 THttpResponse THttpClient::Send(const THttpRequest& request)
 {
-    // Not in the constructor: a course on the disk should not pay for starting the TLS library.
-    [[maybe_unused]] static const CURLcode started = curl_global_init(CURL_GLOBAL_DEFAULT);
-
     THttpMemory& memory = THttpMemory::Instance();
     for (QString url = request.Url;;) {
         TTransfer transfer(request, url, state_->Agent, state_->Timeouts);

@@ -46,24 +46,24 @@ std::string MaskedLines(std::string_view text)
 
 QString ServerOfUrl(const QString& url)
 {
-    const std::unique_ptr<CURLU, TCurlDeleter<curl_url_cleanup>> parts(curl_url());
-    if (const CURLUcode result = curl_url_set(parts.get(), CURLUPART_URL, RequestUrl(url).constData(), 0))
-        throw EHttpError(EHttpError::Stage::Address, CURLE_URL_MALFORMAT, curl_url_strerror(result));
+    const std::unique_ptr<CURLU, TCurlDeleter<&TCurlFunctions::UrlCleanup>> parts(Curl().Url());
+    if (const CURLUcode result = Curl().UrlSet(parts.get(), CURLUPART_URL, RequestUrl(url).constData(), 0))
+        throw EHttpError(EHttpError::Stage::Address, CURLE_URL_MALFORMAT, Curl().UrlStrerror(result));
     const auto part = [&](CURLUPart which) {
         char* text = nullptr;
-        curl_url_get(parts.get(), which, &text, CURLU_DEFAULT_PORT);
-        const std::unique_ptr<char, TCurlDeleter<curl_free>> owner(text);
+        Curl().UrlGet(parts.get(), which, &text, CURLU_DEFAULT_PORT);
+        const std::unique_ptr<char, TCurlDeleter<&TCurlFunctions::Free>> owner(text);
         return QString(text).toLower();
     };
     const QString scheme = part(CURLUPART_SCHEME);
     if (scheme != "http" && scheme != "https")
         throw EHttpError(EHttpError::Stage::Address, CURLE_UNSUPPORTED_PROTOCOL,
-                         curl_easy_strerror(CURLE_UNSUPPORTED_PROTOCOL));
+                         Curl().EasyStrerror(CURLE_UNSUPPORTED_PROTOCOL));
     return scheme + "://" + part(CURLUPART_HOST) + ':' + part(CURLUPART_PORT);
 }
 
 TTransfer::TTransfer(const THttpRequest& request, const QString& url, const std::string& agent, THttpTimeouts timeouts)
-    : request_(request), timeouts_(timeouts), handle_(curl_easy_init()), cookies_(THttpMemory::Instance().Cookies())
+    : request_(request), timeouts_(timeouts), handle_(Curl().EasyInit()), cookies_(THttpMemory::Instance().Cookies())
 {
     if (!handle_)
         throw std::bad_alloc();
@@ -91,7 +91,7 @@ TTransfer::TTransfer(const THttpRequest& request, const QString& url, const std:
 
 void TTransfer::SetMessage()
 {
-    const auto addHeader = [this](const char* line) { headers_.reset(curl_slist_append(headers_.release(), line)); };
+    const auto addHeader = [this](const char* line) { headers_.reset(Curl().SlistAppend(headers_.release(), line)); };
     addHeader("Expect:");
     for (const std::string& line : request_.Headers)
         addHeader(line.c_str());
@@ -192,15 +192,15 @@ std::int64_t TTransfer::BytesMoved() const
 CURLcode TTransfer::Wait(CURLM* connections)
 {
     using Clock = std::chrono::steady_clock;
-    curl_multi_add_handle(connections, handle_.get());
-    const TScopeExit detach([&] { curl_multi_remove_handle(connections, handle_.get()); });
+    Curl().MultiAddHandle(connections, handle_.get());
+    const TScopeExit detach([&] { Curl().MultiRemoveHandle(connections, handle_.get()); });
 
     std::int64_t moved = 0;
     for (auto lastMove = Clock::now();;) {
         int count = 0;
-        if (curl_multi_perform(connections, &count) != CURLM_OK)
+        if (Curl().MultiPerform(connections, &count) != CURLM_OK)
             return CURLE_FAILED_INIT;
-        if (const CURLMsg* done = curl_multi_info_read(connections, &count))
+        if (const CURLMsg* done = Curl().MultiInfoRead(connections, &count))
             return done->data.result;
         if (request_.IsCancelled && request_.IsCancelled())
             throw EAbort();
@@ -210,7 +210,7 @@ CURLcode TTransfer::Wait(CURLM* connections)
             lastMove = Clock::now();
         else if (Clock::now() - lastMove > timeouts_.Stall)
             return CURLE_OPERATION_TIMEDOUT;
-        curl_multi_poll(connections, nullptr, 0, PollIntervalMs, nullptr);
+        Curl().MultiPoll(connections, nullptr, 0, PollIntervalMs, nullptr);
     }
 }
 
@@ -226,7 +226,7 @@ THttpResponse TTransfer::Run(CURLM* connections)
         response_.Status = HttpStatus::ProxyAuthenticationRequired;
     else if (result != CURLE_OK && !isEndedByReceiver_)
         throw EHttpError(response_.Status ? EHttpError::Stage::Receive : EHttpError::Stage::Send, result,
-                         *errorText_ ? errorText_ : curl_easy_strerror(result));
+                         *errorText_ ? errorText_ : Curl().EasyStrerror(result));
     return response_;
 }
 

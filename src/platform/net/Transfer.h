@@ -1,23 +1,10 @@
 // One exchange with a server through libcurl, redirects included.
 #pragma once
 
+#include "platform/net/Curl.h"
 #include "platform/net/Http.h"
 
-#include <curl/curl.h>
-
 #include <exception>
-
-template <auto Free>
-struct TCurlDeleter
-{
-    template <class T>
-    void operator()(T* handle) const
-    {
-        Free(handle);
-    }
-};
-// Holds the open connections between transfers.
-using TCurlConnections = std::unique_ptr<CURLM, TCurlDeleter<curl_multi_cleanup>>;
 
 // Scheme, host and port of an address. Throws EHttpError for one that is not http or https.
 QString ServerOfUrl(const QString& url);
@@ -35,18 +22,18 @@ public:
     long OfferedMethods() const;
 
 private:
-    using TList = std::unique_ptr<curl_slist, TCurlDeleter<curl_slist_free_all>>;
+    using TList = std::unique_ptr<curl_slist, TCurlDeleter<&TCurlFunctions::SlistFreeAll>>;
 
     template <class T>
     void Set(CURLoption option, T value)
     {
-        curl_easy_setopt(handle_.get(), option, value);
+        Curl().EasySetopt(handle_.get(), option, value);
     }
     template <class T>
     T Info(CURLINFO info) const
     {
         T value{};
-        curl_easy_getinfo(handle_.get(), info, &value);
+        Curl().EasyGetinfo(handle_.get(), info, &value);
         return value;
     }
 
@@ -63,7 +50,7 @@ private:
     const THttpRequest& request_;
     THttpTimeouts timeouts_;
     TList headers_;
-    std::unique_ptr<CURL, TCurlDeleter<curl_easy_cleanup>> handle_;
+    std::unique_ptr<CURL, TCurlDeleter<&TCurlFunctions::EasyCleanup>> handle_;
     std::vector<std::string> cookies_;
     THttpResponse response_;
     bool hasHead_ = false;

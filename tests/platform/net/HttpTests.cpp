@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <link.h>
+
 using namespace std::chrono_literals;
 using testing::HasSubstr;
 using testing::Not;
@@ -29,7 +31,25 @@ TServerReply AskForLogin(const TServerRequest& request)
     return {.Status = 401, .Headers = {"WWW-Authenticate: Basic realm=\"course\""}, .Body = "Who are you?"};
 }
 
+bool IsLibcurlLoaded()
+{
+    const auto visit = [](dl_phdr_info* object, std::size_t, void*) {
+        return int(std::string_view(object->dlpi_name).find("/libcurl.") != std::string_view::npos);
+    };
+    return ::dl_iterate_phdr(visit, nullptr) != 0;
+}
+
 } // namespace
+
+// libcurl brings dozens of libraries along, which a course that never goes on line should not wait for at start.
+TEST(Http, LoadsLibcurlWithTheFirstRequest)
+{
+    THttpServer server(Echo);
+    THttpClient client("Test");
+    EXPECT_FALSE(IsLibcurlLoaded());
+    EXPECT_EQ(client.Send({.Url = server.Url("/")}).Body, "GET / ");
+    EXPECT_TRUE(IsLibcurlLoaded());
+}
 
 TEST(Http, SendsAddressAndBodyAsGivenOverOneConnection)
 {
