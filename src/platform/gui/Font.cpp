@@ -34,13 +34,28 @@ constexpr struct
 // Supplies the Thai letters that the stand-ins lack.
 constexpr const char* ThaiFace = "Loma";
 
-QString InstalledFace(const QString& face)
+QString StandInFor(const QString& face)
 {
     if (!QFontDatabase::hasFamily(face))
         for (const auto& [name, standIn] : StandIns)
             if (face.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
                 return standIn;
     return face;
+}
+
+// Whether the database has a family is asked of fontconfig, whose substitution rules take milliseconds each time; the
+// answer changes only when a font is installed.
+std::map<QString, QString>& InstalledFaces()
+{
+    static std::map<QString, QString> faces;
+    return faces;
+}
+
+QString InstalledFace(const QString& face)
+{
+    std::map<QString, QString>& faces = InstalledFaces();
+    const auto known = faces.find(face);
+    return known != faces.end() ? known->second : faces.emplace(face, StandInFor(face)).first->second;
 }
 
 QFont MakeFont(const TFont& font)
@@ -79,8 +94,11 @@ TFontCache& FontCache()
 const TRealizedFont& Realize(const TFont& font)
 {
     TFontCache& cache = FontCache();
-    if (cache.empty()) // Qt's fonts must not outlive its application object.
-        qAddPostRoutine([] { FontCache().clear(); });
+    if (cache.empty()) // Qt's fonts must not outlive its application object, nor what it knew of them.
+        qAddPostRoutine([] {
+            FontCache().clear();
+            InstalledFaces().clear();
+        });
     return cache.try_emplace({font.PixelSize, font.Style.Bits(), font.Name}, font).first->second;
 }
 
@@ -131,5 +149,6 @@ QStringList InstallFont(std::string_view bytes)
 {
     const int id = QFontDatabase::addApplicationFontFromData(QByteArrayView(bytes).toByteArray());
     FontCache().clear();
+    InstalledFaces().clear();
     return QFontDatabase::applicationFontFamilies(id);
 }
