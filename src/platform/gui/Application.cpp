@@ -16,14 +16,18 @@
 
 #include <algorithm>
 #include <array>
+#include <clocale>
 #include <iostream>
+#include <thread>
 
+#include <fontconfig/fontconfig.h>
 #include <malloc.h>
 
 namespace {
 
 std::optional<bool> activeOverride;
 QPointer<QWidget> mainForm;
+std::thread fontSetUp;
 
 void Fire(const std::function<void()>& handler)
 {
@@ -59,7 +63,23 @@ void KeepPictureMemory()
     mallopt(M_TRIM_THRESHOLD, 2 * largestKeptBlock);
 }
 
-// The browser module can only be loaded late if these are set before the application object exists.
+// The first font asks fontconfig, which then reads its set-up: some sixty files of rules, several milliseconds of work
+// that needs no display. It is read while the toolkit connects to the display, and the toolkit finds it done. The
+// toolkit sets the program's locale from the environment as it starts, while fontconfig reads numbers in that locale:
+// set here first, it stays as it is.
+void ReadFontSetUp()
+{
+    std::setlocale(LC_ALL, "");
+    fontSetUp = std::thread([] { FcInit(); });
+}
+
+void WaitForFontSetUp()
+{
+    if (fontSetUp.joinable())
+        fontSetUp.join();
+}
+
+// Before the application object exists. The browser module can only be loaded late if these are set by then.
 int& PrepareToolkit(int& argc)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -69,6 +89,8 @@ int& PrepareToolkit(int& argc)
     // Our windows choose their own places, which Wayland does not allow.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    // Last: the environment must not change while fontconfig reads it.
+    ReadFontSetUp();
     return argc;
 }
 
@@ -79,6 +101,7 @@ TApplication::TApplication(int& argc, char** argv)
 {
     KeepPictureMemory();
     InstallCrashReport();
+    WaitForFontSetUp();
     setFont(ToQFont(TFont()));
     connect(this, &QGuiApplication::applicationStateChanged, this, [] {
         if (!activeOverride)
