@@ -8,6 +8,7 @@
 #include "base/program/LearnerOptions.h"
 #include "base/program/Messages.h"
 #include "coursedata/course/AppMessageBox.h"
+#include "coursedata/course/ExIF.h"
 #include "coursedata/course/PrjIF.h"
 #include "coursedata/course/TextIF.h"
 #include "plan/window/ExamDefinitionViewer.h"
@@ -370,7 +371,10 @@ void TSagiPlanForm::ChangeLanguage(TLanguage language)
     SendMessage(this, AppMessage::SwitchLanguage, ProjectInterface().Translated);
 
     const TApplicationState state = FrameState().ApplicationState;
-    if (state == asQuery || state == asExercise || state == asWordBrowse)
+    // The exercise is read again in the new language, where the open screen shows it anew.
+    if (state == asExercise)
+        ExerciseInterface().SelectExercise(ExerciseInterface().Current().ID);
+    else if (state == asQuery || state == asWordBrowse)
         OpenNode(FindNode(CurrentScreen()->NodeKey()));
     else if (state == asFolder || state == asResults)
         CurrentScreen()->Rebuild();

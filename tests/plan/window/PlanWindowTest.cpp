@@ -5,6 +5,8 @@
 #include "base/program/LearnerOptions.h"
 #include "base/style/ColorSchemes.h"
 #include "base/style/FontDefs.h"
+#include "coursedata/course/ExIF.h"
+#include "coursedata/course/PrjIF.h"
 #include "plan/window/ExamDefinitionViewer.h"
 #include "plan/window/HelpPane.h"
 #include "plan/window/PlanTreeView.h"
@@ -568,6 +570,26 @@ TEST_F(PlanWindow, AChosenSearchResultIsScrolledIntoView)
     EXPECT_TRUE(last.IsSelected());
     EXPECT_TRUE(
         Tree().viewport()->rect().contains(Tree().viewport()->mapFromGlobal(Tree().CaptionRect(&last).center())));
+}
+
+// An exercise that is open when the learner picks another language stays open: it is read again in that language,
+// and no result is stored for answers that the learner has not checked.
+TEST_F(PlanWindow, AnotherLanguageReloadsTheOpenExerciseWithoutLeavingIt)
+{
+    Open();
+    FrameState().ApplicationState = asExercise;
+    frame.Shown = Node(G).Key();
+    ExerciseInterface().SelectExercise(G);
+    int reloads = 0;
+    ExerciseInterface().Attach(this, [&](const TNotification& notification) {
+        reloads += notification.Code == NotifyCode::Selected && notification.ID == G ? 1 : 0;
+    });
+    form->Menus().OnLanguage(LANG_GERMAN);
+    ExerciseInterface().Detach(this);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ProjectInterface().GetTranslationLanguage(), LANG_GERMAN);
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(frame.Results, std::vector<ResultCode>());
 }
 
 TEST_F(PlanWindow, AnExamIsPutTogetherAndOpened)

@@ -14,7 +14,8 @@ TTableWriter ExerciseTable(int perCategory)
     TTableWriter table =
         MakeTable("_EX", "ID EXTYPE EXCATEGORY GRAMMARFEATURES$ CONTENTFEATURES$ HEADLINE$ MEX$ MDATA$ "
                          "EXERCISELANGUAGE EXDOMAIN EXLEVEL EXTESTOPTIONS OPTIONFLAGS INSTRUCTION GRAMMARDESCRIPTION$ "
-                         "CONTENTDESCRIPTION$ INTENTIONFEATURES$ GRAMMAR");
+                         "CONTENTDESCRIPTION$ INTENTIONFEATURES$ GRAMMAR DURATION TRACKS$ INTROID$ FEATUREINTROID$ "
+                         "CATEGORYINTROID$ EXX EXY EXW EXH GRX GRY GRW GRH IMGX IMGY IMGW IMGH IMAGE$ TABS$");
     const auto bit = [](TSkillCategory category) { return int(ToSkillBit(category)); };
     for (int i = 0; i < perCategory; ++i) {
         table.Row({GrammarExercise + i, TExerciseType::FillGap, bit(TSkillCategory::Grammar), "90001", "", "Verbs",
