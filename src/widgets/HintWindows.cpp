@@ -31,9 +31,14 @@ void TGenericHintWindow::SetText(const QString& text)
     Invalidate();
 }
 
+// A raised edge: light above and to the left, dark below and to the right.
 void TGenericHintWindow::Paint()
 {
-    Canvas().FrameRect(ClientRect(), clSilver);
+    const TRect r = ClientRect();
+    Canvas().FillRect({r.Left, r.Top, r.Right, r.Top + 1}, clSilver);
+    Canvas().FillRect({r.Left, r.Top, r.Left + 1, r.Bottom}, clSilver);
+    Canvas().FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom}, clGray);
+    Canvas().FillRect({r.Right - 1, r.Top, r.Right, r.Bottom}, clGray);
 }
 
 TSize TGenericHintWindow::MeasureText(int maxWidth) const
@@ -99,7 +104,7 @@ void TSmoothHintWindow::FadeTo(double opacity, int durationMs)
 
 void TSmoothHintWindow::Paint()
 {
-    TGenericHintWindow::Paint();
+    Canvas().FrameRect(ClientRect(), clSilver);
     const TSize size = MeasureText(MaxHintWidth);
     UniDrawText(Canvas(), Text(), ClientRect().Inflated((size.Width - width()) / 2, (size.Height - height()) / 2),
                 {TextFormat::WordBreak, TextFormat::Center});
