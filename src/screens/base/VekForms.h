@@ -148,7 +148,8 @@ protected:
 
     // Classic layout.
     virtual TRect GetNavBarRect() const;
-    // Where the navigation bar ends: before the scroll bar of a window of its own that is too low for the screen.
+    // Where the navigation bar ends: before the scroll bar of a window of its own that is too low for the screen, where
+    // that bar lies over the screen.
     int NavBarRight() const;
     virtual TRect GetVocaroPanelRect() const;
 

@@ -96,8 +96,11 @@ int TVekForm::NavBarRight() const
 {
     const TCourseSettings& settings = Settings();
     const QWidget* holder = window();
-    const bool scrolls = !settings.SagiPlanDocked && holder != this && holder->height() < settings.ContentClientHeight;
-    return settings.ContentClientWidth - (scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0);
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    // A window with room for the bar beside the screen shows the screen whole.
+    const bool covers = !settings.SagiPlanDocked && holder != this && holder->height() < settings.ContentClientHeight &&
+                        holder->width() < settings.ContentClientWidth + bar;
+    return settings.ContentClientWidth - (covers ? bar : 0);
 }
 
 TRect TVekForm::GetVocaroPanelRect() const

@@ -134,16 +134,25 @@ TEST_P(Screen, KeepsItsNoteInThePlan)
 }
 
 // A window too low for its screen scrolls, and its scroll bar would cover the end of the navigation bar, where the
-// next command is.
+// next command is. A window with room for the bar beside the screen keeps the whole bar.
 TEST(ScreenNavBar, EndsBeforeTheScrollBarOfAWindowTooLowForTheScreen)
 {
     TScreenStage stage{Layout::Classic};
     const int width = Settings().ContentClientWidth, height = Settings().ContentClientHeight;
     const int bar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    for (const auto& [windowHeight, barEnd] : {std::pair{height, width}, std::pair{height - 100, width - bar}}) {
-        stage.Frame.resize(width, windowHeight);
+    const struct
+    {
+        QSize Window;
+        int BarEnd;
+    } cases[] = {
+        {{width, height}, width},
+        {{width, height - 100}, width - bar},
+        {{width + bar, height - 100}, width},
+    };
+    for (const auto& [window, barEnd] : cases) {
+        stage.Frame.resize(window);
         const TPlainScreen& screen = stage.Open<TPlainScreen>();
-        EXPECT_EQ(screen.GetNavBar().geometry().right() + 1, barEnd) << windowHeight;
+        EXPECT_EQ(screen.GetNavBar().geometry().right() + 1, barEnd) << window.width() << "x" << window.height();
     }
 }
 
