@@ -142,3 +142,34 @@ TEST_F(FrameSurface, HoldsThePictureUnderTheCoverAndPaintsEachWidgetOnceWhenItLi
     EXPECT_EQ(paints[clear], 1);
     EXPECT_EQ(paints[opaque], 1);
 }
+
+// Between two screens the learner's clicks, double clicks too, reach nothing that the cover hides.
+TEST_F(FrameSurface, TakesTheClicksMeantForWhatLiesUnderTheCover)
+{
+    class TClickCounter : public QWidget
+    {
+    public:
+        using QWidget::QWidget;
+        int Clicks = 0;
+
+    protected:
+        void mousePressEvent(QMouseEvent* event) override
+        {
+            ++Clicks;
+            event->accept();
+        }
+    };
+    TClickCounter beneath(&surface);
+    beneath.setGeometry(0, 0, 100, 100);
+    beneath.show();
+    const QPoint middle = surface.mapTo(&window, beneath.geometry().center());
+
+    surface.SetCovered(true);
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, middle);
+    QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, middle);
+    EXPECT_EQ(beneath.Clicks, 0);
+
+    surface.SetCovered(false);
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, middle);
+    EXPECT_EQ(beneath.Clicks, 1);
+}
