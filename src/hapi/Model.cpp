@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string_view>
 
@@ -226,7 +228,7 @@ void Model::Initialise()
     if (name.empty())
         Fail("The configuration names no acoustic model (MMF)", HapiErrorConfig);
     Unpack(ReadDataFile(name));
-    Return(CreateDecoder(false));
+    Return(CreateDecoder(Whole));
     initialised_ = true;
 }
 
@@ -275,9 +277,10 @@ void Model::ReadScoring(const std::string& text)
         Fail("The acoustic model's phone-floor lies above its phone-ceiling", HapiErrorFormat);
 }
 
-Decoder* Model::CreateDecoder(bool live)
+Decoder* Model::CreateDecoder(Use use)
 {
-    std::vector<std::string> arguments = DecoderArguments();
+    std::unique_ptr<ScoreFolder> scores = use == Whole ? ScoreFolder::Create() : nullptr;
+    std::vector<std::string> arguments = DecoderArguments(scores.get());
     std::vector<char*> argv{const_cast<char*>("hapi")};
     for (auto& argument : arguments)
         argv.push_back(argument.data());
@@ -290,9 +293,10 @@ Decoder* Model::CreateDecoder(bool live)
     if (!ps)
         Fail("The acoustic model cannot be loaded", HapiErrorModel);
     auto decoder = std::make_unique<Decoder>();
-    decoder->live = live;
+    decoder->use = use;
     decoder->ps = ps;
     decoder->logmath = ps_get_logmath(ps);
+    decoder->scores = std::move(scores);
     feat_t* features = ps_get_feat(ps);
     decoder->initialMean.resize(size_t(feat_cepsize(features)));
     cmn_live_get(features->cmn_struct, decoder->initialMean.data());
@@ -305,7 +309,9 @@ Decoder* Model::CreateDecoder(bool live)
 // MAINBEAM and WORDBEAM let the free phones before a long sentence push the sentence's own path out, and scoring
 // the paths fairly under pruning (every senone in every frame) cost more than the whole search. MAXBEAM still caps
 // the models alive in one frame.
-std::vector<std::string> Model::DecoderArguments() const
+// A decoder of whole utterances writes the senone scores of each utterance into its folder, for the passes after
+// the first to read.
+std::vector<std::string> Model::DecoderArguments(const ScoreFolder* scores) const
 {
     static constexpr const char* KeepEveryPath = "0";
     std::vector<std::string> arguments = featureArguments_;
@@ -316,27 +322,70 @@ std::vector<std::string> Model::DecoderArguments() const
     arguments.insert(arguments.end(), std::begin(SearchOptions), std::end(SearchOptions));
     arguments.insert(arguments.end(), {"-beam", KeepEveryPath, "-pbeam", KeepEveryPath, "-wbeam", KeepEveryPath,
                                        "-maxhmmpf", std::to_string(int(Config::Instance().Number("MAXBEAM", 30000)))});
+    if (scores)
+        arguments.insert(arguments.end(), {"-senlogdir", scores->Path()});
     return arguments;
+}
+
+std::unique_ptr<ScoreFolder> ScoreFolder::Create()
+{
+    std::error_code error;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+    if (error)
+        return nullptr;
+    std::string pattern = (temporary / "hapi-scores-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return nullptr;
+    return std::unique_ptr<ScoreFolder>(new ScoreFolder(pattern));
+}
+
+ScoreFolder::~ScoreFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::vector<std::string> ScoreFolder::Files() const
+{
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(path_, error))
+        files.push_back(entry.path().string());
+    return files;
+}
+
+// The decoder names an utterance's scores by its number, in digits of one width.
+std::FILE* ScoreFolder::OpenLast() const
+{
+    const std::vector<std::string> files = Files();
+    const auto last = std::max_element(files.begin(), files.end());
+    return last == files.end() ? nullptr : std::fopen(last->c_str(), "rb");
+}
+
+void ScoreFolder::Clear() const
+{
+    for (const std::string& file : Files())
+        std::remove(file.c_str());
 }
 
 Model::Lease Model::Borrow(Use use)
 {
     {
         std::lock_guard guard(lock_);
-        std::vector<Decoder*>& idle = use == Live ? idleLive_ : idle_;
+        std::vector<Decoder*>& idle = idle_[use];
         if (!idle.empty()) {
             Decoder* decoder = idle.back();
             idle.pop_back();
             return Lease(*this, decoder);
         }
     }
-    return Lease(*this, CreateDecoder(use == Live));
+    return Lease(*this, CreateDecoder(use));
 }
 
 void Model::Return(Decoder* decoder)
 {
     std::lock_guard guard(lock_);
-    (decoder->live ? idleLive_ : idle_).push_back(decoder);
+    idle_[decoder->use].push_back(decoder);
 }
 
 Model::Lease::~Lease()

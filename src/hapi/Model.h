@@ -5,6 +5,7 @@
 #include "hapi/Files.h"
 #include "hapi/Phones.h"
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -76,13 +77,30 @@ struct Scoring
     double WordScore(double evidence, double utterance) const;
 };
 
-struct Decoder
+// A private folder where a decoder that decodes whole utterances writes each utterance's senone scores, so that
+// its later passes over the same utterance read them rather than scoring the acoustic model again.
+class ScoreFolder
 {
-    bool live = false; // decodes as the audio arrives
-    ps_decoder_s* ps = nullptr;
-    logmath_s* logmath = nullptr;
-    std::vector<float> initialMean;
+public:
+    // Without a folder for temporary files, none.
+    static std::unique_ptr<ScoreFolder> Create();
+    ~ScoreFolder();
+    ScoreFolder(const ScoreFolder&) = delete;
+    ScoreFolder& operator=(const ScoreFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // The scores that the last utterance left, open for reading; null when it left none.
+    std::FILE* OpenLast() const;
+    void Clear() const;
+
+private:
+    explicit ScoreFolder(std::string path) : path_(std::move(path)) {}
+    std::vector<std::string> Files() const;
+
+    std::string path_;
 };
+
+struct Decoder;
 
 class Model
 {
@@ -112,19 +130,21 @@ public:
         Model* model_;
         Decoder* decoder_;
     };
-    // Decoders that decode live are kept apart from those that decode whole utterances.
+    // Decoders that decode live are kept apart from those that decode whole utterances, and from those that decode
+    // an utterance again from the senone scores that a decoder of whole utterances left.
     enum Use
     {
         Whole,
-        Live
+        Live,
+        Again
     };
     Lease Borrow(Use use);
 
 private:
     void Unpack(const std::string& archive);
     void ReadScoring(const std::string& text);
-    Decoder* CreateDecoder(bool live);
-    std::vector<std::string> DecoderArguments() const;
+    Decoder* CreateDecoder(Use use);
+    std::vector<std::string> DecoderArguments(const ScoreFolder* scores) const;
     void Return(Decoder* decoder);
 
     std::string fileName_;
@@ -135,8 +155,17 @@ private:
     std::vector<std::string> featureArguments_;
     std::unique_ptr<MemoryFile> emptyDictionary_;
     std::mutex lock_;
-    std::vector<Decoder*> idle_, idleLive_;
+    std::map<Use, std::vector<Decoder*>> idle_;
     std::vector<std::unique_ptr<Decoder>> decoders_;
+};
+
+struct Decoder
+{
+    Model::Use use = Model::Whole;
+    ps_decoder_s* ps = nullptr;
+    logmath_s* logmath = nullptr;
+    std::vector<float> initialMean;
+    std::unique_ptr<ScoreFolder> scores; // of a decoder of whole utterances; null where there is no folder for them
 };
 
 } // namespace hapi

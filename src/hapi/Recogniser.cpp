@@ -152,6 +152,11 @@ void Recogniser::Initialise()
         Fail("The acoustic model is not initialised");
     if (!decoder_)
         decoder_.emplace(model_->Borrow(Model::Whole));
+    // The passes after the first read the senone scores that it wrote, on a decoder of their own: one that has
+    // decoded a whole utterance's cepstra at once has outgrown the index by which it finds the frames of scores read
+    // back, and would write past its end.
+    if ((*decoder_)->scores && !againDecoder_)
+        againDecoder_.emplace(model_->Borrow(Model::Again));
     if (char* phones = ps_lookup_word((*decoder_)->ps, "<sil>")) {
         silencePhone_ = phones;
         ckd_free(phones);
@@ -190,6 +195,12 @@ void Recogniser::SetUpFreePhones(Decoder& decoder)
 
 void Recogniser::UseNetwork(Decoder& decoder, const Network& network)
 {
+    AddWords(decoder, network);
+    SetGrammar(decoder, GrammarSearch, network, false);
+}
+
+void Recogniser::AddWords(Decoder& decoder, const Network& network)
+{
     for (const Network::Slot& slot : network.Slots()) {
         char* known = ps_lookup_word(decoder.ps, slot.decoderWord.c_str());
         if (known)
@@ -197,7 +208,6 @@ void Recogniser::UseNetwork(Decoder& decoder, const Network& network)
         else if (ps_add_word(decoder.ps, slot.decoderWord.c_str(), slot.modelPhone.c_str(), FALSE) < 0)
             Fail("The decoder refuses the phone " + slot.modelPhone, HapiErrorModel);
     }
-    SetGrammar(decoder, GrammarSearch, network, false);
 }
 
 void Recogniser::SetGrammar(Decoder& decoder, const char* search, const Network& network, bool chargingLoops) const
@@ -296,14 +306,29 @@ std::vector<Recogniser::Segment> Recogniser::Segments(const Decoder& decoder)
     return path;
 }
 
+// The whole utterance again, start to end, through the decoder's current search: from the scores that its first
+// pass left where there are some, else from its cepstra.
+void Recogniser::DecodeAgain(Decoder& decoder, const Cepstra& cepstra, std::FILE* scores)
+{
+    if (!scores) {
+        SetMean(decoder, cepstra.mean);
+        if (ps_start_utt(decoder.ps) < 0)
+            Fail("The decoder cannot start", HapiErrorDecoder);
+        Decode(decoder, cepstra);
+        ps_end_utt(decoder.ps);
+        return;
+    }
+    std::rewind(scores);
+    if (ps_decode_senscr(decoder.ps, scores) != cepstra.frames)
+        Fail("The decoder cannot read the utterance's senone scores", HapiErrorDecoder);
+}
+
 Recogniser::FreePhones Recogniser::FreePhoneScores(Decoder& decoder, const Cepstra& cepstra)
 {
     ps_decoder_t* ps = decoder.ps;
     if (ps_set_search(ps, PhoneSearch) < 0)
         Fail("The decoder cannot search free phones", HapiErrorDecoder);
-    ps_start_utt(ps);
-    Decode(decoder, cepstra);
-    ps_end_utt(ps);
+    DecodeAgain(decoder, cepstra, nullptr);
     FreePhones free;
     free.scores.assign(size_t(ps_get_n_frames(ps)) + 1, 0.0);
     free.phones.resize(free.scores.size());
@@ -362,28 +387,89 @@ std::string Recogniser::LiveTrace(const Decoder& live, const Network& network)
     return text;
 }
 
+namespace {
+
+// The senone scores that the first pass over an utterance leaves for the passes after it. The folder holds one
+// utterance's at a time: it is emptied before the first pass and once all are done.
+class SavedScores
+{
+public:
+    explicit SavedScores(const ScoreFolder* folder) : folder_(folder)
+    {
+        if (folder_)
+            folder_->Clear();
+    }
+    ~SavedScores()
+    {
+        if (file_)
+            std::fclose(file_);
+        if (folder_)
+            folder_->Clear();
+    }
+    SavedScores(const SavedScores&) = delete;
+    SavedScores& operator=(const SavedScores&) = delete;
+
+    // Those of the pass that ended last; none without a folder.
+    void TakeLast()
+    {
+        if (folder_ && !(file_ = folder_->OpenLast()))
+            Fail("The decoder left no senone scores", HapiErrorDecoder);
+    }
+    std::FILE* File() const { return file_; }
+
+private:
+    const ScoreFolder* folder_;
+    std::FILE* file_ = nullptr;
+};
+
+} // namespace
+
 void Recogniser::Finish(Decoder& decoder, const Network& network, const std::vector<int16_t>& samples, Result& result)
 {
-    ps_decoder_t* ps = decoder.ps;
     const Cepstra cepstra = Features(decoder, samples);
-    const std::vector<float>& mean = cepstra.mean;
-    SetMean(decoder, mean);
-    if (ps_set_search(ps, GrammarSearch) < 0 || ps_start_utt(ps) < 0)
-        Fail("The decoder cannot start", HapiErrorDecoder);
-    Decode(decoder, cepstra);
-    const std::vector<Segment> partial = Segments(decoder);
-    ps_end_utt(ps);
-    int32 score = 0;
-    const bool complete = ps_get_hyp(ps, &score) != nullptr;
-    std::vector<Segment> path = complete ? Segments(decoder) : partial;
-    if (complete)
-        HearAgainChargingLoops(decoder, network, cepstra, path);
-    SetMean(decoder, mean);
+    SavedScores scores(decoder.scores.get());
+    // The free phones first: their search reaches every model that a network's can reach in the same frame, so the
+    // scores that it leaves serve the network's passes, measured from the same best senone in each frame.
     const FreePhones free = FreePhoneScores(decoder, cepstra);
-    sessionMean_ = mean;
+    scores.TakeLast();
+    Decoder& again = againDecoder_ ? **againDecoder_ : decoder;
+    std::vector<Segment> path;
+    const bool complete = HearNetwork(decoder, again, network, cepstra, scores.File(), path);
+    if (complete)
+        HearAgainChargingLoops(again, network, cepstra, scores.File(), path);
+    sessionMean_ = cepstra.mean;
     result.Clear();
     if (complete || Settings().forceOut)
         BuildResult(decoder, network, path, complete, free, result);
+}
+
+// The path through the network, and whether it reached the network's end. A path that broke off is the best one in
+// the last frame, which only a search from the cepstra can tell before it ends: the scores read back end it at once.
+bool Recogniser::HearNetwork(Decoder& decoder, Decoder& again, const Network& network, const Cepstra& cepstra,
+                             std::FILE* scores, std::vector<Segment>& path)
+{
+    int32 score = 0;
+    if (scores) {
+        if (ps_set_search(again.ps, GrammarSearch) < 0)
+            Fail("The decoder cannot start", HapiErrorDecoder);
+        DecodeAgain(again, cepstra, scores);
+        if (ps_get_hyp(again.ps, &score)) {
+            path = Segments(again);
+            return true;
+        }
+        if (!Settings().forceOut)
+            return false;
+        UseNetwork(decoder, network);
+    }
+    SetMean(decoder, cepstra.mean);
+    if (ps_set_search(decoder.ps, GrammarSearch) < 0 || ps_start_utt(decoder.ps) < 0)
+        Fail("The decoder cannot start", HapiErrorDecoder);
+    Decode(decoder, cepstra);
+    const std::vector<Segment> partial = Segments(decoder);
+    ps_end_utt(decoder.ps);
+    const bool complete = ps_get_hyp(decoder.ps, &score) != nullptr;
+    path = complete ? Segments(decoder) : partial;
+    return complete;
 }
 
 Recogniser::Heard Recogniser::WhatWasHeard(const Network& network, const std::vector<Segment>& path) const
@@ -413,17 +499,15 @@ Recogniser::Heard Recogniser::WhatWasHeard(const Network& network, const std::ve
 // again one word. The first hearing leaves the free phones cheap, for they must take a stray word where a
 // command would otherwise be heard, and a saying of several words is held in place by its other words.
 void Recogniser::HearAgainChargingLoops(Decoder& decoder, const Network& network, const Cepstra& cepstra,
-                                        std::vector<Segment>& path)
+                                        std::FILE* scores, std::vector<Segment>& path)
 {
     const Heard first = WhatWasHeard(network, path);
     if (first.words != 1 || !first.freePhones || network.LoopEntry() == 0)
         return;
     SetGrammar(decoder, ChargedSearch, network, true);
-    SetMean(decoder, cepstra.mean);
-    if (ps_set_search(decoder.ps, ChargedSearch) < 0 || ps_start_utt(decoder.ps) < 0)
+    if (ps_set_search(decoder.ps, ChargedSearch) < 0)
         Fail("The decoder cannot start", HapiErrorDecoder);
-    Decode(decoder, cepstra);
-    ps_end_utt(decoder.ps);
+    DecodeAgain(decoder, cepstra, scores);
     int32 score = 0;
     if (!ps_get_hyp(decoder.ps, &score))
         return;
@@ -666,7 +750,7 @@ Decoder* Recogniser::SetUpSearches(Decoder& decoder, const Network& network, boo
 {
     // The decoder's searches do not come back clean from an utterance: a second one on the same search scores
     // far worse. So each utterance gets new ones.
-    UseNetwork(decoder, network);
+    UseNetwork(againDecoder_ ? **againDecoder_ : decoder, network);
     SetUpFreePhones(decoder);
     // Partial results come from a decoder of their own: one that has decoded live scores every utterance after
     // that worse, as if it too were decoded live.

@@ -7,6 +7,7 @@
 #include "hapi/Model.h"
 #include "hapi/Network.h"
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,6 +77,7 @@ private:
 
     void SetUpFreePhones(Decoder& decoder);
     void UseNetwork(Decoder& decoder, const Network& network);
+    static void AddWords(Decoder& decoder, const Network& network);
     void StartLivePass(Decoder& live);
     void FeedLive(const Frame& frame);
     void EndLivePass();
@@ -100,15 +102,18 @@ private:
     static Cepstra Features(Decoder& decoder, const std::vector<int16_t>& samples);
     static std::vector<float> MeanOf(const Decoder& decoder, const Cepstra& cepstra);
     static void Decode(Decoder& decoder, const Cepstra& cepstra);
+    void DecodeAgain(Decoder& decoder, const Cepstra& cepstra, std::FILE* scores);
     struct Heard
     {
         int words = 0;           // said, counting a word again each time it was said
         bool freePhones = false; // other than silence
     };
     Heard WhatWasHeard(const Network& network, const std::vector<Segment>& path) const;
-    void HearAgainChargingLoops(Decoder& decoder, const Network& network, const Cepstra& cepstra,
+    void HearAgainChargingLoops(Decoder& decoder, const Network& network, const Cepstra& cepstra, std::FILE* scores,
                                 std::vector<Segment>& path);
-    static FreePhones FreePhoneScores(Decoder& decoder, const Cepstra& cepstra);
+    FreePhones FreePhoneScores(Decoder& decoder, const Cepstra& cepstra);
+    bool HearNetwork(Decoder& decoder, Decoder& again, const Network& network, const Cepstra& cepstra,
+                     std::FILE* scores, std::vector<Segment>& path);
     void SetMean(Decoder& decoder, const std::vector<float>& mean);
     void BuildResult(const Decoder& decoder, const Network& network, const std::vector<Segment>& path, bool complete,
                      const FreePhones& free, Result& result) const;
@@ -119,8 +124,9 @@ private:
                      HapiRecCallback callback);
 
     std::shared_ptr<Model> model_;
-    std::optional<Model::Lease> decoder_;     // for whole utterances
-    std::optional<Model::Lease> liveDecoder_; // for partial results
+    std::optional<Model::Lease> decoder_;      // for whole utterances
+    std::optional<Model::Lease> liveDecoder_;  // for partial results
+    std::optional<Model::Lease> againDecoder_; // for the passes after the first, where it leaves senone scores
     uint64_t session_ = 0;
     std::vector<float> sessionMean_;
     Decoder* livePass_ = nullptr; // the live decoder while it decodes an utterance

@@ -11,7 +11,9 @@
 #include <functional>
 
 using testing::Contains;
+using testing::Each;
 using testing::ElementsAreArray;
+using testing::IsEmpty;
 using testing::Not;
 
 namespace {
@@ -183,6 +185,58 @@ TEST(Recognition, ScoresAlikeWithAndWithoutPartialResults)
         EXPECT_GT(live.partials, 0);
         EXPECT_NEAR(TSpeechLibrary::SentenceScore(live.words), alone, 0.01) << "pass " << pass;
     }
+}
+
+// Each pass after the first over an utterance reads back the senone scores that the first left in a folder of its
+// own among the temporary files. Without one, each pass scores the acoustic model itself, and hears the same. The
+// folder keeps no utterance's scores once it has been heard, and goes with the library.
+TEST(Recognition, HearsAlikeWithoutAFolderForTheSenoneScores)
+{
+    const TRecording recording = Join({Silence(0.5), LoadRecording(TestData + Librivox[0].file), Silence(1.5)});
+    const auto hear = [&](const std::function<void()>& afterwards) {
+        TSpeechLibrary library;
+        library.SetPronunciation("vocaro", "V OW K AE R OW");
+        const HapiNet network = library.BuildNetwork({Librivox[0].sentence}, "vocaro", {"next", "back", "help"});
+        const TRecognition heard = library.Recognise(network, recording, true);
+        afterwards();
+        return heard;
+    };
+    const QByteArray saved = qgetenv("TMPDIR");
+    const TTempFolder temporary;
+    qputenv("TMPDIR", temporary.Path().toUtf8());
+    const TRecognition kept = hear([&] {
+        ASSERT_EQ(temporary.Names().size(), 1);
+        EXPECT_THAT(temporary.Names(temporary.Names()[0]), IsEmpty());
+    });
+    EXPECT_THAT(temporary.Names(), IsEmpty());
+    qputenv("TMPDIR", temporary.Path("missing").toUtf8());
+    const TRecognition scored = hear([] {});
+    saved.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", saved);
+
+    ASSERT_EQ(kept.finals, 1);
+    EXPECT_THAT(Words(kept.words), ElementsAreArray(Words(Librivox[0].sentence)));
+    ASSERT_EQ(Words(scored.words), Words(kept.words));
+    for (size_t w = 0; w < kept.words.size(); ++w) {
+        EXPECT_EQ(scored.words[w].score, kept.words[w].score) << kept.words[w].word;
+        EXPECT_EQ(scored.words[w].phoneScores, kept.words[w].phoneScores) << kept.words[w].word;
+        EXPECT_EQ(scored.words[w].phoneMs, kept.words[w].phoneMs) << kept.words[w].word;
+    }
+}
+
+// With FORCEOUT a saying too short for its sentence still gives the sentence: the words heard so far, and the rest
+// unreached, at nothing.
+TEST(Recognition, GivesTheWordsHeardSoFarOfASayingThatBreaksOffWithForceOut)
+{
+    TSpeechLibrary library({"FORCEOUT = T"});
+    TRecording speech = LoadRecording(TestData + Librivox[1].file);
+    speech.samples.resize(size_t(speech.rate) * 8 / 10);
+    const auto recognition =
+        library.Recognise(library.BuildNetwork({Librivox[1].sentence}), Join({Silence(0.5), speech, Silence(1.5)}));
+    ASSERT_EQ(recognition.finals, 1);
+    EXPECT_THAT(Words(recognition.words), ElementsAreArray(Words(Librivox[1].sentence)));
+    EXPECT_GT(recognition.words.front().endMs, 0) << Scores(recognition.words);
+    EXPECT_EQ(recognition.words.back().score, 0) << Scores(recognition.words);
+    EXPECT_THAT(recognition.words.back().phoneMs, Each(0.0)) << Scores(recognition.words);
 }
 
 // What a learner says is heard from its own sound alone: what the decoder heard before, words, commands or noise,
