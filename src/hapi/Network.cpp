@@ -225,7 +225,239 @@ Network::Graph Network::Folded() const
     while (FoldBack(graph)) {
     }
     MergeAlike(graph);
+    if (ChargeOnEntry(graph))
+        while (FoldForward(graph)) {
+        }
+    MergeFollowing(graph);
     return graph;
+}
+
+// What each transition is, as a number: null and its cost (and whether it enters a loop), or the phone of a word and
+// its cost.
+std::vector<int> Network::Kinds(const Graph& graph) const
+{
+    using Key = std::tuple<int, std::string, int, int, std::string, double, bool, double>;
+    std::map<Key, int> kinds;
+    std::vector<int> kind(graph.transitions.size());
+    for (size_t i = 0; i < graph.transitions.size(); ++i) {
+        const Transition& t = graph.transitions[i];
+        Key key{-1, "", -1, -1, "", t.logp, t.loopEntry, t.moved};
+        if (t.slot >= 0) {
+            const Slot& slot = slots_[size_t(t.slot)];
+            const WordInstance& instance = instances_[size_t(slot.instance)];
+            std::string phones;
+            for (size_t other = size_t(t.slot) - size_t(slot.phoneIndex);
+                 other < slots_.size() && slots_[other].instance == slot.instance; ++other)
+                phones += std::to_string(slots_[other].phone) + " ";
+            key = {instance.word, instance.outSym, slot.phoneIndex, slot.phone, phones, t.logp, false, t.moved};
+        }
+        kind[i] = kinds.emplace(key, int(kinds.size())).first->second;
+    }
+    return kind;
+}
+
+// A cost that every path through a part of the network pays on its way out, such as the voice commands' cost of
+// leaving, is charged instead on the phones that lead into that part: each path still pays it once. The garbage
+// after the commands then leads to the end as the garbage after the sentence does, and the two merge
+// (MergeFollowing). The search adds up the costs of a run of null transitions before it rounds them, so a cost is
+// moved only from a null transition whose neighbouring null transitions cost nothing, and only onto phones.
+bool Network::ChargeOnEntry(Graph& graph)
+{
+    const size_t count = size_t(graph.states);
+    std::vector<std::vector<size_t>> in(count), out(count);
+    for (size_t i = 0; i < graph.transitions.size(); ++i) {
+        in[size_t(graph.transitions[i].to)].push_back(i);
+        out[size_t(graph.transitions[i].from)].push_back(i);
+    }
+    const auto costs = [](const Transition& t) { return t.logp != 0 || t.loopEntry || t.moved != 0; };
+    // The states from which a state is reached (backwards) or which it reaches, over null transitions alone, or over
+    // all transitions but one; false when a null transition on the way costs something.
+    const auto reach = [&](int from, bool backwards, bool nullsAlone, size_t skipped, std::vector<bool>& seen) {
+        seen.assign(count, false);
+        seen[size_t(from)] = true;
+        std::vector<int> stack{from};
+        while (!stack.empty()) {
+            const int state = stack.back();
+            stack.pop_back();
+            for (const size_t i : backwards ? in[size_t(state)] : out[size_t(state)]) {
+                const Transition& t = graph.transitions[i];
+                if (i == skipped || (nullsAlone && t.slot >= 0))
+                    continue;
+                if (nullsAlone && costs(t))
+                    return false;
+                const int next = backwards ? t.from : t.to;
+                if (!seen[size_t(next)]) {
+                    seen[size_t(next)] = true;
+                    stack.push_back(next);
+                }
+            }
+        }
+        return true;
+    };
+    bool charged = false;
+    std::vector<bool> around, inside, nulls;
+    for (size_t i = 0; i < graph.transitions.size(); ++i) {
+        const Transition t = graph.transitions[i];
+        if (t.slot >= 0 || t.logp == 0 || t.loopEntry || t.moved != 0 || t.from == graph.start ||
+            out[size_t(t.from)].size() != 1)
+            continue;
+        if (!reach(t.from, true, true, i, nulls) || !reach(t.to, false, true, i, nulls))
+            continue;
+        // The part: the states that reach its way out, and reach the final state through it alone.
+        reach(graph.final, true, false, i, around);
+        inside.assign(count, false);
+        std::vector<int> stack{t.from};
+        inside[size_t(t.from)] = true;
+        while (!stack.empty()) {
+            const int state = stack.back();
+            stack.pop_back();
+            for (const size_t j : in[size_t(state)]) {
+                const int from = graph.transitions[j].from;
+                if (!around[size_t(from)] && !inside[size_t(from)]) {
+                    inside[size_t(from)] = true;
+                    stack.push_back(from);
+                }
+            }
+        }
+        if (inside[size_t(graph.start)])
+            continue;
+        std::vector<size_t> entries;
+        bool phones = true;
+        for (size_t j = 0; j < graph.transitions.size(); ++j) {
+            const Transition& entry = graph.transitions[j];
+            if (inside[size_t(entry.to)] && !inside[size_t(entry.from)]) {
+                entries.push_back(j);
+                phones = phones && entry.slot >= 0 && entry.moved == 0;
+            }
+        }
+        if (!phones || entries.empty())
+            continue;
+        for (const size_t j : entries)
+            graph.transitions[j].moved = t.logp;
+        graph.transitions[i].logp = 0;
+        charged = true;
+    }
+    return charged;
+}
+
+// Folds each state that only leads on through one free null transition into the state it leads to, as Folded does
+// before costs are moved. A state where a pause may fall keeps it, unless the state it leads to has one too.
+bool Network::FoldForward(Graph& graph)
+{
+    const size_t count = size_t(graph.states);
+    std::vector<int> outgoing(count, 0), onward(count, -1);
+    for (const Transition& t : graph.transitions) {
+        ++outgoing[size_t(t.from)];
+        onward[size_t(t.from)] = t.slot < 0 && t.logp == 0 && !t.loopEntry && t.moved == 0 ? t.to : -1;
+    }
+    std::vector<bool> pause(count, false);
+    for (const int state : graph.wordStarts)
+        pause[size_t(state)] = true;
+    std::vector<int> into(count);
+    for (size_t state = 0; state < count; ++state)
+        into[state] = int(state);
+    bool folded = false;
+    for (size_t state = 0; state < count; ++state) {
+        const int to = onward[state];
+        if (outgoing[state] != 1 || to < 0 || to == int(state) || int(state) == graph.start ||
+            int(state) == graph.final || (pause[state] && !pause[size_t(to)]) || into[size_t(to)] != to)
+            continue;
+        into[state] = to;
+        folded = true;
+    }
+    if (!folded)
+        return false;
+    Renumber(graph, into, pause);
+    return true;
+}
+
+// Merges the states that lead on in the same ways: to the same states, through the same phones of the same words at
+// the same costs. The garbage after a sentence and after the voice commands then becomes one, as do the last words
+// that several sentences share. Every path keeps its phones and costs, and which of the copies a phone is reported
+// from makes no difference to the result.
+void Network::MergeFollowing(Graph& graph) const
+{
+    const size_t count = size_t(graph.states);
+    const std::vector<int> kind = Kinds(graph);
+    std::vector<bool> pause(count, false);
+    for (const int state : graph.wordStarts)
+        pause[size_t(state)] = true;
+    std::vector<int> group(count);
+    for (size_t state = 0; state < count; ++state)
+        group[state] = int(state) == graph.start ? 0 : int(state) == graph.final ? 1 : pause[state] ? 2 : 3;
+    std::vector<std::vector<std::pair<int, int>>> outgoing(count); // kind, to
+    for (size_t i = 0; i < graph.transitions.size(); ++i)
+        outgoing[size_t(graph.transitions[i].from)].push_back({kind[i], graph.transitions[i].to});
+    size_t groups = 0;
+    for (;;) {
+        std::map<std::vector<int>, int> classes;
+        std::vector<int> next(count);
+        for (size_t state = 0; state < count; ++state) {
+            std::vector<std::pair<int, int>> ways;
+            for (const auto& [how, to] : outgoing[state])
+                ways.push_back({how, group[size_t(to)]});
+            std::sort(ways.begin(), ways.end());
+            ways.erase(std::unique(ways.begin(), ways.end()), ways.end());
+            std::vector<int> signature{group[state]};
+            for (const auto& [how, to] : ways)
+                signature.insert(signature.end(), {how, to});
+            next[state] = classes.emplace(signature, int(classes.size())).first->second;
+        }
+        group = std::move(next);
+        if (classes.size() == groups)
+            break;
+        groups = classes.size();
+    }
+    if (groups == count)
+        return;
+    std::vector<int> first(groups, -1), into(count);
+    for (size_t state = 0; state < count; ++state) {
+        if (first[size_t(group[state])] < 0)
+            first[size_t(group[state])] = int(state);
+        into[state] = first[size_t(group[state])];
+    }
+    Renumber(graph, into, pause);
+    // Merged copies leave the same transition twice.
+    std::set<std::tuple<int, int, int>> seen;
+    const std::vector<int> kinds = Kinds(graph);
+    std::vector<Transition> transitions;
+    for (size_t i = 0; i < graph.transitions.size(); ++i)
+        if (seen.insert({graph.transitions[i].from, graph.transitions[i].to, kinds[i]}).second)
+            transitions.push_back(graph.transitions[i]);
+    graph.transitions = std::move(transitions);
+}
+
+// Renumbers the states that are folded into themselves; a state folded into one that was itself folded goes where
+// that one went, and a pause moves with its state.
+void Network::Renumber(Graph& graph, const std::vector<int>& folding, const std::vector<bool>& pause)
+{
+    const size_t count = size_t(graph.states);
+    std::vector<int> into = folding;
+    for (size_t state = 0; state < count; ++state)
+        while (into[size_t(into[state])] != into[state])
+            into[state] = into[size_t(into[state])];
+    std::vector<int> number(count, -1);
+    int states = 0;
+    for (size_t state = 0; state < count; ++state)
+        if (into[state] == int(state))
+            number[state] = states++;
+    const auto renumber = [&](int state) { return number[size_t(into[size_t(state)])]; };
+    std::vector<Transition> transitions;
+    for (Transition t : graph.transitions) {
+        t.from = renumber(t.from);
+        t.to = renumber(t.to);
+        if (t.slot >= 0 || t.from != t.to)
+            transitions.push_back(t);
+    }
+    std::vector<int> wordStarts;
+    for (size_t state = 0; state < count; ++state)
+        if (pause[state] && std::find(wordStarts.begin(), wordStarts.end(), renumber(int(state))) == wordStarts.end())
+            wordStarts.push_back(renumber(int(state)));
+    graph.states = states;
+    graph.start = renumber(graph.start);
+    graph.final = renumber(graph.final);
+    graph.transitions = std::move(transitions);
+    graph.wordStarts = std::move(wordStarts);
 }
 
 // Merges the states that are reached in the same ways: from the same states, through the same phones of the same

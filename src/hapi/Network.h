@@ -38,6 +38,9 @@ public:
         // Into the first word of a run through a loop: free, or charged the loop's entry (LoopEntry) where a word
         // heard alone is heard again. It is never folded away.
         bool loopEntry = false;
+        // Natural log, before the language scale: a cost moved here from a null transition further on, which the
+        // search rounds apart from this transition's own, as it rounded it there.
+        double moved = 0;
     };
 
     // What the decoder searches: the same paths, with each state that only leads on through one free null
@@ -80,6 +83,11 @@ private:
     Graph Folded() const;
     static bool FoldBack(Graph& graph);
     void MergeAlike(Graph& graph) const;
+    static bool ChargeOnEntry(Graph& graph);
+    static bool FoldForward(Graph& graph);
+    void MergeFollowing(Graph& graph) const;
+    std::vector<int> Kinds(const Graph& graph) const;
+    static void Renumber(Graph& graph, const std::vector<int>& into, const std::vector<bool>& pause);
     static std::vector<int> LoopsOf(const Lattice& lattice);
 
     uint64_t id_;

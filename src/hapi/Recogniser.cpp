@@ -220,9 +220,12 @@ void Recogniser::SetGrammar(Decoder& decoder, const char* search, const Network&
     const auto logp = [&](double nats) {
         return nats == 0 ? 0 : int32(logmath_ln_to_log(decoder.logmath, nats) * scale);
     };
+    // The search rounds each transition's cost to its own units of acoustic score: a cost moved onto a phone adds
+    // those units alone.
+    const auto moved = [&](double nats) { return logp(nats) >> ScoreShift << ScoreShift; };
     for (const Network::Transition& t : graph.transitions) {
         if (t.slot >= 0)
-            fsg_model_trans_add(grammar, t.from, t.to, logp(t.logp),
+            fsg_model_trans_add(grammar, t.from, t.to, logp(t.logp) + moved(t.moved),
                                 fsg_model_word_add(grammar, network.Slots()[size_t(t.slot)].decoderWord.c_str()));
         else if (t.from != t.to)
             fsg_model_null_trans_add(grammar, t.from, t.to,
