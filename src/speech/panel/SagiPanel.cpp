@@ -783,15 +783,28 @@ void TSagiPanel::DrawRating(TCanvas& canvas)
         canvas.Draw(place.Left, place.Top, image, selected_ >= 0 ? FaintAlpha : OpaqueAlpha);
     if (Settings().FaceLiftStyle) {
         canvas.Font = GetFont(FontId::Score);
-        const QString percent = Format("%d%%", score);
-        const int width = canvas.TextWidth(percent), height = canvas.TextHeight();
-        // Above the image where the panel leaves room, else beside it: never over it.
-        if (place.Top >= height)
-            canvas.TextOut(place.Left + (place.Width() - width) / 2, place.Top - height, percent);
-        else
-            canvas.TextOut(std::max(place.Left - width - BarGap, 0), place.Top + (place.Height() - height) / 2,
-                           percent);
+        const TRect text = ScoreTextRect();
+        canvas.TextOut(text.Left, text.Top, Format("%d%%", score));
     }
+}
+
+TRect TSagiPanel::ScoreTextRect() const
+{
+    const int score = ShownScore();
+    if (score < 0 || words_.Count() == 0 || !Settings().FaceLiftStyle)
+        return {};
+    const TFont font = GetFont(FontId::Score);
+    const int width = font.TextWidth(Format("%d%%", score)), height = font.LineHeight();
+    const TRect place = RatingRect(), speaker = SpeakerRect();
+    // Above the image where the panel leaves room, else beside it, else under the speaker: never over either.
+    if (place.Top >= height)
+        return TRect::Bounds(place.Left + (place.Width() - width) / 2, place.Top - height, width, height);
+    const int besideTop = place.Top + (place.Height() - height) / 2;
+    if (place.Left - width - BarGap >= 0)
+        return TRect::Bounds(place.Left - width - BarGap, besideTop, width, height);
+    if (speaker.Bottom + BarGap + height <= this->height())
+        return TRect::Bounds(std::max(speaker.Right - width, 0), speaker.Bottom + BarGap, width, height);
+    return TRect::Bounds(0, besideTop, width, height);
 }
 
 void TSagiPanel::DrawHistory(TCanvas& canvas)

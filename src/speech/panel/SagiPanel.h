@@ -131,6 +131,8 @@ public:
     // Where the speaker icon and the rating image are drawn, and take a click.
     TRect SpeakerRect() const;
     TRect RatingRect() const;
+    // Where the face-lift style writes the shown score beside its rating image; empty without a score.
+    TRect ScoreTextRect() const;
 
     TColor GetConfidenceColor(int percent) const;
     // -1 when there is none.

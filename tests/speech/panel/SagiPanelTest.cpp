@@ -318,19 +318,29 @@ TEST(SagiPanel, TheBarsShowTheHeightThatTheChecksCount)
     }
 }
 
-// The screens' short panel shows the rating image clear of the speaker icon, inside the panel, in both layouts.
+// The screens' short panel shows the rating image and its score clear of the speaker icon, of each other and of the
+// word, inside the panel, in both layouts; also the widest score.
 TEST(SagiPanel, TheRatingKeepsClearOfTheSpeakerInTheShortPanel)
 {
     for (const Layout layout : {Layout::Classic, Layout::FaceLift}) {
         TPanelFixture fixture(layout, "lift");
         TSagiPanel& panel = fixture.Panel;
         fixture.UseScreensPanel();
-        fixture.Attempt({{0, 90}});
+        fixture.Attempt({{0, 100}});
 
+        const TRect inside = TRect::Bounds(0, 0, panel.width(), panel.height());
         const TRect rating = panel.RatingRect();
         EXPECT_FALSE(rating.Intersects(panel.SpeakerRect())) << int(layout);
-        EXPECT_EQ(TRect::Bounds(0, 0, panel.width(), panel.height()).Intersected(rating), rating) << int(layout);
+        EXPECT_EQ(inside.Intersected(rating), rating) << int(layout);
         EXPECT_FALSE(rating.Intersects(panel.WordRect(0))) << int(layout);
+        if (layout == Layout::FaceLift) {
+            const TRect score = panel.ScoreTextRect();
+            EXPECT_FALSE(score.IsEmpty());
+            EXPECT_EQ(inside.Intersected(score), score);
+            // With a little room between.
+            for (const TRect& other : {rating, panel.SpeakerRect(), panel.WordRect(0)})
+                EXPECT_FALSE(score.Inflated(2, 2).Intersects(other));
+        }
         if (const QString folder = qEnvironmentVariable("SCREENSHOT_FOLDER"); !folder.isEmpty())
             panel.grab().save(folder + (layout == Layout::Classic ? "/short-classic.png" : "/short-facelift.png"));
     }
