@@ -1,8 +1,12 @@
+#include "base/images/ImageMod.h"
 #include "base/program/CourseSettings.h"
 #include "frame/Exchange.h"
 #include "frame/dialogs/BranchSelection.h"
 #include "frame/dialogs/ExternalLoginDialog.h"
 #include "frame/dialogs/MsgLog.h"
+#include "frame/dialogs/ProfileOpenDialog.h"
+#include "platform/core/Zip.h"
+#include "support/common/Folders.h"
 #include "support/common/Printers.h"
 #include "support/common/WaitFor.h"
 #include "support/plan/PlanCourse.h"
@@ -13,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +29,61 @@ bool CanAccept(const QDialog& dialog)
                                [](const QPushButton* button) { return button->isDefault() && button->isEnabled(); });
 }
 
+std::string ZippedPlan(const std::string& header, const std::string& root)
+{
+    TZipArchive archive;
+    archive.Put("SagiPlan.xml",
+                "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<?params " + header + "?>\r\n" + root);
+    return archive.Write();
+}
+
 } // namespace
+
+TEST(ProfileOpenDialog, OpensOnlyReadableProfilesOfTheOpenCourseAndSaysWhyAFileCannotBeRead)
+{
+    const TPlanCourse course;  // in "course0.bag"
+    const TImageModule images; // for the tool bar
+    const TTempFolder folder;
+    const struct
+    {
+        const char* File;
+        std::string Bytes;
+        QString Shown;
+        bool CanOpen;
+    } cases[] = {
+        {"Anna.zip", ZippedPlan(R"(Baggage="course0.bag" Runtime="True" UserName="Anna")", "<course ID=\"1\"/>"),
+         "Anna", true},
+        {"Broken.zip", "PK\x03\x04 cut short", "?", false},
+        {"Bob.zip", ZippedPlan(R"(Baggage="other.bag" Runtime="True" UserName="Bob")", "<course ID=\"1\"/>"), "Bob",
+         false},
+        {"London.zip", ZippedPlan(R"(Baggage="course0.bag")", "<course ID=\"1\" NAME=\"London\"/>"), "London", true},
+    };
+    for (const auto& profile : cases)
+        folder.Write(profile.File, profile.Bytes);
+
+    TProfileOpenDialog dialog(folder.Path(), folder.Path());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* list = dialog.findChild<QTreeWidget*>();
+    for (const auto& [file, bytes, shown, canOpen] : cases) {
+        const QList<QTreeWidgetItem*> items = list->findItems(file, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << file;
+        EXPECT_EQ(items[0]->text(1), shown) << file;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items[0]).center());
+        EXPECT_EQ(CanAccept(dialog), canOpen) << file;
+    }
+    // Reported once, on selecting it, and not while it was only listed.
+    ASSERT_TRUE(WaitFor([&] { return !course.Boxes.Texts.empty(); }));
+    EXPECT_EQ(course.Boxes.Texts.size(), 1);
+    EXPECT_TRUE(course.Boxes.Texts.value(0).startsWith("Zip archive error"))
+        << course.Boxes.Texts.value(0).toStdString();
+    EXPECT_TRUE(dialog.isVisible());
+
+    const QPoint anna = list->visualItemRect(list->findItems("Anna.zip", Qt::MatchExactly)[0]).center();
+    QTest::mouseDClick(dialog.windowHandle(), Qt::LeftButton, {}, list->viewport()->mapTo(&dialog, anna));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.FileName(), folder.Path("Anna.zip"));
+}
 
 TEST(LoginDialog, WantsANameAndTheSamePasswordTwice)
 {

@@ -4,8 +4,10 @@
 #include "coursedata/course/TextIF.h"
 #include "frame/dialogs/DialogButtons.h"
 #include "frame/profile/ZippedProfile.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
+#include "platform/gui/Application.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -20,11 +22,7 @@ enum Column
     UserColumn
 };
 
-enum Role
-{
-    PathRole = Qt::UserRole,
-    CanOpenRole
-};
+constexpr int PathRole = Qt::UserRole;
 
 struct TProfileInfo
 {
@@ -32,14 +30,26 @@ struct TProfileInfo
     bool CanOpen = false;
 };
 
+bool IsProfileFile(const QFileInfo& file)
+{
+    return file.isFile() && SameText(file.suffix(), "zip");
+}
+
+// Throws what keeps the file from being read.
 TProfileInfo ReadProfileInfo(const QFileInfo& file)
 {
-    if (!file.isFile() || !SameText(file.suffix(), "zip"))
+    const TZippedProfile profile(file.filePath());
+    const QString name = profile.IsTemplate() ? profile.Name() : profile.UserName();
+    return {name, !name.isEmpty() && profile.FitsCourse()};
+}
+
+// The list only marks a file that cannot be read; the learner hears why on selecting it.
+TProfileInfo ListedProfileInfo(const QFileInfo& file)
+{
+    if (!IsProfileFile(file))
         return {};
     try {
-        const TZippedProfile profile(file.filePath());
-        const QString name = profile.IsTemplate() ? profile.Name() : profile.UserName();
-        return {name, !name.isEmpty() && profile.FitsCourse()};
+        return ReadProfileInfo(file);
     } catch (const Exception&) {
         return {"?"};
     }
@@ -100,9 +110,8 @@ QWidget* TProfileOpenDialog::CreateBrowser()
     list_->setRootIsDecorated(false);
     list_->setHeaderLabels({GetAppText(AppNameCaption), GetAppText(AppMenuInfo)});
     list_->setColumnWidth(NameColumn, 200);
-    connect(list_, &QTreeWidget::currentItemChanged, this, [this](const QTreeWidgetItem* item) {
-        openButton_->setEnabled(item && item->data(NameColumn, CanOpenRole).toBool());
-    });
+    // A click makes an item current before it selects it, so the selection is what tells that the learner chose it.
+    connect(list_, &QTreeWidget::itemSelectionChanged, this, &TProfileOpenDialog::SelectionChanged);
     connect(list_, &QTreeWidget::itemActivated, this, [this](const QTreeWidgetItem* item) { Activate(*item); });
     splitter->setSizes({242, 461});
     return splitter;
@@ -119,20 +128,38 @@ void TProfileOpenDialog::ListFolder(const QString& folder)
     list_->clear();
     for (const QFileInfo& file :
          QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::DirsFirst | QDir::IgnoreCase)) {
-        const TProfileInfo info = ReadProfileInfo(file);
+        const TProfileInfo info = ListedProfileInfo(file);
         auto* item = new QTreeWidgetItem(list_, {file.fileName(), info.DisplayName});
         item->setIcon(NameColumn, style()->standardIcon(file.isDir() ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
         item->setData(NameColumn, PathRole, file.filePath());
-        item->setData(NameColumn, CanOpenRole, info.CanOpen);
         for (const Column column : {NameColumn, UserColumn})
             item->setForeground(column, QColor(info.CanOpen ? Qt::black : Qt::lightGray));
+    }
+}
+
+// The file is read again, as it may have changed since it was listed.
+void TProfileOpenDialog::SelectionChanged()
+{
+    openButton_->setEnabled(false);
+    const QTreeWidgetItem* item = list_->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    const QFileInfo file(item->data(NameColumn, PathRole).toString());
+    if (!IsProfileFile(file))
+        return;
+    try {
+        openButton_->setEnabled(ReadProfileInfo(file).CanOpen);
+    } catch (const std::exception& error) {
+        // Shown once the click or key that selected the file is done with; the dialog stays open.
+        QMetaObject::invokeMethod(
+            this, [message = MessageOf(error)] { HandleException(Exception(message)); }, Qt::QueuedConnection);
     }
 }
 
 void TProfileOpenDialog::Activate(const QTreeWidgetItem& item)
 {
     const QString path = item.data(NameColumn, PathRole).toString();
-    if (item.data(NameColumn, CanOpenRole).toBool())
+    if (openButton_->isEnabled())
         accept();
     else if (DirectoryExists(path))
         BrowseTo(path);
