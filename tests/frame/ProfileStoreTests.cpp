@@ -210,9 +210,10 @@ TEST_F(Profile, ZippedTemplateBecomesAProfileWithALogin)
 {
     const std::string settings = "ChildExecutable = \"evil.exe\"\r\nTestMode = \"True\"\r\n";
     TZipArchive archive;
-    archive.Put("SagiPlan.xml", "<?xml?>\n<course ID=\"1\" NAME=\"Basics\">\n</course>\n");
+    archive.Put("SagiPlan.xml", "<?xml?>\n<course ID=\"1\" NAME=\"Basics &#x0141;&#x00F3;d&#x017A;\">\n</course>\n");
     archive.Put("Options.ini", settings);
     TZippedProfile blank(Files.Write("Basics.zip", archive.Write()));
+    EXPECT_EQ(blank.Name(), "Basics Łódź");
     EXPECT_EQ(RestoredScore(blank), -1);
     blank.OverrideCourseSettings();
     EXPECT_TRUE(ProjectInterface().GetOptions()->GetValue("TestMode").AsBoolean());

@@ -5,6 +5,7 @@
 #include "base/stores/IniFileRegistry.h"
 #include "coursedata/container/Bag.h"
 #include "coursedata/course/PrjIF.h"
+#include "coursedata/course/XmlText.h"
 #include "coursedata/settings/PropertyTrustees.h"
 #include "frame/profile/StoredOptions.h"
 #include "platform/core/Files.h"
@@ -42,7 +43,7 @@ std::string TZippedProfile::Member(const QString& name) const
 
 QString TZippedProfile::Name() const
 {
-    return DecodeMarkedText(header_.Properties.ReadValue("NAME"));
+    return DecodeXmlText(header_.Properties.ReadValue("NAME"));
 }
 
 QString TZippedProfile::UserName() const
