@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include <pocketsphinx.h>
+#include <sys/stat.h>
 
 #include <cmn.h>
 #include <err.h>
@@ -366,6 +367,7 @@ void ScoreFolder::Clear() const
 {
     for (const std::string& file : Files())
         std::remove(file.c_str());
+    mkdir(path_.c_str(), S_IRWXU);
 }
 
 Model::Lease Model::Borrow(Use use)

@@ -91,6 +91,7 @@ public:
     const std::string& Path() const { return path_; }
     // The scores that the last utterance left, open for reading; null when it left none.
     std::FILE* OpenLast() const;
+    // Empties the folder, and makes it again where something removed it, as a cleaner of old temporary files may.
     void Clear() const;
 
 private:

@@ -3,6 +3,8 @@
 #include "support/speech/SpeechData.h"
 #include "support/speech/SpeechLibrary.h"
 
+#include <QDir>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -189,28 +191,33 @@ TEST(Recognition, ScoresAlikeWithAndWithoutPartialResults)
 
 // Each pass after the first over an utterance reads back the senone scores that the first left in a folder of its
 // own among the temporary files. Without one, each pass scores the acoustic model itself, and hears the same. The
-// folder keeps no utterance's scores once it has been heard, and goes with the library.
+// folder keeps no utterance's scores once it has been heard, comes back when a cleaner of old temporary files took
+// it, and goes with the library.
 TEST(Recognition, HearsAlikeWithoutAFolderForTheSenoneScores)
 {
     const TRecording recording = Join({Silence(0.5), LoadRecording(TestData + Librivox[0].file), Silence(1.5)});
-    const auto hear = [&](const std::function<void()>& afterwards) {
+    const auto hear = [&](const std::function<void(TSpeechLibrary&, HapiNet)>& afterwards) {
         TSpeechLibrary library;
         library.SetPronunciation("vocaro", "V OW K AE R OW");
         const HapiNet network = library.BuildNetwork({Librivox[0].sentence}, "vocaro", {"next", "back", "help"});
         const TRecognition heard = library.Recognise(network, recording, true);
-        afterwards();
+        afterwards(library, network);
         return heard;
     };
     const QByteArray saved = qgetenv("TMPDIR");
     const TTempFolder temporary;
     qputenv("TMPDIR", temporary.Path().toUtf8());
-    const TRecognition kept = hear([&] {
+    const TRecognition kept = hear([&](TSpeechLibrary& library, HapiNet network) {
         ASSERT_EQ(temporary.Names().size(), 1);
-        EXPECT_THAT(temporary.Names(temporary.Names()[0]), IsEmpty());
+        const QString folder = temporary.Names()[0];
+        EXPECT_THAT(temporary.Names(folder), IsEmpty());
+        ASSERT_TRUE(QDir(temporary.Path()).rmdir(folder));
+        EXPECT_EQ(Words(library.Recognise(network, recording).words), Words(Librivox[0].sentence));
+        EXPECT_THAT(temporary.Names(folder), IsEmpty());
     });
     EXPECT_THAT(temporary.Names(), IsEmpty());
     qputenv("TMPDIR", temporary.Path("missing").toUtf8());
-    const TRecognition scored = hear([] {});
+    const TRecognition scored = hear([](TSpeechLibrary&, HapiNet) {});
     saved.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", saved);
 
     ASSERT_EQ(kept.finals, 1);
