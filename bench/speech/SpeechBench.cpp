@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <sys/wait.h>
@@ -201,7 +202,10 @@ int main(int argc, char** argv)
     }
     // A recording is one utterance, whatever its pauses: the learner's own level is not calibrated here.
     configuration.push_back("USESILDET = F");
-    TSpeechLibrary library(configuration);
+    // A worker ends without unwinding, so it closes the library itself: the library's folder for temporary files goes
+    // with it.
+    auto opened = std::make_unique<TSpeechLibrary>(configuration);
+    TSpeechLibrary& library = *opened;
     // The sample course's own pronunciations (its activator among them), the first of each word.
     std::ifstream own(SourcePath("sample/speech/words.txt").toStdString());
     std::set<std::string> pronounced;
@@ -305,6 +309,7 @@ int main(int argc, char** argv)
         const bool written = std::fflush(handBack) == 0 && !std::ferror(handBack);
         if (dump.is_open())
             dump.close();
+        opened.reset();
         std::_Exit(written ? 0 : 1);
     }
     return Report(count, failed, commanded, all, audioSeconds, sentenceScores, sentenceRatings, wordScores, wordRatings,
