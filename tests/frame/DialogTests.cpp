@@ -79,8 +79,33 @@ TEST(ProfileOpenDialog, OpensOnlyReadableProfilesOfTheOpenCourseAndSaysWhyAFileC
         << course.Boxes.Texts.value(0).toStdString();
     EXPECT_TRUE(dialog.isVisible());
 
-    const QPoint anna = list->visualItemRect(list->findItems("Anna.zip", Qt::MatchExactly)[0]).center();
-    QTest::mouseDClick(dialog.windowHandle(), Qt::LeftButton, {}, list->viewport()->mapTo(&dialog, anna));
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Up);
+    ASSERT_TRUE(WaitFor([&] { return course.Boxes.Texts.size() == 2; }));
+    EXPECT_FALSE(CanAccept(dialog));
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.FileName(), folder.Path("Anna.zip"));
+    EXPECT_EQ(course.Boxes.Texts.size(), 2);
+}
+
+// The list starts with the focus on its first file, which Enter opens.
+TEST(ProfileOpenDialog, OpensTheFirstProfileWithTheKeyboard)
+{
+    const TPlanCourse course;
+    const TImageModule images;
+    const TTempFolder folder;
+    folder.Write("Anna.zip",
+                 ZippedPlan(R"(Baggage="course0.bag" Runtime="True" UserName="Anna")", "<course ID=\"1\"/>"));
+    folder.Write("Bob.zip", ZippedPlan(R"(Baggage="course0.bag" Runtime="True" UserName="Bob")", "<course ID=\"1\"/>"));
+    TProfileOpenDialog dialog(folder.Path(), folder.Path());
+    dialog.show();
+    dialog.activateWindow();
+    auto* list = dialog.findChild<QTreeWidget*>();
+    ASSERT_TRUE(WaitFor([&] { return list->hasFocus() && list->currentItem(); }));
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.FileName(), folder.Path("Anna.zip"));
 }

@@ -110,8 +110,10 @@ QWidget* TProfileOpenDialog::CreateBrowser()
     list_->setRootIsDecorated(false);
     list_->setHeaderLabels({GetAppText(AppNameCaption), GetAppText(AppMenuInfo)});
     list_->setColumnWidth(NameColumn, 200);
-    // A click makes an item current before it selects it, so the selection is what tells that the learner chose it.
-    connect(list_, &QTreeWidget::itemSelectionChanged, this, &TProfileOpenDialog::SelectionChanged);
+    // An item also becomes current when the list gets the focus. A click makes it current before it selects it, so
+    // the selection is what tells that the learner chose a file.
+    connect(list_, &QTreeWidget::currentItemChanged, this, [this] { CheckCurrentFile(false); });
+    connect(list_, &QTreeWidget::itemSelectionChanged, this, [this] { CheckCurrentFile(true); });
     connect(list_, &QTreeWidget::itemActivated, this, [this](const QTreeWidgetItem* item) { Activate(*item); });
     splitter->setSizes({242, 461});
     return splitter;
@@ -138,11 +140,11 @@ void TProfileOpenDialog::ListFolder(const QString& folder)
 }
 
 // The file is read again, as it may have changed since it was listed.
-void TProfileOpenDialog::SelectionChanged()
+void TProfileOpenDialog::CheckCurrentFile(bool reportFailure)
 {
     openButton_->setEnabled(false);
     const QTreeWidgetItem* item = list_->currentItem();
-    if (!item || !item->isSelected())
+    if (!item)
         return;
     const QFileInfo file(item->data(NameColumn, PathRole).toString());
     if (!IsProfileFile(file))
@@ -151,8 +153,9 @@ void TProfileOpenDialog::SelectionChanged()
         openButton_->setEnabled(ReadProfileInfo(file).CanOpen);
     } catch (const std::exception& error) {
         // Shown once the click or key that selected the file is done with; the dialog stays open.
-        QMetaObject::invokeMethod(
-            this, [message = MessageOf(error)] { HandleException(Exception(message)); }, Qt::QueuedConnection);
+        if (reportFailure && item->isSelected())
+            QMetaObject::invokeMethod(
+                this, [message = MessageOf(error)] { HandleException(Exception(message)); }, Qt::QueuedConnection);
     }
 }
 

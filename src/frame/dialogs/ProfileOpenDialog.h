@@ -19,7 +19,7 @@ private:
     QWidget* CreateBrowser();
     void BrowseTo(const QString& folder);
     void ListFolder(const QString& folder);
-    void SelectionChanged();
+    void CheckCurrentFile(bool reportFailure);
     void Activate(const QTreeWidgetItem& item);
 
     QFileSystemModel folders_;
