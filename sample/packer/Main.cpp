@@ -3,6 +3,7 @@
 #include "Conversations.h"
 #include "Dialogues.h"
 #include "Exercises.h"
+#include "ProfileTemplate.h"
 #include "Scenes.h"
 #include "Speech.h"
 #include "base/VekTypes.h"
@@ -148,20 +149,6 @@ void AddWebPages(const QString& sample, TContainerWriter& container)
     container.Add("Portal.zip", portal.Write());
 }
 
-// A blank profile for "/EXTERNALPROFILE": the course's plan, which the learner's first login makes their own. The
-// profile dialog offers a template only by the name of its root.
-void SaveProfileTemplate(const QString& structure, const QString& name, const QString& output)
-{
-    QString plan = structure;
-    plan.insert(plan.indexOf("?>") + 2, "\r\n<?params Baggage=\"COURSE.BAG\"?>");
-    const QString root = "<course";
-    plan.insert(plan.indexOf(root) + root.size(), " NAME=\"" + name.toHtmlEscaped() + '"');
-    TZipArchive profile;
-    profile.Put("SagiPlan.xml", plan.toStdString());
-    QDir().mkpath(output + "/Templates");
-    SafeSave(output + "/Templates/London.zip", profile.Write());
-}
-
 struct TProject
 {
     QString Title;
@@ -224,7 +211,8 @@ void Pack(const QString& sample, const QString& output, const QString& help)
         .Save(output + "/COURSE.BAG");
     classic.Add(ProjectTable(project, 2, "OldStyleVideos = \"True\"\r\n" + helpPath("Help.htm")))
         .Save(output + "/CLASSIC.BAG");
-    SaveProfileTemplate(project.Structure, project.Title, output);
+    QDir().mkpath(output + "/Templates");
+    SafeSave(output + "/Templates/London.zip", ProfileTemplate(project.Structure, project.Title));
 }
 
 } // namespace

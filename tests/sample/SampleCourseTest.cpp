@@ -14,8 +14,10 @@
 #include "coursedata/course/ScriptParser.h"
 #include "coursedata/course/TextIF.h"
 #include "coursedata/course/UnitList.h"
+#include "coursedata/course/XmlText.h"
 #include "coursedata/dictionary/DictIF2.h"
 #include "coursedata/settings/CourseProperties.h"
+#include "packer/ProfileTemplate.h"
 #include "platform/core/Files.h"
 #include "platform/core/Text.h"
 #include "platform/core/Zip.h"
@@ -259,15 +261,38 @@ TEST_P(SampleCourse, EveryWordIsFoundTranslatedAndSpoken)
 INSTANTIATE_TEST_SUITE_P(Layouts, SampleCourse, testing::Values("COURSE", "CLASSIC"),
                          [](const auto& layout) { return layout.param; });
 
+namespace {
+
+TUnitList TemplatePlan(const std::string& profile)
+{
+    const auto archive = TZipArchive::Read(profile);
+    TUnitList plan;
+    if (const std::string* document = archive.Find("SagiPlan.xml"))
+        plan.LoadFromBytes(*document);
+    return plan;
+}
+
+} // namespace
+
 // The profile dialog offers only a template that has a name and belongs to a course that is open.
 TEST(SampleProfileTemplate, HasANameAndBelongsToTheFaceLiftCourse)
 {
-    const std::string bytes = ReadFileBytes(BuildPath("sample/Templates/London.zip"));
-    const auto archive = TZipArchive::Read(bytes);
-    const std::string* plan = archive.Find("SagiPlan.xml");
-    ASSERT_NE(plan, nullptr);
-    TUnitList profile;
-    profile.LoadFromBytes(*plan);
-    EXPECT_EQ(profile.GetBaggage(), "COURSE.BAG");
-    EXPECT_EQ(profile.Properties.ReadValue("NAME"), "A Weekend in London");
+    const TUnitList plan = TemplatePlan(ReadFileBytes(BuildPath("sample/Templates/London.zip")));
+    EXPECT_EQ(plan.GetBaggage(), "COURSE.BAG");
+    EXPECT_EQ(DecodeXmlText(plan.Properties.ReadValue("NAME")), "A Weekend in London");
+}
+
+TEST(SampleProfileTemplate, KeepsTheCoursesNameWhateverItsCharacters)
+{
+    const QString structure = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<course ID=\"1000\" Pict=\"Ü.png\">\r\n"
+                              "<folder ID=\"1100\"/>\r\n</course>\r\n";
+    for (const QString& name : QStringList{"A Weekend in London", "Ein Wochenende in Köln", R"(Łódź & "Kraków" <2>)",
+                                           "Weekend\r\nin London", "Caf&#xE9; au lait"}) {
+        const TUnitList plan = TemplatePlan(ProfileTemplate(structure, name));
+        EXPECT_EQ(DecodeXmlText(plan.Properties.ReadValue("NAME")), name) << name.toStdString();
+        EXPECT_EQ(plan.GetBaggage(), "COURSE.BAG");
+        EXPECT_EQ(DecodeXmlText(plan.Properties.ReadValue("Pict")), "Ü.png");
+        ASSERT_EQ(plan.Children.size(), 1u);
+        EXPECT_EQ(plan.Children[0]->GetID(), 1100);
+    }
 }
