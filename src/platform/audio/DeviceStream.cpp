@@ -9,8 +9,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int OutputLatencyMs = 80;
-constexpr int InputLatencyMs = 20;
+constexpr std::chrono::milliseconds OutputLatency(80);
+constexpr std::chrono::milliseconds InputLatency(20);
+// Beyond it the server's latency is taken for a wrong answer.
+constexpr std::chrono::seconds LongestLatency(1);
 constexpr int LowestRate = 1000;
 constexpr int HighestRate = 192000;
 
@@ -80,9 +82,14 @@ WaveResult TDeviceStream::Open(const TWaveFormat& format, int device, bool input
         const size_t samples = frames * self.channels_;
         if (out && self.firstFill_ == 0)
             self.firstFill_ = Clock::now().time_since_epoch().count();
-        if (out)
-            self.fill_({static_cast<int16_t*>(out), samples});
-        else if (in)
+        if (out) {
+            const std::lock_guard lock(self.fillMutex_);
+            const std::span<int16_t> buffer(static_cast<int16_t*>(out), samples);
+            if (self.fill_)
+                self.fill_(buffer);
+            else
+                std::ranges::fill(buffer, 0);
+        } else if (in)
             self.capture_({static_cast<const int16_t*>(in), samples});
         return frames;
     };
@@ -94,7 +101,7 @@ WaveResult TDeviceStream::Open(const TWaveFormat& format, int device, bool input
         cubeb_stream_params params{CUBEB_SAMPLE_S16LE, uint32_t(format.SamplesPerSec), uint32_t(format.Channels),
                                    format.Channels == 1 ? CUBEB_LAYOUT_MONO : CUBEB_LAYOUT_STEREO,
                                    CUBEB_STREAM_PREF_NONE};
-        const int latency = format.SamplesPerSec * (input ? InputLatencyMs : OutputLatencyMs) / 1000;
+        const int latency = int(format.SamplesPerSec * (input ? InputLatency : OutputLatency).count() / 1000);
         return cubeb_stream_init(context_, &stream_, input ? "Microphone" : "Sound", input ? id : nullptr,
                                  input ? &params : nullptr, input ? nullptr : id, input ? nullptr : &params, latency,
                                  exchange, stateChanged, this);
@@ -155,4 +162,20 @@ std::optional<uint64_t> TDeviceStream::PlayedFrames() const
     const auto elapsedUs = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
     const uint64_t sinceStart = uint64_t(std::max<int64_t>(0, elapsedUs)) * samplesPerSec_ / 1'000'000;
     return std::min(frames, framesBeforeStart_ + sinceStart);
+}
+
+std::chrono::microseconds TDeviceStream::TimeToBeHeard() const
+{
+    // The server's word alone is not enough: it counts from its own position, which may run ahead.
+    uint32_t frames = 0;
+    if (stream_ && !lost_ && cubeb_stream_get_latency(stream_, &frames) == CUBEB_OK)
+        return std::clamp(std::chrono::microseconds(int64_t(frames) * 1'000'000 / samplesPerSec_),
+                          std::chrono::microseconds(OutputLatency), std::chrono::microseconds(LongestLatency));
+    return OutputLatency;
+}
+
+void TDeviceStream::Mute()
+{
+    const std::lock_guard lock(fillMutex_);
+    fill_ = nullptr;
 }

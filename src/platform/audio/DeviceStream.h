@@ -5,8 +5,10 @@
 #include "platform/audio/Wave.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <span>
 
@@ -29,14 +31,20 @@ public:
 
     bool IsOpen() const { return stream_ != nullptr; }
     bool IsLost() const { return lost_; }
+    bool IsRunning() const { return running_; }
     void SetRunning(bool running);
     std::optional<uint64_t> PlayedFrames() const;
+    // How long, at most, the sound that an output has handed to the server takes to be heard.
+    std::chrono::microseconds TimeToBeHeard() const;
+    // From now on an output plays silence: once this has returned, its fill is not called again.
+    void Mute();
 
 private:
     WaveResult Open(const TWaveFormat& format, int device, bool input);
 
     cubeb* context_ = nullptr;
     cubeb_stream* stream_ = nullptr;
+    std::mutex fillMutex_; // held while the sound system's thread calls `fill_`
     TFill fill_;
     TCapture capture_;
     size_t channels_ = 1;

@@ -3,10 +3,14 @@
 #include "platform/audio/DeviceStream.h"
 #include "platform/audio/PlaybackQueue.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <thread>
+#include <vector>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::milliseconds WatchInterval(5);
 
@@ -16,23 +20,96 @@ void ReportDone(const std::function<void()>& onBufferDone, int buffers)
         onBufferDone();
 }
 
+// Streams closed while the sound that counted as played may still be on its way to the speaker. Each plays
+// silence until that sound has been heard, and only then goes; the destructor waits for them.
+class TRingingStreams
+{
+public:
+    ~TRingingStreams()
+    {
+        reaper_.request_stop();
+        wake_.notify_all();
+    }
+
+    void Add(std::unique_ptr<TDeviceStream> stream, Clock::time_point until)
+    {
+        stream->Mute();
+        const std::lock_guard lock(mutex_);
+        streams_.push_back({std::move(stream), until});
+        if (!reaper_.joinable())
+            reaper_ = std::jthread([this](const std::stop_token& stop) { Reap(stop); });
+        wake_.notify_all();
+    }
+
+private:
+    struct TRinging
+    {
+        std::unique_ptr<TDeviceStream> Stream;
+        Clock::time_point Until;
+    };
+
+    void Reap(const std::stop_token& stop)
+    {
+        std::unique_lock lock(mutex_);
+        while (wake_.wait(lock, stop, [this] { return !streams_.empty(); }) || !streams_.empty()) {
+            const auto first = std::ranges::min_element(streams_, {}, &TRinging::Until);
+            if (Clock::now() < first->Until) {
+                // A stop does not cut this short: the stream stays until its sound has been heard.
+                wake_.wait_until(lock, first->Until);
+                continue;
+            }
+            std::unique_ptr<TDeviceStream> done = std::move(first->Stream);
+            streams_.erase(first);
+            lock.unlock();
+            done.reset();
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable_any wake_;
+    std::vector<TRinging> streams_;
+    std::jthread reaper_; // last, so that it has finished before the streams go
+};
+
+// The program's: an output that has been closed or destroyed holds up neither its owner nor its next sound.
+TRingingStreams& RingingStreams()
+{
+    static TRingingStreams streams;
+    return streams;
+}
+
 } // namespace
 
 struct TWaveOut::TState
 {
     WaveResult Connect()
     {
-        Stream.Close();
+        Stream->Close();
         Queue.Restart(Format);
-        return Stream.OpenOutput(Format, Device, [this](std::span<int16_t> samples) { Queue.Fill(samples); });
+        return Stream->OpenOutput(Format, Device, [this](std::span<int16_t> samples) { Queue.Fill(samples); });
     }
 
     void UpdatePosition()
     {
-        if (!Stream.IsOpen() || Stream.IsLost())
+        if (!Stream->IsOpen() || Stream->IsLost())
             Queue.SkipEverything();
-        else if (const auto frames = Stream.PlayedFrames())
+        else if (const auto frames = Stream->PlayedFrames())
             Queue.DeviceReached(*frames);
+    }
+
+    // What counts as played may not have reached the speaker yet: the position is the server's guess, and the
+    // server takes a new stream's first samples only when it next mixes. Such a sound is let out, but nothing
+    // that was still to play.
+    void Disconnect()
+    {
+        const bool played = Queue.PendingBuffers() == 0 && Queue.PlayedBytes() > 0;
+        if (played && Stream->IsRunning() && !Stream->IsLost()) {
+            const auto heardBy = Clock::now() + Stream->TimeToBeHeard();
+            RingingStreams().Add(std::move(Stream), heardBy);
+            Stream = std::make_unique<TDeviceStream>();
+        }
+        Stream->Close();
     }
 
     // cubeb tells when it takes data but not when that is heard, so a thread follows the position.
@@ -46,7 +123,7 @@ struct TWaveOut::TState
                 return;
             if (Paused)
                 continue;
-            Stream.SetRunning(true);
+            Stream->SetRunning(true);
             UpdatePosition();
             const int done = Queue.TakePlayedBuffers();
             lock.unlock();
@@ -64,7 +141,7 @@ struct TWaveOut::TState
     bool IsOpen = false;
     bool Paused = false;
     TPlaybackQueue Queue;
-    TDeviceStream Stream;
+    std::unique_ptr<TDeviceStream> Stream = std::make_unique<TDeviceStream>();
     std::jthread Watcher;
 };
 
@@ -104,7 +181,7 @@ void TWaveOut::Close()
     watcher.request_stop();
     state_->IsOpen = false;
     state_->OnBufferDone = nullptr;
-    state_->Stream.Close();
+    state_->Disconnect();
     state_->Queue.Restart({});
 }
 
@@ -130,7 +207,7 @@ void TWaveOut::Pause()
     if (state_->IsOpen)
         state_->UpdatePosition();
     state_->Paused = true;
-    state_->Stream.SetRunning(false);
+    state_->Stream->SetRunning(false);
 }
 
 void TWaveOut::Restart()
@@ -138,7 +215,7 @@ void TWaveOut::Restart()
     const std::lock_guard lock(state_->Mutex);
     state_->Paused = false;
     if (state_->Queue.PendingBuffers() > 0)
-        state_->Stream.SetRunning(true);
+        state_->Stream->SetRunning(true);
     state_->Wake.notify_all();
 }
 

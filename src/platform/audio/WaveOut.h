@@ -1,4 +1,5 @@
-// Queued wave output. Buffers play in the order written, and one is done only when it has been heard.
+// Queued wave output. Buffers play in the order written, and one is done once the time to play it has passed on the
+// server's clock, which may be a little before it is heard.
 // Any number of outputs may be open at once, and every method may be called from any thread.
 #pragma once
 
@@ -21,7 +22,8 @@ public:
     // `onBufferDone` runs once a buffer, on a thread of the output's own (in Reset, on the caller's).
     // It must not throw, close the output, or wait for a thread that may be closing it.
     WaveResult Open(const TWaveFormat& format, std::function<void()> onBufferDone = {}, int device = DefaultWaveDevice);
-    // Silences the output at once. No callback runs after it has returned.
+    // Drops what is still to play and silences the output at once. When everything written has been played, that
+    // is still heard to its end, though Close returns at once. No callback runs after it has returned.
     void Close();
     bool IsOpen() const;
 

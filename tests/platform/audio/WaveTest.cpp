@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <limits>
 #include <thread>
 
@@ -119,6 +120,49 @@ TEST(WaveOut, NoSoundCountsAsPlayedSoonerThanTimePasses)
         constexpr std::int64_t FramesAsItStops = 2;
         EXPECT_LE(LeadOverTime(out, [&] { out.Restart(); }), FramesAsItStops) << round;
     }
+}
+
+TEST(WaveOut, ASoundPlayedToItsEndIsHeardWholeThoughClosedAtOnce)
+{
+    TSoundServer server;
+    const auto playAndClose = [](TWaveOut& out, const TSamples& sound) {
+        std::promise<void> played;
+        ASSERT_EQ(out.Open(Mono, [&] { played.set_value(); }), WaveResult::Ok);
+        out.Write(BytesOf(sound));
+        ASSERT_EQ(played.get_future().wait_for(10s), std::future_status::ready);
+        out.Close();
+    };
+    TWaveOut reused;
+    for (const int ms : {1, 2, 5, 10, 20})
+        for (const bool destroyed : {false, true}) {
+            const TSamples tone = Tone(440, ms);
+            server.Forget();
+            if (destroyed) {
+                TWaveOut out;
+                playAndClose(out, tone);
+            } else {
+                playAndClose(reused, tone);
+            }
+            // Each is heard before the next plays: its end is told a little before it is heard, so one played at
+            // once after it may sound together with it.
+            EXPECT_EQ(WithoutSilence(server.Heard()), tone) << ms << " ms" << (destroyed ? ", destroyed" : "");
+        }
+}
+
+TEST(WaveOut, CloseDropsWhatIsStillToPlay)
+{
+    TSoundServer server;
+    const TSamples tone = Tone(440, 3000);
+    TWaveOut out;
+    ASSERT_EQ(out.Open(Mono), WaveResult::Ok);
+    out.Write(BytesOf(tone));
+    ASSERT_TRUE(WaitFor([&] { return out.Position() >= uint64_t(Mono.AvgBytesPerSec() / 2); }));
+    const auto played = out.Position() / Mono.BlockAlign();
+    out.Close();
+    // The server has mixed what it holds up to 20 ms ahead, and that is not taken back. What a stream
+    // closed while it still had sound to play would let out comes on top.
+    constexpr uint64_t MixedAhead = Mono.SamplesPerSec * 40 / 1000;
+    EXPECT_LE(WithoutSilence(server.Heard()).size(), played + MixedAhead);
 }
 
 TEST(WaveOut, SeveralOutputsFinishEvenWhenTheServerDies)
