@@ -24,6 +24,7 @@
 #include "media/tutor/VidMgr.h"
 #include "plan/window/SagiPlanForm.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/MessageDialog.h"
 #include "screens/base/ScreenParts.h"
 #include "speech/Recognizer.h"
 #include "speech/calibration/CalibrateForm.h"
@@ -279,6 +280,7 @@ void TStateMachineForm::UploadPlan()
 void TStateMachineForm::ShowInformation()
 {
     TInfoForm form;
+    KeepAboveActiveWindow(form);
     form.exec();
 }
 

@@ -7,6 +7,7 @@
 #include "frame/dialogs/ExternalLoginDialog.h"
 #include "frame/dialogs/ProfileOpenDialog.h"
 #include "platform/core/Paths.h"
+#include "platform/gui/MessageDialog.h"
 
 #include <QFileDialog>
 
@@ -16,6 +17,7 @@ bool LogIn(const TZippedProfile& profile)
 {
     for (;;) {
         TExternalLoginDialog dialog(profile.UserName(), false);
+        KeepAboveActiveWindow(dialog);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         if (profile.Accepts(dialog.Login()))
@@ -28,6 +30,7 @@ TLogin AskForNewLogin(const QString& userName)
 {
     for (;;) {
         TExternalLoginDialog dialog(userName, true);
+        KeepAboveActiveWindow(dialog);
         if (dialog.exec() == QDialog::Accepted)
             return dialog.Login();
     }
@@ -44,6 +47,7 @@ QString AskForLoginAndFileName(TZippedProfile& profile)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("zip");
     dialog.selectFile(profile.ProposedFileName());
+    KeepAboveActiveWindow(dialog);
     while (dialog.exec() == QDialog::Accepted) {
         if (QString path = dialog.selectedFiles().value(0); profile.CanSaveAs(path))
             return path;

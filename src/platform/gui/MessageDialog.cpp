@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -98,6 +99,13 @@ bool IsMessageDialogOpen()
 // The active window does not become the dialog's parent, which would destroy it along with itself.
 void KeepAboveActiveWindow(QWidget& dialog)
 {
+    // A window of ours that stays on top of the others, such as the plan on a small screen, would hide the dialog that
+    // waits for an answer, though another window asked for it.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    if (std::ranges::any_of(windows, [&](const QWidget* window) {
+            return window != &dialog && window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        }))
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
     if (const QWidget* active = QApplication::activeWindow()) {
         dialog.winId();
         dialog.windowHandle()->setTransientParent(active->windowHandle());

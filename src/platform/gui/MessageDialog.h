@@ -7,5 +7,6 @@ class QWidget;
 
 MessageButton RunMessageDialog(const TMessageBox& box);
 bool IsMessageDialogOpen();
-// A dialog of no window of ours stays above the one that is active, even when that one stays on top of the others.
+// A dialog of no window of ours stays above the one that is active, and above any of ours that stays on top of the
+// others.
 void KeepAboveActiveWindow(QWidget& dialog);

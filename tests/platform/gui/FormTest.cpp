@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gmock/gmock.h>
 
 using testing::ElementsAre;
@@ -106,6 +107,30 @@ TEST(MessageDialog, AnswersWithTheButtonClickedAndEscapeWithTheLast)
         });
         EXPECT_EQ(RunMessageDialog(box), answer) << caption;
     }
+}
+
+// The plan stays on top on a small screen. A box that another window asks for must not lie under it, since nothing
+// else takes a click while the box waits.
+TEST(MessageDialog, StaysAboveAWindowOfOursThatStaysOnTop)
+{
+    QWidget onTop(nullptr, Qt::WindowStaysOnTopHint);
+    onTop.show();
+    QWidget asking;
+    asking.show();
+    asking.activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &asking; }));
+
+    bool staysOnTop = false;
+    const QWindow* owner = nullptr;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        staysOnTop = dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        owner = dialog->windowHandle()->transientParent();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    RunMessageDialog({.Text = "Saved."});
+    EXPECT_TRUE(staysOnTop);
+    EXPECT_EQ(owner, asking.windowHandle());
 }
 
 } // namespace
