@@ -7,6 +7,8 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 using testing::HasSubstr;
 
@@ -174,7 +176,7 @@ TEST(Interface, CalibratesNoiseAndSpeech)
 namespace {
 
 // Numbers written with a comma, as in much of Europe. Made in a folder of its own, since a machine may have no
-// such locale installed; it lasts as long as the object, which puts the C locale back.
+// such locale installed; it lasts as long as the object, which puts back the locale and search path it found.
 class TCommaLocale
 {
 public:
@@ -187,19 +189,27 @@ public:
                                                           "END LC_NUMERIC\n");
         // It warns of the categories left out, and makes the locale all the same.
         TChildProcess({"localedef", "-c", "-i", source, "-f", "UTF-8", folder_.Path("comma")}).WaitForExit();
+        if (const char* path = std::getenv("LOCPATH"))
+            searchPath_ = path;
+        locale_ = std::setlocale(LC_NUMERIC, nullptr);
         setenv("LOCPATH", folder_.Path().toLocal8Bit().constData(), 1);
         set_ = std::setlocale(LC_NUMERIC, "comma") != nullptr;
     }
     ~TCommaLocale()
     {
-        std::setlocale(LC_NUMERIC, "C");
-        unsetenv("LOCPATH");
+        std::setlocale(LC_NUMERIC, locale_.c_str());
+        if (searchPath_)
+            setenv("LOCPATH", searchPath_->c_str(), 1);
+        else
+            unsetenv("LOCPATH");
     }
 
     bool IsSet() const { return set_; }
 
 private:
     TTempFolder folder_;
+    std::string locale_;
+    std::optional<std::string> searchPath_;
     bool set_ = false;
 };
 
