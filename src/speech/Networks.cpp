@@ -737,7 +737,8 @@ VocaroStatus TVocaro::JudgeCommand(const std::vector<THeardCommandWord>& words, 
         sum += float(word.Weight) * word.Score;
         weights += float(word.Weight);
         spokenMs += word.Ms;
-        allHeard = allHeard && word.Score >= threshold / 2;
+        const bool squeezed = word.Phones > 0 && word.Ms <= word.Phones * ShortestPhoneMs;
+        allHeard = allHeard && word.Score >= threshold / 2 && !squeezed;
     }
     if (weights <= 0) {
         score = 0;
@@ -754,6 +755,19 @@ bool TVocaro::IsSilence(HapiRes result, int position) const
     const int phone = HapiCall(Hapi().hapiResPhoneId, result, position, 1);
     const char* name = phone > 0 ? HapiCall(Hapi().hapiDictPhoneName, context_.Dictionary->Handle(), phone) : nullptr;
     return name && FromHapiText(name).compare(SilencePhone, Qt::CaseInsensitive) == 0;
+}
+
+int TVocaro::SpokenPhones(HapiRes result, int position) const
+{
+    const int count = HapiCall(Hapi().hapiResAllPhoneIds, result, position, static_cast<int32_t*>(nullptr));
+    int spoken = 0;
+    for (int p = 1; p <= count; ++p) {
+        const int phone = HapiCall(Hapi().hapiResPhoneId, result, position, p);
+        const char* name =
+            phone > 0 ? HapiCall(Hapi().hapiDictPhoneName, context_.Dictionary->Handle(), phone) : nullptr;
+        spoken += name && FromHapiText(name) == ShortPausePhone ? 0 : 1;
+    }
+    return spoken;
 }
 
 // Said twice, the activator leaves its first saying to the garbage model, and its last vowel passes for a command's:
@@ -828,7 +842,7 @@ bool TVocaro::CheckCommand(HapiRes result, TRecognitionResults& results)
                 const float score = HapiCall(Hapi().hapiResWordScore, result, int32_t(i), int32_t(HapiScoreConfidence));
                 HapiCall(Hapi().hapiResWordTimes, result, int32_t(i), &start, &end);
                 results.Add(node->Word, {}, score, start, end);
-                heard.push_back({score, node->Weight, end - start});
+                heard.push_back({score, node->Weight, end - start, SpokenPhones(result, int32_t(i))});
             }
             if (!context_.Dictionary->IsSpecialWord(node->Word))
                 RecognisedText += node->Word + ' ';

@@ -212,6 +212,7 @@ public:
         double startMs = 0, endMs = 0;
         int phone = 0; // the first
         float score = 1;
+        int phones = 0; // as many, each of them `phone`
     };
 
     explicit TScriptedResult(std::vector<TWord> words) : real_(Hapi())
@@ -235,6 +236,12 @@ public:
             return int32_t(0);
         };
         entries.hapiResPhoneId = [](HapiRes, int32_t word, int32_t) { return int32_t(Words[size_t(word - 1)].phone); };
+        entries.hapiResAllPhoneIds = [](HapiRes, int32_t word, int32_t* phones) {
+            const TWord& found = Words[size_t(word - 1)];
+            for (int p = 1; phones && p <= found.phones; ++p)
+                phones[p] = found.phone;
+            return int32_t(found.phones);
+        };
     }
     ~TScriptedResult() { const_cast<THapiEntryPoints&>(Hapi()) = real_; }
 
@@ -309,6 +316,38 @@ TEST_F(EngineTest, TakesNoCommandAmidSpeechThatOnlyTheGarbageModelTook)
         TRecognitionResults results;
         EXPECT_TRUE(vocaro.CheckCommand(result.Handle(), results)) << "case " << i;
         EXPECT_EQ(int(vocaro.Status), int(cases[i].status)) << "case " << i;
+    }
+}
+
+// The activator said twice: its second saying went to the garbage model but for its last sounds, which passed for a
+// command whose middle word the search could fit in only at the shortest its phones can last.
+TEST_F(EngineTest, TakesNoCommandWithAWordSqueezedInAtItsShortest)
+{
+    TVocaro& vocaro = engine.Vocaro();
+    vocaro.SetActivator("computer");
+    vocaro.AddCommand("go next page");
+    vocaro.SetEnabled(true);
+    vocaro.CommandThreshold = 0.5f;
+    const int speech = Hapi().hapiDictPhoneId(engine.Dictionary().Handle(), "OW");
+    ASSERT_GT(speech, 0);
+    using TWord = TScriptedResult::TWord;
+    // "next" has five phones, of 30 ms at the least.
+    const auto saying = [&](double nextMs) {
+        return std::vector<TWord>{{"<s>", Id("<s>"), 0, 280},
+                                  {"computer", Id("computer"), 280, 700, speech, 0.9f, 7},
+                                  {"<gb>", Id("#GB"), 700, 1130, speech},
+                                  {"go", Id("go"), 1130, 1270, speech, 1.0f, 2},
+                                  {"next", Id("next"), 1270, 1270 + nextMs, speech, 0.9f, 5},
+                                  {"page", Id("page"), 1270 + nextMs, 1660, speech, 1.0f, 3},
+                                  {"</s>", Id("</s>"), 1660, 1800}};
+    };
+    for (const auto& [nextMs, status] :
+         {std::pair{150.0, VocaroStatus::CommandRejected}, {160.0, VocaroStatus::CommandAccepted}}) {
+        const TScriptedResult result(saying(nextMs));
+        TRecognitionResults results;
+        EXPECT_TRUE(vocaro.CheckCommand(result.Handle(), results));
+        EXPECT_EQ(int(vocaro.Status), int(status)) << nextMs;
+        EXPECT_GT(vocaro.CommandScore, 0.9f);
     }
 }
 
@@ -475,6 +514,9 @@ TEST(VocaroJudgement, AcceptsACommandOnlyWhenAllOfItWasHeardAndLittleElse)
         {{{0.0f, 1, 100}, {1.0f, 1, 300}, {0.65f, 1, 300}}, 0, VocaroStatus::CommandRejected, 0.55f},
         // The weak word counts double.
         {{{0.3f, 2, 300}, {0.8f, 1, 300}}, 0, VocaroStatus::CommandRejected, 1.4f / 3},
+        // A word that fitted only at the shortest its phones can last, and one a frame longer.
+        {{{1.0f, 1, 140, 1}, {0.9f, 1, 60, 2}, {1.0f, 1, 330, 2}}, 430, VocaroStatus::CommandRejected, 2.9f / 3},
+        {{{1.0f, 1, 140, 1}, {0.9f, 1, 70, 2}, {1.0f, 1, 330, 2}}, 430, VocaroStatus::CommandAccepted, 2.9f / 3},
         // A short command amid more speech that only the garbage model took.
         {{{0.97f, 1, 220}}, 710, VocaroStatus::CommandRejected, 0.97f},
         {{{0.9f, 1, 490}}, 360, VocaroStatus::CommandAccepted, 0.9f},

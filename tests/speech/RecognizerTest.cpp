@@ -311,6 +311,38 @@ TEST_F(RecognizerTest, ASentenceSaidWithFaultsIsScoredBesideTheVoiceCommands)
     EXPECT_LE(missed.size(), 1) << missed.join('\n').toStdString();
 }
 
+// Said twice, the activator leaves most of its second saying to the garbage model, and its last sounds pass for a
+// command of short words, one of them squeezed in: no command runs.
+TEST_F(RecognizerTest, TheActivatorSaidTwiceRunsNoCommand)
+{
+    recognizer.SetActivator("Vocaro");
+    int tag = 0;
+    for (const char* command :
+         {"tip", "stop", "home", "go on", "repeat", "quit", "not yet", "back", "next", "i knew it"})
+        recognizer.AddCommand(command, {}, ++tag);
+    recognizer.CommandsChanged();
+    recognizer.ClearExpectedText();
+    std::vector<int> fired;
+    recognizer.OnCommand = [&](int heard) { fired.push_back(heard); };
+    int statuses = 0;
+    recognizer.OnCommandStatus = [&](int, CommandStatus) { ++statuses; };
+    recognizer.Start(true);
+
+    // What the search makes of a saying depends on where in the silence it begins, which is left to chance: each is
+    // said a few times.
+    for (const char* said : {"Vocaro vocaro", "Vocaro, vocaro"}) {
+        for (int i = 0; i < 4; ++i) {
+            const QString wav = SpokenSentence(said, folder.Path(), "en-gb-x-rp+f3");
+            EXPECT_FALSE(WaitFor([] { return false; }, 1000));
+            const int before = statuses;
+            server.SpeakFile(wav);
+            ASSERT_TRUE(WaitFor([&] { return statuses > before; }, 20'000)) << said;
+        }
+    }
+    EXPECT_FALSE(WaitFor([&] { return !fired.empty(); }, 1000));
+    EXPECT_TRUE(fired.empty()) << "command " << fired.front();
+}
+
 TEST_F(RecognizerTest, SilenceAndNoiseScoreNothingAndFireNoCommand)
 {
     recognizer.AddCommand("next page", {}, 42);
