@@ -307,8 +307,10 @@ TEST_F(EngineTest, TakesNoCommandAmidSpeechThatOnlyTheGarbageModelTook)
         // An answer, then a pause, then the command.
         {saying({{speech, 700}, {pause, 300}}, {}), VocaroStatus::CommandAccepted},
         {saying({{speech, 700}, {pause, 120}, {pause, 120}}, {{speech, 300}}), VocaroStatus::CommandAccepted},
-        // The closure of a stop parts nothing.
+        // The closure of a stop parts nothing, nor do two of them with speech between.
         {saying({{speech, 700}, {pause, 150}}, {}), VocaroStatus::CommandRejected},
+        {saying({{speech, 400}, {pause, 100}, {speech, 200}, {pause, 150}}, {{speech, 100}}),
+         VocaroStatus::CommandRejected},
         {saying({{speech, 400}, {pause, 300}, {speech, 350}}, {{speech, 300}}), VocaroStatus::CommandRejected},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
