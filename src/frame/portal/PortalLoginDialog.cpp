@@ -3,6 +3,7 @@
 #include "coursedata/course/TextIF.h"
 #include "frame/dialogs/DialogButtons.h"
 #include "platform/core/Text.h"
+#include "platform/gui/MessageDialog.h"
 
 #include <QFormLayout>
 #include <QPushButton>
@@ -55,6 +56,7 @@ TPortalLogin TPortalLoginDialog::Login() const
 bool ExecutePortalLoginDialog(TPortalLogin& login)
 {
     TPortalLoginDialog dialog(login);
+    KeepAboveActiveWindow(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     login = dialog.Login();
