@@ -9,10 +9,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::chrono::milliseconds OutputLatency(80);
 constexpr std::chrono::milliseconds InputLatency(20);
-// Beyond it the server's latency is taken for a wrong answer.
-constexpr std::chrono::seconds LongestLatency(1);
 constexpr int LowestRate = 1000;
 constexpr int HighestRate = 192000;
 
@@ -162,16 +159,6 @@ std::optional<uint64_t> TDeviceStream::PlayedFrames() const
     const auto elapsedUs = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
     const uint64_t sinceStart = uint64_t(std::max<int64_t>(0, elapsedUs)) * samplesPerSec_ / 1'000'000;
     return std::min(frames, framesBeforeStart_ + sinceStart);
-}
-
-std::chrono::microseconds TDeviceStream::TimeToBeHeard() const
-{
-    // The server's word alone is not enough: it counts from its own position, which may run ahead.
-    uint32_t frames = 0;
-    if (stream_ && !lost_ && cubeb_stream_get_latency(stream_, &frames) == CUBEB_OK)
-        return std::clamp(std::chrono::microseconds(int64_t(frames) * 1'000'000 / samplesPerSec_),
-                          std::chrono::microseconds(OutputLatency), std::chrono::microseconds(LongestLatency));
-    return OutputLatency;
 }
 
 void TDeviceStream::Mute()

@@ -18,6 +18,11 @@ struct cubeb_stream;
 class TDeviceStream
 {
 public:
+    // What an output asks the server to hold at most, and so how long what it took may take to be heard. cubeb's
+    // own latency is not asked: it counts from the server's position, which runs ahead, and where that makes it
+    // negative, cubeb aborts.
+    static constexpr std::chrono::milliseconds OutputLatency{80};
+
     using TFill = std::function<void(std::span<int16_t>)>;
     using TCapture = std::function<void(std::span<const int16_t>)>;
 
@@ -34,8 +39,6 @@ public:
     bool IsRunning() const { return running_; }
     void SetRunning(bool running);
     std::optional<uint64_t> PlayedFrames() const;
-    // How long, at most, the sound that an output has handed to the server takes to be heard.
-    std::chrono::microseconds TimeToBeHeard() const;
     // From now on an output plays silence: once this has returned, its fill is not called again.
     void Mute();
 

@@ -105,8 +105,7 @@ struct TWaveOut::TState
     {
         const bool played = Queue.PendingBuffers() == 0 && Queue.PlayedBytes() > 0;
         if (played && Stream->IsRunning() && !Stream->IsLost()) {
-            const auto heardBy = Clock::now() + Stream->TimeToBeHeard();
-            RingingStreams().Add(std::move(Stream), heardBy);
+            RingingStreams().Add(std::move(Stream), Clock::now() + TDeviceStream::OutputLatency);
             Stream = std::make_unique<TDeviceStream>();
         }
         Stream->Close();
