@@ -32,6 +32,7 @@
 #include "widgets/services/Documents.h"
 #include "widgets/services/Help.h"
 
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 TStateMachineForm::TStateMachineForm(TCourseData& courseData)
@@ -142,6 +143,11 @@ void TStateMachineForm::ShowCurrentNode()
     if (closeForced_)
         return EndScreen(ResultCode::Close);
 
+    // A new screen opens at its top left, wherever the learner had scrolled the frame on the one before, which on a
+    // small screen would leave its navigation bar out of sight. Arranging the open screen anew, as the thumbnail mode
+    // and a resize do, keeps the place.
+    scroller_.verticalScrollBar()->setValue(0);
+    scroller_.horizontalScrollBar()->setValue(0);
     surface_->ShowScreen(screen_.get());
     if (portal_ && screen_ && !std::exchange(portalShown_, true))
         ShowPortalPage();

@@ -260,6 +260,49 @@ protected:
     PlayerOnANarrowScreen() : Player(GetParam()) {}
 };
 
+// A screen too small for the frame, which then scrolls; sideways too where it is narrower than the frame.
+struct TScrollingFrame
+{
+    const char* Name;
+    Layout FrameLayout;
+    const char* Settings;
+    TScreen Screen;
+    bool Sideways;
+};
+
+class PlayerInAScrollingFrame : public Player, public testing::WithParamInterface<TScrollingFrame>
+{
+protected:
+    PlayerInAScrollingFrame() : Player(GetParam().Screen) {}
+
+    // Turns the wheel over the spot, and scrolls a step to the right where the frame can. Returns once the Player has
+    // told its places again.
+    void ScrollAway(const QString& frame, TPoint spot)
+    {
+        constexpr int notches = 10;
+        const TPoint corner = Desktop.WindowBounds(frame).TopLeft();
+        const auto pointAt = [&](TPoint at) {
+            Desktop.Xdotool({"mousemove", QString::number(corner.X + at.X), QString::number(corner.Y + at.Y)});
+        };
+        pointAt(spot);
+        Desktop.Xdotool({"click", "--repeat", QString::number(notches), "5"});
+        if (GetParam().Sideways) {
+            // On the sideways bar's right arrow, which lies left of the corner below the upright bar.
+            const TRect bounds = Desktop.WindowBounds(frame);
+            pointAt({bounds.Width() - 24, bounds.Height() - 6});
+            Desktop.Xdotool({"click", "1"});
+        }
+        const std::size_t said = Run->Said();
+        Desktop.Key("shift");
+        ASSERT_TRUE(WaitFor([&] { return Run->Errors().find("Places again", said) != std::string::npos; }));
+    }
+};
+
+void PrintTo(const TScrollingFrame& frame, std::ostream* out)
+{
+    *out << frame.Name;
+}
+
 } // namespace
 
 TEST_P(EveryStoreAndLayout, KeepsPlaceAndScoreAndWindow)
@@ -552,3 +595,38 @@ TEST_F(Player, ShowsACutTileCaptionWholeWhileTheMouseRestsOnIt)
     EXPECT_TRUE(WaitFor([&] { return shownWindows() == before; }));
     End(SIGTERM);
 }
+
+// Scrolled down, and sideways where it can, on one screen, the frame opens the next one at its top left, with its
+// navigation bar in sight where it lay on the first screen before the learner scrolled.
+TEST_P(PlayerInAScrollingFrame, OpensTheNextScreenAtItsTopLeft)
+{
+    const QString next = Format("item %d", int(Command::Next));
+    Install(Store::Registry, GetParam().FrameLayout, GetParam().Settings);
+    ASSERT_EQ(Start(), Root);
+    const QString frame = Frame();
+    const TRect unscrolled = Run->Place(next);
+    ASSERT_GE(unscrolled.Top, 0);
+    const TRect unit = Run->Place("name Greetings");
+    ASSERT_NO_FATAL_FAILURE(ScrollAway(frame, unit.Center()));
+    const TRect scrolled = Run->Place("name Greetings");
+    ASSERT_LT(scrolled.Top, unit.Top);
+    if (GetParam().Sideways) {
+        ASSERT_LT(scrolled.Left, unit.Left);
+    }
+
+    Desktop.Click(frame, scrolled.Center());
+    ASSERT_EQ(Run->NextNode(), FirstUnit);
+    EXPECT_EQ(Run->Place(next), unscrolled);
+    End(SIGTERM);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Player, PlayerInAScrollingFrame,
+    testing::Values(TScrollingFrame{"FaceLiftOnASmallScreen", Layout::FaceLift, "", SmallScreen, false},
+                    TScrollingFrame{"ClassicOnASmallScreen", Layout::Classic, "", SmallScreen, false},
+                    TScrollingFrame{"DockedClassicOnALowNarrowScreen",
+                                    Layout::Classic,
+                                    "SagiPlanDocked = \"True\"",
+                                    {"OnALowNarrowScreen", {900, 600}},
+                                    true}),
+    [](const auto& info) { return std::string(info.param.Name); });
