@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <thread>
+
 #include <link.h>
 
 using namespace std::chrono_literals;
@@ -41,13 +43,19 @@ bool IsLibcurlLoaded()
 
 } // namespace
 
-// libcurl brings dozens of libraries along, which a course that never goes on line should not wait for at start.
+// libcurl brings dozens of libraries along, which a course that never goes on line should not wait for at start. The
+// first request may come from two threads at once, the portal's and a remote container's, each with its own client.
 TEST(Http, LoadsLibcurlWithTheFirstRequest)
 {
     THttpServer server(Echo);
-    THttpClient client("Test");
     EXPECT_FALSE(IsLibcurlLoaded());
-    EXPECT_EQ(client.Send({.Url = server.Url("/")}).Body, "GET / ");
+    std::vector<std::string> bodies(2);
+    {
+        std::vector<std::jthread> senders;
+        for (std::string& body : bodies)
+            senders.emplace_back([&] { body = THttpClient("Test").Send({.Url = server.Url("/")}).Body; });
+    }
+    EXPECT_THAT(bodies, testing::Each(std::string("GET / ")));
     EXPECT_TRUE(IsLibcurlLoaded());
 }
 
