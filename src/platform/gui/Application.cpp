@@ -28,6 +28,8 @@ namespace {
 std::optional<bool> activeOverride;
 QPointer<QWidget> mainForm;
 std::thread fontSetUp;
+// The desktop's start-up notice, which the X platform of the toolkit takes out of the environment.
+constexpr const char* StartupNotice = "DESKTOP_STARTUP_ID";
 
 void Fire(const std::function<void()>& handler)
 {
@@ -67,9 +69,18 @@ void KeepPictureMemory()
 // that needs no display. It is read while the toolkit connects to the display, and the toolkit finds it done. The
 // toolkit sets the program's locale from the environment as it starts, while fontconfig reads numbers in that locale:
 // set here first, it stays as it is.
+//
+// Nor may a variable that fontconfig looks for seem to be missing: as the toolkit connects to an X display, it takes
+// the desktop's start-up notice out of the environment, and every variable after that one moves one place down under
+// the feet of a reader, which can step over one of them. Set again, the notice comes last, where nothing moves but the
+// end.
 void ReadFontSetUp()
 {
     std::setlocale(LC_ALL, "");
+    if (const QByteArray notice = qgetenv(StartupNotice); !notice.isNull()) {
+        qunsetenv(StartupNotice);
+        qputenv(StartupNotice, notice);
+    }
     fontSetUp = std::thread([] { FcInit(); });
 }
 
