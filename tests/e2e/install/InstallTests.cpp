@@ -1,5 +1,6 @@
-// What `cmake --install` lays out, as it is and stripped: the programs keep their trailers and run, a host compiles
-// against the installed Vorbeo, and the installed Fix replaces an older Player, which then opens its course.
+// What `cmake --install` lays out, as it is and stripped: the programs keep their trailers and run, the Player opens a
+// course from a server as from the disk, a host compiles against the installed Vorbeo, and the installed Fix replaces
+// an older Player, which then opens its course.
 
 #include "coursedata/container/Bag.h"
 #include "platform/core/Files.h"
@@ -8,6 +9,7 @@
 #include "support/common/Desktop.h"
 #include "support/common/Folders.h"
 #include "support/common/WaitFor.h"
+#include "support/http/HttpServer.h"
 #include "support/player/PlayerRun.h"
 #include "support/sound/SoundServer.h"
 #include "support/video/Clips.h"
@@ -120,6 +122,18 @@ TEST_P(Installed, PlayerOpensTheInstalledSampleAndItsHelp)
     desktop.Xdotool({"windowactivate", "--sync", frame});
     desktop.Key("F1");
     EXPECT_TRUE(run.WaitForMessage("Browser loaded chm:/start.htm")) << run.Errors();
+    EXPECT_EQ(run.Terminate(), 0) << run.Errors();
+}
+
+// The first request loads libcurl from a module inside the Player's own file, which must come through the install
+// whole.
+TEST_P(Installed, PlayerOpensTheSampleFromAServer)
+{
+    const THttpServer server(ServeFiles({{"COURSE.BAG", ReadFileBytes(Path("share/player/sample/COURSE.BAG"))}}));
+    const TDesktop desktop;
+    const TSoundServer sound;
+    TPlayerRun run(Path("bin/Player"), {"/BAG=" + server.Url("/COURSE.BAG"), "/FILE"});
+    ASSERT_EQ(run.NextNode(), SampleUnits) << run.Errors();
     EXPECT_EQ(run.Terminate(), 0) << run.Errors();
 }
 
