@@ -13,6 +13,7 @@
 
 #include <pocketsphinx.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmn.h>
 #include <err.h>
@@ -328,13 +329,35 @@ std::vector<std::string> Model::DecoderArguments(const ScoreFolder* scores) cons
     return arguments;
 }
 
+namespace {
+
+// A folder that only its owner, this process's user, may enter.
+bool OwnFolder(const std::string& path)
+{
+    struct stat status;
+    return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid() &&
+           (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+// The user's folder for the files of running programs, which the session empties when the user logs out, so that
+// a process that was killed leaves nothing behind for long; else the folder for temporary files.
+std::filesystem::path ScoreParent(std::error_code& error)
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime == '/' && OwnFolder(runtime))
+        return runtime;
+    return std::filesystem::temp_directory_path(error);
+}
+
+} // namespace
+
 std::unique_ptr<ScoreFolder> ScoreFolder::Create()
 {
     std::error_code error;
-    const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+    const std::filesystem::path parent = ScoreParent(error);
     if (error)
         return nullptr;
-    std::string pattern = (temporary / "hapi-scores-XXXXXX").string();
+    std::string pattern = (parent / "hapi-scores-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         return nullptr;
     return std::unique_ptr<ScoreFolder>(new ScoreFolder(pattern));
@@ -363,11 +386,12 @@ std::FILE* ScoreFolder::OpenLast() const
     return last == files.end() ? nullptr : std::fopen(last->c_str(), "rb");
 }
 
-void ScoreFolder::Clear() const
+bool ScoreFolder::Clear() const
 {
     for (const std::string& file : Files())
         std::remove(file.c_str());
     mkdir(path_.c_str(), S_IRWXU);
+    return OwnFolder(path_);
 }
 
 Model::Lease Model::Borrow(Use use)

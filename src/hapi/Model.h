@@ -82,7 +82,7 @@ struct Scoring
 class ScoreFolder
 {
 public:
-    // Without a folder for temporary files, none.
+    // In the user's folder for running programs' files, else among the temporary files; without either, none.
     static std::unique_ptr<ScoreFolder> Create();
     ~ScoreFolder();
     ScoreFolder(const ScoreFolder&) = delete;
@@ -92,7 +92,9 @@ public:
     // The scores that the last utterance left, open for reading; null when it left none.
     std::FILE* OpenLast() const;
     // Empties the folder, and makes it again where something removed it, as a cleaner of old temporary files may.
-    void Clear() const;
+    // False when what stands at its path is not this user's private folder, as when another user took the name in
+    // the meantime: the decoder would write the scores where others may change them.
+    bool Clear() const;
 
 private:
     explicit ScoreFolder(std::string path) : path_(std::move(path)) {}

@@ -399,8 +399,8 @@ class SavedScores
 public:
     explicit SavedScores(const ScoreFolder* folder) : folder_(folder)
     {
-        if (folder_)
-            folder_->Clear();
+        if (folder_ && !folder_->Clear())
+            Fail("The folder for the utterance's senone scores is not the library's own any more", HapiErrorDecoder);
     }
     ~SavedScores()
     {

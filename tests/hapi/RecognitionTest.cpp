@@ -4,6 +4,7 @@
 #include "support/speech/SpeechLibrary.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -190,9 +191,10 @@ TEST(Recognition, ScoresAlikeWithAndWithoutPartialResults)
 }
 
 // Each pass after the first over an utterance reads back the senone scores that the first left in a folder of its
-// own among the temporary files. Without one, each pass scores the acoustic model itself, and hears the same. The
-// folder keeps no utterance's scores once it has been heard, comes back when a cleaner of old temporary files took
-// it, and goes with the library.
+// own, in the user's folder for running programs' files, else among the temporary files. Without one, each pass
+// scores the acoustic model itself, and hears the same. The folder keeps no utterance's scores once it has been
+// heard, comes back when a cleaner of old temporary files took it, is refused once it is open to others, and goes
+// with the library.
 TEST(Recognition, HearsAlikeWithoutAFolderForTheSenoneScores)
 {
     const TRecording recording = Join({Silence(0.5), LoadRecording(TestData + Librivox[0].file), Silence(1.5)});
@@ -204,21 +206,39 @@ TEST(Recognition, HearsAlikeWithoutAFolderForTheSenoneScores)
         afterwards(library, network);
         return heard;
     };
-    const QByteArray saved = qgetenv("TMPDIR");
-    const TTempFolder temporary;
+    const QByteArray savedTemporary = qgetenv("TMPDIR"), savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const TTempFolder temporary, runtime, shared;
+    ASSERT_TRUE(QFile::setPermissions(shared.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                         QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                         QFile::ExeOther));
     qputenv("TMPDIR", temporary.Path().toUtf8());
+    qputenv("XDG_RUNTIME_DIR", runtime.Path().toUtf8());
     const TRecognition kept = hear([&](TSpeechLibrary& library, HapiNet network) {
-        ASSERT_EQ(temporary.Names().size(), 1);
-        const QString folder = temporary.Names()[0];
-        EXPECT_THAT(temporary.Names(folder), IsEmpty());
-        ASSERT_TRUE(QDir(temporary.Path()).rmdir(folder));
+        EXPECT_THAT(temporary.Names(), IsEmpty());
+        ASSERT_EQ(runtime.Names().size(), 1);
+        const QString folder = runtime.Names()[0];
+        EXPECT_THAT(runtime.Names(folder), IsEmpty());
+        ASSERT_TRUE(QDir(runtime.Path()).rmdir(folder));
         EXPECT_EQ(Words(library.Recognise(network, recording).words), Words(Librivox[0].sentence));
-        EXPECT_THAT(temporary.Names(folder), IsEmpty());
+        EXPECT_THAT(runtime.Names(folder), IsEmpty());
+        ASSERT_TRUE(QFile::setPermissions(runtime.Path(folder), QFile::ReadOwner | QFile::WriteOwner |
+                                                                    QFile::ExeOwner | QFile::WriteOther |
+                                                                    QFile::ExeOther));
+        EXPECT_ANY_THROW(library.Recognise(network, recording));
+    });
+    EXPECT_THAT(runtime.Names(), IsEmpty());
+    // A folder for running programs' files that others may enter is passed over.
+    qputenv("XDG_RUNTIME_DIR", shared.Path().toUtf8());
+    hear([&](TSpeechLibrary&, HapiNet) {
+        EXPECT_THAT(shared.Names(), IsEmpty());
+        EXPECT_EQ(temporary.Names().size(), 1);
     });
     EXPECT_THAT(temporary.Names(), IsEmpty());
+    qunsetenv("XDG_RUNTIME_DIR");
     qputenv("TMPDIR", temporary.Path("missing").toUtf8());
     const TRecognition scored = hear([](TSpeechLibrary&, HapiNet) {});
-    saved.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", saved);
+    savedTemporary.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", savedTemporary);
+    savedRuntime.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", savedRuntime);
 
     ASSERT_EQ(kept.finals, 1);
     EXPECT_THAT(Words(kept.words), ElementsAreArray(Words(Librivox[0].sentence)));
