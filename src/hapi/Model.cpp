@@ -11,8 +11,11 @@
 #include <sstream>
 #include <string_view>
 
+#include <fcntl.h>
 #include <pocketsphinx.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cmn.h>
@@ -75,6 +78,33 @@ constexpr ModelFile ModelFiles[] = {
 // The archive's members that are no decoder file: the feature options, and how evidence becomes a score.
 constexpr const char* FeatureFile = "feat.params";
 constexpr const char* ScoringFile = "scoring";
+
+// The number of tied states that a model definition gives, in its binary form or as text; 0 where it gives none.
+int SenoneCount(const std::string& definition)
+{
+    const auto number = [&](size_t at, bool swapped) {
+        if (at + 4 > definition.size())
+            return int32_t(-1);
+        uint32_t value = 0;
+        std::memcpy(&value, definition.data() + at, 4);
+        return int32_t(swapped ? __builtin_bswap32(value) : value);
+    };
+    const std::string_view magic = std::string_view(definition).substr(0, 4);
+    if (magic == "BMDF" || magic == "FDMB") {
+        const bool swapped = magic == "FDMB";
+        const int32_t description = number(8, swapped);
+        if (description < 0)
+            return 0;
+        // After the description: the base phones, all phones, emitting states, base senones, then all senones.
+        return std::max(0, int(number(12 + size_t(description) + 16, swapped)));
+    }
+    const size_t at = definition.find(" n_tied_state");
+    if (at == std::string::npos)
+        return 0;
+    const size_t start = definition.find_last_not_of("0123456789", at - 1);
+    const std::string digits = definition.substr(start + 1, at - start - 1);
+    return digits.empty() || digits.size() > 9 ? 0 : std::stoi(digits);
+}
 
 // The decoder decodes what it is given as it comes, keeps silence, lets the recogniser weigh words and phones, and
 // writes no log.
@@ -245,6 +275,7 @@ void Model::Unpack(const std::string& archive)
     for (const auto& [fileName, bytes] : contents)
         if (fileName != FeatureFile && fileName != ScoringFile)
             files_[fileName] = std::make_unique<MemoryFile>(fileName, bytes);
+    senones_ = SenoneCount(contents["mdef"]);
     std::istringstream words(contents[FeatureFile]);
     for (std::string word; words >> word;)
         featureArguments_.push_back(word);
@@ -281,7 +312,7 @@ void Model::ReadScoring(const std::string& text)
 
 Decoder* Model::CreateDecoder(Use use)
 {
-    std::unique_ptr<ScoreFolder> scores = use == Whole ? ScoreFolder::Create() : nullptr;
+    std::unique_ptr<ScoreFolder> scores = use == Whole && senones_ > 0 ? ScoreFolder::Create(senones_) : nullptr;
     std::vector<std::string> arguments = DecoderArguments(scores.get());
     std::vector<char*> argv{const_cast<char*>("hapi")};
     for (auto& argument : arguments)
@@ -351,7 +382,7 @@ std::filesystem::path ScoreParent(std::error_code& error)
 
 } // namespace
 
-std::unique_ptr<ScoreFolder> ScoreFolder::Create()
+std::unique_ptr<ScoreFolder> ScoreFolder::Create(int senones)
 {
     std::error_code error;
     const std::filesystem::path parent = ScoreParent(error);
@@ -360,7 +391,7 @@ std::unique_ptr<ScoreFolder> ScoreFolder::Create()
     std::string pattern = (parent / "hapi-scores-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         return nullptr;
-    return std::unique_ptr<ScoreFolder>(new ScoreFolder(pattern));
+    return std::unique_ptr<ScoreFolder>(new ScoreFolder(pattern, senones));
 }
 
 ScoreFolder::~ScoreFolder()
@@ -392,6 +423,33 @@ bool ScoreFolder::Clear() const
         std::remove(file.c_str());
     mkdir(path_.c_str(), S_IRWXU);
     return OwnFolder(path_);
+}
+
+// A frame holds the number of its active senones, then at most every senone's score and place, with a place for
+// each long gap between them. The file's header names the model's definition.
+bool ScoreFolder::Reserve(int frames) const
+{
+    const off_t bytes = off_t(frames) * (8 + 4 * off_t(senones_)) + 65536;
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && rlim_t(bytes) > limit.rlim_cur)
+        return false;
+    const std::vector<std::string> files = Files();
+    const auto last = std::max_element(files.begin(), files.end());
+    if (last == files.end())
+        return false;
+    const int file = open(last->c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (file < 0)
+        return false;
+    const int reserved = fallocate(file, FALLOC_FL_KEEP_SIZE, 0, bytes);
+    const int error = errno;
+    close(file);
+    if (reserved == 0)
+        return true;
+    if (error != EOPNOTSUPP)
+        return false;
+    // A file system that cannot reserve: the room that is free now.
+    struct statvfs room;
+    return statvfs(path_.c_str(), &room) == 0 && uintmax_t(room.f_bavail) * room.f_frsize >= uintmax_t(bytes);
 }
 
 Model::Lease Model::Borrow(Use use)

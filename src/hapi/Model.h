@@ -83,7 +83,8 @@ class ScoreFolder
 {
 public:
     // In the user's folder for running programs' files, else among the temporary files; without either, none.
-    static std::unique_ptr<ScoreFolder> Create();
+    // Each frame's scores take at most a few bytes for each of the model's senones.
+    static std::unique_ptr<ScoreFolder> Create(int senones);
     ~ScoreFolder();
     ScoreFolder(const ScoreFolder&) = delete;
     ScoreFolder& operator=(const ScoreFolder&) = delete;
@@ -95,12 +96,16 @@ public:
     // False when what stands at its path is not this user's private folder, as when another user took the name in
     // the meantime: the decoder would write the scores where others may change them.
     bool Clear() const;
+    // Takes the room on the disk for the scores of an utterance of that many frames, which the decoder has begun to
+    // write: it cannot go on where it cannot write them. False where the room is not to be had.
+    bool Reserve(int frames) const;
 
 private:
-    explicit ScoreFolder(std::string path) : path_(std::move(path)) {}
+    ScoreFolder(std::string path, int senones) : path_(std::move(path)), senones_(senones) {}
     std::vector<std::string> Files() const;
 
     std::string path_;
+    int senones_;
 };
 
 struct Decoder;
@@ -139,7 +144,8 @@ public:
     {
         Whole,
         Live,
-        Again
+        Again,
+        Plain // from the cepstra alone, where the disk has no room for an utterance's senone scores
     };
     Lease Borrow(Use use);
 
@@ -156,6 +162,7 @@ private:
     Scoring scoring_;
     std::map<std::string, std::unique_ptr<MemoryFile>> files_;
     std::vector<std::string> featureArguments_;
+    int senones_ = 0; // as the model's definition gives them; 0 where it cannot be read
     std::unique_ptr<MemoryFile> emptyDictionary_;
     std::mutex lock_;
     std::map<Use, std::vector<Decoder*>> idle_;

@@ -326,12 +326,22 @@ void Recogniser::DecodeAgain(Decoder& decoder, const Cepstra& cepstra, std::FILE
         Fail("The decoder cannot read the utterance's senone scores", HapiErrorDecoder);
 }
 
-Recogniser::FreePhones Recogniser::FreePhoneScores(Decoder& decoder, const Cepstra& cepstra)
+// None where the decoder writes the senone scores and the disk has no room for them: the decoder cannot go on once
+// it fails to write them.
+std::optional<Recogniser::FreePhones> Recogniser::FreePhoneScores(Decoder& decoder, const Cepstra& cepstra)
 {
     ps_decoder_t* ps = decoder.ps;
     if (ps_set_search(ps, PhoneSearch) < 0)
         Fail("The decoder cannot search free phones", HapiErrorDecoder);
-    DecodeAgain(decoder, cepstra, nullptr);
+    SetMean(decoder, cepstra.mean);
+    if (ps_start_utt(ps) < 0)
+        Fail("The decoder cannot start", HapiErrorDecoder);
+    if (decoder.scores && !decoder.scores->Reserve(cepstra.frames)) {
+        ps_end_utt(ps);
+        return std::nullopt;
+    }
+    Decode(decoder, cepstra);
+    ps_end_utt(ps);
     FreePhones free;
     free.scores.assign(size_t(ps_get_n_frames(ps)) + 1, 0.0);
     free.phones.resize(free.scores.size());
@@ -433,25 +443,41 @@ void Recogniser::Finish(Decoder& decoder, const Network& network, const std::vec
     SavedScores scores(decoder.scores.get());
     // The free phones first: their search reaches every model that a network's can reach in the same frame, so the
     // scores that it leaves serve the network's passes, measured from the same best senone in each frame.
-    const FreePhones free = FreePhoneScores(decoder, cepstra);
-    scores.TakeLast();
-    Decoder& again = againDecoder_ ? **againDecoder_ : decoder;
+    std::optional<FreePhones> free = FreePhoneScores(decoder, cepstra);
+    Decoder* again = againDecoder_ ? &**againDecoder_ : &decoder;
+    if (free) {
+        scores.TakeLast();
+    } else {
+        again = &PlainDecoder(network);
+        free = FreePhoneScores(*again, cepstra);
+    }
     std::vector<Segment> path;
-    const bool complete = HearNetwork(decoder, again, network, cepstra, scores.File(), path);
+    const bool complete = HearNetwork(*again, network, cepstra, scores.File(), path);
     if (complete)
-        HearAgainChargingLoops(again, network, cepstra, scores.File(), path);
+        HearAgainChargingLoops(*again, network, cepstra, scores.File(), path);
     sessionMean_ = cepstra.mean;
     result.Clear();
     if (complete || Settings().forceOut)
-        BuildResult(decoder, network, path, complete, free, result);
+        BuildResult(decoder, network, path, complete, *free, result);
+}
+
+// A decoder that writes no senone scores, with this utterance's searches.
+Decoder& Recogniser::PlainDecoder(const Network& network)
+{
+    if (!plainDecoder_)
+        plainDecoder_.emplace(model_->Borrow(Model::Plain));
+    UseNetwork(**plainDecoder_, network);
+    SetUpFreePhones(**plainDecoder_);
+    return **plainDecoder_;
 }
 
 // The path through the network, and whether it reached the network's end. A path that broke off is the best one in
 // the last frame, which only a search from the cepstra can tell before it ends: the scores read back end it at once.
-bool Recogniser::HearNetwork(Decoder& decoder, Decoder& again, const Network& network, const Cepstra& cepstra,
-                             std::FILE* scores, std::vector<Segment>& path)
+bool Recogniser::HearNetwork(Decoder& again, const Network& network, const Cepstra& cepstra, std::FILE* scores,
+                             std::vector<Segment>& path)
 {
     int32 score = 0;
+    Decoder* decoder = &again;
     if (scores) {
         if (ps_set_search(again.ps, GrammarSearch) < 0)
             Fail("The decoder cannot start", HapiErrorDecoder);
@@ -462,16 +488,17 @@ bool Recogniser::HearNetwork(Decoder& decoder, Decoder& again, const Network& ne
         }
         if (!Settings().forceOut)
             return false;
-        UseNetwork(decoder, network);
+        // Not on the decoder that reads the scores back, nor on the one that writes them beside those read.
+        decoder = &PlainDecoder(network);
     }
-    SetMean(decoder, cepstra.mean);
-    if (ps_set_search(decoder.ps, GrammarSearch) < 0 || ps_start_utt(decoder.ps) < 0)
+    SetMean(*decoder, cepstra.mean);
+    if (ps_set_search(decoder->ps, GrammarSearch) < 0 || ps_start_utt(decoder->ps) < 0)
         Fail("The decoder cannot start", HapiErrorDecoder);
-    Decode(decoder, cepstra);
-    const std::vector<Segment> partial = Segments(decoder);
-    ps_end_utt(decoder.ps);
-    const bool complete = ps_get_hyp(decoder.ps, &score) != nullptr;
-    path = complete ? Segments(decoder) : partial;
+    Decode(*decoder, cepstra);
+    const std::vector<Segment> partial = Segments(*decoder);
+    ps_end_utt(decoder->ps);
+    const bool complete = ps_get_hyp(decoder->ps, &score) != nullptr;
+    path = complete ? Segments(*decoder) : partial;
     return complete;
 }
 

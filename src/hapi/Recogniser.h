@@ -111,9 +111,10 @@ private:
     Heard WhatWasHeard(const Network& network, const std::vector<Segment>& path) const;
     void HearAgainChargingLoops(Decoder& decoder, const Network& network, const Cepstra& cepstra, std::FILE* scores,
                                 std::vector<Segment>& path);
-    FreePhones FreePhoneScores(Decoder& decoder, const Cepstra& cepstra);
-    bool HearNetwork(Decoder& decoder, Decoder& again, const Network& network, const Cepstra& cepstra,
-                     std::FILE* scores, std::vector<Segment>& path);
+    std::optional<FreePhones> FreePhoneScores(Decoder& decoder, const Cepstra& cepstra);
+    Decoder& PlainDecoder(const Network& network);
+    bool HearNetwork(Decoder& again, const Network& network, const Cepstra& cepstra, std::FILE* scores,
+                     std::vector<Segment>& path);
     void SetMean(Decoder& decoder, const std::vector<float>& mean);
     void BuildResult(const Decoder& decoder, const Network& network, const std::vector<Segment>& path, bool complete,
                      const FreePhones& free, Result& result) const;
@@ -127,6 +128,7 @@ private:
     std::optional<Model::Lease> decoder_;      // for whole utterances
     std::optional<Model::Lease> liveDecoder_;  // for partial results
     std::optional<Model::Lease> againDecoder_; // for the passes after the first, where it leaves senone scores
+    std::optional<Model::Lease> plainDecoder_; // where the disk has no room for them
     uint64_t session_ = 0;
     std::vector<float> sessionMean_;
     Decoder* livePass_ = nullptr; // the live decoder while it decodes an utterance

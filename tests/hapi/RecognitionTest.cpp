@@ -11,7 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <functional>
+
+#include <sys/resource.h>
 
 using testing::Contains;
 using testing::Each;
@@ -194,15 +197,23 @@ TEST(Recognition, ScoresAlikeWithAndWithoutPartialResults)
 // own, in the user's folder for running programs' files, else among the temporary files. Without one, each pass
 // scores the acoustic model itself, and hears the same. The folder keeps no utterance's scores once it has been
 // heard, comes back when a cleaner of old temporary files took it, is refused once it is open to others, and goes
-// with the library.
+// with the library. Where the disk has no room for an utterance's scores, the passes score the model themselves.
 TEST(Recognition, HearsAlikeWithoutAFolderForTheSenoneScores)
 {
     const TRecording recording = Join({Silence(0.5), LoadRecording(TestData + Librivox[0].file), Silence(1.5)});
-    const auto hear = [&](const std::function<void(TSpeechLibrary&, HapiNet)>& afterwards) {
+    const auto hear = [&](const std::function<void(TSpeechLibrary&, HapiNet)>& afterwards, bool cramped = false) {
         TSpeechLibrary library;
         library.SetPronunciation("vocaro", "V OW K AE R OW");
         const HapiNet network = library.BuildNetwork({Librivox[0].sentence}, "vocaro", {"next", "back", "help"});
+        rlimit room{};
+        getrlimit(RLIMIT_FSIZE, &room);
+        const rlimit small{64 << 10, room.rlim_max};
+        const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+        if (cramped)
+            setrlimit(RLIMIT_FSIZE, &small);
         const TRecognition heard = library.Recognise(network, recording, true);
+        setrlimit(RLIMIT_FSIZE, &room);
+        std::signal(SIGXFSZ, signal);
         afterwards(library, network);
         return heard;
     };
@@ -221,9 +232,8 @@ TEST(Recognition, HearsAlikeWithoutAFolderForTheSenoneScores)
         ASSERT_TRUE(QDir(runtime.Path()).rmdir(folder));
         EXPECT_EQ(Words(library.Recognise(network, recording).words), Words(Librivox[0].sentence));
         EXPECT_THAT(runtime.Names(folder), IsEmpty());
-        ASSERT_TRUE(QFile::setPermissions(runtime.Path(folder), QFile::ReadOwner | QFile::WriteOwner |
-                                                                    QFile::ExeOwner | QFile::WriteOther |
-                                                                    QFile::ExeOther));
+        ASSERT_TRUE(QFile::setPermissions(runtime.Path(folder), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                                    QFile::WriteOther | QFile::ExeOther));
         EXPECT_ANY_THROW(library.Recognise(network, recording));
     });
     EXPECT_THAT(runtime.Names(), IsEmpty());
@@ -234,6 +244,9 @@ TEST(Recognition, HearsAlikeWithoutAFolderForTheSenoneScores)
         EXPECT_EQ(temporary.Names().size(), 1);
     });
     EXPECT_THAT(temporary.Names(), IsEmpty());
+    qputenv("XDG_RUNTIME_DIR", runtime.Path().toUtf8());
+    const TRecognition cramped = hear([](TSpeechLibrary&, HapiNet) {}, true);
+    EXPECT_THAT(runtime.Names(), IsEmpty());
     qunsetenv("XDG_RUNTIME_DIR");
     qputenv("TMPDIR", temporary.Path("missing").toUtf8());
     const TRecognition scored = hear([](TSpeechLibrary&, HapiNet) {});
@@ -242,11 +255,13 @@ TEST(Recognition, HearsAlikeWithoutAFolderForTheSenoneScores)
 
     ASSERT_EQ(kept.finals, 1);
     EXPECT_THAT(Words(kept.words), ElementsAreArray(Words(Librivox[0].sentence)));
-    ASSERT_EQ(Words(scored.words), Words(kept.words));
-    for (size_t w = 0; w < kept.words.size(); ++w) {
-        EXPECT_EQ(scored.words[w].score, kept.words[w].score) << kept.words[w].word;
-        EXPECT_EQ(scored.words[w].phoneScores, kept.words[w].phoneScores) << kept.words[w].word;
-        EXPECT_EQ(scored.words[w].phoneMs, kept.words[w].phoneMs) << kept.words[w].word;
+    for (const TRecognition* other : {&scored, &cramped}) {
+        ASSERT_EQ(Words(other->words), Words(kept.words));
+        for (size_t w = 0; w < kept.words.size(); ++w) {
+            EXPECT_EQ(other->words[w].score, kept.words[w].score) << kept.words[w].word;
+            EXPECT_EQ(other->words[w].phoneScores, kept.words[w].phoneScores) << kept.words[w].word;
+            EXPECT_EQ(other->words[w].phoneMs, kept.words[w].phoneMs) << kept.words[w].word;
+        }
     }
 }
 
