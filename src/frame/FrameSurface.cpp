@@ -75,17 +75,32 @@ void Place(QWidget* widget, const TRect& bounds)
     widget->setVisible(!bounds.IsEmpty());
 }
 
+// Marks the control and each one inside it for a paint of its own, not the picture that it keeps.
+void InvalidateAll(TCustomControl& control)
+{
+    control.Invalidate();
+    for (TCustomControl* child : control.findChildren<TCustomControl*>())
+        child->Invalidate();
+}
+
+} // namespace
+
 // The screen's content panel, with a plain strip where the voice-command panel overlaps it.
 TBitmap SnapshotOfContent(TVekForm& screen)
 {
     constexpr int contentTop = 108;
     constexpr int stripLeft = 16;
 
-    const TScopedValue painting(FrameState().PaintingForPrint, true);
-    screen.HideOverlays();
-    TBitmap snapshot(screen.grab(ToQRect({0, contentTop, screen.width(), screen.height()})).toImage());
-    screen.ShowOverlays();
-    screen.Invalidate();
+    TBitmap snapshot;
+    {
+        const TScopedValue painting(FrameState().PaintingForPrint, true);
+        const TScopedValue snapshotting(FrameState().TakingSnapshot, true);
+        screen.HideOverlays();
+        InvalidateAll(screen);
+        snapshot = TBitmap(screen.grab(ToQRect({0, contentTop, screen.width(), screen.height()})).toImage());
+        screen.ShowOverlays();
+    }
+    InvalidateAll(screen);
     if (screen.HasVideoDisplay() && screen.GetVocaroPanel().isVisible()) {
         TCanvas canvas(snapshot);
         canvas.Brush.Color = FaceLiftGrooveFill;
@@ -95,8 +110,6 @@ TBitmap SnapshotOfContent(TVekForm& screen)
     }
     return snapshot;
 }
-
-} // namespace
 
 TFrameSurface::TFrameSurface(QScrollBar& verticalBar)
     : verticalBar_(verticalBar), cover_(std::make_unique<TScreenCover>(this)),

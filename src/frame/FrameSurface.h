@@ -17,6 +17,12 @@ class TScreenCover;
 class TStillPicture;
 class TVekForm;
 
+class TBitmap;
+
+// What the thumbnail shows of a screen: its content below the top band, painted afresh as for print, without the
+// note window on top and the dialogue screen's bubbles.
+TBitmap SnapshotOfContent(TVekForm& screen);
+
 class TFrameSurface : public TCustomControl
 {
 public:

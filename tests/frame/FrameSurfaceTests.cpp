@@ -1,4 +1,5 @@
 #include "base/program/CourseSettings.h"
+#include "base/program/FrameState.h"
 #include "frame/FrameSurface.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/MessageBox.h"
@@ -34,6 +35,29 @@ protected:
         ++Presses;
         event->accept();
     }
+};
+
+// Paints itself, and the control inside it, red for the frame's snapshot alone.
+class TMarkedScreen : public TVekForm
+{
+public:
+    using TVekForm::TVekForm;
+
+    static bool Snapshotting() { return FrameState().TakingSnapshot && FrameState().PaintingForPrint; }
+
+    class TInner : public TCustomControl
+    {
+    public:
+        using TCustomControl::TCustomControl;
+
+    protected:
+        void Paint() override { Canvas().FillRect(ClientRect(), Snapshotting() ? clRed : clBlue); }
+    };
+
+    TInner Inner{this};
+
+protected:
+    void Paint() override { Canvas().FillRect(ClientRect(), Snapshotting() ? clRed : clWhite); }
 };
 
 // Counts the paint events of the widgets it watches.
@@ -110,6 +134,25 @@ TEST_F(FrameSurface, AScreenThatFailsOnItsWayInIsReportedAndLeavesAWindowThatPai
     EXPECT_GT(paints[*screen], 0);
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, screen->geometry().center());
     EXPECT_EQ(screen->Presses, 1);
+}
+
+// The snapshot paints the screen and what lies in it afresh for itself, whatever pictures they keep, and leaves them
+// to paint as before.
+TEST_F(FrameSurface, PaintsTheScreensSnapshotAfreshAndOnlyForItself)
+{
+    const TFormPtr<TMarkedScreen> screen = CreateForm<TMarkedScreen>(stage, &surface);
+    surface.ShowScreen(screen.get());
+    screen->Inner.setGeometry(100, 200, 50, 50);
+    screen->Inner.show();
+    PaintWhatIsDue();
+
+    const TBitmap snapshot = SnapshotOfContent(*screen);
+    ASSERT_EQ(snapshot.Width(), screen->width());
+    EXPECT_EQ(snapshot.Pixel(10, 10), clRed);
+    EXPECT_EQ(snapshot.Pixel(120, 200 - 108 + 20), clRed);
+    const TBitmap after(screen->grab().toImage());
+    EXPECT_EQ(after.Pixel(10, 150), clWhite);
+    EXPECT_EQ(after.Pixel(120, 220), clBlue);
 }
 
 // What lies under the cover may change as it likes: nothing of it paints until the cover lifts, and then each widget

@@ -37,6 +37,8 @@ struct TFrameState
     bool DeveloperMode = false;
     // A screen is being painted into a bitmap.
     bool PaintingForPrint = false;
+    // The frame paints the current screen into the picture for its thumbnail; set together with PaintingForPrint.
+    bool TakingSnapshot = false;
     // The plan prints a folder by opening its nodes one by one.
     bool PlanFolderPrinting = false;
     // The instruction panel is painting.

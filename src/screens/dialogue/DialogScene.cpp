@@ -6,6 +6,7 @@
 #include "base/graphics/PictureFiles.h"
 #include "base/images/Cursors.h"
 #include "base/program/CourseSettings.h"
+#include "base/program/FrameState.h"
 #include "base/program/Messages.h"
 #include "base/style/ColorSchemes.h"
 #include "base/style/LayoutMetrics.h"
@@ -187,7 +188,8 @@ void TDialogForm::Paint()
     if (pictureMode_ && !playing_)
         return canvas.FillRect(pictureRect_, clRed);
     canvas.Draw(pictureRect_.Left, pictureRect_.Top, picture_);
-    if (bubble_ && !pictureMode_)
+    // The thumbnail shows the scene without the line that is being spoken.
+    if (bubble_ && !pictureMode_ && !FrameState().TakingSnapshot)
         PaintBubbles(canvas, *bubble_);
 }
 

@@ -1,11 +1,13 @@
 #include "screens/dialogue/Dialog.h"
 
 #include "base/program/CourseSettings.h"
+#include "base/program/FrameState.h"
 #include "base/style/ColorSchemes.h"
 #include "base/style/LayoutMetrics.h"
 #include "coursedata/course/ErrorIF.h"
 #include "media/players/Respeed32.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/QtConvert.h"
 #include "screens/dialogue/SmartPitch.h"
@@ -194,6 +196,31 @@ TEST_P(Dialogue, HearsOnlyWordsThatCanBeSpoken)
     EXPECT_EQ(PrepareRecognitionText(
                   QString::fromUtf8("Hello\u00A0! (Anna):\r\n  uh ¿you?... ¡mumble¡ \u2014 Yes, two nights.")),
               "Hello Anna you mumble Yes two nights");
+}
+
+// The frame's thumbnail of the screen shows the picture as it is without the bubble of the line last spoken.
+TEST_P(Dialogue, LeavesTheBubbleOutOfTheFramesSnapshot)
+{
+    TDialogForm& form = Open(false);
+    stage.ClickNavItem(Command::Play);
+    ASSERT_TRUE(WaitFor([&] { return !form.Playing(); }));
+    ASSERT_TRUE(form.Bubble());
+    const QRect area = ToQRect(form.Bubble()->Bounds());
+    const QImage shown = form.grab(area).toImage();
+    QImage snapshot;
+    {
+        const TScopedValue painting(FrameState().PaintingForPrint, true);
+        const TScopedValue snapshotting(FrameState().TakingSnapshot, true);
+        form.Invalidate();
+        snapshot = form.grab(area).toImage();
+    }
+    form.Invalidate();
+    EXPECT_EQ(form.grab(area).toImage(), shown);
+    stage.ClickNavItem(Command::PreviousTrack);
+    ASSERT_FALSE(form.Bubble());
+    const QImage bare = form.grab(area).toImage();
+    EXPECT_NE(shown, bare);
+    EXPECT_EQ(snapshot, bare);
 }
 
 // The third line's bubble is unknown, so its print is the bare picture.
