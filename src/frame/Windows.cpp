@@ -82,16 +82,15 @@ void TStateMachineForm::SetUpWindows()
         if (options.WindowMaximized)
             setWindowState(Qt::WindowMaximized);
     } else {
-        const QSize content = surface_->minimumSize();
         const QSize room(ScreenSize().Width - 2 * Decoration::FixedFrame,
                          ScreenSize().Height - 2 * Decoration::FixedFrame - Decoration::Caption);
-        const int barWidth = content.height() > room.height() ? scroller_.verticalScrollBar()->sizeHint().width() : 0;
-        surface_->setMinimumSize(ToQSize(MinFrameClientSize(room.width(), barWidth)));
-        // Too wide for the screen still, the frame scrolls sideways as well, rather than lose its left edge with the
-        // plan. Its sideways scroll bar then takes room below the content, where the screen has it.
-        const int width = surface_->minimumWidth() + barWidth;
-        const int barHeight = width > room.width() ? scroller_.horizontalScrollBar()->sizeHint().height() : 0;
-        const QSize wanted(width, content.height() + barHeight);
+        // Too wide or too low for the screen still, the frame scrolls, rather than lose its left edge with the plan;
+        // each scroll bar takes room beside or below the content, where the screen has it.
+        const TClassicFrameFit fit =
+            FitClassicFrame(FromQSize(room), {scroller_.verticalScrollBar()->sizeHint().width(),
+                                              scroller_.horizontalScrollBar()->sizeHint().height()});
+        surface_->setMinimumSize(ToQSize(fit.Surface));
+        const QSize wanted = ToQSize(fit.Surface) + ToQSize(fit.Bars);
         setFixedSize(wanted.boundedTo(room));
         // A frame that the screen had to cut down to its size lies wholly on it, scroll bars included.
         if (size() != wanted)

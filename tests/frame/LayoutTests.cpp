@@ -89,6 +89,42 @@ TEST(FrameLayout, TheClassicDockedPlanMakesRoomForTheScrollBar)
     }
 }
 
+// A scroll bar appears only where the content does not fit, and one bar that takes the room the content needed the
+// other way brings the other bar, with room kept for it.
+TEST(FrameLayout, TheClassicFrameScrollsOnlyWhereItsContentDoesNotFit)
+{
+    UseLayout(false);
+    constexpr TSize Bars{16, 17};
+    const int height = Settings().ContentClientHeight;
+    for (const bool docked : {true, false}) {
+        Settings().SagiPlan = Settings().SagiPlanDocked = docked;
+        const int width = MinFrameClientSize().Width;
+        const struct
+        {
+            TSize Room, Bars;
+        } cases[] = {
+            {{width, height}, {0, 0}},
+            {{width + 200, height - 1}, {Bars.Width, 0}},
+            {{width - 1, height + Bars.Height}, {0, Bars.Height}},
+            {{width - 1, height + Bars.Height - 1}, Bars},
+            {{width - 1, height}, Bars},
+            {{width - 50, height - 50}, Bars},
+            // Beside a docked plan the vertical bar takes the plan's room; beside none it makes the frame too wide.
+            {{width, height - 1}, docked ? TSize{Bars.Width, 0} : Bars},
+            {{width + Bars.Width - 1, height - 1}, docked ? TSize{Bars.Width, 0} : Bars},
+            {{width + Bars.Width, height - 1}, {Bars.Width, 0}},
+        };
+        for (const auto& [room, bars] : cases) {
+            const TClassicFrameFit fit = FitClassicFrame(room, Bars);
+            EXPECT_EQ(fit.Bars, bars) << docked << ' ' << room.Width << 'x' << room.Height;
+            EXPECT_EQ(fit.Surface.Height, height);
+            // What the frame shows of its surface fits it wherever that direction has no bar.
+            EXPECT_TRUE(fit.Bars.Width || fit.Surface.Height + fit.Bars.Height <= room.Height) << room.Height;
+            EXPECT_TRUE(fit.Bars.Height || fit.Surface.Width + fit.Bars.Width <= room.Width) << room.Width;
+        }
+    }
+}
+
 TEST(FrameLayout, ThumbnailTakesTheScreensPlace)
 {
     UseLayout(true);

@@ -96,6 +96,19 @@ TSize MinFrameClientSize(int roomWidth, int barWidth)
     return {planWidth - std::clamp(lack, 0, std::min(barWidth, planWidth)) + ContentSize().Width, ContentSize().Height};
 }
 
+TClassicFrameFit FitClassicFrame(TSize room, TSize barSize)
+{
+    TClassicFrameFit fit{MinFrameClientSize(room.Width, 0), {0, 0}};
+    // Each bar only ever adds to what the other direction needs, so this settles within a few rounds.
+    for (TSize last{-1, -1}; fit.Bars != last;) {
+        last = fit.Bars;
+        fit.Bars.Width = fit.Surface.Height + fit.Bars.Height > room.Height ? barSize.Width : 0;
+        fit.Surface = MinFrameClientSize(room.Width, fit.Bars.Width);
+        fit.Bars.Height = fit.Surface.Width + fit.Bars.Width > room.Width ? barSize.Height : 0;
+    }
+    return fit;
+}
+
 TFrameLayout ComputeFrameLayout(TSize client, int planHeaderHeight)
 {
     if (Settings().FaceLiftStyle)
