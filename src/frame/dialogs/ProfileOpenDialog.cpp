@@ -9,9 +9,11 @@
 #include "platform/core/Text.h"
 #include "platform/gui/Application.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolBar>
 
 namespace {
@@ -62,6 +64,26 @@ QIcon StoredIcon(const QString& name)
 
 } // namespace
 
+TFolderIconProvider::TFolderIconProvider()
+    : drive_(QApplication::style()->standardIcon(QStyle::SP_DriveHDIcon)),
+      folder_(QApplication::style()->standardIcon(QStyle::SP_DirIcon))
+{}
+
+QIcon TFolderIconProvider::icon(IconType type) const
+{
+    return type == Drive || type == Computer ? drive_ : folder_;
+}
+
+QIcon TFolderIconProvider::icon(const QFileInfo& info) const
+{
+    return info.isRoot() ? drive_ : folder_;
+}
+
+QString TFolderIconProvider::type(const QFileInfo& /*info*/) const
+{
+    return {};
+}
+
 TProfileOpenDialog::TProfileOpenDialog(const QString& profileFolder, const QString& templateFolder)
 {
     setWindowTitle(GetAppText(AppOpenButton));
@@ -94,6 +116,7 @@ QWidget* TProfileOpenDialog::CreateToolBar(const QString& profileFolder, const Q
 QWidget* TProfileOpenDialog::CreateBrowser()
 {
     auto* splitter = new QSplitter;
+    folders_.setIconProvider(&icons_);
     folders_.setFilter(QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot);
     folders_.setRootPath({});
     tree_ = new QTreeView(splitter);
