@@ -66,12 +66,12 @@ QString ShortCaption(PlanColumn column)
 
 } // namespace
 
-TPlanHeader::TPlanHeader(QAbstractScrollArea* view) : QHeaderView(Qt::Horizontal, view), view_(*view)
+TPlanHeader::TPlanHeader(QAbstractScrollArea* view) : QHeaderView(Qt::Horizontal, view), viewport_(view->viewport())
 {
     setMinimumSectionSize(NarrowestColumn);
     setMaximumSectionSize(WidestColumn);
     setSectionsMovable(!Settings().NonInteractiveSP);
-    view_.viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
 }
 
 QSize TPlanHeader::sizeHint() const
@@ -112,7 +112,7 @@ void TPlanHeader::FitCaptionToView()
     const int width = sectionSize(caption);
     if (isSectionHidden(caption) || width > captionWidth_ || width < captionWidth_ - LargestCaptionGive)
         return;
-    const int room = view_.viewport()->width();
+    const int room = viewport_->width();
     int give = 0;
     for (int position = 0, right = captionWidth_; position < count() && give == 0; ++position) {
         const int section = logicalIndex(position);
@@ -151,12 +151,12 @@ void TPlanHeader::FillViewWithFiller()
 {
     if (!isSectionHidden(int(Filler)))
         resizeSection(int(Filler),
-                      std::max(NarrowestColumn, view_.viewport()->width() - (length() - sectionSize(int(Filler)))));
+                      std::max(NarrowestColumn, viewport_->width() - (length() - sectionSize(int(Filler)))));
 }
 
 bool TPlanHeader::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == view_.viewport() && event->type() == QEvent::Resize)
+    if (watched == viewport_ && event->type() == QEvent::Resize)
         FitToView();
     return QHeaderView::eventFilter(watched, event);
 }

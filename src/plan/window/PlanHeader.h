@@ -41,7 +41,9 @@ private:
     bool FillerFollows(int position) const;
     void FillViewWithFiller();
 
-    QAbstractScrollArea& view_;
+    // The view's viewport, kept apart from the view: while the view is destroyed its viewport still sends events,
+    // when the view is a scroll area no more.
+    QWidget* const viewport_;
     // What the caption column has before it fits the view.
     int captionWidth_ = 0;
     TColumnSet withheld_;
