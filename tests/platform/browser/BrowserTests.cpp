@@ -144,4 +144,14 @@ TEST_F(Browser, TellsAScriptFromAClick)
     EXPECT_EQ(asked[2], std::make_pair(QUrl("http://127.0.0.1:1/clicked"), true));
 }
 
+TEST_F(Browser, AViewThatIsDestroyedTakesNoAnswerFromItsScripts)
+{
+    ASSERT_TRUE(Load(QUrl("test:/pages/page.htm")));
+    bool answered = false;
+    view_->RunScript("1", [&](const QVariant&) { answered = true; });
+    delete view_->Widget();
+    view_ = nullptr;
+    EXPECT_FALSE(answered);
+}
+
 } // namespace

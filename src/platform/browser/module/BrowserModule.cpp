@@ -6,7 +6,6 @@
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -126,10 +125,13 @@ public:
 
     void RunScript(const QString& script, std::function<void(const QVariant& result)> done) override
     {
-        page()->runJavaScript(script, [view = QPointer<TView>(this), done = std::move(done)](const QVariant& result) {
-            if (view && done)
-                done(result);
-        });
+        // The page answers the scripts still running when it goes, and it goes after the view: a view that is
+        // being destroyed takes no answer.
+        page()->runJavaScript(script,
+                              [alive = std::weak_ptr<void>(alive_), done = std::move(done)](const QVariant& result) {
+                                  if (!alive.expired() && done)
+                                      done(result);
+                              });
     }
 
 protected:
@@ -161,6 +163,8 @@ protected:
 private:
     static constexpr qint64 InputLifetimeMs = 1000;
     QElapsedTimer lastInput_;
+    // Ends with the view's own part, before its page is destroyed.
+    std::shared_ptr<void> alive_ = std::make_shared<bool>();
 };
 
 void TRequestFilter::interceptRequest(QWebEngineUrlRequestInfo& info)
