@@ -183,6 +183,7 @@ void TRecognizer::ReportError(const QString& message)
 
 void TRecognizer::StartProcedure()
 {
+    speechUnderWay_ = false;
     if (OnStart)
         OnStart();
     if (indicator_)
@@ -205,6 +206,7 @@ void TRecognizer::ResultsProcedure(TRecognitionResults& results, bool final)
 {
     if (indicator_)
         indicator_->SetBusy(true);
+    speechUnderWay_ = !final && results.Count() > 0;
     if (!final) {
         const QString text = results.Text();
         if (OnPartialText)
@@ -248,6 +250,8 @@ void TRecognizer::CommandProcedure(CommandStatus status, bool finished)
     if (!engine_)
         return;
     itemScore_ = 0;
+    if (finished)
+        speechUnderWay_ = false;
     if (!finished && active_)
         ReportUtterance(status);
     if (recordWave_ && OnWave && !finished && !recordingDone_)
@@ -497,11 +501,15 @@ void TRecognizer::RebuildCommands()
 
 void TRecognizer::SetPanel(IResultPanel* panel)
 {
-    if (panel_)
+    if (panel_) {
         panel_->OnWordSelected = {};
+        panel_->IsSpeechUnderWay = {};
+    }
     panel_ = panel;
-    if (panel_)
+    if (panel_) {
         panel_->OnWordSelected = [this] { PanelWordSelected(); };
+        panel_->IsSpeechUnderWay = [this] { return speechUnderWay_; };
+    }
 }
 
 void TRecognizer::PanelWordSelected()

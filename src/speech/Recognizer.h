@@ -54,6 +54,9 @@ public:
 
     // Set by the recognizer: the learner selected another word, or none.
     std::function<void()> OnWordSelected;
+    // Set by the recognizer: the learner is saying something that has not yet been scored. A prompt played then
+    // would take the sound card and cut the saying short.
+    std::function<bool()> IsSpeechUnderWay;
 };
 
 // The status of a voice command in the last utterance.
@@ -108,6 +111,8 @@ public:
     bool IsActive() const { return active_; }
     void SetEnabled(bool enabled);
     bool IsEnabled() const { return enabled_; }
+    // An utterance has words in its partial results and has not yet ended.
+    bool IsSpeechUnderWay() const { return speechUnderWay_; }
     // Without force, waits while another user holds the sound card.
     void Start(bool force = false);
     // With wait, returns once the pass has left the speech library.
@@ -240,6 +245,7 @@ private:
     float itemScore_ = 0;
     bool active_ = true;
     bool enabled_ = true;
+    bool speechUnderWay_ = false;
     std::vector<TCommandEntry> commands_;
     std::vector<TItem> items_;
     IResultPanel* panel_ = nullptr;

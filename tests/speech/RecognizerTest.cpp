@@ -386,6 +386,36 @@ TEST_F(RecognizerTest, PlaybackPausesRecognitionWhichThenResumes)
     EXPECT_EQ(recognizer.Results().Text(), "go forward ten meters");
 }
 
+// From the first words of the partial results until the final result, the learner is speaking: the panel keeps its
+// prompt back meanwhile, since the prompt's sound would pause recognition mid-sentence.
+TEST_F(RecognizerTest, SpeechIsUnderWayFromItsFirstPartialWordsUntilItIsScored)
+{
+    recognizer.SetExpectedText("go forward ten meters");
+    recognizer.Start(true);
+    EXPECT_FALSE(recognizer.IsSpeechUnderWay());
+    int partialsWithWords = 0;
+    int partialsUnderWay = 0;
+    recognizer.OnPartialText = [&](const QString& text) {
+        if (text.isEmpty())
+            return;
+        ++partialsWithWords;
+        partialsUnderWay += recognizer.IsSpeechUnderWay() ? 1 : 0;
+    };
+    bool underWayAtTheEnd = true;
+    recognizer.OnResults = [&] {
+        ++finalResults;
+        if (recognizer.Results().Count() > 0)
+            underWayAtTheEnd = recognizer.IsSpeechUnderWay();
+    };
+
+    ASSERT_TRUE(Hear(Wav16k("goforward.raw", folder)));
+    EXPECT_GT(partialsWithWords, 0);
+    EXPECT_EQ(partialsUnderWay, partialsWithWords);
+    EXPECT_FALSE(underWayAtTheEnd);
+    recognizer.Stop(true);
+    EXPECT_FALSE(recognizer.IsSpeechUnderWay());
+}
+
 // A room gives the Player's own sound back to the microphone; here the learner speaks over the playback instead.
 // Where the sound card plays and records at once, the microphone stays open while the sound plays, so that listening
 // starts again without waiting for the sound server, but it keeps nothing of what it hears then.

@@ -488,7 +488,9 @@ void TSagiPanel::StartMarkup(bool active)
 
 void TSagiPanel::PlayMarkup()
 {
-    if (!PlayMarkupSound || finished_ || markupSound_.empty())
+    // The prompt invites the learner to speak. One who already speaks needs none, and its sound would take the card
+    // from the recognizer mid-sentence.
+    if (!PlayMarkupSound || finished_ || markupSound_.empty() || (IsSpeechUnderWay && IsSpeechUnderWay()))
         return;
     TMemoryStream sound(markupSound_);
     PlayWaveStream(sound, true);

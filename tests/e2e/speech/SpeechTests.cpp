@@ -213,9 +213,16 @@ TEST_F(Speech, VoiceCommandsOpenAUnitAndAnExerciseWhoseSentenceIsScoredTwice)
 {
     ASSERT_NO_FATAL_FAILURE(OpenInTheHotel("Vocaro, say it like Anna", "Heard: Say ", SayItLikeAnna));
 
-    // The panel plays the learner's recording back after a score: recognition pauses and listens again.
-    for (int attempt = 1; attempt <= 2; ++attempt)
+    // The panel plays the learner's recording back after a score: recognition pauses and listens again. The panel's
+    // prompt for the next attempt does not cut short a learner who speaks before it: each saying is heard whole, the
+    // first time.
+    for (int saying = 1; saying <= 2; ++saying) {
+        const int before = Count(HeardPoint);
         Say("I have a room for two nights.", "Heard: I ");
+        std::printf("saying %d: %s\n", saying, LastHeard().c_str());
+        EXPECT_EQ(Count(HeardPoint), before + 1) << "saying " << saying << " was heard only after it was said again";
+        EXPECT_NE(LastHeard().find("nights"), std::string::npos) << LastHeard();
+    }
     ASSERT_EQ(run->Terminate(), 0) << run->Errors();
     EXPECT_GT(StoredScore(SayItLikeAnna), 50);
 }

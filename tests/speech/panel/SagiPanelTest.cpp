@@ -2,6 +2,7 @@
 #include "base/program/CourseSettings.h"
 #include "base/style/ColorSchemes.h"
 #include "base/style/LayoutMetrics.h"
+#include "media/players/SndPlay.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Numbers.h"
 #include "support/common/WaitFor.h"
@@ -238,6 +239,29 @@ TEST(SagiPanel, PromptsForTheSelectedWordAndPlaysTheSpeaker)
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[2], std::pair(PanelWordEvent::Speaker, QString("morning")));
     EXPECT_FALSE(heard);
+}
+
+// After an attempt the prompt sounds to ask for the next one, but not over a learner who already speaks: playing it
+// would take the sound card from the recognizer mid-sentence.
+TEST(SagiPanel, PromptsAfterAnAttemptUnlessTheLearnerAlreadySpeaks)
+{
+    for (const bool speaking : {false, true}) {
+        TPanelFixture fixture;
+        TSagiPanel& panel = fixture.Panel;
+        panel.PlayMarkupSound = true;
+        panel.PauseMs = 10;
+        panel.IsSpeechUnderWay = [&] { return speaking; };
+        int prompts = 0;
+        int attemptsDone = 0;
+        GetSndSyncPlayer().OnAcquireSoundCard = [&](TSoundCardUser&) { ++prompts; };
+        panel.OnAttemptDone = [&] { ++attemptsDone; };
+        fixture.Attempt({{0, 60}, {1, 60}, {2, 60}});
+        const bool done = WaitFor([&] { return attemptsDone == 1; });
+        GetSndSyncPlayer().OnAcquireSoundCard = {};
+        ASSERT_TRUE(done);
+        EXPECT_EQ(prompts, speaking ? 0 : 1) << (speaking ? "while the learner speaks" : "in the quiet");
+        EXPECT_TRUE(panel.IsMarkupRunning()) << "the pulse asks for the next attempt all the same";
+    }
 }
 
 // With SCREENSHOT_FOLDER set, the pictures are kept there to be looked at.
