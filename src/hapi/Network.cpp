@@ -39,7 +39,8 @@ Network::Network(const Model& model, const Dictionary& dictionary, const Lattice
         Fail("LMSCALE must be positive", HapiErrorConfig);
     std::tie(start_, final_) = Expand(model, dictionary, lattice, 0);
     CheckReachable();
-    searched_ = Folded();
+    searched_ = Folded(true);
+    apart_ = Folded(false);
 }
 
 std::pair<int, int> Network::Expand(const Model& model, const Dictionary& dictionary, const Lattice& lattice, int depth)
@@ -178,7 +179,7 @@ void Network::CheckReachable() const
         Fail("The lattice has no path from its start to its end");
 }
 
-Network::Graph Network::Folded() const
+Network::Graph Network::Folded(bool sharingFirstPhones) const
 {
     // Where each state's one way on leads, if that is all it has: a null transition that costs nothing.
     std::vector<int> outgoing(static_cast<size_t>(states_), 0), onward(static_cast<size_t>(states_), -1);
@@ -224,7 +225,7 @@ Network::Graph Network::Folded() const
             graph.wordStarts.push_back(renumber(state));
     while (FoldBack(graph)) {
     }
-    MergeAlike(graph);
+    MergeAlike(graph, sharingFirstPhones);
     if (ChargeOnEntry(graph))
         while (FoldForward(graph)) {
         }
@@ -464,7 +465,10 @@ void Network::Renumber(Graph& graph, const std::vector<int>& folding, const std:
 // words at the same costs. Lattices copied in beside each other at the same place, as the garbage before a sentence
 // and before the voice commands' activator, then become one, and the decoder searches them once. Every path keeps
 // its phones and costs, and which of the copies a phone is reported from makes no difference to the result.
-void Network::MergeAlike(Graph& graph) const
+// Sharing first phones, the first phone of a word of several phones counts as that phone alone, whatever the word:
+// the words that begin with it at the same cost from the same state share it, and the phone after it tells which
+// word was heard (WordSlot).
+void Network::MergeAlike(Graph& graph, bool sharingFirstPhones) const
 {
     const size_t count = size_t(graph.states);
     // What a transition is, as a number: null and its cost (and whether it enters a loop), or the phone of a word and
@@ -482,6 +486,8 @@ void Network::MergeAlike(Graph& graph) const
                  other < slots_.size() && slots_[other].instance == slot.instance; ++other)
                 phones += std::to_string(slots_[other].phone) + " ";
             key = {instance.word, instance.outSym, slot.phoneIndex, slot.phone, phones, t.logp, false};
+            if (sharingFirstPhones && slot.phoneIndex == 0 && instance.phoneCount > 1)
+                key = {-1, "", 0, slot.phone, "", t.logp, false};
         }
         kind[i] = kinds.emplace(key, int(kinds.size())).first->second;
     }
@@ -653,6 +659,19 @@ bool Network::BeginsWord(int previousSlot, int slot) const
         if (slots_[first + k].phone != slots_[other + k].phone)
             return true;
     return false;
+}
+
+int Network::WordSlot(int slot, int nextSlot) const
+{
+    if (slot < 0 || nextSlot < 0)
+        return slot;
+    const Slot& first = slots_[size_t(slot)];
+    const Slot& next = slots_[size_t(nextSlot)];
+    if (first.phoneIndex != 0 || next.phoneIndex != 1 || first.instance == next.instance)
+        return slot;
+    // A pronunciation's slots lie one after the other.
+    const int own = nextSlot - 1;
+    return slots_[size_t(own)].phone == first.phone ? own : slot;
 }
 
 int Network::SlotOf(const std::string& decoderWord) const

@@ -61,7 +61,11 @@ public:
     const std::vector<Slot>& Slots() const { return slots_; }
     const std::vector<WordInstance>& Instances() const { return instances_; }
     double LanguageScale() const { return languageScale_; }
+    // What a search whose path reaches the final state searches: words that begin alike from the same state share
+    // their first phone. A path that breaks off may end on such a phone, which stands for each of its words; the
+    // searches whose broken-off path is reported take the graph where each word keeps its own.
     const Graph& Searched() const { return searched_; }
+    const Graph& SearchedApart() const { return apart_; }
     // Natural log, before the language scale.
     double LoopEntry() const { return loopEntryPenalty_ / languageScale_; }
 
@@ -70,6 +74,9 @@ public:
     // Whether a slot's phone, heard after that of another (-1 for none), begins a word. Copies of a word that the
     // search shares may hand the word on from one to the other between its phones: it goes on as one word.
     bool BeginsWord(int previousSlot, int slot) const;
+    // The slot that a phone heard in the shared graph stands for, given the slot heard after it (-1 for none): the
+    // first phone of the word that the next phone goes on with.
+    int WordSlot(int slot, int nextSlot) const;
 
     // The words along the shortest way from a state to the final state, for a path that broke off there.
     std::vector<int> RestOfWay(int state) const;
@@ -80,9 +87,9 @@ private:
     int NewState() { return states_++; }
     static std::string DecoderWord(int occurrence, int phone, const Model& model);
     void CheckReachable() const;
-    Graph Folded() const;
+    Graph Folded(bool sharingFirstPhones) const;
     static bool FoldBack(Graph& graph);
-    void MergeAlike(Graph& graph) const;
+    void MergeAlike(Graph& graph, bool sharingFirstPhones) const;
     static bool ChargeOnEntry(Graph& graph);
     static bool FoldForward(Graph& graph);
     void MergeFollowing(Graph& graph) const;
@@ -100,7 +107,7 @@ private:
     std::vector<int> slotEnds_;
     std::vector<std::vector<int>> slotsOfPhone_; // by phone, in order
     std::vector<WordInstance> instances_;
-    Graph searched_;
+    Graph searched_, apart_;
 };
 
 } // namespace hapi

@@ -193,10 +193,10 @@ void Recogniser::SetUpFreePhones(Decoder& decoder)
         Fail("The decoder cannot search free phones", HapiErrorModel);
 }
 
-void Recogniser::UseNetwork(Decoder& decoder, const Network& network)
+void Recogniser::UseNetwork(Decoder& decoder, const Network& network, bool apart)
 {
     AddWords(decoder, network);
-    SetGrammar(decoder, GrammarSearch, network, false);
+    SetGrammar(decoder, GrammarSearch, network, apart ? network.SearchedApart() : network.Searched(), false);
 }
 
 void Recogniser::AddWords(Decoder& decoder, const Network& network)
@@ -210,9 +210,9 @@ void Recogniser::AddWords(Decoder& decoder, const Network& network)
     }
 }
 
-void Recogniser::SetGrammar(Decoder& decoder, const char* search, const Network& network, bool chargingLoops) const
+void Recogniser::SetGrammar(Decoder& decoder, const char* search, const Network& network, const Network::Graph& graph,
+                            bool chargingLoops) const
 {
-    const Network::Graph& graph = network.Searched();
     const float scale = float(network.LanguageScale());
     fsg_model_t* grammar = fsg_model_init(search, decoder.logmath, scale, graph.states);
     grammar->start_state = graph.start;
@@ -305,6 +305,23 @@ std::vector<Recogniser::Segment> Recogniser::Segments(const Decoder& decoder)
         ps_seg_prob(seg, &segment.score, &language, &back);
         if (segment.end >= segment.start)
             path.push_back(segment);
+    }
+    return path;
+}
+
+std::vector<Recogniser::Segment> Recogniser::Segments(const Decoder& decoder, const Network& network)
+{
+    std::vector<Segment> path = Segments(decoder);
+    // A first phone that words beginning alike share is the first phone of the word that goes on after it.
+    int next = -1;
+    for (size_t k = path.size(); k-- > 0;) {
+        const int slot = network.SlotOf(path[k].word);
+        if (slot < 0)
+            continue;
+        const int own = network.WordSlot(slot, next);
+        if (own != slot)
+            path[k].word = network.Slots()[size_t(own)].decoderWord;
+        next = own;
     }
     return path;
 }
@@ -466,7 +483,8 @@ Decoder& Recogniser::PlainDecoder(const Network& network)
 {
     if (!plainDecoder_)
         plainDecoder_.emplace(model_->Borrow(Model::Plain));
-    UseNetwork(**plainDecoder_, network);
+    // Its path may break off.
+    UseNetwork(**plainDecoder_, network, true);
     SetUpFreePhones(**plainDecoder_);
     return **plainDecoder_;
 }
@@ -483,7 +501,7 @@ bool Recogniser::HearNetwork(Decoder& again, const Network& network, const Cepst
             Fail("The decoder cannot start", HapiErrorDecoder);
         DecodeAgain(again, cepstra, scores);
         if (ps_get_hyp(again.ps, &score)) {
-            path = Segments(again);
+            path = Segments(again, network);
             return true;
         }
         if (!Settings().forceOut)
@@ -534,14 +552,14 @@ void Recogniser::HearAgainChargingLoops(Decoder& decoder, const Network& network
     const Heard first = WhatWasHeard(network, path);
     if (first.words != 1 || !first.freePhones || network.LoopEntry() == 0)
         return;
-    SetGrammar(decoder, ChargedSearch, network, true);
+    SetGrammar(decoder, ChargedSearch, network, network.Searched(), true);
     if (ps_set_search(decoder.ps, ChargedSearch) < 0)
         Fail("The decoder cannot start", HapiErrorDecoder);
     DecodeAgain(decoder, cepstra, scores);
     int32 score = 0;
     if (!ps_get_hyp(decoder.ps, &score))
         return;
-    std::vector<Segment> again = Segments(decoder);
+    std::vector<Segment> again = Segments(decoder, network);
     if (WhatWasHeard(network, again).words == 1)
         path = std::move(again);
 }
@@ -780,7 +798,9 @@ Decoder* Recogniser::SetUpSearches(Decoder& decoder, const Network& network, boo
 {
     // The decoder's searches do not come back clean from an utterance: a second one on the same search scores
     // far worse. So each utterance gets new ones.
-    UseNetwork(againDecoder_ ? **againDecoder_ : decoder, network);
+    // Only a pass from senone scores that were left reports no path that broke off: with none left, the decoder's
+    // one pass may have to.
+    UseNetwork(againDecoder_ ? **againDecoder_ : decoder, network, !againDecoder_);
     SetUpFreePhones(decoder);
     // Partial results come from a decoder of their own: one that has decoded live scores every utterance after
     // that worse, as if it too were decoded live.
@@ -789,7 +809,7 @@ Decoder* Recogniser::SetUpSearches(Decoder& decoder, const Network& network, boo
     if (!liveDecoder_)
         liveDecoder_.emplace(model_->Borrow(Model::Live));
     Decoder* live = &**liveDecoder_;
-    UseNetwork(*live, network);
+    UseNetwork(*live, network, true);
     return live;
 }
 

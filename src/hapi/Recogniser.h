@@ -76,7 +76,8 @@ private:
     };
 
     void SetUpFreePhones(Decoder& decoder);
-    void UseNetwork(Decoder& decoder, const Network& network);
+    // Searching the graph where each word keeps its own first phone, for a search whose path may break off.
+    void UseNetwork(Decoder& decoder, const Network& network, bool apart);
     static void AddWords(Decoder& decoder, const Network& network);
     void StartLivePass(Decoder& live);
     void FeedLive(const Frame& frame);
@@ -84,8 +85,11 @@ private:
     static std::string LiveTrace(const Decoder& live, const Network& network);
     void Finish(Decoder& decoder, const Network& network, const std::vector<int16_t>& samples, Result& result);
     static std::vector<Segment> Segments(const Decoder& decoder);
+    // The path through a network, each phone reported as one of its word's.
+    static std::vector<Segment> Segments(const Decoder& decoder, const Network& network);
     // The network as the decoder's search of that name, perhaps charging each run through a loop the loop's entry.
-    void SetGrammar(Decoder& decoder, const char* search, const Network& network, bool chargingLoops) const;
+    void SetGrammar(Decoder& decoder, const char* search, const Network& network, const Network::Graph& graph,
+                    bool chargingLoops) const;
     // Per frame: what the best free phones score there, and which phone they have there.
     struct FreePhones
     {

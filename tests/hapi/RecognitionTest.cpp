@@ -486,3 +486,33 @@ TEST(Recognition, HearsAStrayWordSaidAloneAsNoCommand)
         EXPECT_THAT(Words(recognition.words), Not(Contains("vocaro"))) << "shift " << shift;
     }
 }
+
+// Commands that begin with the same phone share it in the search: the phone after it tells which command was
+// heard, and the shared phone is reported as that word's own first phone.
+TEST(Recognition, HearsEachOfTheCommandsThatBeginAlike)
+{
+    TSpeechLibrary library;
+    TTempFolder folder;
+    library.SetPronunciation("vocaro", "V OW K AE R OW");
+    const HapiNet network = library.BuildNetwork({"key", "bed", "lift"}, "vocaro", {"next", "nine", "help", "home"});
+    const struct
+    {
+        const char* said;
+        const char* command;
+        std::vector<std::string> phones;
+    } cases[] = {{"Vocaro, next", "next", {"N", "EH", "K", "S", "T"}},
+                 {"Vocaro, nine", "nine", {"N", "AY", "N"}},
+                 {"Vocaro, help", "help", {"HH", "EH", "L", "P"}}};
+    for (const auto& [said, command, phones] : cases) {
+        const TRecording recording =
+            Join({Silence(0.5), LoadRecording(SpokenSentence(said, folder.Path()).toStdString()), Silence(1.5)});
+        const TRecognition recognition = library.Recognise(network, recording, true);
+        EXPECT_THAT(Words(recognition.words), ElementsAreArray({"vocaro", command})) << said;
+        if (recognition.words.size() != 2)
+            continue;
+        const TScoredWord& heard = recognition.words[1];
+        EXPECT_EQ(heard.phones, phones) << said;
+        EXPECT_GE(heard.startMs, recognition.words[0].endMs) << said;
+        EXPECT_GT(heard.phoneMs[0], 0) << said;
+    }
+}
