@@ -73,6 +73,17 @@ protected:
         return joined;
     }
 
+    // The sample's activator beside ten short commands, tagged 1 to 10 in their order.
+    void UseTenShortCommands()
+    {
+        recognizer.SetActivator("Vocaro");
+        int tag = 0;
+        for (const char* command :
+             {"tip", "stop", "home", "go on", "repeat", "quit", "not yet", "back", "next", "i knew it"})
+            recognizer.AddCommand(command, {}, ++tag);
+        recognizer.CommandsChanged();
+    }
+
     TSoundServer server;
     TTempFolder folder;
     TSpeechCourse course{Words};
@@ -187,86 +198,118 @@ TEST_F(RecognizerTest, AnotherPhraseAfterTheActivatorIsRejectedAndRunsNoCommand)
     recognizer.SetIndicator(nullptr);
 }
 
-// The sample course's activator, as it pronounces it, starts its commands, and it starts no other phrase.
-TEST_F(RecognizerTest, TheSampleCoursesActivatorStartsItsCommandsAndNoOtherPhrase)
-{
-    recognizer.SetActivator("Vocaro");
-    const QStringList commands = {"key", "towel", "breakfast", "next", "at the hotel"};
-    for (int i = 0; i < commands.size(); ++i)
-        recognizer.AddCommand(commands[i], {}, 200 + i);
-    recognizer.CommandsChanged();
-    recognizer.ClearExpectedText();
-    std::vector<std::pair<int, CommandStatus>> statuses;
-    recognizer.OnCommandStatus = [&](int tag, CommandStatus status) { statuses.emplace_back(tag, status); };
-    std::vector<int> fired;
-    recognizer.OnCommand = [&](int tag) { fired.push_back(tag); };
-    recognizer.Start(true);
+// The sample course's activator, as it pronounces it, and its commands, said by two voices, a woman's and a man's, of
+// two accents. Each saying waits for the first command status it brings.
+namespace {
 
-    const auto sayFile = [&](const QString& wav) {
+class SampleActivatorTest : public RecognizerTest
+{
+protected:
+    SampleActivatorTest()
+    {
+        recognizer.SetActivator("Vocaro");
+        for (int i = 0; i < commands.size(); ++i)
+            recognizer.AddCommand(commands[i], {}, FirstTag + i);
+        recognizer.CommandsChanged();
+        recognizer.ClearExpectedText();
+        recognizer.OnCommandStatus = [this](int tag, CommandStatus status) { statuses.emplace_back(tag, status); };
+        recognizer.OnCommand = [this](int tag) { fired.push_back(tag); };
+        recognizer.Start(true);
+    }
+
+    std::pair<int, CommandStatus> SayFile(const QString& wav)
+    {
         EXPECT_FALSE(WaitFor([] { return false; }, 1000));
         statuses.clear();
         fired.clear();
         server.SpeakFile(wav);
         EXPECT_TRUE(WaitFor([&] { return !statuses.empty(); }, 20'000)) << wav.toStdString();
         return statuses.empty() ? std::pair{0, CommandStatus::NothingEvaluated} : statuses.front();
-    };
-    const auto say = [&](const QString& text, const QString& voice) {
-        return sayFile(SpokenSentence(text, folder.Path(), voice));
-    };
-    // Two voices, a woman's and a man's, of two accents.
+    }
+
+    std::pair<int, CommandStatus> Say(const QString& text, const QString& voice)
+    {
+        return SayFile(SpokenSentence(text, folder.Path(), voice));
+    }
+
+    // Whether the saying ran the command of this tag, and no other.
+    bool Ran(int tag, CommandStatus status, int heard) const
+    {
+        return status == CommandStatus::CommandAccepted && heard == tag && fired == std::vector{tag};
+    }
+
+    static constexpr int FirstTag = 200;
+    const QStringList commands = {"key", "towel", "breakfast", "next", "at the hotel"};
     const QStringList voices = {"en-us+f2", "en-us+m3", "en-gb-x-rp+f3", "en-gb-x-rp+m1"};
+    std::vector<std::pair<int, CommandStatus>> statuses;
+    std::vector<int> fired;
+};
+
+} // namespace
+
+TEST_F(SampleActivatorTest, StartsItsCommands)
+{
     int accepted = 0;
     int acceptedOfFirstVoice = 0;
     int tries = 0;
     for (const QString& voice : voices) {
         for (int i = 0; i < commands.size(); ++i, ++tries) {
-            const auto [tag, status] = say("Vocaro, " + commands[i], voice);
-            const bool right = status == CommandStatus::CommandAccepted && tag == 200 + i && fired == std::vector{tag};
+            const auto [tag, status] = Say("Vocaro, " + commands[i], voice);
+            const bool right = Ran(FirstTag + i, status, tag);
             accepted += right ? 1 : 0;
             acceptedOfFirstVoice += right && voice == voices[0] ? 1 : 0;
             std::printf("%s \"Vocaro, %s\": status %d, tag %d\n", qPrintable(voice), qPrintable(commands[i]),
                         int(status), tag);
         }
     }
-    // A command said after something else, before a pause: an answer, or a cough.
+    std::printf("activator: %d of %d commands accepted\n", accepted, tries);
+    // Some commands of the other voices are heard as stray speech: that is the command words' scoring, not the
+    // activator's.
+    EXPECT_EQ(acceptedOfFirstVoice, int(commands.size()));
+    EXPECT_GE(accepted, tries / 2);
+}
+
+// A command said after something else, before a pause: an answer, or a cough.
+TEST_F(SampleActivatorTest, StartsACommandSaidAfterSomethingElse)
+{
     const struct
     {
         const char* said;
         bool afterACough;
         int tag;
-    } afterOther[] = {{"Yes. Vocaro, key", false, 200},
-                      {"I have a room for two nights. Vocaro, next", false, 203},
-                      {"Vocaro, towel", true, 201}};
-    int acceptedAfterOther = 0;
-    int triesAfterOther = 0;
+    } afterOther[] = {{"Yes. Vocaro, key", false, FirstTag},
+                      {"I have a room for two nights. Vocaro, next", false, FirstTag + 3},
+                      {"Vocaro, towel", true, FirstTag + 1}};
+    int accepted = 0;
+    int tries = 0;
     for (const QString& voice : voices) {
         for (const auto& [said, afterACough, tag] : afterOther) {
             const QString spoken = SpokenSentence(said, folder.Path(), voice);
-            const auto [heard, status] = sayFile(afterACough ? AfterACough(spoken) : spoken);
-            ++triesAfterOther;
-            acceptedAfterOther += status == CommandStatus::CommandAccepted && heard == tag && fired == std::vector{tag};
+            const auto [heard, status] = SayFile(afterACough ? AfterACough(spoken) : spoken);
+            ++tries;
+            accepted += Ran(tag, status, heard) ? 1 : 0;
             std::printf("%s \"%s%s\": status %d, tag %d\n", qPrintable(voice), afterACough ? "(a cough) " : "", said,
                         int(status), heard);
         }
     }
+    std::printf("activator: %d of %d after something else accepted\n", accepted, tries);
+    EXPECT_GE(accepted, tries / 2);
+}
+
+TEST_F(SampleActivatorTest, StartsNoOtherPhrase)
+{
     int falseOnes = 0;
     int taken = 0;
     for (const QString& voice : {voices[0], voices[1]}) {
         for (const char* other : {"Vocaro, what time is it", "Vocaro, soap please", "Hello, towel", "Computer, key",
                                   "Vocaro, go forward ten meters", "Vocaro, the queen of hearts"}) {
-            const auto [tag, status] = say(other, voice);
+            const auto [tag, status] = Say(other, voice);
             ++falseOnes;
             taken += status == CommandStatus::CommandAccepted || !fired.empty() ? 1 : 0;
             std::printf("%s \"%s\": status %d, tag %d\n", qPrintable(voice), other, int(status), tag);
         }
     }
-    std::printf("activator: %d of %d commands accepted, %d of %d after something else, %d of %d other phrases taken\n",
-                accepted, tries, acceptedAfterOther, triesAfterOther, taken, falseOnes);
-    // Some commands of the other voices are heard as stray speech: that is the command words' scoring, not the
-    // activator's.
-    EXPECT_EQ(acceptedOfFirstVoice, int(commands.size()));
-    EXPECT_GE(accepted, tries / 2);
-    EXPECT_GE(acceptedAfterOther, triesAfterOther / 2);
+    std::printf("activator: %d of %d other phrases taken\n", taken, falseOnes);
     EXPECT_EQ(taken, 0);
 }
 
@@ -275,12 +318,7 @@ TEST_F(RecognizerTest, TheSampleCoursesActivatorStartsItsCommandsAndNoOtherPhras
 // than the sentence itself; it is still heard as the sentence, and scored.
 TEST_F(RecognizerTest, ASentenceSaidWithFaultsIsScoredBesideTheVoiceCommands)
 {
-    recognizer.SetActivator("Vocaro");
-    int tag = 0;
-    for (const char* command :
-         {"tip", "stop", "home", "go on", "repeat", "quit", "not yet", "back", "next", "i knew it"})
-        recognizer.AddCommand(command, {}, ++tag);
-    recognizer.CommandsChanged();
+    UseTenShortCommands();
     std::vector<int> fired;
     recognizer.OnCommand = [&](int heard) { fired.push_back(heard); };
     std::vector<CommandStatus> statuses;
@@ -315,12 +353,7 @@ TEST_F(RecognizerTest, ASentenceSaidWithFaultsIsScoredBesideTheVoiceCommands)
 // command of short words, one of them squeezed in: no command runs.
 TEST_F(RecognizerTest, TheActivatorSaidTwiceRunsNoCommand)
 {
-    recognizer.SetActivator("Vocaro");
-    int tag = 0;
-    for (const char* command :
-         {"tip", "stop", "home", "go on", "repeat", "quit", "not yet", "back", "next", "i knew it"})
-        recognizer.AddCommand(command, {}, ++tag);
-    recognizer.CommandsChanged();
+    UseTenShortCommands();
     recognizer.ClearExpectedText();
     std::vector<int> fired;
     recognizer.OnCommand = [&](int heard) { fired.push_back(heard); };
