@@ -372,6 +372,48 @@ bool Network::FoldForward(Graph& graph)
     return true;
 }
 
+// Sorts the states into classes of states that lead on alike (Following: through transitions of the same kinds to
+// the same classes) or are reached alike (Reached: from the same classes). It starts from the start, the final
+// state, and the states where a pause may fall or not, and splits until no class splits further; groups is the
+// number of classes.
+std::vector<int> Network::AlikeStates(const Graph& graph, const std::vector<int>& kind, const std::vector<bool>& pause,
+                                      Direction direction, size_t& groups)
+{
+    const size_t count = size_t(graph.states);
+    std::vector<int> group(count);
+    for (size_t state = 0; state < count; ++state)
+        group[state] = int(state) == graph.start ? 0 : int(state) == graph.final ? 1 : pause[state] ? 2 : 3;
+    std::vector<std::vector<std::pair<int, int>>> neighbours(count); // kind, the state on the other side
+    for (size_t i = 0; i < graph.transitions.size(); ++i) {
+        const Transition& t = graph.transitions[i];
+        if (direction == Direction::Following)
+            neighbours[size_t(t.from)].push_back({kind[i], t.to});
+        else
+            neighbours[size_t(t.to)].push_back({kind[i], t.from});
+    }
+    groups = 0;
+    for (;;) {
+        std::map<std::vector<int>, int> classes;
+        std::vector<int> next(count);
+        for (size_t state = 0; state < count; ++state) {
+            std::vector<std::pair<int, int>> ways;
+            for (const auto& [how, other] : neighbours[state])
+                ways.push_back({how, group[size_t(other)]});
+            std::sort(ways.begin(), ways.end());
+            ways.erase(std::unique(ways.begin(), ways.end()), ways.end());
+            std::vector<int> signature{group[state]};
+            for (const auto& [how, other] : ways)
+                signature.insert(signature.end(), {how, other});
+            next[state] = classes.emplace(signature, int(classes.size())).first->second;
+        }
+        group = std::move(next);
+        if (classes.size() == groups)
+            break;
+        groups = classes.size();
+    }
+    return group;
+}
+
 // Merges the states that lead on in the same ways: to the same states, through the same phones of the same words at
 // the same costs. The garbage after a sentence and after the voice commands then becomes one, as do the last words
 // that several sentences share. Every path keeps its phones and costs, and which of the copies a phone is reported
@@ -383,32 +425,8 @@ void Network::MergeFollowing(Graph& graph) const
     std::vector<bool> pause(count, false);
     for (const int state : graph.wordStarts)
         pause[size_t(state)] = true;
-    std::vector<int> group(count);
-    for (size_t state = 0; state < count; ++state)
-        group[state] = int(state) == graph.start ? 0 : int(state) == graph.final ? 1 : pause[state] ? 2 : 3;
-    std::vector<std::vector<std::pair<int, int>>> outgoing(count); // kind, to
-    for (size_t i = 0; i < graph.transitions.size(); ++i)
-        outgoing[size_t(graph.transitions[i].from)].push_back({kind[i], graph.transitions[i].to});
     size_t groups = 0;
-    for (;;) {
-        std::map<std::vector<int>, int> classes;
-        std::vector<int> next(count);
-        for (size_t state = 0; state < count; ++state) {
-            std::vector<std::pair<int, int>> ways;
-            for (const auto& [how, to] : outgoing[state])
-                ways.push_back({how, group[size_t(to)]});
-            std::sort(ways.begin(), ways.end());
-            ways.erase(std::unique(ways.begin(), ways.end()), ways.end());
-            std::vector<int> signature{group[state]};
-            for (const auto& [how, to] : ways)
-                signature.insert(signature.end(), {how, to});
-            next[state] = classes.emplace(signature, int(classes.size())).first->second;
-        }
-        group = std::move(next);
-        if (classes.size() == groups)
-            break;
-        groups = classes.size();
-    }
+    const std::vector<int> group = AlikeStates(graph, kind, pause, Direction::Following, groups);
     if (groups == count)
         return;
     std::vector<int> first(groups, -1), into(count);
@@ -494,34 +512,8 @@ void Network::MergeAlike(Graph& graph, bool sharingFirstPhones) const
     std::vector<bool> pause(count, false);
     for (const int state : graph.wordStarts)
         pause[size_t(state)] = true;
-    // Start from the start, the final state, and the states where a pause may fall or not; split until each class's
-    // states are reached alike.
-    std::vector<int> group(count);
-    for (size_t state = 0; state < count; ++state)
-        group[state] = int(state) == graph.start ? 0 : int(state) == graph.final ? 1 : pause[state] ? 2 : 3;
-    std::vector<std::vector<std::pair<int, int>>> incoming(count); // kind, from
-    for (size_t i = 0; i < graph.transitions.size(); ++i)
-        incoming[size_t(graph.transitions[i].to)].push_back({kind[i], graph.transitions[i].from});
     size_t groups = 0;
-    for (;;) {
-        std::map<std::vector<int>, int> classes;
-        std::vector<int> next(count);
-        for (size_t state = 0; state < count; ++state) {
-            std::vector<std::pair<int, int>> ways;
-            for (const auto& [how, from] : incoming[state])
-                ways.push_back({how, group[size_t(from)]});
-            std::sort(ways.begin(), ways.end());
-            ways.erase(std::unique(ways.begin(), ways.end()), ways.end());
-            std::vector<int> signature{group[state]};
-            for (const auto& [how, from] : ways)
-                signature.insert(signature.end(), {how, from});
-            next[state] = classes.emplace(signature, int(classes.size())).first->second;
-        }
-        group = std::move(next);
-        if (classes.size() == groups)
-            break;
-        groups = classes.size();
-    }
+    const std::vector<int> group = AlikeStates(graph, kind, pause, Direction::Reached, groups);
     if (groups == count)
         return;
     // Each class becomes the first of its states, in their order.

@@ -93,6 +93,13 @@ private:
     static bool ChargeOnEntry(Graph& graph);
     static bool FoldForward(Graph& graph);
     void MergeFollowing(Graph& graph) const;
+    enum class Direction
+    {
+        Following,
+        Reached
+    };
+    static std::vector<int> AlikeStates(const Graph& graph, const std::vector<int>& kind,
+                                        const std::vector<bool>& pause, Direction direction, size_t& groups);
     std::vector<int> Kinds(const Graph& graph) const;
     static void Renumber(Graph& graph, const std::vector<int>& into, const std::vector<bool>& pause);
     static std::vector<int> LoopsOf(const Lattice& lattice);

@@ -27,6 +27,22 @@ protected:
 
     int Id(const QString& word) { return engine.Dictionary().DictWordIdOf(word); }
 
+    // Listens for one sentence, gathering the text of each final result, and each error where errors are asked for.
+    void ListenForOneSentence(QStringList& finals, QStringList* errors = nullptr)
+    {
+        engine.MainNetwork().Clear();
+        engine.MainNetwork().AddSentence("go forward ten meters", false, false);
+        ASSERT_EQ(engine.MainNetwork().Update(), BuildStatus::Rebuilt);
+        TRecognitionEngine::TProcedures procedures;
+        procedures.Results = [&finals](TRecognitionResults& results, bool final) {
+            if (final)
+                finals << results.Text();
+        };
+        if (errors)
+            procedures.Error = [errors](const QString& message) { *errors << message; };
+        engine.InstallRecognizerProcs(procedures);
+    }
+
     TSpeechCourse course{{"go", "forward", "ten", "meters", "computer", "next", "page"}};
     TSpeechDataNames names;
     TRecInitData data = names.ReadSpeechDataNames(Baggage());
@@ -388,18 +404,9 @@ TEST_F(EngineTest, APassThatFailsAfterItWasStoppedLeavesTheNextPassItsSound)
     TTempFolder folder;
     TMicAudioDriver driver(22050, 16, 8.0f, true);
     driver.CreateHapiCoder();
-    engine.MainNetwork().Clear();
-    engine.MainNetwork().AddSentence("go forward ten meters", false, false);
-    ASSERT_EQ(engine.MainNetwork().Update(), BuildStatus::Rebuilt);
     QStringList finals;
     QStringList errors;
-    TRecognitionEngine::TProcedures procedures;
-    procedures.Results = [&](TRecognitionResults& results, bool final) {
-        if (final)
-            finals << results.Text();
-    };
-    procedures.Error = [&](const QString& message) { errors << message; };
-    engine.InstallRecognizerProcs(procedures);
+    ASSERT_NO_FATAL_FAILURE(ListenForOneSentence(finals, &errors));
     const TFailingRecognition failing;
 
     ASSERT_TRUE(engine.RecognizerStartRecognizing(driver, true));
@@ -451,16 +458,8 @@ TEST_F(EngineTest, AStoppedPassThatRunsLateLeavesTheNextPassItsSound)
     TTempFolder folder;
     TMicAudioDriver driver(22050, 16, 8.0f, true);
     driver.CreateHapiCoder();
-    engine.MainNetwork().Clear();
-    engine.MainNetwork().AddSentence("go forward ten meters", false, false);
-    ASSERT_EQ(engine.MainNetwork().Update(), BuildStatus::Rebuilt);
     QStringList finals;
-    TRecognitionEngine::TProcedures procedures;
-    procedures.Results = [&](TRecognitionResults& results, bool final) {
-        if (final)
-            finals << results.Text();
-    };
-    engine.InstallRecognizerProcs(procedures);
+    ASSERT_NO_FATAL_FAILURE(ListenForOneSentence(finals));
     const TLateFirstPass late;
 
     ASSERT_TRUE(engine.RecognizerStartRecognizing(driver, true));
