@@ -131,6 +131,8 @@ TEST_F(EngineTest, AddsAlternativePronunciationsAndKeepsTheDictionaryUsableAfter
     EXPECT_EQ(FailureOf([&] { dictionary.EnsureWord("trailing"); }), "Pronunciation for 'trailing' unknown");
     pronunciation = "T EH QQ";
     EXPECT_EQ(FailureOf([&] { dictionary.EnsureWord("unknown"); }), "Invalid phone \"QQ\" in transcription!");
+    // Each failed addition finished the dictionary's modification: there is none left to finish.
+    EXPECT_NE(FailureOf([&] { HapiCheck(Hapi().hapiDictFinalise, dictionary.Handle()); }), "no failure");
     pronunciation = "G OW";
     EXPECT_GT(dictionary.EnsureWord("gogo"), 0);
     pronunciation.clear();
@@ -474,6 +476,81 @@ TEST_F(EngineTest, AStoppedPassThatRunsLateLeavesTheNextPassItsSound)
     EXPECT_TRUE(WaitFor([&] { return !finals.isEmpty(); }, 20'000));
     EXPECT_EQ(finals.join('|').toStdString(), "go forward ten meters");
     engine.RecognizerStopRecognizing(true);
+}
+
+// Puts other entry points in front of the library's for as long as it lives.
+struct TReplacedEntries
+{
+    explicit TReplacedEntries(const std::function<void(THapiEntryPoints&)>& replace) : real_(Hapi())
+    {
+        replace(const_cast<THapiEntryPoints&>(Hapi()));
+    }
+    ~TReplacedEntries() { const_cast<THapiEntryPoints&>(Hapi()) = real_; }
+
+    THapiEntryPoints real_;
+};
+
+// A pass whose thread fails inside the library, or in what it is called back with, tells the learner, and ends; the
+// failure does not end with the thread.
+TEST_F(EngineTest, AFailureInAPassThreadReachesTheLearner)
+{
+    TSoundServer server;
+    TMicAudioDriver driver(22050, 16, 8.0f, true);
+    driver.CreateHapiCoder();
+    const struct
+    {
+        const char* where;
+        std::function<void(THapiEntryPoints&)> replace;
+    } cases[] = {
+        {"creating the recogniser",
+         [](THapiEntryPoints& entries) {
+             entries.hapiCreateRecObject = [](int32_t, int32_t, HapiHMMSet, HapiNet) { return HapiRec(nullptr); };
+         }},
+        {"evaluating a result",
+         [](THapiEntryPoints& entries) {
+             entries.hapiRecRecognise = [](HapiRec, HapiNet, HapiCoder, HapiRes, int32_t, HapiRes partial,
+                                           HapiRecCallback callback) {
+                 // A result that is not the pass's own.
+                 Hapi().hapiResSetAttachment(partial, nullptr);
+                 return callback(partial);
+             };
+         }},
+    };
+    for (const auto& [where, replace] : cases) {
+        QStringList finals;
+        QStringList errors;
+        ASSERT_NO_FATAL_FAILURE(ListenForOneSentence(finals, &errors));
+        const TReplacedEntries failing(replace);
+        ASSERT_TRUE(engine.RecognizerStartRecognizing(driver, true)) << where;
+        EXPECT_TRUE(WaitFor([&] { return !errors.isEmpty() && !engine.RecognizerIsRunning(); })) << where;
+        EXPECT_FALSE(WaitFor([&] { return errors.size() > 1; }, 200)) << where;
+        EXPECT_FALSE(errors.value(0).isEmpty()) << where;
+        std::printf("%s: %s\n", where, qPrintable(errors.join('|')));
+        engine.RecognizerStopRecognizing(true);
+    }
+}
+
+// A calibration that fails in its thread tells the learner, and still ends for its caller.
+TEST_F(EngineTest, AFailedCalibrationReachesTheLearner)
+{
+    TSoundServer server;
+    TMicAudioDriver driver(22050, 16, 8.0f, true);
+    QStringList errors;
+    int measured = 0;
+    TRecognitionEngine::TProcedures procedures;
+    procedures.Error = [&](const QString& message) { errors << message; };
+    procedures.Calibration = [&](float, float) { ++measured; };
+    engine.InstallRecognizerProcs(procedures);
+    const TReplacedEntries failing([](THapiEntryPoints& entries) {
+        entries.hapiCoderCalibrateSpeech = [](HapiCoder, HapiCalibration*) { return int32_t(-1); };
+    });
+    bool done = false;
+
+    engine.CalibrateSpeechLevel(driver, [&] { done = true; });
+    ASSERT_TRUE(WaitFor([&] { return done; }));
+    EXPECT_EQ(errors.size(), 1) << errors.join('|').toStdString();
+    EXPECT_TRUE(errors.value(0).startsWith("HAPI error")) << errors.join('|').toStdString();
+    EXPECT_EQ(measured, 0);
 }
 
 TEST(SpeechDataNames, UseTheModelFileOfItsOwnKindWithoutCompiledLists)

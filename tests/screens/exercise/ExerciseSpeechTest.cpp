@@ -1,5 +1,6 @@
 #include "base/program/CourseSettings.h"
 #include "coursedata/course/ExIF.h"
+#include "exercises/control/ControlMessages.h"
 #include "exercises/text/VekCtrl.h"
 #include "media/streams/WavStrm.h"
 #include "screens/exercise/Exercise.h"
@@ -8,6 +9,9 @@
 #include "speech/panel/SagiPanel.h"
 #include "support/common/WaitFor.h"
 #include "support/screens/exercise/ExerciseStage.h"
+#include "support/sound/Signals.h"
+#include "support/sound/SoundServer.h"
+#include "widgets/MicroPlayer.h"
 
 #include <QTest>
 
@@ -58,9 +62,12 @@ TContainerWriter Tables(const TSource& source)
 class ExerciseSpeech : public testing::TestWithParam<Layout>
 {
 protected:
-    void Open(const TSource& source)
+    void Open(const TSource& source, const QString& file = {}, std::string_view bytes = {})
     {
-        LoadExercises(stage, Tables(source));
+        TContainerWriter tables = Tables(source);
+        if (!file.isEmpty())
+            tables.Add(file, bytes);
+        LoadExercises(stage, tables);
         form = &OpenExercise(stage, Unit, First);
     }
     TVekControl& Text() { return dynamic_cast<TVekControl&>(*form->ExerciseControl()); }
@@ -188,4 +195,33 @@ TEST_P(ExerciseSpeech, MovesToTheNextMicrophoneOnceAWordIsSaidWellOrThreeTimes)
     Pronounce(80);
     EXPECT_EQ(text.Layout().Micros.at(1).BestScore, 80);
     EXPECT_EQ(Node().PronunciationResultSum, (79 + 80) / 2);
+}
+
+// A sentence training's control is no text: what the voice does to a text's items passes it by, while its panel's
+// speaker still plays the exercise's track and its score is still stored. A letter that no track has plays nothing.
+TEST_P(ExerciseSpeech, ASentenceTrainingPlaysItsTrackAndLeavesTextOperationsAlone)
+{
+    const TSoundServer sound;
+    Settings().MicroPlayerVisible = true;
+    Open({Type::SentenceTraining, "Good morning, Tom\r\n\\&coffee~a", TExerciseOptions{ExerciseOption::ItemRecognition},
+          "~a hello.wav"},
+         "hello.wav", WavFile(Tone(440, 3000)));
+    ASSERT_EQ(dynamic_cast<TVekControl*>(form->ExerciseControl()), nullptr);
+    ASSERT_EQ(stage.Speech.Items.size(), 1u);
+    stage.Speech.Answer("coffee", 0.9f);
+
+    TMicroPlayer& player = *form->MicroPlayer;
+    SendMessage(form, AppMessage::PlayTrack, 0, TTrackRequest{u'b', true, {40, 40}});
+    EXPECT_FALSE(player.isVisible());
+    EXPECT_TRUE(player.ShowPlay());
+
+    Panel().OnWordEvent(PanelWordEvent::Speaker, {}, {});
+    EXPECT_TRUE(player.isVisible());
+    EXPECT_FALSE(player.ShowPlay()) << "the track plays";
+
+    Panel().BeginAttempt();
+    for (int word = 0; word < Panel().RealWordCount(); ++word)
+        Panel().AddWordScore(Panel().RealWordIndex(word), 90);
+    Panel().FinishAttempt();
+    EXPECT_EQ(Node().PronunciationResultSum, 90);
 }
