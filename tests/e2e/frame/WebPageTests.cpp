@@ -259,7 +259,8 @@ TEST_F(WebPages, TheFirstScreenDoesNotWaitForThePortal)
 
     LaunchTiny("FaceLiftStyle = \"True\"", {"/PORTALHOST=" + portal.Url()});
     EXPECT_EQ(Run->ShownNodes().size(), 1u);
-    EXPECT_EQ(portal.ConnectionCount(), 1);
+    // The request leaves beside the first screen, once the network module has loaded; its answer is still held.
+    EXPECT_TRUE(WaitFor([&] { return portal.ConnectionCount() == 1; }));
     EXPECT_FALSE(HasLoadedBrowser());
     held = false;
     EXPECT_TRUE(WaitForPage("Portal", "file://", "0 of 0")) << Run->Errors();
