@@ -661,6 +661,8 @@ void TRecognizer::Calibrate(std::function<void()> measured)
             ended();
     };
     calibrationMeasured_ = std::move(measured);
+    // The learner asked for this measurement: its failure is told even when the last one failed alike.
+    lastError_.clear();
     try {
         Stop(true);
         calibrating_ = true;

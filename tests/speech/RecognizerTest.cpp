@@ -5,6 +5,7 @@
 #include "media/players/SndPlay.h"
 #include "media/streams/WavStrm.h"
 #include "platform/core/Files.h"
+#include "speech/HapiBinding.h"
 #include "speech/Recognizer.h"
 #include "support/common/Folders.h"
 #include "support/common/Process.h"
@@ -501,6 +502,24 @@ TEST_F(RecognizerTest, ALostMicrophoneIsReportedOnceAndEndsThePass)
     server.Kill();
     ASSERT_TRUE(WaitFor([&] { return !errors.isEmpty() && !recognizer.IsRecognizing(); }, 10'000));
     EXPECT_FALSE(WaitFor([&] { return errors.size() > 1; }, 1000));
+    errors.clear();
+}
+
+// A pass that fails again at each restart is reported once; a calibration that the learner asks for again tells of
+// its failure each time, the same failure too.
+TEST_F(RecognizerTest, EachFailedCalibrationIsReported)
+{
+    const THapiEntryPoints real = Hapi();
+    const_cast<THapiEntryPoints&>(Hapi()).hapiCoderCalibrateSpeech = [](HapiCoder, HapiCalibration*) {
+        return int32_t(-1);
+    };
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        bool measured = false;
+        recognizer.Calibrate([&] { measured = true; });
+        EXPECT_TRUE(WaitFor([&] { return measured; })) << attempt;
+        EXPECT_EQ(errors.size(), attempt) << errors.join('|').toStdString();
+    }
+    const_cast<THapiEntryPoints&>(Hapi()) = real;
     errors.clear();
 }
 
