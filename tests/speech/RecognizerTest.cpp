@@ -519,6 +519,10 @@ TEST_F(RecognizerTest, EachFailedCalibrationIsReported)
         EXPECT_TRUE(WaitFor([&] { return measured; })) << attempt;
         EXPECT_EQ(errors.size(), attempt) << errors.join('|').toStdString();
     }
+    // Listening starts again once the measurement's recording has played; no pass may read the entry points while
+    // they are put back.
+    EXPECT_TRUE(WaitFor([&] { return recognizer.IsRecognizing(); }));
+    recognizer.Stop(true);
     const_cast<THapiEntryPoints&>(Hapi()) = real;
     errors.clear();
 }
