@@ -179,6 +179,11 @@ QString GetAppText(int id)
     return TextpoolInterface().GetAppText(id);
 }
 
+QString GetTranslatedText(int id)
+{
+    return id != 0 ? TextpoolInterface().GetText(id, ProjectInterface().GetTranslationLanguage()) : QString();
+}
+
 std::string GetAppTextIDName(int id)
 {
     const std::string_view name = AppTextIdentifier(id);

@@ -69,6 +69,8 @@ private:
 TTextpoolInterface& TextpoolInterface();
 // An application text of that pool.
 QString GetAppText(int id);
+// A course text of that pool in the project's translation language; empty for the ID 0, which names no text.
+QString GetTranslatedText(int id);
 
 // The identifier of an application text, or "unknown".
 std::string GetAppTextIDName(int id);

@@ -352,9 +352,7 @@ void TAudioExport::SaveDialogPage(const QString& folder, const QString& stem, co
 {
     const QString caption = Caption(dialog);
     const int descriptionID = DialogInterface().GetDescriptionID(dialog.ID());
-    const QString description =
-        descriptionID != 0 ? TextpoolInterface().GetText(descriptionID, ProjectInterface().GetTranslationLanguage())
-                           : caption;
+    const QString description = descriptionID != 0 ? GetTranslatedText(descriptionID) : caption;
     const QString link =
         Format("<A HREF=\"ipod:music?artist=%s&amp;album=%s&amp;song=%s\">%s</A>", QueryValue(ExportArtist),
                QueryValue(Settings().AlbumTitle), QueryValue(caption), Html(GetAppText(AppiPodListen)));

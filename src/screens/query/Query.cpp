@@ -52,14 +52,9 @@ constexpr int RowIndent = 61;
 constexpr int FaceLiftRowDrop = 40;
 constexpr int ClassicRowDrop = 26;
 
-QString TranslatedText(int id)
-{
-    return id != 0 ? TextpoolInterface().GetText(id, ProjectInterface().GetTranslationLanguage()) : QString();
-}
-
 QString NodeCaption(const TNodeProxy3& node)
 {
-    return node.CaptionID == 0 && !node.Name.isEmpty() ? node.Name : TranslatedText(node.CaptionID);
+    return node.CaptionID == 0 && !node.Name.isEmpty() ? node.Name : GetTranslatedText(node.CaptionID);
 }
 
 int Item(const QString& text, QueryItem item)
@@ -101,7 +96,7 @@ void TQueryForm::CollectRecords()
     const TCourseSettings& s = Settings();
     if (const TPlanNode* master = s.DisableAutoMasterCourse ? nullptr : Plan().FindMasterCourse()) {
         const int id = master->Proxy.MasterCourse;
-        records_.push_back({Plan().FindNodeByID(id), id, TranslatedText(s.MasterCourseCaptionID), true, true, 0});
+        records_.push_back({Plan().FindNodeByID(id), id, GetTranslatedText(s.MasterCourseCaptionID), true, true, 0});
     }
     TNodeList templates;
     Plan().CollectTemplates(templates);
@@ -177,7 +172,7 @@ TListLabel& TQueryForm::AddHeading(int row, int textID)
 {
     TListLabel& label = *labels_.emplace_back(std::make_unique<TListLabel>(this));
     label.SetFont(GetFont(FontId::QueryHeading));
-    label.SetCaption(TranslatedText(textID));
+    label.SetCaption(GetTranslatedText(textID));
     label.AdjustSize();
     const TPoint place = GetPosition(row, HeadingKind);
     label.move(place.X, place.Y);
@@ -210,7 +205,7 @@ void TQueryForm::AddGoalRow()
             continue;
         TListLabel& label = *labels_.emplace_back(std::make_unique<TListLabel>(this));
         label.SetFont(GetFont(FontId::ExerciseText));
-        label.SetCaption(TranslatedText(int(headings[std::size_t(column)])));
+        label.SetCaption(GetTranslatedText(int(headings[std::size_t(column)])));
         label.AdjustSize();
         label.move(columnHeading.X + ColumnOffset(0, column), columnHeading.Y);
     }
@@ -230,8 +225,8 @@ void TQueryForm::AddTimeRow()
     const TPoint first = GetPosition(1, ButtonKind);
     for (std::size_t i = 0; i < TimeChoices.size(); ++i) {
         const int minutes = TimeChoices[i];
-        const QString caption = minutes == 0 ? TranslatedText(s.QueryTimeNoneCaptionID)
-                                             : Format("%d %s", minutes, TranslatedText(s.QueryTimeMinuteCaptionID));
+        const QString caption = minutes == 0 ? GetTranslatedText(s.QueryTimeNoneCaptionID)
+                                             : Format("%d %s", minutes, GetTranslatedText(s.QueryTimeMinuteCaptionID));
         TRadioButtonEx& button = AddButton(TimeGroup, minutes, caption, {first.X + ColumnOffset(1, int(i)), first.Y});
         button.AutoSize = true;
         button.SetCaption(caption);
@@ -243,8 +238,8 @@ void TQueryForm::AddEvaluationRow()
     const TCourseSettings& s = Settings();
     AddHeading(2, s.QueryEvaluationCaptionID);
     const TPoint first = GetPosition(2, ButtonKind);
-    AddButton(EvaluationGroup, 0, TranslatedText(s.QueryNoCaptionID), first);
-    AddButton(EvaluationGroup, 1, TranslatedText(s.QueryYesCaptionID), {first.X + ColumnOffset(2, 1), first.Y});
+    AddButton(EvaluationGroup, 0, GetTranslatedText(s.QueryNoCaptionID), first);
+    AddButton(EvaluationGroup, 1, GetTranslatedText(s.QueryYesCaptionID), {first.X + ColumnOffset(2, 1), first.Y});
 }
 
 std::vector<TRadioButtonEx*> TQueryForm::Buttons(Group group) const

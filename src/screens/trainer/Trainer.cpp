@@ -53,11 +53,6 @@ constexpr int ToMinutes(int seconds)
     return seconds / SecondsPerMinute;
 }
 
-QString TranslatedText(int id)
-{
-    return id != 0 ? TextpoolInterface().GetText(id, ProjectInterface().GetTranslationLanguage()) : QString();
-}
-
 // "Define your exam ..." without its closing dots.
 QString StartCaption()
 {
@@ -213,7 +208,7 @@ void TTrainerForm::AddRowLabels()
         TListLabel* label = &SummaryLabel;
         if (row != SummaryRow) {
             label = rowLabels_.emplace_back(std::make_unique<TListLabel>(this)).get();
-            label->SetCaption(TranslatedText(int(ids[std::size_t(row)])));
+            label->SetCaption(GetTranslatedText(int(ids[std::size_t(row)])));
         }
         const TPoint origin = RowOrigin(row);
         label->SetFont(GetFont(FontId::TrainerLabel));
