@@ -57,6 +57,11 @@ constexpr TLanguage ToLanguage(int number)
 {
     return number >= 0 && number < LanguageCount ? TLanguage(number) : LANG_UNDEFINED;
 }
+// The language as a number of seven bits, as addresses of course pages and the portal take it.
+constexpr int LanguageNumber(TLanguage language)
+{
+    return int(language) & LANG_UNDEFINED;
+}
 
 // For LANG_UNDEFINED these give what they give for LANG_NONE.
 QString LanguageIdentifier(TLanguage language); // "LANG_GERMAN"

@@ -114,7 +114,7 @@ void ShowExitPage()
     window.setFixedSize(Settings().ExitPageWidth, Settings().ExitPageHeight);
     window.CloseOnNewWindow = true;
     window.SetDocument(
-        QString("%1#%2").arg(Settings().ExitPage).arg(int(ProjectInterface().GetTranslationLanguage()) & 127));
+        QString("%1#%2").arg(Settings().ExitPage).arg(LanguageNumber(ProjectInterface().GetTranslationLanguage())));
     if (!window.View())
         return;
     window.PlaceOnScreen();

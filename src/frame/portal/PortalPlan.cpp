@@ -28,11 +28,6 @@ constexpr char PathSeparator[] = " | ";
 // The portal knows the account, but not this password.
 constexpr int LoginRefused = 201;
 
-int LanguageNumber(TLanguage language)
-{
-    return int(language) & 127;
-}
-
 int Level(const TPlanNode* node)
 {
     int level = 0;
