@@ -26,6 +26,14 @@ enum Column
 
 constexpr int PathRole = Qt::UserRole;
 
+constexpr QSize DialogSize{708, 441};
+constexpr QSize ToolIconSize{32, 32};
+constexpr int FolderIndentation = 12;
+// The folder tree and the list of files beside it, and the list's column of file names.
+constexpr int TreeWidth = 242;
+constexpr int ListWidth = 461;
+constexpr int NameColumnWidth = 200;
+
 struct TProfileInfo
 {
     QString DisplayName;
@@ -87,7 +95,7 @@ QString TFolderIconProvider::type(const QFileInfo& /*info*/) const
 TProfileOpenDialog::TProfileOpenDialog(const QString& profileFolder, const QString& templateFolder)
 {
     setWindowTitle(GetAppText(AppOpenButton));
-    resize(708, 441);
+    resize(DialogSize);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(CreateToolBar(profileFolder, templateFolder));
     layout->addWidget(CreateBrowser(), 1);
@@ -104,7 +112,7 @@ QString TProfileOpenDialog::FileName() const
 QWidget* TProfileOpenDialog::CreateToolBar(const QString& profileFolder, const QString& templateFolder)
 {
     auto* bar = new QToolBar;
-    bar->setIconSize({32, 32});
+    bar->setIconSize(ToolIconSize);
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     bar->addAction(StoredIcon("ExternalProfile.ico"), GetAppText(AppExternalProfilesCaption),
                    [this, profileFolder] { BrowseTo(profileFolder); });
@@ -122,7 +130,7 @@ QWidget* TProfileOpenDialog::CreateBrowser()
     tree_ = new QTreeView(splitter);
     tree_->setModel(&folders_);
     tree_->setHeaderHidden(true);
-    tree_->setIndentation(12);
+    tree_->setIndentation(FolderIndentation);
     for (int column = 1; column < folders_.columnCount(); ++column)
         tree_->hideColumn(column);
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -132,13 +140,13 @@ QWidget* TProfileOpenDialog::CreateBrowser()
     list_ = new QTreeWidget(splitter);
     list_->setRootIsDecorated(false);
     list_->setHeaderLabels({GetAppText(AppNameCaption), GetAppText(AppMenuInfo)});
-    list_->setColumnWidth(NameColumn, 200);
+    list_->setColumnWidth(NameColumn, NameColumnWidth);
     // An item also becomes current when the list gets the focus. A click makes it current before it selects it, so
     // the selection is what tells that the learner chose a file.
     connect(list_, &QTreeWidget::currentItemChanged, this, [this] { CheckCurrentFile(false); });
     connect(list_, &QTreeWidget::itemSelectionChanged, this, [this] { CheckCurrentFile(true); });
     connect(list_, &QTreeWidget::itemActivated, this, [this](const QTreeWidgetItem* item) { Activate(*item); });
-    splitter->setSizes({242, 461});
+    splitter->setSizes({TreeWidth, ListWidth});
     return splitter;
 }
 
