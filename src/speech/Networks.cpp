@@ -838,7 +838,7 @@ bool TVocaro::CheckCommand(HapiRes result, TRecognitionResults& results)
                 strayMs += strayAt(i);
                 continue;
             }
-            if (words[i] >= 2 && !ignoredWords_.contains(words[i])) {
+            if (words[i] > HapiNullWord && !ignoredWords_.contains(words[i])) {
                 const float score = HapiCall(Hapi().hapiResWordScore, result, int32_t(i), int32_t(HapiScoreConfidence));
                 HapiCall(Hapi().hapiResWordTimes, result, int32_t(i), &start, &end);
                 results.Add(node->Word, {}, score, start, end);

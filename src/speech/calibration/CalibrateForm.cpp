@@ -67,14 +67,6 @@ constexpr TColor FineColor = 0x006400;
 constexpr TColor ChevronColor = 0xC0C0C0;
 constexpr TColor MarkColor = 0x606060;
 
-QString ColorName(TColor color)
-{
-    return QString("#%1%2%3")
-        .arg(color & 0xFF, 2, 16, QChar('0'))
-        .arg((color >> 8) & 0xFF, 2, 16, QChar('0'))
-        .arg((color >> 16) & 0xFF, 2, 16, QChar('0'));
-}
-
 // A picture box: draws what it is given, on the form's ground.
 class TPaintBox : public TCustomControl
 {
@@ -837,7 +829,7 @@ void TMixerCalibrateFormEx::LoadTexts()
 
 void TMixerCalibrateFormEx::ColourMessage(bool problem)
 {
-    MessageLabel->setStyleSheet("color: " + ColorName(problem ? ProblemColor : FineColor) + ";");
+    MessageLabel->setStyleSheet("color: " + ToQColor(problem ? ProblemColor : FineColor).name() + ";");
 }
 
 int TMixerCalibrateFormEx::HintDrop() const
