@@ -1,8 +1,7 @@
 #include "platform/gui/Printer.h"
 
-#include "platform/gui/MessageDialog.h"
-
 #include "platform/core/Exceptions.h"
+#include "platform/gui/MessageDialog.h"
 
 #include <QPainter>
 #include <QPrintDialog>
