@@ -796,58 +796,75 @@ double TVocaro::SpeechIntoActivator(HapiRes result, const std::vector<int>& word
     return speechMs;
 }
 
-bool TVocaro::CheckCommand(HapiRes result, TRecognitionResults& results)
+// Word numbers and output symbols from position 1 on, as MatchCommand takes them; empty without words.
+TVocaro::TResultWords TVocaro::ReadWords(HapiRes result) const
 {
     const int count = HapiCall(Hapi().hapiResAllWordIds, result, static_cast<int32_t*>(nullptr));
     if (count <= 0)
+        return {};
+    TResultWords read{std::vector<int>(size_t(count) + 1), std::vector<const char*>(size_t(count) + 1), {}};
+    HapiCall(Hapi().hapiResAllWordIds, result, reinterpret_cast<int32_t*>(read.Words.data()));
+    HapiCall(Hapi().hapiResAllOutSyms, result, read.Symbols.data());
+    read.Skip.assign(read.Words.size(), false);
+    for (size_t i = 1; i < read.Words.size(); ++i)
+        read.Skip[i] = context_.Dictionary->IsSpecialWord(FromHapiText(read.Symbols[i]));
+    return read;
+}
+
+bool TVocaro::CheckCommand(HapiRes result, TRecognitionResults& results)
+{
+    const TResultWords read = ReadWords(result);
+    if (read.Words.empty())
         return false;
-    std::vector<int> words(size_t(count) + 1);
-    HapiCall(Hapi().hapiResAllWordIds, result, reinterpret_cast<int32_t*>(words.data()));
-    std::vector<const char*> symbols(size_t(count) + 1);
-    HapiCall(Hapi().hapiResAllOutSyms, result, symbols.data());
-    std::vector<bool> skip(words.size(), false);
-    for (size_t i = 1; i < words.size(); ++i)
-        skip[i] = context_.Dictionary->IsSpecialWord(FromHapiText(symbols[i]));
 
     const std::lock_guard lock(ignoredLock_);
     Status = VocaroStatus::NothingEvaluated;
     int activator = 0;
     std::vector<const TNetworkNode*> matched;
-    MatchedCommand = MatchCommand(words, skip, activator, matched);
+    MatchedCommand = MatchCommand(read.Words, read.Skip, activator, matched);
     ActivatorScore =
         activator > 0 ? HapiCall(Hapi().hapiResWordScore, result, activator, int32_t(HapiScoreConfidence)) : 0.0f;
     if (activator > 0 && ActivatorScore < ActivatorThreshold)
         Status = VocaroStatus::ActivatorRejected;
-    if (MatchedCommand >= 0 && Status != VocaroStatus::ActivatorRejected) {
-        RecognisedText = FromHapiText(symbols[size_t(activator)]) + ", ";
-        const int garbage = context_.Garbage ? context_.Garbage->GarbageWordId() : -1;
-        const auto strayAt = [&](size_t i) {
-            double start = 0;
-            double end = 0;
-            if (words[i] == garbage && !IsSilence(result, int32_t(i)))
-                HapiCall(Hapi().hapiResWordTimes, result, int32_t(i), &start, &end);
-            return end - start;
-        };
-        double strayMs = SpeechIntoActivator(result, words, size_t(activator));
-        std::vector<THeardCommandWord> heard;
-        for (size_t i = size_t(activator) + 1; i < words.size(); ++i) {
-            const TNetworkNode* node = matched[i];
-            double start = 0;
-            double end = 0;
-            if (!node) {
-                strayMs += strayAt(i);
-                continue;
-            }
-            if (words[i] > HapiNullWord && !ignoredWords_.contains(words[i])) {
-                const float score = HapiCall(Hapi().hapiResWordScore, result, int32_t(i), int32_t(HapiScoreConfidence));
-                HapiCall(Hapi().hapiResWordTimes, result, int32_t(i), &start, &end);
-                results.Add(node->Word, {}, score, start, end);
-                heard.push_back({score, node->Weight, end - start, SpokenPhones(result, int32_t(i))});
-            }
-            if (!context_.Dictionary->IsSpecialWord(node->Word))
-                RecognisedText += node->Word + ' ';
-        }
-        Status = JudgeCommand(heard, strayMs, CommandThreshold, CommandScore);
-    }
+    if (MatchedCommand >= 0 && Status != VocaroStatus::ActivatorRejected)
+        JudgeCommandWords(result, read, matched, size_t(activator), results);
     return activator > 0;
+}
+
+// The words after the activator: those of the command are scored and added to `results`, and the garbage among
+// them counts against the command.
+void TVocaro::JudgeCommandWords(HapiRes result, const TResultWords& read,
+                                const std::vector<const TNetworkNode*>& matched, size_t activator,
+                                TRecognitionResults& results)
+{
+    const std::vector<int>& words = read.Words;
+    RecognisedText = FromHapiText(read.Symbols[activator]) + ", ";
+    const int garbage = context_.Garbage ? context_.Garbage->GarbageWordId() : -1;
+    const auto strayAt = [&](size_t i) {
+        double start = 0;
+        double end = 0;
+        if (words[i] == garbage && !IsSilence(result, int32_t(i)))
+            HapiCall(Hapi().hapiResWordTimes, result, int32_t(i), &start, &end);
+        return end - start;
+    };
+    double strayMs = SpeechIntoActivator(result, words, activator);
+    std::vector<THeardCommandWord> heard;
+    for (size_t i = activator + 1; i < words.size(); ++i) {
+        const TNetworkNode* node = matched[i];
+        if (!node) {
+            strayMs += strayAt(i);
+            continue;
+        }
+        if (words[i] > HapiNullWord && !ignoredWords_.contains(words[i])) {
+            double start = 0;
+            double end = 0;
+            const float score = HapiCall(Hapi().hapiResWordScore, result, int32_t(i), int32_t(HapiScoreConfidence));
+            HapiCall(Hapi().hapiResWordTimes, result, int32_t(i), &start, &end);
+            results.Add(node->Word, {}, score, start, end);
+            heard.push_back({score, node->Weight, end - start, SpokenPhones(result, int32_t(i))});
+        }
+        if (!context_.Dictionary->IsSpecialWord(node->Word))
+            RecognisedText += node->Word + ' ';
+    }
+    Status = JudgeCommand(heard, strayMs, CommandThreshold, CommandScore);
 }

@@ -279,6 +279,17 @@ protected:
 
 private:
     struct TWalk;
+    struct TResultWords
+    {
+        std::vector<int> Words;
+        std::vector<const char*> Symbols;
+        std::vector<bool> Skip; // the special words
+    };
+
+    TResultWords ReadWords(HapiRes result) const;
+    // Called with ignoredLock_ held.
+    void JudgeCommandWords(HapiRes result, const TResultWords& read, const std::vector<const TNetworkNode*>& matched,
+                           size_t activator, TRecognitionResults& results);
     bool IsSilence(HapiRes result, int position) const;
     int SpokenPhones(HapiRes result, int position) const;
     double SpeechIntoActivator(HapiRes result, const std::vector<int>& words, size_t activator) const;
