@@ -208,33 +208,43 @@ bool TRecognitionEngine::RecognizerStartRecognizing(TMicAudioDriver& driver, boo
         const std::lock_guard lock(callLock_);
         activePass_ = pass;
     }
-    // The main thread names the reader before the thread runs: a stopped pass whose thread runs only after this
-    // one must not take the sound back.
-    pass->Thread = std::thread([this, raw = pass.get()] {
-        raw->Released.wait();
-        RunPass(*raw);
-    });
-    driver.ReaderThreadId = pass->Thread.get_id();
-    SetThreadPriority(pass->Thread, normalPriority_);
-    pass->Released.count_down();
-    if (!continuous) {
-        while (!pass->Ended) {
-            RunPendingCalls();
-            std::this_thread::sleep_for(SinglePassPoll);
-        }
-        pass->Thread.join();
-        const QString error = pass->ErrorText;
-        driver.Stop();
-        {
-            const std::lock_guard lock(callLock_);
-            activePass_.reset();
-        }
-        finished_ = true;
-        CommandNotification();
-        RaiseRecognizerError(error);
-    }
+    StartPassThread(*pass, driver);
+    if (!continuous)
+        FinishSinglePass(*pass, driver);
     TracePoint("RecognizerStartRecognizing: Leave");
     return true;
+}
+
+// The main thread names the reader before the thread runs: a stopped pass whose thread runs only after this one must
+// not take the sound back.
+void TRecognitionEngine::StartPassThread(TPass& pass, TMicAudioDriver& driver)
+{
+    pass.Thread = std::thread([this, &pass] {
+        pass.Released.wait();
+        RunPass(pass);
+    });
+    driver.ReaderThreadId = pass.Thread.get_id();
+    SetThreadPriority(pass.Thread, normalPriority_);
+    pass.Released.count_down();
+}
+
+// A pass that is not continuous ends with its one utterance, and the caller waits for it.
+void TRecognitionEngine::FinishSinglePass(TPass& pass, TMicAudioDriver& driver)
+{
+    while (!pass.Ended) {
+        RunPendingCalls();
+        std::this_thread::sleep_for(SinglePassPoll);
+    }
+    pass.Thread.join();
+    const QString error = pass.ErrorText;
+    driver.Stop();
+    {
+        const std::lock_guard lock(callLock_);
+        activePass_.reset();
+    }
+    finished_ = true;
+    CommandNotification();
+    RaiseRecognizerError(error);
 }
 
 void TRecognitionEngine::RecognizerStopRecognizing(bool wait)

@@ -85,6 +85,8 @@ private:
     struct TCall;
     struct TCalibrateThread;
 
+    void StartPassThread(TPass& pass, TMicAudioDriver& driver);
+    void FinishSinglePass(TPass& pass, TMicAudioDriver& driver);
     void RunPass(TPass& pass);
     void RunUtterances(TPass& pass, HapiRec recogniser, HapiRes intermediate, HapiRes final);
     int Evaluate(TPass& pass, HapiRes result);
