@@ -16,6 +16,7 @@
 #include <QTimer>
 
 class TCourseData;
+struct TLearnerOptions;
 class TExchangeServer;
 class TMixerCalibrateFormBase;
 class TFrameSurface;
@@ -107,6 +108,10 @@ private:
 
     // Windows.cpp
     void SetUpWindows();
+    void PlaceFrame(const TLearnerOptions& options);
+    void FitClassicFrameToScreen();
+    void HandlePlanCommands();
+    void PlacePlanWindow(const TLearnerOptions& options);
     void CreateSharedMainMenu();
     void ShowWindows();
     void FocusScreen();

@@ -74,6 +74,16 @@ void TStateMachineForm::SetUpWindows()
     DefaultWindowPlacement(options, CurrentDesktop());
     ValidateWindowPlacement(options, CurrentDesktop());
 
+    PlaceFrame(options);
+    HandlePlanCommands();
+    if (Settings().SagiPlanDocked)
+        surface_->Dock(*plan_);
+    else
+        PlacePlanWindow(options);
+}
+
+void TStateMachineForm::PlaceFrame(const TLearnerOptions& options)
+{
     setWindowTitle(FrameState().AppTitle);
     surface_->setMinimumSize(ToQSize(MinFrameClientSize()));
     SetOuterBounds(*this, options.WindowX, options.WindowY, options.WindowW, options.WindowH);
@@ -82,31 +92,39 @@ void TStateMachineForm::SetUpWindows()
         if (options.WindowMaximized)
             setWindowState(Qt::WindowMaximized);
     } else {
-        const QSize room(ScreenSize().Width - 2 * Decoration::FixedFrame,
-                         ScreenSize().Height - 2 * Decoration::FixedFrame - Decoration::Caption);
-        // Too wide or too low for the screen still, the frame scrolls, rather than lose its left edge with the plan;
-        // each scroll bar takes room beside or below the content, where the screen has it.
-        const TClassicFrameFit fit =
-            FitClassicFrame(FromQSize(room), {scroller_.verticalScrollBar()->sizeHint().width(),
-                                              scroller_.horizontalScrollBar()->sizeHint().height()});
-        surface_->setMinimumSize(ToQSize(fit.Surface));
-        const QSize wanted = ToQSize(fit.Surface) + ToQSize(fit.Bars);
-        setFixedSize(wanted.boundedTo(room));
-        // A frame that the screen had to cut down to its size lies wholly on it, scroll bars included.
-        if (size() != wanted)
-            MoveIntoScreen(*this, room);
+        FitClassicFrameToScreen();
     }
+}
 
+// Too wide or too low for the screen still, the frame scrolls, rather than lose its left edge with the plan; each
+// scroll bar takes room beside or below the content, where the screen has it.
+void TStateMachineForm::FitClassicFrameToScreen()
+{
+    const QSize room(ScreenSize().Width - 2 * Decoration::FixedFrame,
+                     ScreenSize().Height - 2 * Decoration::FixedFrame - Decoration::Caption);
+    const TClassicFrameFit fit =
+        FitClassicFrame(FromQSize(room), {scroller_.verticalScrollBar()->sizeHint().width(),
+                                          scroller_.horizontalScrollBar()->sizeHint().height()});
+    surface_->setMinimumSize(ToQSize(fit.Surface));
+    const QSize wanted = ToQSize(fit.Surface) + ToQSize(fit.Bars);
+    setFixedSize(wanted.boundedTo(room));
+    // A frame that the screen had to cut down to its size lies wholly on it, scroll bars included.
+    if (size() != wanted)
+        MoveIntoScreen(*this, room);
+}
+
+void TStateMachineForm::HandlePlanCommands()
+{
     plan_->Menus().Handle(PlanCommand::Quit, [this] { RequestClose(); });
     printing_ = std::make_unique<TPlanPrinting>(*plan_, [this] { return screen_.get(); });
     printing_->HandleCommands(plan_->Menus());
     if (calibration_)
         plan_->Menus().Handle(PlanCommand::Calibrate, [this] { calibration_->ShowPopup(); });
     HandleRecognizerCommands();
-    if (Settings().SagiPlanDocked) {
-        surface_->Dock(*plan_);
-        return;
-    }
+}
+
+void TStateMachineForm::PlacePlanWindow(const TLearnerOptions& options)
+{
     plan_->installEventFilter(this);
     plan_->setWindowFlag(Qt::WindowStaysOnTopHint, options.StayOnTop);
     SetOuterBounds(*plan_, options.SagiPlanX, options.SagiPlanY, options.SagiPlanW, options.SagiPlanH);
