@@ -198,6 +198,25 @@ QLabel* MakeLabel(QWidget* parent, const TRect& bounds, bool wrap = false)
     return label;
 }
 
+// The top of a device's group in the face-lift window: the device's name, the link to the desktop's settings for it
+// at the right, and the explanation below them.
+struct TDeviceHeader
+{
+    QLabel* DeviceName;
+    QLabel* SettingsLink;
+    QLabel* Explanation;
+};
+
+TDeviceHeader MakeDeviceHeader(QWidget* group, SoundSettingsPage page)
+{
+    const int width = group->width();
+    TDeviceHeader header{MakeLabel(group, TRect::Bounds(10, 22, 240, 16)), MakeLink(group, page),
+                         MakeLabel(group, TRect::Bounds(10, 40, width - 20, 30), true)};
+    header.SettingsLink->setGeometry(250, 22, width - 260, 16);
+    header.SettingsLink->setAlignment(Qt::AlignRight);
+    return header;
+}
+
 void AddChevron(QWidget* background, int top)
 {
     auto* chevron = new TPaintBox(background, [](TCanvas& canvas, const TRect& area) { DrawChevron(canvas, area); });
@@ -736,11 +755,10 @@ void TMixerCalibrateFormEx::CreateSpeakerGroup(QWidget* background)
 {
     auto* speakers = MakeGroup(background, TRect::Bounds(8, 24, ExSize.Width - 16, 132));
     SpeakerGroupBox = speakers;
-    SpeakerDeviceNameLabel = MakeLabel(speakers, TRect::Bounds(10, 22, 240, 16));
-    ExtendedSpeakerSettingsLabel = MakeLink(speakers, SoundSettingsPage::Playback);
-    ExtendedSpeakerSettingsLabel->setGeometry(250, 22, ExSize.Width - 16 - 260, 16);
-    ExtendedSpeakerSettingsLabel->setAlignment(Qt::AlignRight);
-    SpeakerExplanationLabel = MakeLabel(speakers, TRect::Bounds(10, 40, ExSize.Width - 36, 30), true);
+    const TDeviceHeader header = MakeDeviceHeader(speakers, SoundSettingsPage::Playback);
+    SpeakerDeviceNameLabel = header.DeviceName;
+    ExtendedSpeakerSettingsLabel = header.SettingsLink;
+    SpeakerExplanationLabel = header.Explanation;
     WaveOutVolLabel = MakeLabel(speakers, TRect::Bounds(10, 74, 110, 20));
     AddSlider(speakers, TVolumeControlIndex::mciWaveOut, Qt::Horizontal, WaveOutVolLabel, nullptr)
         ->setGeometry(120, 74, 150, 22);
@@ -756,11 +774,10 @@ void TMixerCalibrateFormEx::CreateMicroGroup(QWidget* background)
 {
     auto* micro = MakeGroup(background, TRect::Bounds(8, 184, ExSize.Width - 16, 150));
     MicroGroupBox = micro;
-    WaveInDeviceNameLabel = MakeLabel(micro, TRect::Bounds(10, 22, 240, 16));
-    ExtendedMicroSettingsLabel = MakeLink(micro, SoundSettingsPage::Recording);
-    ExtendedMicroSettingsLabel->setGeometry(250, 22, ExSize.Width - 16 - 260, 16);
-    ExtendedMicroSettingsLabel->setAlignment(Qt::AlignRight);
-    MicroExplanationLabel = MakeLabel(micro, TRect::Bounds(10, 40, ExSize.Width - 36, 30), true);
+    const TDeviceHeader header = MakeDeviceHeader(micro, SoundSettingsPage::Recording);
+    WaveInDeviceNameLabel = header.DeviceName;
+    ExtendedMicroSettingsLabel = header.SettingsLink;
+    MicroExplanationLabel = header.Explanation;
     InputLevelLabel = MakeLabel(micro, TRect::Bounds(10, 74, 110, 20));
     AddSlider(micro, TVolumeControlIndex::mciMasterRecord, Qt::Horizontal, InputLevelLabel, nullptr)
         ->setGeometry(120, 74, 150, 22);
