@@ -17,6 +17,7 @@
 #include "screens/base/VekForms.h"
 #include "widgets/FixedColors.h"
 
+#include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -46,8 +47,8 @@ private:
     TBitmap picture_;
 };
 
-// Takes the clicks meant for what lies beneath. It neither erases nor paints, so the window goes on showing what was
-// there when it appeared.
+// Takes the clicks meant for what lies beneath. It never erases, and without a picture it paints nothing either, so the
+// window goes on showing what was there when it appeared.
 class TScreenCover : public QWidget
 {
 public:
@@ -57,9 +58,24 @@ public:
         hide();
     }
 
+    void SetPicture(QPixmap picture, QPoint at)
+    {
+        picture_ = std::move(picture);
+        pictureAt_ = at;
+    }
+
 protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!picture_.isNull())
+            QPainter(this).drawPixmap(pictureAt_, picture_);
+    }
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+
+private:
+    QPixmap picture_;
+    QPoint pictureAt_;
 };
 
 namespace {
@@ -186,11 +202,31 @@ void TFrameSurface::SetCovered(bool covered)
 {
     if (covered == cover_->isVisible())
         return;
+    // Where the frame has scrolled since all of it was last painted, the window system moved the picture, and the
+    // window's own copy of it may lag behind: a cover that painted nothing could bring back a picture from before the
+    // scroll.
+    if (covered && scrolled_) {
+        const QRect shown = ShownPart();
+        cover_->SetPicture(grab(shown), shown.topLeft());
+    } else {
+        cover_->SetPicture({}, {});
+    }
     // An opaque widget on top clips away every paint beneath it, so the window keeps what it shows: cheaper than
     // painting the surface into a picture. Turning the surface's updates off instead would, on turning them on, mark
     // each of its widgets for a paint of its own, and paint those that let their parent show through twice.
     cover_->raise();
     Place(cover_.get(), covered ? ClientRect() : TRect());
+    // What the cover hid now paints, all of it.
+    if (!covered)
+        scrolled_ = false;
+}
+
+QRect TFrameSurface::ShownPart() const
+{
+    QRect shown = rect();
+    for (const QWidget* outer = parentWidget(); outer; outer = outer->parentWidget())
+        shown &= QRect(mapFrom(outer, QPoint()), outer->size());
+    return shown;
 }
 
 void TFrameSurface::UpdateThumbnail()
@@ -210,6 +246,12 @@ void TFrameSurface::resizeEvent(QResizeEvent* event)
 {
     TCustomControl::resizeEvent(event);
     Arrange();
+}
+
+void TFrameSurface::moveEvent(QMoveEvent* event)
+{
+    TCustomControl::moveEvent(event);
+    scrolled_ = true;
 }
 
 void TFrameSurface::wheelEvent(QWheelEvent* event)

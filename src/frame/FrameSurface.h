@@ -48,9 +48,14 @@ public:
 protected:
     void Paint() override;
     void resizeEvent(QResizeEvent* event) override;
+    // The frame scrolls by moving the surface.
+    void moveEvent(QMoveEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // Of the surface, in its own coordinates, what the window has room to show.
+    QRect ShownPart() const;
+
     QScrollBar& verticalBar_;
     std::unique_ptr<TScreenParts> parts_;
     std::unique_ptr<TScreenCover> cover_;
@@ -58,4 +63,5 @@ private:
     QPointer<TSagiPlanForm> plan_;
     QPointer<TVekForm> screen_;
     QPointer<TPortalContainer> portal_;
+    bool scrolled_ = false;
 };

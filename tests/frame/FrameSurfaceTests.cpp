@@ -8,6 +8,9 @@
 #include "support/screens/ScreenStage.h"
 
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
@@ -114,7 +117,77 @@ protected:
     TPaintCounter paints;
 };
 
+// A frame that scrolls, as on a small screen, over a surface whose every band of rows has a colour of its own.
+class ScrolledFrameSurface : public testing::Test
+{
+protected:
+    class TBands : public QWidget
+    {
+    public:
+        using QWidget::QWidget;
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            constexpr int bandHeight = 20;
+            QPainter painter(this);
+            for (int top = 0; top < height(); top += bandHeight)
+                painter.fillRect(0, top, width(), bandHeight, QColor::fromHsv(top / bandHeight * 37 % 360, 200, 220));
+        }
+    };
+
+    ScrolledFrameSurface()
+    {
+        scroller.setGeometry(0, 0, 320, 400);
+        scroller.setWidgetResizable(true);
+        scroller.setWidget(surface);
+        surface->setMinimumSize(300, 1200);
+        bands.setGeometry(0, 0, 300, 1200);
+        beside.setGeometry(320, 0, 20, 20);
+        window.resize(340, 400);
+        paints.Watch(beside);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    // What the learner sees of the frame.
+    QImage Shown() const { return window.screen()->grabWindow(window.winId(), 0, 0, 300, 400).toImage(); }
+
+    void PaintWhatIsDue()
+    {
+        const int before = paints[beside];
+        beside.update();
+        EXPECT_TRUE(WaitFor([&] { return paints[beside] > before; }));
+    }
+
+    TScreenStage stage{Layout::Classic};
+    QWidget window;
+    QScrollArea scroller{&window};
+    QScrollBar& bar = *scroller.verticalScrollBar();
+    TFrameSurface* surface = new TFrameSurface(bar);
+    TBands bands{surface};
+    QWidget beside{&window};
+    TPaintCounter paints;
+};
+
 } // namespace
+
+// The cover holds the window as the learner had scrolled it, not as it lay before.
+TEST_F(ScrolledFrameSurface, TheCoverShowsTheFrameWhereTheLearnerHadScrolledIt)
+{
+    const QImage atTheTop = Shown();
+    for (int step = 1; step <= 10; ++step) {
+        bar.setValue(step * 16);
+        PaintWhatIsDue();
+    }
+    const QImage scrolled = Shown();
+    ASSERT_NE(scrolled, atTheTop);
+
+    surface->SetCovered(true);
+    PaintWhatIsDue();
+    EXPECT_EQ(Shown(), scrolled);
+    surface->SetCovered(false);
+}
 
 TEST_F(FrameSurface, AScreenThatFailsOnItsWayInIsReportedAndLeavesAWindowThatPaintsAndTakesClicks)
 {

@@ -16,6 +16,7 @@
 #include "support/plan/PlanCourse.h"
 #include "support/player/PlayerRun.h"
 
+#include <QImage>
 #include <QThread>
 
 #include <gmock/gmock.h>
@@ -617,6 +618,66 @@ TEST_P(PlayerInAScrollingFrame, OpensTheNextScreenAtItsTopLeft)
     Desktop.Click(frame, scrolled.Center());
     ASSERT_EQ(Run->NextNode(), FirstUnit);
     EXPECT_EQ(Run->Place(next), unscrolled);
+    End(SIGTERM);
+}
+
+// Scrolled down, the frame holds its picture as the learner had scrolled it while the next screen is made, here while
+// that screen tells that it could not be set up.
+TEST_P(PlayerInAScrollingFrame, HoldsThePictureWhereTheLearnerHadScrolledWhileTheNextScreenIsMade)
+{
+    constexpr int missingExercise = 2099;
+    Install(Store::Registry, GetParam().FrameLayout, GetParam().Settings);
+    const std::string unit = Folder(FirstUnit, R"(NAME="Greetings")",
+                                    Exercises(FirstExercise, 1) + "<exercise ID=\"" + std::to_string(missingExercise) +
+                                        "\" NAME=\"Lost\"/>\n");
+    Disk.Write("Course.exe",
+               ItemsWithContent(unit, Format("FaceLiftStyle = \"%s\"\n",
+                                             GetParam().FrameLayout == Layout::FaceLift ? "True" : "False") +
+                                          GetParam().Settings)
+                   .Bytes({}, ExecutableStub()));
+    ASSERT_EQ(Start(), Root);
+    const QString frame = Frame();
+    Desktop.Click(frame, Run->Place("name Greetings").Center());
+    ASSERT_EQ(Run->NextNode(), FirstUnit);
+    ASSERT_NO_FATAL_FAILURE(ScrollAway(frame, Run->Place("name Lost").Center()));
+    const TRect lost = Run->Place("name Lost");
+    const QString before = Disk.Path("before.png"), during = Disk.Path("during.png");
+    Desktop.SaveScreenshot(before);
+
+    Desktop.Click(frame, lost.Center());
+    ASSERT_TRUE(Run->WaitForMessage("Message box: ")) << Run->Errors();
+    // The box has the frame's title.
+    QString box;
+    ASSERT_TRUE(WaitFor([&] {
+        TChildProcess list({"wmctrl", "-l"});
+        list.WaitForExit();
+        for (const QString& line : QString::fromStdString(list.Output()).split(u'\n'))
+            if (const QString window = line.section(u' ', 0, 0); line.endsWith(Title) && window != frame)
+                box = window;
+        return !box.isEmpty();
+    }));
+    // The box is more than one colour once the window system has drawn what the Player painted, the frame's cover
+    // too.
+    const TRect boxBounds = Desktop.WindowBounds(box);
+    ASSERT_TRUE(WaitFor([&] {
+        Desktop.SaveScreenshot(during);
+        const QImage shot(during);
+        for (int y = boxBounds.Top; y < boxBounds.Bottom; ++y)
+            for (int x = boxBounds.Left; x < boxBounds.Right; ++x)
+                if (shot.pixel(x, y) != shot.pixel(boxBounds.Left, boxBounds.Top))
+                    return true;
+        return false;
+    }));
+    const QImage was(before), is(during);
+    const TRect bounds = Desktop.WindowBounds(frame);
+    int differing = 0, compared = 0;
+    for (int y = bounds.Top; y < bounds.Bottom; ++y)
+        for (int x = bounds.Left; x < bounds.Right; ++x)
+            if (!boxBounds.Contains({x, y})) {
+                ++compared;
+                differing += was.pixel(x, y) != is.pixel(x, y);
+            }
+    EXPECT_LT(differing, compared / 50) << differing << " of " << compared << " pixels changed";
     End(SIGTERM);
 }
 
