@@ -17,6 +17,7 @@
 #include "screens/base/VekForms.h"
 #include "widgets/FixedColors.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -47,8 +48,8 @@ private:
     TBitmap picture_;
 };
 
-// Takes the clicks meant for what lies beneath. It never erases, and without a picture it paints nothing either, so the
-// window goes on showing what was there when it appeared.
+// Takes the clicks, keys and wheel turns meant for what lies beneath, whatever has the keyboard there. It never erases,
+// and without a picture it paints nothing either, so the window goes on showing what was there when it appeared.
 class TScreenCover : public QWidget
 {
 public:
@@ -72,6 +73,22 @@ protected:
     }
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+    void showEvent(QShowEvent*) override { QCoreApplication::instance()->installEventFilter(this); }
+    void hideEvent(QHideEvent*) override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    // A key that goes up passes, so that whoever saw it go down sees it go up too.
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::Wheel)
+            return false;
+        const QWidget* beneath = receiver->isWidgetType() ? static_cast<QWidget*>(receiver) : nullptr;
+        if (!beneath || !parentWidget()->isAncestorOf(beneath))
+            return false;
+        // An override taken keeps the key from the shortcuts, and sends it on as a key, which goes nowhere.
+        event->accept();
+        return true;
+    }
 
 private:
     QPixmap picture_;

@@ -41,7 +41,7 @@ public:
     void Arrange();
 
     // Keeps the present picture on show while one screen gives way to the next: nothing on the surface is painted,
-    // and the learner's clicks go nowhere, until the cover lifts.
+    // and the learner's clicks, keys and wheel turns go nowhere, until the cover lifts.
     void SetCovered(bool covered);
     void UpdateThumbnail();
 

@@ -7,11 +7,14 @@
 #include "support/common/WaitFor.h"
 #include "support/screens/ScreenStage.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -288,4 +291,58 @@ TEST_F(FrameSurface, TakesTheClicksMeantForWhatLiesUnderTheCover)
     surface.SetCovered(false);
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, middle);
     EXPECT_EQ(beneath.Clicks, 1);
+}
+
+// The keys, shortcuts and wheel turns of the learner reach nothing that the cover hides either, though it has the
+// keyboard, and a key that went down before the cover came sees its way up.
+TEST_F(FrameSurface, TakesTheKeysAndTheWheelMeantForWhatLiesUnderTheCover)
+{
+    class TInputCounter : public QWidget
+    {
+    public:
+        explicit TInputCounter(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+        int Presses = 0, Releases = 0, Turns = 0;
+
+    protected:
+        void keyPressEvent(QKeyEvent*) override { ++Presses; }
+        void keyReleaseEvent(QKeyEvent*) override { ++Releases; }
+        void wheelEvent(QWheelEvent* event) override
+        {
+            ++Turns;
+            event->accept();
+        }
+    };
+    TInputCounter beneath(&surface);
+    beneath.setGeometry(0, 0, 100, 100);
+    beneath.show();
+    int shortcuts = 0;
+    const QShortcut shortcut(Qt::Key_F5, &beneath, [&] { ++shortcuts; });
+    window.activateWindow();
+    beneath.setFocus();
+    ASSERT_TRUE(WaitFor([&] { return beneath.hasFocus(); }));
+    const auto turnTheWheel = [&] {
+        const QPointF middle = beneath.rect().center();
+        QWheelEvent turn(middle, beneath.mapToGlobal(middle), {}, {0, QWheelEvent::DefaultDeltasPerStep}, Qt::NoButton,
+                         {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&beneath, &turn);
+    };
+
+    QTest::keyPress(window.windowHandle(), Qt::Key_Down);
+    surface.SetCovered(true);
+    QTest::keyRelease(window.windowHandle(), Qt::Key_Down);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+    QTest::keyClick(window.windowHandle(), Qt::Key_F5);
+    turnTheWheel();
+    EXPECT_EQ(beneath.Presses, 1);
+    EXPECT_EQ(beneath.Releases, 3);
+    EXPECT_EQ(shortcuts, 0);
+    EXPECT_EQ(beneath.Turns, 0);
+
+    surface.SetCovered(false);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+    QTest::keyClick(window.windowHandle(), Qt::Key_F5);
+    turnTheWheel();
+    EXPECT_EQ(beneath.Presses, 2);
+    EXPECT_EQ(shortcuts, 1);
+    EXPECT_EQ(beneath.Turns, 1);
 }
