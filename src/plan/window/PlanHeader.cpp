@@ -200,8 +200,13 @@ bool TPlanHeader::ShowsHeader()
 
 std::string TPlanHeader::SaveLayout() const
 {
-    if (!fullLayout_.empty())
-        return fullLayout_;
+    if (!ShowsHeader())
+        return keptLayout_;
+    return fullLayout_.empty() ? LayoutOnShow() : fullLayout_;
+}
+
+std::string TPlanHeader::LayoutOnShow() const
+{
     TUnitList layout("header");
     for (const int section : std::views::iota(0, PlanColumnCount)) {
         // Qt tells no width for a hidden section, and brings back its own when it is shown again.
@@ -216,6 +221,13 @@ std::string TPlanHeader::SaveLayout() const
 }
 
 void TPlanHeader::LoadLayout(std::string_view document)
+{
+    ApplyLayout(document);
+    if (!ShowsHeader())
+        keptLayout_ = document;
+}
+
+void TPlanHeader::ApplyLayout(std::string_view document)
 {
     TUnitList layout;
     layout.LoadFromBytes(document);
@@ -247,8 +259,9 @@ void TPlanHeader::LoadLayout(std::string_view document)
 void TPlanHeader::SetCompact(bool compact)
 {
     if (!compact)
-        return LoadLayout(std::exchange(fullLayout_, {}));
-    fullLayout_ = SaveLayout();
+        return ApplyLayout(std::exchange(fullLayout_, {}));
+    if (fullLayout_.empty())
+        fullLayout_ = LayoutOnShow();
     for (const auto& [column, width] : DefaultColumns) {
         if (column != Caption && column != Content && column != Pronunciation && column != Filler)
             Show(column, false);

@@ -12,7 +12,8 @@ public:
     explicit TPlanHeader(QAbstractScrollArea* view);
 
     void ApplyDefaultColumns();
-    // As "SagiHeader.xml". In compact mode, the layout that leaving it brings back.
+    // As "SagiHeader.xml". In compact mode, the layout that leaving it brings back. Without a header, the one loaded,
+    // or none.
     std::string SaveLayout() const;
     // Throws for a document that cannot be read.
     void LoadLayout(std::string_view document);
@@ -40,6 +41,8 @@ private:
     void FitCaptionToView();
     bool FillerFollows(int position) const;
     void FillViewWithFiller();
+    std::string LayoutOnShow() const;
+    void ApplyLayout(std::string_view document);
 
     // The view's viewport, kept apart from the view: while the view is destroyed its viewport still sends events,
     // when the view is a scroll area no more.
@@ -49,4 +52,8 @@ private:
     TColumnSet withheld_;
     // The full layout while the compact one is on show.
     std::string fullLayout_;
+    // A plan without a header gives the learner nothing to change the columns with, and hides the columns that it
+    // cannot name: what it shows is no layout of the learner's. It keeps the learner's from a plan with a header for
+    // the next one on the same profile.
+    std::string keptLayout_;
 };

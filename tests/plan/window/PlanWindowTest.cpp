@@ -333,6 +333,47 @@ TEST_F(PlanWindow, AStoredLayoutBringsBackNoColumnThatTheCourseLeavesOut)
     }
 }
 
+// A plan without a header hides the columns that it cannot name, and gives the learner nothing to change them with. It
+// hands on the layout that the learner made in a plan with a header on the same profile, and makes up none of its own.
+TEST_F(PlanWindow, APlanWithoutAHeaderHandsOnTheLearnersLayoutAndMakesNone)
+{
+    using enum PlanColumn;
+    LearnerOptions().Compact = false;
+    Open();
+    TPlanHeader& made = Tree().Header();
+    made.resizeSection(int(Date), 77);
+    made.moveSection(made.visualIndex(int(Date)), 1);
+    made.setSectionHidden(int(Type), true);
+    TMemoryStream learners;
+    form->SaveColumnLayout(learners);
+    const TCourseSettings usual = Settings();
+
+    for (const auto& withoutHeader : std::initializer_list<std::function<void(TCourseSettings&)>>{
+             [](TCourseSettings& s) { s.ReducedSP = true; }, [](TCourseSettings& s) { s.KellithStyle = true; }}) {
+        Settings() = usual;
+        withoutHeader(Settings());
+        form = CreateForm<TSagiPlanForm>(frame);
+        form->LoadColumnLayout(nullptr);
+        TMemoryStream none;
+        form->SaveColumnLayout(none);
+        EXPECT_EQ(none.Size(), 0);
+        form = CreateForm<TSagiPlanForm>(frame);
+        form->LoadColumnLayout(&learners);
+        TMemoryStream handedOn;
+        form->SaveColumnLayout(handedOn);
+
+        Settings() = usual;
+        form = CreateForm<TSagiPlanForm>(frame);
+        form->LoadColumnLayout(&handedOn);
+        const TPlanHeader& header = Tree().Header();
+        EXPECT_EQ(header.sectionSize(int(Date)), 77);
+        EXPECT_EQ(header.visualIndex(int(Date)), 1);
+        EXPECT_TRUE(header.isSectionHidden(int(Type)));
+        for (const PlanColumn shown : {Content, Pronunciation, Time, Options})
+            EXPECT_FALSE(header.isSectionHidden(int(shown))) << int(shown);
+    }
+}
+
 // The caption column gives up a few pixels rather than let the view cut the column at its right edge, takes them
 // back when the view grows, and leaves a width that the learner chose alone.
 TEST_F(PlanWindow, TheColumnAtTheRightEdgeIsNotCut)
