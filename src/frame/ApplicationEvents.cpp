@@ -7,6 +7,7 @@
 #include "base/program/Messages.h"
 #include "base/program/RunOptions.h"
 #include "frame/PlaceTrace.h"
+#include "frame/magazine/Netzine.h"
 #include "plan/window/SagiPlanForm.h"
 #include "platform/gui/Application.h"
 #include "screens/base/VekForms.h"
@@ -47,7 +48,8 @@ void TStateMachineForm::AppActiveChanged()
 void TStateMachineForm::FocusMouseWindow()
 {
     if (!LearnerOptions().FocusMouseWindow || FrameState().SmallScreen || !screen_ || !ApplicationIsActive() ||
-        !plan_->CanShowPlan() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        !plan_->CanShowPlan() || (magazine_ && magazine_->isVisible()) || QApplication::activeModalWidget() ||
+        QApplication::activePopupWidget())
         return;
     const QWidget* underMouse = QApplication::widgetAt(QCursor::pos());
     for (QWidget* form : std::initializer_list<QWidget*>{screen_.get(), plan_.get()}) {

@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+#include <memory>
+
 #include <gmock/gmock.h>
 
 namespace {
@@ -73,6 +75,22 @@ TEST_F(Netzine, ClosesOnEscapeAlsoWhileThePageHasTheFocus)
     ASSERT_TRUE(WaitFor([&] { return target->hasFocus(); }));
     QTest::keyClick(target, Qt::Key_Escape);
     EXPECT_TRUE(WaitFor([&] { return !window_.isVisible(); }));
+}
+
+// The plan stays on top on a small screen. A page that the learner opens shows above it, and above nothing once the
+// plan is gone.
+TEST_F(Netzine, ShowsAboveAWindowOfOursThatStaysOnTop)
+{
+    auto onTop = std::make_unique<QWidget>(nullptr, Qt::WindowStaysOnTopHint);
+    onTop->show();
+    window_.ShowDocument("Headline", "PAGE.HTM");
+    EXPECT_TRUE(window_.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    window_.hide();
+    onTop.reset();
+    window_.ShowDocument("Headline", "PAGE.HTM");
+    EXPECT_TRUE(window_.isVisible());
+    EXPECT_FALSE(window_.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "frame/layout/WindowPlacement.h"
 #include "frame/magazine/BagProtocol.h"
 #include "platform/browser/WebView.h"
+#include "platform/gui/MessageDialog.h"
 #include "platform/gui/QtConvert.h"
 #include "widgets/services/Documents.h"
 
@@ -98,8 +99,11 @@ void TNetzineForm::ShowDocument(const QString& caption, const QString& document)
     SetDocument(document);
     if (!view_)
         return;
-    if (!isVisible())
+    if (!isVisible()) {
+        // A window of ours that stays on top would hide the page that the learner has just asked for.
+        setWindowFlag(Qt::WindowStaysOnTopHint, AnotherWindowStaysOnTop(*this));
         PlaceOnScreen();
+    }
     show();
     raise();
     activateWindow();

@@ -96,15 +96,19 @@ bool IsMessageDialogOpen()
     return openDialogs > 0;
 }
 
+bool AnotherWindowStaysOnTop(const QWidget& window)
+{
+    return std::ranges::any_of(QApplication::topLevelWidgets(), [&](const QWidget* other) {
+        return other != &window && other->isVisible() && other->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    });
+}
+
 // The active window does not become the dialog's parent, which would destroy it along with itself.
 void KeepAboveActiveWindow(QWidget& dialog)
 {
-    // A window of ours that stays on top of the others, such as the plan on a small screen, would hide the dialog that
-    // waits for an answer, though another window asked for it.
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    if (std::ranges::any_of(windows, [&](const QWidget* window) {
-            return window != &dialog && window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-        }))
+    // A window of ours that stays on top of the others would hide the dialog that waits for an answer, though another
+    // window asked for it.
+    if (AnotherWindowStaysOnTop(dialog))
         dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
     if (const QWidget* active = QApplication::activeWindow()) {
         dialog.winId();
