@@ -375,6 +375,23 @@ TEST_P(EveryStore, ReportsAFullDiskAndKeepsTheOldProfile)
 
 INSTANTIATE_TEST_SUITE_P(Player, EveryStore, AllStores);
 
+// A course whose plan has no header hands on the learner's column layout from a course with one on the same profile,
+// rather than store the columns that it hides for want of a header as hidden.
+TEST_F(Player, APlanWithoutAHeaderHandsOnTheColumnLayout)
+{
+    const QString key = QString("\\Software\\Brightfold\\") + ProjectKey;
+    Install(Store::Registry);
+    ASSERT_EQ(Start(), Root);
+    ASSERT_NO_FATAL_FAILURE(Close());
+    const std::string withHeader = ReadChunkedValue(key, "SagiHeader");
+    ASSERT_THAT(withHeader, HasSubstr("<column"));
+
+    Install(Store::Registry, Layout::Classic, "ReducedSP = \"True\"");
+    ASSERT_EQ(Start(), Root);
+    ASSERT_NO_FATAL_FAILURE(Close());
+    EXPECT_EQ(ReadChunkedValue(key, "SagiHeader"), withHeader);
+}
+
 TEST_F(Player, FolderStoreKeepsAScoreThroughKillsFromTheFirstRunOn)
 {
     Install(Store::Folder);
