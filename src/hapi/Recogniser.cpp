@@ -338,7 +338,9 @@ void Recogniser::DecodeAgain(Decoder& decoder, const Cepstra& cepstra, std::FILE
         ps_end_utt(decoder.ps);
         return;
     }
-    std::rewind(scores);
+    if (std::fseek(scores, 0, SEEK_SET) != 0)
+        Fail("The decoder cannot read the utterance's senone scores", HapiErrorDecoder);
+    std::clearerr(scores);
     if (ps_decode_senscr(decoder.ps, scores) != cepstra.frames)
         Fail("The decoder cannot read the utterance's senone scores", HapiErrorDecoder);
 }
@@ -442,7 +444,10 @@ public:
     // Those of the pass that ended last; none without a folder.
     void TakeLast()
     {
-        if (folder_ && !(file_ = folder_->OpenLast()))
+        if (!folder_)
+            return;
+        file_ = folder_->OpenLast();
+        if (!file_)
             Fail("The decoder left no senone scores", HapiErrorDecoder);
     }
     std::FILE* File() const { return file_; }
@@ -468,6 +473,9 @@ void Recogniser::Finish(Decoder& decoder, const Network& network, const std::vec
         again = &PlainDecoder(network);
         free = FreePhoneScores(*again, cepstra);
     }
+    // A decoder that writes no senone scores needs no room for them.
+    if (!free)
+        Fail("The decoder cannot score free phones", HapiErrorDecoder);
     std::vector<Segment> path;
     const bool complete = HearNetwork(*again, network, cepstra, scores.File(), path);
     if (complete)
