@@ -3,6 +3,7 @@
 #include "base/style/ColorSchemes.h"
 #include "base/style/LayoutMetrics.h"
 #include "coursedata/course/ExIF.h"
+#include "platform/core/Text.h"
 #include "screens/exercise/Exercise.h"
 #include "speech/panel/SagiPanel.h"
 
@@ -12,28 +13,21 @@ constexpr int SentenceTop = 139;
 constexpr int SentenceHeight = 404;
 constexpr TRect SentenceMargins{0, 0, 0, 5};
 constexpr TRect FaceLiftPictureColumn{631, 108, 860, 708};
+constexpr int ClassicPictureColumnWidth = 200;
 
 // The panel of a sentence training must not reach into the picture's column.
 int PictureColumnLeft()
 {
     if (Settings().FaceLiftStyle)
         return FaceLiftPictureColumn.Left;
-    return Settings().ContentClientWidth - 200;
+    return Settings().ContentClientWidth - ClassicPictureColumnWidth;
 }
 
 } // namespace
 
 QString SentenceTrainingText(const TExercise& exercise)
 {
-    if (exercise.MEX.isEmpty())
-        return {};
-    const QString& line = exercise.MEX.first();
-    qsizetype begin = 0, end = line.size();
-    while (begin < end && line[begin].unicode() < 33)
-        ++begin;
-    while (end > begin && line[end - 1].unicode() < 33)
-        --end;
-    return line.mid(begin, end - begin);
+    return exercise.MEX.isEmpty() ? QString() : Trim(exercise.MEX.first());
 }
 
 void TExerciseForm::CreateRecognitionPanel()
