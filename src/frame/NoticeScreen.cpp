@@ -5,6 +5,17 @@
 #include "base/style/ColorSchemes.h"
 #include "plan/model/SagiPlan.h"
 
+namespace {
+
+// The node's caption stands a little above the middle, the notice below it.
+constexpr int TextInset = 40;
+constexpr int LineHeight = 30;
+constexpr int NoticeDrop = 40;
+constexpr int CaptionPoints = 16;
+constexpr int NoticePoints = 11;
+
+} // namespace
+
 void TNoticeScreen::Setup(int parentID, int id)
 {
     ParentID = parentID;
@@ -25,11 +36,11 @@ void TNoticeScreen::Paint()
 {
     TVekForm::Paint();
     const TTextFormat centered{TextFormat::Center, TextFormat::SingleLine, TextFormat::EndEllipsis};
-    const TRect line = TRect::Bounds(40, height() / 2 - 30, width() - 80, 30);
+    const TRect line = TRect::Bounds(TextInset, height() / 2 - LineHeight, width() - 2 * TextInset, LineHeight);
     TCanvas& canvas = Canvas();
-    canvas.Font = TFont("Arial", 16);
+    canvas.Font = TFont("Arial", CaptionPoints);
     UniDrawText(canvas, TSagiPlan::GetNodeCaption(Node()), line, centered);
-    canvas.Font = TFont("Arial", 11, {}, clGray);
+    canvas.Font = TFont("Arial", NoticePoints, {}, clGray);
     UniDrawText(canvas, "The Player cannot show this part of the course. Please go on to another one.",
-                line.Offset(0, 40), centered);
+                line.Offset(0, NoticeDrop), centered);
 }

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int ColumnCount = 2;
+constexpr QSize LeastSize{318, 188};
 
 QLabel* InfoLabel(int index, bool bold)
 {
@@ -32,7 +33,7 @@ TBranchSelectionForm::TBranchSelectionForm()
 {
     setWindowTitle(FrameState().AppTitle);
     setPalette(QPalette(palette().button().color(), Qt::white));
-    setMinimumSize(318, 188);
+    setMinimumSize(LeastSize);
 
     auto* group = new QGroupBox;
     auto* grid = new QGridLayout(group);

@@ -9,10 +9,18 @@
 #include <QFormLayout>
 #include <QPushButton>
 
+namespace {
+
+constexpr QSize LeastSize{376, 155};
+// Above and below the fields.
+constexpr int FieldsMargin = 12;
+
+} // namespace
+
 TExternalLoginDialog::TExternalLoginDialog(const QString& userName, bool retype) : userName_(userName)
 {
     setWindowTitle(GetAppText(AppCaptionLogin));
-    setMinimumSize(376, 155);
+    setMinimumSize(LeastSize);
     QPalette colors = palette();
     colors.setColor(QPalette::Window, ToQColor(GetSchemeColor(SchemeColor::DialogBackground)));
     setPalette(colors);
@@ -22,7 +30,7 @@ TExternalLoginDialog::TExternalLoginDialog(const QString& userName, bool retype)
     auto* layout = new QVBoxLayout(this);
     auto* fields = new QFormLayout;
     layout->addLayout(fields);
-    fields->setContentsMargins(0, 12, 0, 12);
+    fields->setContentsMargins(0, FieldsMargin, 0, FieldsMargin);
     fields->addRow(GetAppText(AppSetUserName), &userName_);
     fields->addRow(GetAppText(AppSetPassword), &password_);
     if (retype)
