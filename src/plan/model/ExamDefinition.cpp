@@ -2,6 +2,7 @@
 
 #include "base/program/AppTexts.h"
 #include "coursedata/course/ExIF.h"
+#include "coursedata/course/Scores.h"
 #include "coursedata/course/TextIF.h"
 #include "plan/model/SagiPlan.h"
 #include "platform/core/Clock.h"
@@ -18,7 +19,7 @@ constexpr double DurationAllowance = 1.5;
 
 int WholeMinutes(int seconds)
 {
-    return (seconds + 59) / 60 * 60;
+    return (seconds + SecondsPerMinute - 1) / SecondsPerMinute * SecondsPerMinute;
 }
 
 bool IsEligible(const TPlanNode& node, int category)
@@ -75,7 +76,7 @@ int TExamDefinition::MaximumMinutes() const
     int seconds = 0;
     for (const TPlanNode* candidate : candidates_)
         seconds += ExerciseSeconds(*candidate);
-    return std::max(1, int(std::lround(WholeMinutes(seconds) * DurationAllowance)) / 60);
+    return std::max(1, int(std::lround(WholeMinutes(seconds) * DurationAllowance)) / SecondsPerMinute);
 }
 
 void TExamDefinition::SelectByCount(int count)
@@ -126,7 +127,7 @@ QString ExamSummary(int seconds, int exercises)
 {
     if (seconds < 1)
         return {};
-    const int minutes = seconds / 60;
+    const int minutes = seconds / SecondsPerMinute;
     return Format("%d %s | %d %s", minutes, GetAppText(minutes == 1 ? AppMinuteSingular : AppMinutePlural), exercises,
                   GetAppText(exercises == 1 ? AppExerciseSingular : AppExercisePlural));
 }

@@ -3,6 +3,7 @@
 #include "base/program/AppTexts.h"
 #include "base/style/ColorSchemes.h"
 #include "coursedata/course/ExIF.h"
+#include "coursedata/course/Scores.h"
 #include "coursedata/course/TextIF.h"
 #include "plan/model/SagiPlan.h"
 #include "platform/core/Format.h"
@@ -188,8 +189,8 @@ void TExamDefinitionViewer::DurationChanged()
     if (updating_ || !definition_)
         return;
     if (durationBox_->isChecked()) {
-        SetExamDuration(durationSlider_->value() * 60);
-        definition_->SelectByDuration(durationSlider_->value() * 60);
+        SetExamDuration(durationSlider_->value() * SecondsPerMinute);
+        definition_->SelectByDuration(durationSlider_->value() * SecondsPerMinute);
         ++updating_;
         countSlider_->setValue(int(definition_->Selection().size()));
         --updating_;
@@ -206,7 +207,7 @@ void TExamDefinitionViewer::CountChanged()
     if (countBox_->isChecked()) {
         SetExamDuration(definition_->SelectionSeconds());
         ++updating_;
-        durationSlider_->setValue(definition_->SelectionSeconds() / 60);
+        durationSlider_->setValue(definition_->SelectionSeconds() / SecondsPerMinute);
         --updating_;
     }
     timer_.start();

@@ -17,6 +17,10 @@
 
 namespace {
 
+constexpr QSize LeastSize{380, 320};
+constexpr QSize FirstSize{440, 320};
+constexpr int ResultMargin = 6;
+
 // Looks its folder up when it is shown, since the plan may change while the window is open.
 class TResultItem : public QListWidgetItem
 {
@@ -56,13 +60,13 @@ TSearchForm::TSearchForm(TSagiPlan& plan, QWidget* parent)
     grid->addWidget(wholeWordsCheckBox_, 2, 1);
     grid->addWidget(resultList_, 3, 0, 1, 3);
     grid->addWidget(searchResultLabel_, 3, 0, 1, 3, Qt::AlignTop);
-    setMinimumSize(380, 320);
-    resize(440, 320);
+    setMinimumSize(LeastSize);
+    resize(FirstSize);
 
     resultList_->setUniformItemSizes(true);
     searchAgainButton_->setDefault(true);
     searchResultLabel_->setTextFormat(Qt::PlainText);
-    searchResultLabel_->setMargin(6);
+    searchResultLabel_->setMargin(ResultMargin);
     searchResultLabel_->setEnabled(false);
     searchResultLabel_->hide();
 
