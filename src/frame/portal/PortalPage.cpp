@@ -6,6 +6,7 @@
 #include "base/program/RunOptions.h"
 #include "coursedata/container/Bag.h"
 #include "coursedata/course/PrjIF.h"
+#include "coursedata/course/Scores.h"
 #include "frame/help/HelpTopics.h"
 #include "frame/help/PageTrace.h"
 #include "frame/portal/PortalClient.h"
@@ -88,7 +89,7 @@ bool IsPortalCopyStale(std::optional<std::int64_t> pageDate, std::optional<std::
 {
     if (!pageDate || !portalDate)
         return true;
-    return std::abs(*pageDate - *portalDate) / 60 >= StaleSeconds / 60;
+    return std::abs(*pageDate - *portalDate) / SecondsPerMinute >= StaleSeconds / SecondsPerMinute;
 }
 
 void ReplacePortalFolder(const QString& folder, const std::string& archive)
