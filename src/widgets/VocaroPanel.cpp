@@ -22,6 +22,16 @@ constexpr int LevelHoldMs = 100;
 constexpr int MeterFrameMs = 16;
 constexpr int MeterStepsPerFrame = 8;
 
+// The classic panel: the recording glyph, with the error glyph over it while the recognizer is off, the level meter,
+// the mark of the last command and the command's text.
+constexpr TPoint RecordGlyphPlace{7, 6};
+constexpr TPoint ErrorGlyphPlace{3, 3};
+constexpr TRect ClassicMeter = TRect::Bounds(21, 6, 39, 8);
+constexpr TPoint MarkOrigin{66, 5};
+constexpr int MarkPenWidth = 2;
+constexpr int MarkPoints = 10;
+constexpr TPoint CommandTextPlace{87, 3};
+
 constexpr TColor MeterStart = 0xB94E1A;
 constexpr TColor MeterEnd = 0xF37152;
 
@@ -135,18 +145,18 @@ void TVocaroPanel::Paint()
 void TVocaroPanel::PaintClassic()
 {
     TCanvas& canvas = Canvas();
-    DrawSharedImage(canvas, {7, 6}, listening_ ? SharedImage::VocaroRecOn : SharedImage::VocaroRecOff);
+    DrawSharedImage(canvas, RecordGlyphPlace, listening_ ? SharedImage::VocaroRecOn : SharedImage::VocaroRecOff);
     if (inactive_ && !listening_)
-        DrawSharedImage(canvas, {3, 3}, SharedImage::ErrorGlyph);
+        DrawSharedImage(canvas, ErrorGlyphPlace, SharedImage::ErrorGlyph);
 
-    constexpr TRect Meter = TRect::Bounds(21, 6, 39, 8);
-    canvas.FillRect(Meter, clSilver);
-    TRect inside{Meter.Left + 1, Meter.Top + 1, Meter.Right, Meter.Bottom};
+    canvas.FillRect(ClassicMeter, clSilver);
+    TRect inside{ClassicMeter.Left + 1, ClassicMeter.Top + 1, ClassicMeter.Right, ClassicMeter.Bottom};
     canvas.FillRect(inside, clWhite);
     inside = TRect::Bounds(inside.Left, inside.Top, MulDiv(level_, inside.Width(), FullLevel), inside.Height() - 1);
     canvas.FillRect(inside, GetSchemeColor(SchemeColor::VocaroLevel));
 
-    UniDrawText(canvas, commandText_, {87, 3, width(), height()}, {TextFormat::SingleLine, TextFormat::EndEllipsis});
+    UniDrawText(canvas, commandText_, {CommandTextPlace.X, CommandTextPlace.Y, width(), height()},
+                {TextFormat::SingleLine, TextFormat::EndEllipsis});
     PaintMark();
     if (IsDarkStyle()) {
         canvas.Pen = {GetSchemeColor(SchemeColor::NavBarLine)};
@@ -157,20 +167,20 @@ void TVocaroPanel::PaintClassic()
 void TVocaroPanel::PaintMark()
 {
     TCanvas& canvas = Canvas();
-    canvas.Pen = {clBlack, 2};
+    canvas.Pen = {clBlack, MarkPenWidth};
     switch (mark_) {
     case Mark::None:
         break;
     case Mark::Wrong:
-        canvas.Line({67, 6}, {75, 14});
-        canvas.Line({75, 6}, {67, 14});
+        canvas.Line(MarkOrigin + TPoint{1, 1}, MarkOrigin + TPoint{9, 9});
+        canvas.Line(MarkOrigin + TPoint{9, 1}, MarkOrigin + TPoint{1, 9});
         break;
     case Mark::Unsure:
-        canvas.Font = {"Arial", 10, {FontStyle::Bold, FontStyle::Italic}};
-        canvas.TextOut(67, 2, "?");
+        canvas.Font = {"Arial", MarkPoints, {FontStyle::Bold, FontStyle::Italic}};
+        canvas.TextOut(MarkOrigin.X + 1, MarkOrigin.Y - 3, "?");
         break;
     case Mark::Right:
-        canvas.Polyline({{66, 10}, {70, 14}, {77, 5}});
+        canvas.Polyline({MarkOrigin + TPoint{0, 5}, MarkOrigin + TPoint{4, 9}, MarkOrigin + TPoint{11, 0}});
         break;
     }
 }
