@@ -54,10 +54,14 @@ enum class ExamPruning
 };
 using TExamPruning = TFlags<ExamPruning>;
 
-// The learner's average in each skill category, or NoThreshold.
-using TCategoryThresholds = std::array<int, 7>;
+// The learner's average in each skill category but None, or NoThreshold.
+using TCategoryThresholds = std::array<int, std::size_t(TSkillCategory::None)>;
 inline constexpr int NoThreshold = -1;
-inline constexpr TCategoryThresholds NoThresholds = {-1, -1, -1, -1, -1, -1, -1};
+inline constexpr TCategoryThresholds NoThresholds = [] {
+    TCategoryThresholds thresholds{};
+    thresholds.fill(NoThreshold);
+    return thresholds;
+}();
 
 inline constexpr int CompartmentCount = 5;
 inline constexpr char SortByCaption[] = "0A";
