@@ -116,7 +116,7 @@ extern "C" void HapiErrorCallback(int32_t code)
 
 TRecInitData TSpeechDataNames::ReadSpeechDataNames(const TBaggage& baggage)
 {
-    static constexpr const char* Names[] = {"CONFIG", "CEPMEAN", "TRI_LIST", "TRI_MMF", "USERDICT"};
+    static constexpr const char* Names[FileCount] = {"CONFIG", "CEPMEAN", "TRI_LIST", "TRI_MMF", "USERDICT"};
     TATable table(&baggage);
     table.SetTableName("HAPIDATA.ADB");
     table.Open();
@@ -124,25 +124,25 @@ TRecInitData TSpeechDataNames::ReadSpeechDataNames(const TBaggage& baggage)
     if (table.RecordCount() > 0) {
         table.First();
         const TRow row(table);
-        for (int i = 0; i < 5; ++i)
-            Set(i, row.OptionalText((std::string(Names[i]) + "_COMPILED").c_str()), row.OptionalText(Names[i]));
-        data.NoCompiledLists = !baggage.FileExists(pairs_[2].Compiled);
+        for (int i = 0; i < FileCount; ++i)
+            Set(File(i), row.OptionalText((std::string(Names[i]) + "_COMPILED").c_str()), row.OptionalText(Names[i]));
+        data.NoCompiledLists = !baggage.FileExists(pairs_[TriList].Compiled);
         if (data.NoCompiledLists)
-            for (QString* name : {&pairs_[3].Compiled, &pairs_[3].Plain})
+            for (QString* name : {&pairs_[TriMmf].Compiled, &pairs_[TriMmf].Plain})
                 *name = ChangeFileExt(*name, ".hmf");
     }
     table.Close();
-    data.ConfigName = pairs_[0].Plain;
-    data.CepMeanName = pairs_[1].Plain;
-    data.TriListName = pairs_[2].Plain;
-    data.TriMmfName = pairs_[3].Plain;
-    data.UserDictName = pairs_[4].Plain;
+    data.ConfigName = pairs_[Config].Plain;
+    data.CepMeanName = pairs_[CepMean].Plain;
+    data.TriListName = pairs_[TriList].Plain;
+    data.TriMmfName = pairs_[TriMmf].Plain;
+    data.UserDictName = pairs_[UserDict].Plain;
     return data;
 }
 
-void TSpeechDataNames::Set(int index, const QString& compiled, const QString& plain)
+void TSpeechDataNames::Set(File file, const QString& compiled, const QString& plain)
 {
-    pairs_[index] = {compiled, plain};
+    pairs_[file] = {compiled, plain};
 }
 
 QString TSpeechDataNames::CompiledName(const QString& plainName) const

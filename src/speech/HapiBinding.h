@@ -162,14 +162,26 @@ public:
     TRecInitData ReadSpeechDataNames(const TBaggage& baggage);
     // The compiled name of a plain name, without case; empty when none matches.
     QString CompiledName(const QString& plainName) const;
-    void Set(int index, const QString& compiled, const QString& plain);
 
 private:
+    // In the order of the table's columns.
+    enum File
+    {
+        Config,
+        CepMean,
+        TriList,
+        TriMmf,
+        UserDict,
+        FileCount
+    };
     struct TPair
     {
         QString Compiled, Plain;
     };
-    TPair pairs_[5];
+
+    void Set(File file, const QString& compiled, const QString& plain);
+
+    TPair pairs_[FileCount];
 };
 
 // The data files the library opens come from the course: the configuration from memory, the rest from the
