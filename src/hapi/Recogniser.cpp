@@ -15,6 +15,7 @@
 
 #include <pocketsphinx.h>
 
+#include <bitvec.h>
 #include <ckd_alloc.h>
 #include <cmn.h>
 #include <fe.h>
@@ -121,6 +122,34 @@ bool Visible(const std::string& outSym)
     return !outSym.empty() && outSym[0] != '<' && outSym[0] != '!';
 }
 
+// Each of the search's words is one phone long, and the search learns that of a word it leaves, in every frame, by
+// looking the word up by name in the decoder's dictionary, unless the grammar marks the word as silence: the search
+// treats both alike. So once the search is built (which reads the marks for the phones' contexts, and never again),
+// its words are marked as silence. The text of a path then leaves them out; a word that may end a path keeps no
+// mark, so that a path that reaches the end still has a text.
+template <typename Words>
+void MarkAsSilence(fsg_model_t* grammar, const Words& words)
+{
+    if (!grammar->silwords)
+        grammar->silwords = static_cast<bitvec_t*>(bitvec_alloc(grammar->n_word_alloc));
+    for (const int32 word : words)
+        bitvec_set(grammar->silwords, word);
+}
+
+// The states from which null transitions alone lead to the final state: a word into one of them may end a path.
+std::vector<bool> EndingStates(const Network::Graph& graph)
+{
+    std::vector<bool> ending(size_t(graph.states), false);
+    ending[size_t(graph.final)] = true;
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const Network::Transition& t : graph.transitions)
+            if (t.slot < 0 && ending[size_t(t.to)] && !ending[size_t(t.from)])
+                grown = ending[size_t(t.from)] = true;
+    }
+    return ending;
+}
+
 } // namespace
 
 void Result::Clear()
@@ -171,6 +200,7 @@ void Recogniser::SetUpFreePhones(Decoder& decoder)
     grammar->start_state = 0;
     grammar->final_state = 0;
     std::set<std::string> done;
+    std::vector<int32> words;
     const PhoneList& phones = model_->Phones();
     const int32 penalty = logmath_ln_to_log(decoder.logmath, model_->Scores().freePhonePenalty);
     for (int id = 1; id <= phones.Count(); ++id) {
@@ -183,11 +213,15 @@ void Recogniser::SetUpFreePhones(Decoder& decoder)
             ckd_free(known);
         else if (ps_add_word(decoder.ps, word.c_str(), phone.c_str(), FALSE) < 0)
             Fail("The decoder refuses the phone " + phone, HapiErrorModel);
-        fsg_model_trans_add(grammar, 0, 0, penalty, fsg_model_word_add(grammar, word.c_str()));
+        words.push_back(fsg_model_word_add(grammar, word.c_str()));
+        fsg_model_trans_add(grammar, 0, 0, penalty, words.back());
     }
     fsg_model_add_silence(grammar, "<sil>", 0, 1.0f);
     glist_free(fsg_model_null_trans_closure(grammar, nullptr));
     const bool failed = ps_set_fsg(decoder.ps, PhoneSearch, grammar) < 0;
+    // Its path is read phone by phone, never as a text.
+    if (!failed)
+        MarkAsSilence(grammar, words);
     fsg_model_free(grammar);
     if (failed)
         Fail("The decoder cannot search free phones", HapiErrorModel);
@@ -223,18 +257,27 @@ void Recogniser::SetGrammar(Decoder& decoder, const char* search, const Network&
     // The search rounds each transition's cost to its own units of acoustic score: a cost moved onto a phone adds
     // those units alone.
     const auto moved = [&](double nats) { return logp(nats) >> ScoreShift << ScoreShift; };
+    const std::vector<bool> ending = EndingStates(graph);
+    std::set<int32> silent, endingWords;
     for (const Network::Transition& t : graph.transitions) {
-        if (t.slot >= 0)
-            fsg_model_trans_add(grammar, t.from, t.to, logp(t.logp) + moved(t.moved),
-                                fsg_model_word_add(grammar, network.Slots()[size_t(t.slot)].decoderWord.c_str()));
-        else if (t.from != t.to)
+        if (t.slot >= 0) {
+            const int32 word = fsg_model_word_add(grammar, network.Slots()[size_t(t.slot)].decoderWord.c_str());
+            fsg_model_trans_add(grammar, t.from, t.to, logp(t.logp) + moved(t.moved), word);
+            (ending[size_t(t.to)] ? endingWords : silent).insert(word);
+        } else if (t.from != t.to) {
             fsg_model_null_trans_add(grammar, t.from, t.to,
                                      logp(t.logp + (chargingLoops && t.loopEntry ? network.LoopEntry() : 0)));
+        }
     }
     for (const int state : graph.wordStarts)
         fsg_model_add_silence(grammar, "<sil>", state, float(model_->Scores().silenceProbability));
     glist_free(fsg_model_null_trans_closure(grammar, nullptr));
     const bool failed = ps_set_fsg(decoder.ps, search, grammar) < 0;
+    // The live pass reads the words of its path from the text.
+    if (!failed && decoder.use != Model::Live) {
+        std::erase_if(silent, [&](int32 word) { return endingWords.count(word) > 0; });
+        MarkAsSilence(grammar, silent);
+    }
     fsg_model_free(grammar);
     if (failed)
         Fail("The decoder refuses the network", HapiErrorDecoder);
