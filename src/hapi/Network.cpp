@@ -230,7 +230,47 @@ Network::Graph Network::Folded(bool sharingFirstPhones) const
         while (FoldForward(graph)) {
         }
     MergeFollowing(graph);
+    DropPausesPassedOn(graph);
     return graph;
+}
+
+// A pause at a state that leads on through null transitions alone is the same as one where they lead, if each state
+// that they end in has a pause of its own: the silence then costs the same after them as before them. The decoder
+// adds up the costs of a run of null transitions before it rounds them, so it is where the run ends, at a state
+// with a phone after it or at the final state, that the pause must be. The decoder's history of the state without
+// the pause is then that much smaller.
+void Network::DropPausesPassedOn(Graph& graph)
+{
+    const size_t count = size_t(graph.states);
+    std::vector<std::vector<int>> nulls(count);
+    std::vector<bool> phones(count, false), pause(count, false);
+    for (const Transition& t : graph.transitions)
+        if (t.slot >= 0)
+            phones[size_t(t.from)] = true;
+        else if (t.from != t.to)
+            nulls[size_t(t.from)].push_back(t.to);
+    for (const int state : graph.wordStarts)
+        pause[size_t(state)] = true;
+    const auto passedOn = [&](int from) {
+        if (from == graph.final || phones[size_t(from)] || nulls[size_t(from)].empty())
+            return false;
+        std::vector<bool> seen(count, false);
+        std::vector<int> stack{from};
+        seen[size_t(from)] = true;
+        while (!stack.empty()) {
+            const int state = stack.back();
+            stack.pop_back();
+            if ((phones[size_t(state)] || state == graph.final) && !pause[size_t(state)])
+                return false;
+            for (const int to : nulls[size_t(state)])
+                if (!seen[size_t(to)]) {
+                    seen[size_t(to)] = true;
+                    stack.push_back(to);
+                }
+        }
+        return true;
+    };
+    std::erase_if(graph.wordStarts, passedOn);
 }
 
 // What each transition is, as a number: null and its cost (and whether it enters a loop), or the phone of a word and

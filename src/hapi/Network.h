@@ -93,6 +93,7 @@ private:
     static bool ChargeOnEntry(Graph& graph);
     static bool FoldForward(Graph& graph);
     void MergeFollowing(Graph& graph) const;
+    static void DropPausesPassedOn(Graph& graph);
     enum class Direction
     {
         Following,
