@@ -39,8 +39,9 @@ Network::Network(const Model& model, const Dictionary& dictionary, const Lattice
         Fail("LMSCALE must be positive", HapiErrorConfig);
     std::tie(start_, final_) = Expand(model, dictionary, lattice, 0);
     CheckReachable();
-    searched_ = Folded(true);
-    apart_ = Folded(false);
+    searched_ = Folded(true, false);
+    apart_ = Folded(false, false);
+    charged_ = Folded(true, true);
 }
 
 std::pair<int, int> Network::Expand(const Model& model, const Dictionary& dictionary, const Lattice& lattice, int depth)
@@ -179,11 +180,15 @@ void Network::CheckReachable() const
         Fail("The lattice has no path from its start to its end");
 }
 
-Network::Graph Network::Folded(bool sharingFirstPhones) const
+Network::Graph Network::Folded(bool sharingFirstPhones, bool chargingLoops) const
 {
+    std::vector<Transition> transitions = transitions_;
+    if (!chargingLoops)
+        for (Transition& t : transitions)
+            t.loopEntry = false;
     // Where each state's one way on leads, if that is all it has: a null transition that costs nothing.
     std::vector<int> outgoing(static_cast<size_t>(states_), 0), onward(static_cast<size_t>(states_), -1);
-    for (const Transition& t : transitions_)
+    for (const Transition& t : transitions)
         if (t.slot >= 0 || t.from != t.to) {
             ++outgoing[size_t(t.from)];
             onward[size_t(t.from)] = t.slot < 0 && t.logp == 0 && !t.loopEntry ? t.to : -1;
@@ -214,7 +219,7 @@ Network::Graph Network::Folded(bool sharingFirstPhones) const
     const auto renumber = [&](int state) { return number[size_t(into[size_t(state)])]; };
     graph.start = renumber(start_);
     graph.final = renumber(final_);
-    for (Transition t : transitions_) {
+    for (Transition t : transitions) {
         t.from = renumber(t.from);
         t.to = renumber(t.to);
         if (t.slot >= 0 || t.from != t.to)

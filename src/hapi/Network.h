@@ -35,8 +35,9 @@ public:
         int from = 0, to = 0;
         int slot = -1;   // -1: a null transition
         double logp = 0; // natural log, before the language scale
-        // Into the first word of a run through a loop: free, or charged the loop's entry (LoopEntry) where a word
-        // heard alone is heard again. It is never folded away.
+        // Into the first word of a run through a loop, charged the loop's entry (LoopEntry) where a word heard alone
+        // is heard again. Only the graph of that hearing keeps such transitions apart: elsewhere they are free, and
+        // fold away as other free null transitions do.
         bool loopEntry = false;
         // Natural log, before the language scale: a cost moved here from a null transition further on, which the
         // search rounds apart from this transition's own, as it rounded it there.
@@ -66,6 +67,8 @@ public:
     // searches whose broken-off path is reported take the graph where each word keeps its own.
     const Graph& Searched() const { return searched_; }
     const Graph& SearchedApart() const { return apart_; }
+    // As Searched, with the transitions into each run through a loop that a search charges the loop's entry.
+    const Graph& SearchedChargingLoops() const { return charged_; }
     // Natural log, before the language scale.
     double LoopEntry() const { return loopEntryPenalty_ / languageScale_; }
 
@@ -87,7 +90,7 @@ private:
     int NewState() { return states_++; }
     static std::string DecoderWord(int occurrence, int phone, const Model& model);
     void CheckReachable() const;
-    Graph Folded(bool sharingFirstPhones) const;
+    Graph Folded(bool sharingFirstPhones, bool chargingLoops) const;
     static bool FoldBack(Graph& graph);
     void MergeAlike(Graph& graph, bool sharingFirstPhones) const;
     static bool ChargeOnEntry(Graph& graph);
@@ -115,7 +118,7 @@ private:
     std::vector<int> slotEnds_;
     std::vector<std::vector<int>> slotsOfPhone_; // by phone, in order
     std::vector<WordInstance> instances_;
-    Graph searched_, apart_;
+    Graph searched_, apart_, charged_;
 };
 
 } // namespace hapi

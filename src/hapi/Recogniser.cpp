@@ -230,7 +230,7 @@ void Recogniser::SetUpFreePhones(Decoder& decoder)
 void Recogniser::UseNetwork(Decoder& decoder, const Network& network, bool apart)
 {
     AddWords(decoder, network);
-    SetGrammar(decoder, GrammarSearch, network, apart ? network.SearchedApart() : network.Searched(), false);
+    SetGrammar(decoder, GrammarSearch, network, apart ? network.SearchedApart() : network.Searched());
 }
 
 void Recogniser::AddWords(Decoder& decoder, const Network& network)
@@ -244,8 +244,8 @@ void Recogniser::AddWords(Decoder& decoder, const Network& network)
     }
 }
 
-void Recogniser::SetGrammar(Decoder& decoder, const char* search, const Network& network, const Network::Graph& graph,
-                            bool chargingLoops) const
+void Recogniser::SetGrammar(Decoder& decoder, const char* search, const Network& network,
+                            const Network::Graph& graph) const
 {
     const float scale = float(network.LanguageScale());
     fsg_model_t* grammar = fsg_model_init(search, decoder.logmath, scale, graph.states);
@@ -265,8 +265,7 @@ void Recogniser::SetGrammar(Decoder& decoder, const char* search, const Network&
             fsg_model_trans_add(grammar, t.from, t.to, logp(t.logp) + moved(t.moved), word);
             (ending[size_t(t.to)] ? endingWords : silent).insert(word);
         } else if (t.from != t.to) {
-            fsg_model_null_trans_add(grammar, t.from, t.to,
-                                     logp(t.logp + (chargingLoops && t.loopEntry ? network.LoopEntry() : 0)));
+            fsg_model_null_trans_add(grammar, t.from, t.to, logp(t.logp + (t.loopEntry ? network.LoopEntry() : 0)));
         }
     }
     for (const int state : graph.wordStarts)
@@ -603,7 +602,7 @@ void Recogniser::HearAgainChargingLoops(Decoder& decoder, const Network& network
     const Heard first = WhatWasHeard(network, path);
     if (first.words != 1 || !first.freePhones || network.LoopEntry() == 0)
         return;
-    SetGrammar(decoder, ChargedSearch, network, network.Searched(), true);
+    SetGrammar(decoder, ChargedSearch, network, network.SearchedChargingLoops());
     if (ps_set_search(decoder.ps, ChargedSearch) < 0)
         Fail("The decoder cannot start", HapiErrorDecoder);
     DecodeAgain(decoder, cepstra, scores);

@@ -87,9 +87,8 @@ private:
     static std::vector<Segment> Segments(const Decoder& decoder);
     // The path through a network, each phone reported as one of its word's.
     static std::vector<Segment> Segments(const Decoder& decoder, const Network& network);
-    // The network as the decoder's search of that name, perhaps charging each run through a loop the loop's entry.
-    void SetGrammar(Decoder& decoder, const char* search, const Network& network, const Network::Graph& graph,
-                    bool chargingLoops) const;
+    // The network as the decoder's search of that name, charging the loop's entry where the graph marks one.
+    void SetGrammar(Decoder& decoder, const char* search, const Network& network, const Network::Graph& graph) const;
     // Per frame: what the best free phones score there, and which phone they have there.
     struct FreePhones
     {
