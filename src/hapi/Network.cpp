@@ -636,32 +636,7 @@ bool Network::FoldBack(Graph& graph)
     }
     if (!folded)
         return false;
-    // Whatever was folded into a state that was itself folded goes where that one went.
-    for (size_t state = 0; state < count; ++state)
-        while (into[size_t(into[state])] != into[state])
-            into[state] = into[size_t(into[state])];
-    std::vector<int> number(count, -1);
-    int states = 0;
-    for (size_t state = 0; state < count; ++state)
-        if (into[state] == int(state))
-            number[state] = states++;
-    const auto renumber = [&](int state) { return number[size_t(into[size_t(state)])]; };
-    std::vector<Transition> transitions;
-    for (Transition t : graph.transitions) {
-        t.from = renumber(t.from);
-        t.to = renumber(t.to);
-        if (t.slot >= 0 || t.from != t.to)
-            transitions.push_back(t);
-    }
-    std::vector<int> wordStarts;
-    for (size_t state = 0; state < count; ++state)
-        if (pause[state] && std::find(wordStarts.begin(), wordStarts.end(), renumber(int(state))) == wordStarts.end())
-            wordStarts.push_back(renumber(int(state)));
-    graph.states = states;
-    graph.start = renumber(graph.start);
-    graph.final = renumber(graph.final);
-    graph.transitions = std::move(transitions);
-    graph.wordStarts = std::move(wordStarts);
+    Renumber(graph, into, pause);
     return true;
 }
 
