@@ -18,6 +18,7 @@
 #include "widgets/FixedColors.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -73,6 +74,8 @@ protected:
     }
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+    void keyPressEvent(QKeyEvent* event) override { event->accept(); }
+    void wheelEvent(QWheelEvent* event) override { event->accept(); }
     void showEvent(QShowEvent*) override { QCoreApplication::instance()->installEventFilter(this); }
     void hideEvent(QHideEvent*) override { QCoreApplication::instance()->removeEventFilter(this); }
 
@@ -83,9 +86,13 @@ protected:
         if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::Wheel)
             return false;
         const QWidget* beneath = receiver->isWidgetType() ? static_cast<QWidget*>(receiver) : nullptr;
-        if (!beneath || !parentWidget()->isAncestorOf(beneath))
+        if (!beneath || beneath == this || !parentWidget()->isAncestorOf(beneath))
             return false;
-        // An override taken keeps the key from the shortcuts, and sends it on as a key, which goes nowhere.
+        // The key comes to the cover instead, as a click does: the application's own key handling, which this filter
+        // would otherwise run ahead of, sees it on its way, the language switch on Alt and the help on F1 among it.
+        if (type == QEvent::KeyPress)
+            QCoreApplication::sendEvent(this, event);
+        // An override taken keeps the key from the shortcuts, and sends it on as a key, which comes here.
         event->accept();
         return true;
     }

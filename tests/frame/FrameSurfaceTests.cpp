@@ -4,6 +4,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/MessageBox.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Messages.h"
 #include "support/common/WaitFor.h"
 #include "support/screens/ScreenStage.h"
 
@@ -345,4 +346,31 @@ TEST_F(FrameSurface, TakesTheKeysAndTheWheelMeantForWhatLiesUnderTheCover)
     EXPECT_EQ(beneath.Presses, 2);
     EXPECT_EQ(shortcuts, 1);
     EXPECT_EQ(beneath.Turns, 1);
+}
+
+// The frame's own key handling sees every key of the application first, as the language switch on Alt and the help on
+// F1 need, also those that the cover keeps from the widgets beneath it. The hook here is made before the cover first
+// shows, as the frame's is.
+TEST_F(FrameSurface, LetsTheApplicationsKeyHookSeeTheKeysThatItTakes)
+{
+    QWidget beneath(&surface);
+    beneath.setFocusPolicy(Qt::StrongFocus);
+    beneath.setGeometry(0, 0, 100, 100);
+    beneath.show();
+    std::vector<int> seen;
+    const TMessageHook hook([&](QObject&, QEvent& event) {
+        if (event.type() != QEvent::KeyPress)
+            return false;
+        seen.push_back(static_cast<QKeyEvent&>(event).key());
+        return static_cast<QKeyEvent&>(event).key() == Qt::Key_Alt;
+    });
+    window.activateWindow();
+    beneath.setFocus();
+    ASSERT_TRUE(WaitFor([&] { return beneath.hasFocus(); }));
+
+    surface.SetCovered(true);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Alt);
+    QTest::keyClick(window.windowHandle(), Qt::Key_F1);
+    surface.SetCovered(false);
+    EXPECT_THAT(seen, ElementsAre(Qt::Key_Alt, Qt::Key_F1));
 }
