@@ -275,7 +275,9 @@ void TFrameSurface::resizeEvent(QResizeEvent* event)
 void TFrameSurface::moveEvent(QMoveEvent* event)
 {
     TCustomControl::moveEvent(event);
-    scrolled_ = true;
+    // Not the move that each widget is told of before it first shows, which goes nowhere.
+    if (event->pos() != event->oldPos())
+        scrolled_ = true;
 }
 
 void TFrameSurface::wheelEvent(QWheelEvent* event)

@@ -245,8 +245,12 @@ TEST_F(FrameSurface, HoldsThePictureUnderTheCoverAndPaintsEachWidgetOnceWhenItLi
         paints.Watch(*widget);
     }
     PaintWhatIsDue();
+    paints.Clear();
 
+    // A surface that never scrolled is not painted into a picture for the cover.
     surface.SetCovered(true);
+    EXPECT_EQ(paints[clear], 0);
+    EXPECT_EQ(paints[opaque], 0);
     PaintWhatIsDue();
     paints.Clear();
     clear.move(200, 0);
