@@ -78,9 +78,17 @@ TEST_F(Netzine, ClosesOnEscapeAlsoWhileThePageHasTheFocus)
 }
 
 // The plan stays on top on a small screen. A page that the learner opens shows above it, and above nothing once the
-// plan is gone.
+// plan is gone. A bubble of hints, which the window system keeps above all, hides no page, and keeps none above the
+// learner's other programs.
 TEST_F(Netzine, ShowsAboveAWindowOfOursThatStaysOnTop)
 {
+    {
+        QWidget bubble(nullptr, Qt::ToolTip | Qt::WindowTransparentForInput | Qt::WindowStaysOnTopHint);
+        bubble.show();
+        window_.ShowDocument("Headline", "PAGE.HTM");
+        EXPECT_FALSE(window_.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        window_.hide();
+    }
     auto onTop = std::make_unique<QWidget>(nullptr, Qt::WindowStaysOnTopHint);
     onTop->show();
     window_.ShowDocument("Headline", "PAGE.HTM");

@@ -98,8 +98,10 @@ bool IsMessageDialogOpen()
 
 bool AnotherWindowStaysOnTop(const QWidget& window)
 {
+    // A bubble of hints lies above all, but is too small and too short-lived to hide a window.
     return std::ranges::any_of(QApplication::topLevelWidgets(), [&](const QWidget* other) {
-        return other != &window && other->isVisible() && other->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        return other != &window && other->isVisible() && other->windowType() != Qt::ToolTip &&
+               other->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     });
 }
 
