@@ -53,9 +53,10 @@ private:
         std::unique_lock lock(mutex_);
         while (wake_.wait(lock, stop, [this] { return !streams_.empty(); }) || !streams_.empty()) {
             const auto first = std::ranges::min_element(streams_, {}, &TRinging::Until);
-            if (Clock::now() < first->Until) {
-                // A stop does not cut this short: the stream stays until its sound has been heard.
-                wake_.wait_until(lock, first->Until);
+            if (const Clock::time_point until = first->Until; Clock::now() < until) {
+                // A stop does not cut this short: the stream stays until its sound has been heard. The wait reads
+                // its time again as it wakes, when an added stream may have moved the list: hence the copy.
+                wake_.wait_until(lock, until);
                 continue;
             }
             std::unique_ptr<TDeviceStream> done = std::move(first->Stream);

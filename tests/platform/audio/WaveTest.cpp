@@ -9,6 +9,7 @@
 #include <functional>
 #include <future>
 #include <limits>
+#include <span>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -147,6 +148,34 @@ TEST(WaveOut, ASoundPlayedToItsEndIsHeardWholeThoughClosedAtOnce)
             // once after it may sound together with it.
             EXPECT_EQ(WithoutSilence(server.Heard()), tone) << ms << " ms" << (destroyed ? ", destroyed" : "");
         }
+}
+
+TEST(WaveOut, OutputsClosedWhileAnotherRingsOutHoldUpNoLaterSound)
+{
+    TSoundServer server;
+    const TSamples tone = Tone(440, 5);
+    TWaveOut outs[4];
+    std::atomic<int> played = 0;
+    for (TWaveOut& out : outs) {
+        ASSERT_EQ(out.Open(Mono, [&] { ++played; }), WaveResult::Ok);
+        out.Write(BytesOf(tone));
+    }
+    ASSERT_TRUE(WaitFor([&] { return played == std::ssize(outs); }));
+
+    // The first rings out while the others close and join it.
+    outs[0].Close();
+    ASSERT_TRUE(WaitFor([&] { return !WithoutSilence(server.Heard()).empty(); }));
+    for (TWaveOut& out : std::span(outs).subspan(1))
+        out.Close();
+
+    ASSERT_TRUE(WaitFor([&] { return WithoutSilence(server.Heard()).size() >= tone.size(); }));
+    server.Forget();
+    std::promise<void> done;
+    ASSERT_EQ(outs[0].Open(Mono, [&] { done.set_value(); }), WaveResult::Ok);
+    outs[0].Write(BytesOf(tone));
+    ASSERT_EQ(done.get_future().wait_for(10s), std::future_status::ready);
+    outs[0].Close();
+    EXPECT_TRUE(WaitFor([&] { return WithoutSilence(server.Heard()) == tone; }));
 }
 
 TEST(WaveOut, CloseDropsWhatIsStillToPlay)
