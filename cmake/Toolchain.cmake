@@ -39,7 +39,12 @@ if(PLAYER_SANITIZERS MATCHES "thread")
         "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan-suppressions.txt:ignore_noninstrumented_modules=1")
 endif()
 if(PLAYER_SANITIZERS MATCHES "address")
-    set(SANITIZER_ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-suppressions.txt")
+    # The runtime notes where each loaded module's thread data lies by guessing the C library's layout, and takes
+    # an allocation that begins 16 bytes into a page for the older layout: it reads its own allocator's header as
+    # a range, and the leak check at exit dies scanning it. Unnoted, that data is still found through the thread's
+    # own table, so no leak goes unseen.
+    set(SANITIZER_ENVIRONMENT
+        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-suppressions.txt:intercept_tls_get_addr=0")
 endif()
 # For programs that load the web engine, which deletes some of its own objects through a base of another size. No
 # suppression can name a library for that check, so it is off for them alone; in our code such a deletion is mostly a
