@@ -12,6 +12,7 @@
 #include "platform/gui/Application.h"
 #include "screens/base/VekForms.h"
 #include "speech/Recognizer.h"
+#include "speech/calibration/CalibrateForm.h"
 #include "widgets/services/Broadcasts.h"
 
 #include <QKeyEvent>
@@ -45,19 +46,41 @@ void TStateMachineForm::AppActiveChanged()
     StopAllMedia();
 }
 
+namespace {
+
+bool CanTakeFocus(const QWidget& form)
+{
+    return form.isVisible() && form.isEnabled() && !form.isAncestorOf(QApplication::focusWidget());
+}
+
+void GiveFocus(QWidget& form)
+{
+    form.activateWindow();
+    (form.focusWidget() ? form.focusWidget() : &form)->setFocus();
+}
+
+} // namespace
+
+bool TStateMachineForm::FocusMayFollowMouse() const
+{
+    const TApplicationState state = FrameState().ApplicationState;
+    return LearnerOptions().FocusMouseWindow && !FrameState().SmallScreen && ApplicationIsActive() &&
+           state != asClose && state != asAbort && plan_ && plan_->CanShowPlan() &&
+           !(magazine_ && magazine_->isVisible()) && !QApplication::activeModalWidget() &&
+           !QApplication::activePopupWidget();
+}
+
 void TStateMachineForm::FocusMouseWindow()
 {
-    if (!LearnerOptions().FocusMouseWindow || FrameState().SmallScreen || !screen_ || !ApplicationIsActive() ||
-        !plan_->CanShowPlan() || (magazine_ && magazine_->isVisible()) || QApplication::activeModalWidget() ||
-        QApplication::activePopupWidget())
+    if (!FocusMayFollowMouse())
         return;
     const QWidget* underMouse = QApplication::widgetAt(QCursor::pos());
-    for (QWidget* form : std::initializer_list<QWidget*>{screen_.get(), plan_.get()}) {
-        if (form->isAncestorOf(underMouse) && !form->isAncestorOf(QApplication::focusWidget())) {
-            form->activateWindow();
-            (form->focusWidget() ? form->focusWidget() : form)->setFocus();
-        }
-    }
+    // The learner who is calibrating the microphone keeps the keys there while the mouse passes over the screen.
+    const bool calibrating = calibration_ && calibration_->isVisible();
+    if (screen_ && !calibrating && screen_->isAncestorOf(underMouse) && CanTakeFocus(*screen_))
+        GiveFocus(*screen_);
+    else if (plan_->isAncestorOf(underMouse) && CanTakeFocus(*plan_))
+        GiveFocus(*plan_);
 }
 
 bool TStateMachineForm::ApplicationMessageHook(QEvent& event)

@@ -124,6 +124,7 @@ private:
     // ApplicationEvents.cpp
     void InstallApplicationEvents();
     void AppActiveChanged();
+    bool FocusMayFollowMouse() const;
     void FocusMouseWindow();
     bool ApplicationMessageHook(QEvent& event);
     void ShowContextHelp();

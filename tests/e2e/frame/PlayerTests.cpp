@@ -61,6 +61,8 @@ struct TSpot
 constexpr TSpot FirstItem{{170, 290}, {540, 360}};
 constexpr TSpot Gap{{94, 207}, {538, 207}};
 constexpr TSpot CheckButton{{420, 9}, {783, 22}};
+// Below the rows of the docked plan.
+constexpr TPoint PlanTree{100, 700};
 
 constexpr char ProjectKey[] = "ABC_0_17";
 constexpr int FullScore = 100;
@@ -611,6 +613,40 @@ TEST_F(Player, ShowsACutTileCaptionWholeWhileTheMouseRestsOnIt)
     EXPECT_EQ(shownWindows(), before + 1);
     pointAt(label.Center() + TPoint{0, 3 * label.Height()});
     EXPECT_TRUE(WaitFor([&] { return shownWindows() == before; }));
+    End(SIGTERM);
+}
+
+// With focus that follows the mouse, the mouse passing over the screen leaves the keys with the open calibration of the
+// microphone, while the plan under the mouse still takes them.
+TEST_F(Player, FocusFollowsTheMouseButNotAwayFromTheCalibration)
+{
+    Registry::Write(QString("\\Software\\Brightfold\\") + ProjectKey, "FocusMouseWindow", 1);
+    Install(Store::Registry, Layout::FaceLift);
+    ASSERT_EQ(Start(), Root);
+    const QString frame = Frame();
+    const auto pointAt = [&](const QString& window, TPoint spot) {
+        const TPoint target = Desktop.WindowBounds(window).TopLeft() + spot;
+        Desktop.Xdotool({"mousemove", QString::number(target.X), QString::number(target.Y)});
+    };
+    const auto isActive = [&](const QString& window) {
+        return Desktop.Xdotool({"getactivewindow"}).trimmed().toULongLong(nullptr, 0) == window.toULongLong(nullptr, 0);
+    };
+
+    const std::size_t said = Run->Said();
+    Desktop.Click(frame, Run->Place(Format("item %d", int(Command::Options))).Center());
+    Desktop.ClickOnScreen(Run->WaitForMenuItem("AppMenuAudioSettings", said).Center());
+    const QString calibration = Desktop.WaitForWindow("^SagiSpeech$");
+    // Away from the screen's first entry and the plan, with the mouse over it.
+    Desktop.Xdotool({"windowmove", "--sync", calibration, "900", "500"});
+    pointAt(calibration, {10, 10});
+    Desktop.Xdotool({"windowactivate", "--sync", calibration});
+    ASSERT_TRUE(WaitFor([&] { return isActive(calibration); }));
+
+    pointAt(frame, FirstItem.FaceLift);
+    EXPECT_FALSE(WaitFor([&] { return !isActive(calibration); }, 2'000));
+
+    pointAt(frame, PlanTree);
+    EXPECT_TRUE(WaitFor([&] { return isActive(frame); }));
     End(SIGTERM);
 }
 
