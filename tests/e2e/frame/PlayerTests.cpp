@@ -61,8 +61,8 @@ struct TSpot
 constexpr TSpot FirstItem{{170, 290}, {540, 360}};
 constexpr TSpot Gap{{94, 207}, {538, 207}};
 constexpr TSpot CheckButton{{420, 9}, {783, 22}};
-// Below the rows of the docked plan.
-constexpr TPoint PlanTree{100, 700};
+// Within the plan, below its rows, in both layouts.
+constexpr TPoint PlanTree{100, 550};
 
 constexpr char ProjectKey[] = "ABC_0_17";
 constexpr int FullScore = 100;
@@ -183,6 +183,18 @@ protected:
     {
         Activate(title);
         Desktop.Key("Escape");
+    }
+
+    // Moves the mouse there without a click.
+    void PointAt(const QString& window, TPoint spot) const
+    {
+        const TPoint target = Desktop.WindowBounds(window).TopLeft() + spot;
+        Desktop.Xdotool({"mousemove", QString::number(target.X), QString::number(target.Y)});
+    }
+
+    bool IsActive(const QString& window) const
+    {
+        return Desktop.Xdotool({"getactivewindow"}).trimmed().toULongLong(nullptr, 0) == window.toULongLong(nullptr, 0);
     }
 
     static bool IsDialogActive(const std::string& title)
@@ -616,37 +628,43 @@ TEST_F(Player, ShowsACutTileCaptionWholeWhileTheMouseRestsOnIt)
     End(SIGTERM);
 }
 
-// With focus that follows the mouse, the mouse passing over the screen leaves the keys with the open calibration of the
-// microphone, while the plan under the mouse still takes them.
+// With focus that follows the mouse, the plan and the screen take the keys as the mouse moves onto them.
+TEST_F(Player, FocusFollowsTheMouseBetweenThePlanAndTheScreen)
+{
+    Registry::Write(QString("\\Software\\Brightfold\\") + ProjectKey, "FocusMouseWindow", 1);
+    Install(Store::Registry);
+    ASSERT_EQ(Start(), Root);
+    const QString frame = Frame();
+    const QString plan = Desktop.WaitForWindow("^SagiPlan$");
+    PointAt(plan, PlanTree);
+    EXPECT_TRUE(WaitFor([&] { return IsActive(plan); }));
+    PointAt(frame, FirstItem.Classic);
+    EXPECT_TRUE(WaitFor([&] { return IsActive(frame); }));
+    End(SIGTERM);
+}
+
+// The mouse passing over the screen leaves the keys with the open calibration of the microphone, while the plan under
+// the mouse still takes them.
 TEST_F(Player, FocusFollowsTheMouseButNotAwayFromTheCalibration)
 {
     Registry::Write(QString("\\Software\\Brightfold\\") + ProjectKey, "FocusMouseWindow", 1);
     Install(Store::Registry, Layout::FaceLift);
     ASSERT_EQ(Start(), Root);
     const QString frame = Frame();
-    const auto pointAt = [&](const QString& window, TPoint spot) {
-        const TPoint target = Desktop.WindowBounds(window).TopLeft() + spot;
-        Desktop.Xdotool({"mousemove", QString::number(target.X), QString::number(target.Y)});
-    };
-    const auto isActive = [&](const QString& window) {
-        return Desktop.Xdotool({"getactivewindow"}).trimmed().toULongLong(nullptr, 0) == window.toULongLong(nullptr, 0);
-    };
-
     const std::size_t said = Run->Said();
     Desktop.Click(frame, Run->Place(Format("item %d", int(Command::Options))).Center());
     Desktop.ClickOnScreen(Run->WaitForMenuItem("AppMenuAudioSettings", said).Center());
     const QString calibration = Desktop.WaitForWindow("^SagiSpeech$");
     // Away from the screen's first entry and the plan, with the mouse over it.
     Desktop.Xdotool({"windowmove", "--sync", calibration, "900", "500"});
-    pointAt(calibration, {10, 10});
+    PointAt(calibration, {10, 10});
     Desktop.Xdotool({"windowactivate", "--sync", calibration});
-    ASSERT_TRUE(WaitFor([&] { return isActive(calibration); }));
+    ASSERT_TRUE(WaitFor([&] { return IsActive(calibration); }));
 
-    pointAt(frame, FirstItem.FaceLift);
-    EXPECT_FALSE(WaitFor([&] { return !isActive(calibration); }, 2'000));
-
-    pointAt(frame, PlanTree);
-    EXPECT_TRUE(WaitFor([&] { return isActive(frame); }));
+    PointAt(frame, FirstItem.FaceLift);
+    EXPECT_FALSE(WaitFor([&] { return !IsActive(calibration); }, 2'000));
+    PointAt(frame, PlanTree);
+    EXPECT_TRUE(WaitFor([&] { return IsActive(frame); }));
     End(SIGTERM);
 }
 
