@@ -338,10 +338,10 @@ Decoder* Model::CreateDecoder(Use use)
     return decoders_.back().get();
 }
 
-// The model's files, then how the decoder searches. The search keeps every path: beams of the configuration's
-// MAINBEAM and WORDBEAM let the free phones before a long sentence push the sentence's own path out, and scoring
-// the paths fairly under pruning (every senone in every frame) cost more than the whole search. MAXBEAM still caps
-// the models alive in one frame.
+// The model's files, then how the decoder searches. A search keeps every path unless the recogniser gives it a beam,
+// as it does to the network's pass over the senone scores that the free phones left: those were scored on every
+// path, so pruning leaves each path's scores as they were. MAXBEAM caps the models alive in one frame, narrowing
+// the beam of a search that has one.
 // A decoder of whole utterances writes the senone scores of each utterance into its folder, for the passes after
 // the first to read.
 std::vector<std::string> Model::DecoderArguments(const ScoreFolder* scores) const

@@ -17,6 +17,7 @@
 
 #include <bitvec.h>
 #include <ckd_alloc.h>
+#include <cmd_ln.h>
 #include <cmn.h>
 #include <fe.h>
 #include <feat.h>
@@ -29,6 +30,7 @@ namespace {
 constexpr const char* GrammarSearch = "network";
 constexpr const char* PhoneSearch = "phones";
 constexpr const char* ChargedSearch = "charged";
+constexpr const char* EveryPathSearch = "every path";
 constexpr int PostRollFrames = 30;
 // The decoder keeps acoustic scores this many bits below its log base.
 constexpr int ScoreShift = 10;
@@ -46,7 +48,31 @@ struct Settings
     int maxFrames = std::max(100, int(Config::Instance().Number("MAXUTTFRAMES", 3000)));
     bool forceOut = Config::Instance().Flag("FORCEOUT", false);
     int voicedFrames = int(Config::Instance().Number("MINVOICED", 10));
+    // Natural log; 0 keeps every path.
+    double networkBeam = std::max(0.0, Config::Instance().Number("MAINBEAM", 300));
 };
+
+// The network's pass over the senone scores that the free phones left decides what was heard, a sentence or a voice
+// command, and where its phones lie; it lets go of the paths that fall far behind, such as the garbage and commands
+// after an activator that was not said. No other pass does: the free phones must reach every model that the
+// network's pass may, and are what each phone is measured against.
+// The decoder knows no word of more than one phone, so it would apply a word beam (WORDBEAM) to the end of every
+// phone, as this beam: the Player's 250 changed the path of 4 of 236 learners' sentences, which 300 left alone.
+double NetworkBeam()
+{
+    return Settings().networkBeam;
+}
+
+// The beam of the searches that the decoder sets up next: a model that falls further behind the best path in the
+// same frame drops out, and a phone (a word of the decoder's) that ends further behind leads on to nothing. The
+// decoder takes it as a probability; 0 keeps every path.
+void SetBeam(Decoder& decoder, double nats)
+{
+    const double probability = nats > 0 ? std::exp(-nats) : 0.0;
+    cmd_ln_t* options = ps_get_config(decoder.ps);
+    for (const char* option : {"-beam", "-pbeam", "-wbeam"})
+        cmd_ln_set_float_r(options, option, probability);
+}
 
 // The front end subtracts a running estimate of the noise from each frame. Left to run on, it would carry over what
 // the utterances before left of it, and the same saying would be heard and scored otherwise after others. Each pass
@@ -218,6 +244,7 @@ void Recogniser::SetUpFreePhones(Decoder& decoder)
     }
     fsg_model_add_silence(grammar, "<sil>", 0, 1.0f);
     glist_free(fsg_model_null_trans_closure(grammar, nullptr));
+    SetBeam(decoder, 0);
     const bool failed = ps_set_fsg(decoder.ps, PhoneSearch, grammar) < 0;
     // Its path is read phone by phone, never as a text.
     if (!failed)
@@ -227,10 +254,10 @@ void Recogniser::SetUpFreePhones(Decoder& decoder)
         Fail("The decoder cannot search free phones", HapiErrorModel);
 }
 
-void Recogniser::UseNetwork(Decoder& decoder, const Network& network, bool apart)
+void Recogniser::UseNetwork(Decoder& decoder, const Network& network, bool apart, double beam)
 {
     AddWords(decoder, network);
-    SetGrammar(decoder, GrammarSearch, network, apart ? network.SearchedApart() : network.Searched());
+    SetGrammar(decoder, GrammarSearch, network, apart ? network.SearchedApart() : network.Searched(), beam);
 }
 
 void Recogniser::AddWords(Decoder& decoder, const Network& network)
@@ -244,8 +271,8 @@ void Recogniser::AddWords(Decoder& decoder, const Network& network)
     }
 }
 
-void Recogniser::SetGrammar(Decoder& decoder, const char* search, const Network& network,
-                            const Network::Graph& graph) const
+void Recogniser::SetGrammar(Decoder& decoder, const char* search, const Network& network, const Network::Graph& graph,
+                            double beam) const
 {
     const float scale = float(network.LanguageScale());
     fsg_model_t* grammar = fsg_model_init(search, decoder.logmath, scale, graph.states);
@@ -271,6 +298,7 @@ void Recogniser::SetGrammar(Decoder& decoder, const char* search, const Network&
     for (const int state : graph.wordStarts)
         fsg_model_add_silence(grammar, "<sil>", state, float(model_->Scores().silenceProbability));
     glist_free(fsg_model_null_trans_closure(grammar, nullptr));
+    SetBeam(decoder, beam);
     const bool failed = ps_set_fsg(decoder.ps, search, grammar) < 0;
     // The live pass reads the words of its path from the text.
     if (!failed && decoder.use != Model::Live) {
@@ -534,7 +562,7 @@ Decoder& Recogniser::PlainDecoder(const Network& network)
     if (!plainDecoder_)
         plainDecoder_.emplace(model_->Borrow(Model::Plain));
     // Its path may break off.
-    UseNetwork(**plainDecoder_, network, true);
+    UseNetwork(**plainDecoder_, network, true, 0);
     SetUpFreePhones(**plainDecoder_);
     return **plainDecoder_;
 }
@@ -553,6 +581,19 @@ bool Recogniser::HearNetwork(Decoder& again, const Network& network, const Cepst
         if (ps_get_hyp(again.ps, &score)) {
             path = Segments(again, network);
             return true;
+        }
+        // The beam measures a path against the best one in the same frame, not against what it has yet to explain:
+        // a path that reaches the end may have fallen far behind one that later could not. Where none reached it,
+        // the utterance is heard again keeping every path.
+        if (NetworkBeam() > 0) {
+            SetGrammar(again, EveryPathSearch, network, network.Searched(), 0);
+            if (ps_set_search(again.ps, EveryPathSearch) < 0)
+                Fail("The decoder cannot start", HapiErrorDecoder);
+            DecodeAgain(again, cepstra, scores);
+            if (ps_get_hyp(again.ps, &score)) {
+                path = Segments(again, network);
+                return true;
+            }
         }
         if (!Settings().forceOut)
             return false;
@@ -602,7 +643,7 @@ void Recogniser::HearAgainChargingLoops(Decoder& decoder, const Network& network
     const Heard first = WhatWasHeard(network, path);
     if (first.words != 1 || !first.freePhones || network.LoopEntry() == 0)
         return;
-    SetGrammar(decoder, ChargedSearch, network, network.SearchedChargingLoops());
+    SetGrammar(decoder, ChargedSearch, network, network.SearchedChargingLoops(), 0);
     if (ps_set_search(decoder.ps, ChargedSearch) < 0)
         Fail("The decoder cannot start", HapiErrorDecoder);
     DecodeAgain(decoder, cepstra, scores);
@@ -850,7 +891,7 @@ Decoder* Recogniser::SetUpSearches(Decoder& decoder, const Network& network, boo
     // far worse. So each utterance gets new ones.
     // Only a pass from senone scores that were left reports no path that broke off: with none left, the decoder's
     // one pass may have to.
-    UseNetwork(againDecoder_ ? **againDecoder_ : decoder, network, !againDecoder_);
+    UseNetwork(againDecoder_ ? **againDecoder_ : decoder, network, !againDecoder_, againDecoder_ ? NetworkBeam() : 0);
     SetUpFreePhones(decoder);
     // Partial results come from a decoder of their own: one that has decoded live scores every utterance after
     // that worse, as if it too were decoded live.
@@ -859,7 +900,7 @@ Decoder* Recogniser::SetUpSearches(Decoder& decoder, const Network& network, boo
     if (!liveDecoder_)
         liveDecoder_.emplace(model_->Borrow(Model::Live));
     Decoder* live = &**liveDecoder_;
-    UseNetwork(*live, network, true);
+    UseNetwork(*live, network, true, 0);
     return live;
 }
 

@@ -77,7 +77,8 @@ private:
 
     void SetUpFreePhones(Decoder& decoder);
     // Searching the graph where each word keeps its own first phone, for a search whose path may break off.
-    void UseNetwork(Decoder& decoder, const Network& network, bool apart);
+    // beam: how far, in natural log, a path may fall behind the best one in the same frame; 0 keeps every path.
+    void UseNetwork(Decoder& decoder, const Network& network, bool apart, double beam);
     static void AddWords(Decoder& decoder, const Network& network);
     void StartLivePass(Decoder& live);
     void FeedLive(const Frame& frame);
@@ -88,7 +89,8 @@ private:
     // The path through a network, each phone reported as one of its word's.
     static std::vector<Segment> Segments(const Decoder& decoder, const Network& network);
     // The network as the decoder's search of that name, charging the loop's entry where the graph marks one.
-    void SetGrammar(Decoder& decoder, const char* search, const Network& network, const Network::Graph& graph) const;
+    void SetGrammar(Decoder& decoder, const char* search, const Network& network, const Network::Graph& graph,
+                    double beam) const;
     // Per frame: what the best free phones score there, and which phone they have there.
     struct FreePhones
     {

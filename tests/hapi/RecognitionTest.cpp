@@ -281,6 +281,27 @@ TEST(Recognition, GivesTheWordsHeardSoFarOfASayingThatBreaksOffWithForceOut)
     EXPECT_THAT(recognition.words.back().phoneMs, Each(0.0)) << Scores(recognition.words);
 }
 
+// The pass that decides what was heard lets go of the paths that fall far behind the best one (MAINBEAM). Where that
+// lets go of every path that would have reached the network's end, as a beam of one nat does, the saying is heard
+// again keeping every path: the same words, scores and phone times as without a beam.
+TEST(Recognition, HearsASayingAlikeWhereTheBeamsLetGoOfEveryPathToTheEnd)
+{
+    const TRecording recording = Join({Silence(0.5), LoadRecording(TestData + Librivox[1].file), Silence(1.5)});
+    const auto hear = [&](const std::string& beam) {
+        TSpeechLibrary library({"MAINBEAM = " + beam});
+        library.SetPronunciation("vocaro", "V OW K AE R OW");
+        return library.Recognise(library.BuildNetwork({Librivox[1].sentence}, "vocaro", {"next", "back", "help"}),
+                                 recording);
+    };
+    const TRecognition kept = hear("0"), narrow = hear("1");
+    ASSERT_THAT(Words(kept.words), ElementsAreArray(Words(Librivox[1].sentence)));
+    ASSERT_EQ(Words(narrow.words), Words(kept.words));
+    for (size_t w = 0; w < kept.words.size(); ++w) {
+        EXPECT_EQ(narrow.words[w].score, kept.words[w].score) << kept.words[w].word;
+        EXPECT_EQ(narrow.words[w].phoneMs, kept.words[w].phoneMs) << kept.words[w].word;
+    }
+}
+
 // What a learner says is heard from its own sound alone: what the decoder heard before, words, commands or noise,
 // changes nothing of its words, scores or phone times, and the command is heard wherever it begins. The front end
 // once kept its running noise estimate from one utterance to the next: this command, as said on a gap screen,
