@@ -214,8 +214,7 @@ TEST_P(PlanParts, AnOwnCardLeftByClosingTheWindowKeepsItsCyrillicWord)
     Click(NewWord);
     const int newCard = Run->NextNode();
     EXPECT_GE(newCard, 800'000);
-    // Signs that the keyboard lacks are typed through a borrowed key, which needs the Player to keep up.
-    Desktop.Xdotool({"type", "--delay", "150", "--", "дом"});
+    Desktop.Type("дом");
     Desktop.Key("Tab");
     Desktop.Type("house");
     ASSERT_NO_FATAL_FAILURE(Close());

@@ -35,6 +35,10 @@ TDesktop::TDesktop(TSize screen, int scale)
     windowManager_.emplace(QStringList{"openbox", "--sm-disable", "--startup", "echo ready"});
     if (!WaitFor([&] { return windowManager_->Output().ends_with("ready\n"); }))
         throw Exception("The window manager did not start: " + QString::fromStdString(windowManager_->Errors()));
+
+    // A second layout, as a learner of Russian has, so that xdotool types its letters as keys of that group. Without
+    // it xdotool rebinds a spare key for each such letter, and a program that reads the map late can miss the letter.
+    RunTool({"setxkbmap", "-layout", "us,ru"});
 }
 
 TDesktop::~TDesktop()

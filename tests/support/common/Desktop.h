@@ -54,6 +54,7 @@ public:
     void Click(const QString& window, TPoint position) const;
     // At a place on the screen, in logical pixels.
     void ClickOnScreen(TPoint position) const;
+    // Latin and Russian letters are keys of the desktop's keyboard; others are typed through a key bound for each.
     void Type(const QString& text) const;
     // In xdotool's notation, such as "Return" or "ctrl+c".
     void Key(const QString& key) const;
