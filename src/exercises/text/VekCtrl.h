@@ -82,8 +82,9 @@ public:
         int Count = 0;
     };
     TAverage GetAverageScore();
-    // For the sentence clicked last. True once every sentence has a score.
-    bool RecordItemScore(int score);
+    // Keeps the score for the sentence clicked last, if better than its earlier ones. True once every sentence has
+    // a score.
+    bool FindResult(int score);
     // Fills the active gap with what was recognised.
     void SetGapText(const QString& text);
 

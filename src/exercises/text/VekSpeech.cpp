@@ -118,7 +118,7 @@ TVekControl::TAverage TVekControl::GetAverageScore()
     return {total.Count > 0 ? total.Score / total.Count : 0, total.Count};
 }
 
-bool TVekControl::RecordItemScore(int score)
+bool TVekControl::FindResult(int score)
 {
     if (const auto item = itemScores_.find(currentItem_); item != itemScores_.end())
         item->second = std::max(item->second, score);

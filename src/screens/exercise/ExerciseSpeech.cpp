@@ -385,7 +385,7 @@ void TExerciseForm::PanelResultReady()
     TVekControl* text = TextControl();
     if (!text || !text->ItemRecognition)
         return;
-    const bool done = text->RecordItemScore(score);
+    const bool done = text->FindResult(score);
     Plan().StorePronunciationResult(ParentID, ID, text->GetAverageScore().Score, done);
 }
 

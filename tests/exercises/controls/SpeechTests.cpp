@@ -71,10 +71,10 @@ TEST_F(SpokenAnswers, SentencesKeepTheirBestScore)
     control.ItemRecognition = true;
     control.SetInputMode(TInputMode::Speak);
     Click(WordRect(control, "here.").Center());
-    EXPECT_FALSE(control.RecordItemScore(80));
-    EXPECT_FALSE(control.RecordItemScore(20));
+    EXPECT_FALSE(control.FindResult(80));
+    EXPECT_FALSE(control.FindResult(20));
     Click(WordRect(control, "So").Center());
-    EXPECT_TRUE(control.RecordItemScore(61));
+    EXPECT_TRUE(control.FindResult(61));
     EXPECT_EQ(control.GetAverageScore().Score, 70);
     EXPECT_THAT(Requests(), ElementsAre("sentence I am here.~a", "choose a", "sentence So are you.~b", "choose b"));
 }
