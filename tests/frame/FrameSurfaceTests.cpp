@@ -87,24 +87,12 @@ private:
     std::map<const QObject*, int> counts_;
 };
 
-// The classic layout: the surface holds the screen and nothing else. Beside it in the window lies a widget that shows
-// when the window has painted what was due.
-class FrameSurface : public testing::Test
+// A window in the classic layout, and beside what a test puts in it a widget that shows when the window has painted
+// what was due.
+class WindowWithWitness : public testing::Test
 {
 protected:
-    FrameSurface()
-    {
-        const int width = Settings().ContentClientWidth, height = Settings().ContentClientHeight;
-        surface.setParent(&window);
-        surface.setGeometry(0, 0, width, height);
-        beside.setGeometry(width, 0, 20, 20);
-        window.resize(width + beside.width(), height);
-        paints.Watch(beside);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-
-    ~FrameSurface() override { SetMessageBoxHandler(nullptr); }
+    WindowWithWitness() { paints.Watch(beside); }
 
     void PaintWhatIsDue()
     {
@@ -115,14 +103,33 @@ protected:
 
     TScreenStage stage{Layout::Classic};
     QWidget window;
-    QScrollBar bar;
-    TFrameSurface surface{bar};
     QWidget beside{&window};
     TPaintCounter paints;
 };
 
+// The surface holds the screen and nothing else.
+class FrameSurface : public WindowWithWitness
+{
+protected:
+    FrameSurface()
+    {
+        const int width = Settings().ContentClientWidth, height = Settings().ContentClientHeight;
+        surface.setParent(&window);
+        surface.setGeometry(0, 0, width, height);
+        beside.setGeometry(width, 0, 20, 20);
+        window.resize(width + beside.width(), height);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    ~FrameSurface() override { SetMessageBoxHandler(nullptr); }
+
+    QScrollBar bar;
+    TFrameSurface surface{bar};
+};
+
 // A frame that scrolls, as on a small screen, over a surface whose every band of rows has a colour of its own.
-class ScrolledFrameSurface : public testing::Test
+class ScrolledFrameSurface : public WindowWithWitness
 {
 protected:
     class TBands : public QWidget
@@ -149,7 +156,6 @@ protected:
         bands.setGeometry(0, 0, 300, 1200);
         beside.setGeometry(320, 0, 20, 20);
         window.resize(340, 400);
-        paints.Watch(beside);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
@@ -157,21 +163,10 @@ protected:
     // What the learner sees of the frame.
     QImage Shown() const { return window.screen()->grabWindow(window.winId(), 0, 0, 300, 400).toImage(); }
 
-    void PaintWhatIsDue()
-    {
-        const int before = paints[beside];
-        beside.update();
-        EXPECT_TRUE(WaitFor([&] { return paints[beside] > before; }));
-    }
-
-    TScreenStage stage{Layout::Classic};
-    QWidget window;
     QScrollArea scroller{&window};
     QScrollBar& bar = *scroller.verticalScrollBar();
     TFrameSurface* surface = new TFrameSurface(bar);
     TBands bands{surface};
-    QWidget beside{&window};
-    TPaintCounter paints;
 };
 
 } // namespace
