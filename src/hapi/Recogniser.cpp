@@ -48,8 +48,10 @@ struct Settings
     int maxFrames = std::max(100, int(Config::Instance().Number("MAXUTTFRAMES", 3000)));
     bool forceOut = Config::Instance().Flag("FORCEOUT", false);
     int voicedFrames = int(Config::Instance().Number("MINVOICED", 10));
-    // Natural log; 0 keeps every path.
-    double networkBeam = std::max(0.0, Config::Instance().Number("MAINBEAM", 300));
+    // Natural log; 0 keeps every path, and so does a beam too wide to let any go.
+    double networkBeam = PositiveOrZero(Config::Instance().Number("MAINBEAM", 300));
+
+    static double PositiveOrZero(double beam) { return std::isfinite(beam) && beam > 0 ? beam : 0; }
 };
 
 // The network's pass over the senone scores that the free phones left decides what was heard, a sentence or a voice
@@ -567,33 +569,36 @@ Decoder& Recogniser::PlainDecoder(const Network& network)
     return **plainDecoder_;
 }
 
+// Whether the search, over the senone scores saved in the first pass, reached the network's end; if it did, its path.
+bool Recogniser::HearScoresAgain(Decoder& again, const char* search, const Network& network, const Cepstra& cepstra,
+                                 std::FILE* scores, std::vector<Segment>& path)
+{
+    if (ps_set_search(again.ps, search) < 0)
+        Fail("The decoder cannot start", HapiErrorDecoder);
+    DecodeAgain(again, cepstra, scores);
+    int32 score = 0;
+    if (!ps_get_hyp(again.ps, &score))
+        return false;
+    path = Segments(again, network);
+    return true;
+}
+
 // The path through the network, and whether it reached the network's end. A path that broke off is the best one in
 // the last frame, which only a search from the cepstra can tell before it ends: the scores read back end it at once.
 bool Recogniser::HearNetwork(Decoder& again, const Network& network, const Cepstra& cepstra, std::FILE* scores,
                              std::vector<Segment>& path)
 {
-    int32 score = 0;
     Decoder* decoder = &again;
     if (scores) {
-        if (ps_set_search(again.ps, GrammarSearch) < 0)
-            Fail("The decoder cannot start", HapiErrorDecoder);
-        DecodeAgain(again, cepstra, scores);
-        if (ps_get_hyp(again.ps, &score)) {
-            path = Segments(again, network);
+        if (HearScoresAgain(again, GrammarSearch, network, cepstra, scores, path))
             return true;
-        }
         // The beam measures a path against the best one in the same frame, not against what it has yet to explain:
         // a path that reaches the end may have fallen far behind one that later could not. Where none reached it,
         // the utterance is heard again keeping every path.
         if (NetworkBeam() > 0) {
             SetGrammar(again, EveryPathSearch, network, network.Searched(), 0);
-            if (ps_set_search(again.ps, EveryPathSearch) < 0)
-                Fail("The decoder cannot start", HapiErrorDecoder);
-            DecodeAgain(again, cepstra, scores);
-            if (ps_get_hyp(again.ps, &score)) {
-                path = Segments(again, network);
+            if (HearScoresAgain(again, EveryPathSearch, network, cepstra, scores, path))
                 return true;
-            }
         }
         if (!Settings().forceOut)
             return false;
@@ -606,6 +611,7 @@ bool Recogniser::HearNetwork(Decoder& again, const Network& network, const Cepst
     Decode(*decoder, cepstra);
     const std::vector<Segment> partial = Segments(*decoder);
     ps_end_utt(decoder->ps);
+    int32 score = 0;
     const bool complete = ps_get_hyp(decoder->ps, &score) != nullptr;
     path = complete ? Segments(*decoder) : partial;
     return complete;

@@ -118,6 +118,8 @@ private:
                                 std::vector<Segment>& path);
     std::optional<FreePhones> FreePhoneScores(Decoder& decoder, const Cepstra& cepstra);
     Decoder& PlainDecoder(const Network& network);
+    bool HearScoresAgain(Decoder& again, const char* search, const Network& network, const Cepstra& cepstra,
+                         std::FILE* scores, std::vector<Segment>& path);
     bool HearNetwork(Decoder& again, const Network& network, const Cepstra& cepstra, std::FILE* scores,
                      std::vector<Segment>& path);
     void SetMean(Decoder& decoder, const std::vector<float>& mean);
