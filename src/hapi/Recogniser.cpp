@@ -48,10 +48,11 @@ struct Settings
     int maxFrames = std::max(100, int(Config::Instance().Number("MAXUTTFRAMES", 3000)));
     bool forceOut = Config::Instance().Flag("FORCEOUT", false);
     int voicedFrames = int(Config::Instance().Number("MINVOICED", 10));
-    // Natural log; 0 keeps every path, and so does a beam too wide to let any go.
+    // Natural log; 0 keeps every path, and so does a beam too wide to let any go: one whose probability, as the
+    // decoder takes it, is 0 (from about 745 up).
     double networkBeam = PositiveOrZero(Config::Instance().Number("MAINBEAM", 300));
 
-    static double PositiveOrZero(double beam) { return std::isfinite(beam) && beam > 0 ? beam : 0; }
+    static double PositiveOrZero(double beam) { return beam > 0 && std::exp(-beam) > 0 ? beam : 0; }
 };
 
 // The network's pass over the senone scores that the free phones left decides what was heard, a sentence or a voice
