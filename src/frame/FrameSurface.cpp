@@ -115,12 +115,14 @@ void Place(QWidget* widget, const TRect& bounds)
     widget->setVisible(!bounds.IsEmpty());
 }
 
-// Marks the control and each one inside it for a paint of its own, not the picture that it keeps.
+// Marks the control and each one inside it for a paint of its own, not the picture that it keeps. Our controls carry
+// no meta-object of their own, so Qt would take any widget for one: a scroll bar or a label among them must not be.
 void InvalidateAll(TCustomControl& control)
 {
     control.Invalidate();
-    for (TCustomControl* child : control.findChildren<TCustomControl*>())
-        child->Invalidate();
+    for (QWidget* child : control.findChildren<QWidget*>())
+        if (auto* custom = dynamic_cast<TCustomControl*>(child))
+            custom->Invalidate();
 }
 
 } // namespace

@@ -20,8 +20,10 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <map>
 
+using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -62,6 +64,17 @@ public:
     };
 
     TInner Inner{this};
+
+    // A plain widget of the toolkit's, as a scroll bar or a label is, whose memory beyond a widget's shows a write
+    // meant for one of our controls.
+    class TPlainWidget : public QWidget
+    {
+    public:
+        using QWidget::QWidget;
+        std::array<unsigned char, 512> Untouched{};
+    };
+
+    TPlainWidget Plain{this};
 
 protected:
     void Paint() override { Canvas().FillRect(ClientRect(), Snapshotting() ? clRed : clWhite); }
@@ -225,6 +238,7 @@ TEST_F(FrameSurface, PaintsTheScreensSnapshotAfreshAndOnlyForItself)
     const TBitmap after(screen->grab().toImage());
     EXPECT_EQ(after.Pixel(10, 150), clWhite);
     EXPECT_EQ(after.Pixel(120, 220), clBlue);
+    EXPECT_THAT(screen->Plain.Untouched, Each(0));
 }
 
 // What lies under the cover may change as it likes: nothing of it paints until the cover lifts, and then each widget
