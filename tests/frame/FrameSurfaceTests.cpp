@@ -73,6 +73,7 @@ public:
         using QWidget::QWidget;
         std::array<unsigned char, 512> Untouched{};
     };
+    static_assert(sizeof(TPlainWidget) >= sizeof(TCustomControl), "a control's own fields must all lie in Untouched");
 
     TPlainWidget Plain{this};
 
