@@ -12,6 +12,7 @@
 #include "support/common/WaitFor.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <atomic>
@@ -21,6 +22,7 @@
 
 #include <gmock/gmock.h>
 #include <poll.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 namespace {
@@ -114,10 +116,13 @@ constexpr char Tour[] = "#!/bin/sh\n"
 class Launcher : public testing::Test
 {
 protected:
-    // Tests run side by side, and a tour of the same name would count as running: each has a name of its own.
-    QString WriteTour(const QString& name)
+    // Tests run side by side, in this suite and in others on the same machine, and a tour of the same name would
+    // count as running: each has a name of its own, and the test process's number.
+    QString WriteTour(const QString& name, const char* script = Tour)
     {
-        const QString path = Disk.Write(name, Tour);
+        const QFileInfo file(name);
+        const QString path =
+            Disk.Write(QString("%1 %2.%3").arg(file.completeBaseName()).arg(getpid()).arg(file.suffix()), script);
         QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
     }
@@ -154,9 +159,7 @@ TEST_F(Launcher, StartsTheProgramWithEachParameterAsOneArgumentAndForgetsItWhenI
 
 TEST_F(Launcher, ASynchronousStartReturnsWhenTheProgramHasEnded)
 {
-    const QString path = Disk.Write("Short tour.sh", "#!/bin/sh\nsleep 0.3\necho > \"$(dirname \"$0\")/done\"\n");
-    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    control_.SetExecutable(path);
+    control_.SetExecutable(WriteTour("Short tour.sh", "#!/bin/sh\nsleep 0.3\necho > \"$(dirname \"$0\")/done\"\n"));
     control_.ExecuteEx(true);
     EXPECT_TRUE(QFile::exists(Disk.Path("done")));
     EXPECT_EQ(control_.ProgramId(), 0);
@@ -198,11 +201,12 @@ TEST_F(Launcher, AsksBeforeEndingAProgramThatRunsAlready)
 TEST_F(Launcher, FindsAProgramOfTheUserByItsWholeName)
 {
     const QString tour = WriteTour("Found tour.sh");
+    const QString name = QFileInfo(tour).fileName();
     const qint64 pid = TProgramStart({tour}).InFolder(Disk.Path()).StartDetached().value_or(0);
     ASSERT_NE(pid, 0);
-    EXPECT_TRUE(WaitFor([&] { return FindRunningProgram("FOUND TOUR.SH") == pid; }));
-    EXPECT_EQ(FindRunningProgram("Found tour.s"), 0);
-    EXPECT_EQ(FindRunningProgram("ound tour.sh"), 0);
+    EXPECT_TRUE(WaitFor([&] { return FindRunningProgram(name.toUpper()) == pid; }));
+    EXPECT_EQ(FindRunningProgram(name.chopped(1)), 0);
+    EXPECT_EQ(FindRunningProgram(name.mid(1)), 0);
     // A program that only opens a file of that name is not the program.
     Disk.Write("Opened.exe", "no script");
     const qint64 reader =
@@ -232,7 +236,7 @@ TEST_F(Launcher, TellsOfAProgramWhoseWindowAnswersAndOffersToEndOneWhoseWindowDo
     const std::optional<qint64> pid = TProgramStart({tour}).InFolder(Disk.Path()).StartDetached();
     ASSERT_TRUE(pid);
     const TScopeExit endTour([&] { kill(pid_t(*pid), SIGKILL); });
-    ASSERT_TRUE(WaitFor([&] { return FindRunningProgram("Windowed tour.sh") == *pid; }));
+    ASSERT_TRUE(WaitFor([&] { return FindRunningProgram(QFileInfo(tour).fileName()) == *pid; }));
     EXPECT_EQ(PingProcessWindow(*pid, std::chrono::milliseconds(100)), WindowAnswer::NoWindow);
     QStringList texts;
     SetMessageBoxHandler([&](const TMessageBox& box) {
