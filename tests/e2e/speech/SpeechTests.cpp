@@ -23,6 +23,7 @@
 
 namespace {
 
+constexpr int SamplesPerSec = 22050;
 constexpr int Units = 1010;
 constexpr int Hotel = 1200;
 constexpr int SayItLikeAnna = 1210;
@@ -48,7 +49,7 @@ protected:
     // The Player does not listen while it talks, as the tutor does at a new screen.
     void WaitUntilThePlayerIsQuiet()
     {
-        constexpr size_t QuietSamples = 22050;
+        constexpr size_t QuietSamples = SamplesPerSec;
         ASSERT_TRUE(WaitFor([&] {
             const TSamples heard = sound.Heard();
             return heard.size() >= QuietSamples &&
@@ -64,10 +65,12 @@ protected:
         const QString& text, const std::string& heardAs, const std::function<void()>& meanwhile = [] {})
     {
         const QString path = SpokenSentence(text, disk.Path());
+        std::vector<size_t> spokenAt;
         for (int attempt = 0; attempt < 3; ++attempt) {
             WaitUntilThePlayerIsQuiet();
             const int heard = Count(heardAs);
             const int anything = Count(HeardPoint);
+            spokenAt.push_back(sound.Said().size());
             sound.SpeakFile(path);
             ASSERT_TRUE(WaitFor([&] { return !sound.IsSpeaking(); }));
             // On a busy machine the result comes late: it is awaited before the learner speaks again, so that one
@@ -86,7 +89,32 @@ protected:
                     8000))
                 return;
         }
-        FAIL() << "The Player did not hear \"" << text.toStdString() << "\"\n" << run->Errors();
+        FAIL() << "The Player did not hear \"" << text.toStdString() << "\"\n"
+               << WhatTheMicrophoneCarried(path, spokenAt) << run->Errors();
+    }
+
+    // Of each attempt at a saying, whether it reached the microphone whole, apart from the gaps that a busy machine
+    // tears into it. One that reached it whole and went unheard was lost or misheard inside the Player.
+    std::string WhatTheMicrophoneCarried(const QString& path, const std::vector<size_t>& spokenAt) const
+    {
+        const TSamples spoken = WithoutSilence(SamplesOfWav(ReadFileBytes(path)));
+        const TSamples said = sound.Said();
+        std::string text;
+        for (size_t attempt = 0; attempt < spokenAt.size(); ++attempt) {
+            const size_t from = std::min(spokenAt[attempt], said.size());
+            const size_t to =
+                attempt + 1 < spokenAt.size() ? std::min(spokenAt[attempt + 1], said.size()) : said.size();
+            const TSamples carried =
+                WithoutSilence(TSamples(said.begin() + ptrdiff_t(from), said.begin() + ptrdiff_t(to)));
+            const auto [alike, _] = std::ranges::mismatch(carried, spoken);
+            text += "Attempt " + std::to_string(attempt + 1) + ", spoken at " +
+                    QString::number(double(from) / SamplesPerSec, 'f', 1).toStdString() + " s: ";
+            text += carried == spoken ? std::string("the microphone carried it whole\n")
+                                      : "the microphone carried " + std::to_string(carried.size()) + " of its " +
+                                            std::to_string(spoken.size()) + " sounding samples, the first " +
+                                            std::to_string(alike - carried.begin()) + " alike\n";
+        }
+        return text;
     }
 
     // The score of each attempt at the microphone position, until the Player moves on.
@@ -295,7 +323,7 @@ TEST_F(Speech, EachSpokenExerciseOfAUnitListensAndNoiseDoesNothing)
     const int heardBefore = Count("Heard: "), acceptedBefore = Count("(command 4)");
     const size_t shownBefore = run->ShownNodes().size();
     EXPECT_FALSE(WaitFor([&] { return Count("Heard: ") > heardBefore; }, 3000)) << LastHeard();
-    sound.Speak(Noise(22050 * 2, 3));
+    sound.Speak(Noise(SamplesPerSec * 2, 3));
     ASSERT_TRUE(WaitFor([&] { return !sound.IsSpeaking(); }));
     EXPECT_FALSE(WaitFor([&] { return Count("(command 4)") > acceptedBefore; }, 8000)) << LastHeard();
     EXPECT_EQ(run->ShownNodes().size(), shownBefore);
@@ -332,7 +360,7 @@ TEST_F(Speech, CalibrationMeasuresTheNoiseAndTheSpeech)
 {
     Start();
     WaitUntilThePlayerIsQuiet();
-    TSamples noise = Noise(22050 * 3, 5);
+    TSamples noise = Noise(SamplesPerSec * 3, 5);
     for (int16_t& sample : noise)
         sample = int16_t(sample / 800);
     TSamples heard = noise;

@@ -56,6 +56,21 @@ std::string WavFile(const TSamples& samples, int samplesPerSec, int channels)
     return file.Bytes().append(data.begin(), data.end());
 }
 
+TSamples SamplesOfWav(std::string_view file)
+{
+    // A synthesizer that writes as it goes leaves the data chunk's length unknown: the file's end is the data's.
+    constexpr size_t RiffHeader = 12;
+    constexpr size_t ChunkHeader = 8;
+    for (size_t at = RiffHeader; at + ChunkHeader <= file.size();) {
+        if (file.substr(at, 4) == "data")
+            return SamplesOf(file.substr(at + ChunkHeader));
+        uint32_t length = 0;
+        std::memcpy(&length, file.data() + at + 4, sizeof length);
+        at += ChunkHeader + length + length % 2;
+    }
+    return {};
+}
+
 TSamples WithoutSilence(TSamples samples)
 {
     std::erase(samples, 0);

@@ -45,9 +45,18 @@ TSoundServer::TSoundServer(int samplesPerSec, int channels)
     Await([&] { return QFileInfo::exists(socket); }, *server_);
     qputenv(ServerVariable, "unix:" + socket.toUtf8());
 
-    listener_.emplace(QStringList{"parec", "--device=speaker.monitor", "--latency-msec=20", "--format=s16le",
-                                  QString("--rate=%1").arg(samplesPerSec), QString("--channels=%1").arg(channels)});
-    Await([&] { return !listener_->Output().empty(); }, *listener_);
+    const auto recorder = [&](const QString& device) {
+        return QStringList{"parec",
+                           "--device=" + device,
+                           "--latency-msec=20",
+                           "--format=s16le",
+                           QString("--rate=%1").arg(samplesPerSec),
+                           QString("--channels=%1").arg(channels)};
+    };
+    listener_.emplace(recorder("speaker.monitor"));
+    // The microphone's own master, so that this recorder is not one of the microphone's streams.
+    microphone_.emplace(recorder("voice.monitor"));
+    Await([&] { return !listener_->Output().empty() && !microphone_->Output().empty(); }, *listener_);
 }
 
 TSoundServer::~TSoundServer()
@@ -62,6 +71,13 @@ TSamples TSoundServer::Heard()
     Await([&] { return (bytes = listener_->Output()).size() >= settled; }, *listener_);
     bytes.resize(bytes.size() - bytes.size() % format_.BlockAlign());
     return SamplesOf(std::string_view(bytes).substr(forgotten_ * sizeof(int16_t)));
+}
+
+TSamples TSoundServer::Said() const
+{
+    std::string bytes = microphone_->Output();
+    bytes.resize(bytes.size() - bytes.size() % format_.BlockAlign());
+    return SamplesOf(bytes);
 }
 
 void TSoundServer::Forget()

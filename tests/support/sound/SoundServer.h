@@ -16,6 +16,8 @@ public:
     // Waits until all that has been played so far has arrived.
     TSamples Heard();
     void Forget();
+    // Everything that reached the microphone since the server started, silence included, as far as it has arrived.
+    TSamples Said() const;
 
     // These return at once. Speech that is still going on is cut off.
     void Speak(const TSamples& samples);
@@ -33,6 +35,7 @@ private:
     TTempFolder folder_;
     std::optional<TChildProcess> server_;
     std::optional<TChildProcess> listener_;
+    std::optional<TChildProcess> microphone_;
     std::optional<TChildProcess> speaker_;
     size_t forgotten_ = 0;
 };
