@@ -58,14 +58,17 @@ std::string WavFile(const TSamples& samples, int samplesPerSec, int channels)
 
 TSamples SamplesOfWav(std::string_view file)
 {
-    // A synthesizer that writes as it goes leaves the data chunk's length unknown: the file's end is the data's.
     constexpr size_t RiffHeader = 12;
     constexpr size_t ChunkHeader = 8;
+    if (file.size() < RiffHeader || file.substr(0, 4) != "RIFF" || file.substr(8, 4) != "WAVE")
+        return {};
     for (size_t at = RiffHeader; at + ChunkHeader <= file.size();) {
-        if (file.substr(at, 4) == "data")
-            return SamplesOf(file.substr(at + ChunkHeader));
         uint32_t length = 0;
         std::memcpy(&length, file.data() + at + 4, sizeof length);
+        // A synthesizer that writes as it goes leaves the data chunk's length unknown, as more than the file holds:
+        // the file's end is the data's. Other chunks may follow data whose length is known.
+        if (file.substr(at, 4) == "data")
+            return SamplesOf(file.substr(at + ChunkHeader, length));
         at += ChunkHeader + length + length % 2;
     }
     return {};

@@ -17,7 +17,8 @@ TSamples Noise(size_t count, unsigned seed = 1);
 std::span<const uint8_t> BytesOf(const TSamples& samples);
 TSamples SamplesOf(std::string_view bytes);
 std::string WavFile(const TSamples& samples, int samplesPerSec = 22050, int channels = 1);
-// The samples of a 16-bit PCM WAV file: all that follows the header of its data chunk.
+// The samples of a 16-bit PCM WAV file: its data chunk, or all that follows the chunk's header when its length is
+// unknown. None for a file that is no WAV file.
 TSamples SamplesOfWav(std::string_view file);
 
 // Drops the silence around a sound, and the gaps that a busy machine tears into it.
