@@ -56,7 +56,8 @@ TSoundServer::TSoundServer(int samplesPerSec, int channels)
     listener_.emplace(recorder("speaker.monitor"));
     // The microphone's own master, so that this recorder is not one of the microphone's streams.
     microphone_.emplace(recorder("voice.monitor"));
-    Await([&] { return !listener_->Output().empty() && !microphone_->Output().empty(); }, *listener_);
+    for (const TChildProcess* recording : {&*listener_, &*microphone_})
+        Await([&] { return !recording->Output().empty(); }, *recording);
 }
 
 TSoundServer::~TSoundServer()

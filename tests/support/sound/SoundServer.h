@@ -16,7 +16,8 @@ public:
     // Waits until all that has been played so far has arrived.
     TSamples Heard();
     void Forget();
-    // Everything that reached the microphone since the server started, silence included, as far as it has arrived.
+    // Everything played into the microphone since the server started, silence included, as far as it has arrived;
+    // as it was before the microphone's volume.
     TSamples Said() const;
 
     // These return at once. Speech that is still going on is cut off.
