@@ -41,6 +41,16 @@ TNginx::TNginx(const QString& folder)
              "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", "key.pem", "-out",
              "certificate.pem"},
             files_.Path());
+    // The ports are free when they are chosen, but another program, such as a test of another suite, may bind one
+    // before nginx does: then it tries two others.
+    constexpr int Attempts = 5;
+    for (int attempt = 1; !Start(folder); ++attempt)
+        if (attempt == Attempts)
+            throw Exception("nginx found no free ports: " + QString::fromStdString(process_->Errors()));
+}
+
+bool TNginx::Start(const QString& folder)
+{
     std::tie(port_, securePort_) = TwoFreePorts();
     const QString configuration =
         files_.Write("nginx.conf", QString(Configuration).arg(port_).arg(securePort_).arg(folder).toStdString());
@@ -48,9 +58,12 @@ TNginx::TNginx(const QString& folder)
     const QString program = QStandardPaths::findExecutable("nginx", {"/usr/sbin", "/usr/bin"});
     process_.emplace(QStringList{program, "-p", files_.Path(), "-e", "stderr", "-c", configuration});
     // The file appears once the ports are open.
-    if (!WaitFor([&] { return FileExists(files_.Path("nginx.pid")) || !process_->IsRunning(); }) ||
-        !process_->IsRunning())
+    if (WaitFor([&] { return FileExists(files_.Path("nginx.pid")) || !process_->IsRunning(); }) &&
+        process_->IsRunning())
+        return true;
+    if (process_->IsRunning() || process_->Errors().find("Address already in use") == std::string::npos)
         throw Exception("nginx did not start: " + QString::fromStdString(process_->Errors()));
+    return false;
 }
 
 QString TNginx::Url(const QString& path) const

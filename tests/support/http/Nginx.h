@@ -12,6 +12,9 @@ public:
     QString SecureUrl(const QString& path) const;
 
 private:
+    // False when a port was taken before nginx could bind it.
+    bool Start(const QString& folder);
+
     TTempFolder files_;
     int port_ = 0;
     int securePort_ = 0;
