@@ -124,13 +124,14 @@ TEST(PortalCopy, UnpacksAsideAndKeepsMembersInsideItsFolder)
     archive.Put("Portal.htm", "<html>new</html>");
     archive.Put("pics/dot.png", "png");
     archive.Put("../x", "escaped");
-    archive.Put("/tmp/y", "absolute");
+    archive.Put(disk.Path("y"), "absolute");
     ReplacePortalFolder(folder, archive.Write());
 
     EXPECT_EQ(ReadFileBytes(folder + "Portal.htm"), "<html>new</html>");
     EXPECT_EQ(ReadFileBytes(folder + "pics/dot.png"), "png");
     EXPECT_FALSE(QFileInfo::exists(folder + "Old.htm"));
     EXPECT_EQ(ReadFileBytes(disk.Path("x")), "outside");
+    EXPECT_FALSE(QFileInfo::exists(disk.Path("y")));
     EXPECT_FALSE(QFileInfo::exists(disk.Path("Portal.new")));
 
     EXPECT_THROW(ReplacePortalFolder(folder, "no zip"), EZipError);
