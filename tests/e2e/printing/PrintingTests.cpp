@@ -12,6 +12,7 @@
 #include "support/player/PlayerRun.h"
 #include "support/sound/SoundServer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -108,7 +109,8 @@ protected:
         askForPrinter();
         if (Desktop.FindWindow("^Print$").isEmpty() &&
             !WaitFor([&] { return !Desktop.FindWindow("^Print$").isEmpty(); }))
-            Desktop.SaveScreenshot(QDir::tempPath() + "/printing-failure.png");
+            Desktop.SaveScreenshot(
+                QString("%1/printing-failure %2.png").arg(QDir::tempPath()).arg(QCoreApplication::applicationPid()));
         const QString dialog = Desktop.WaitForWindow("^Print$");
         if (whileAsked)
             whileAsked();
