@@ -1,19 +1,27 @@
 #include "platform/core/SharedBlock.h"
 
 #include "platform/core/Exceptions.h"
-#include "platform/core/FileHandle.h"
 #include "platform/core/Format.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-TSharedBlock::TSharedBlock(const QString& name, int size) : name_(Format("/%s-%d", name, ::getuid()).toStdString())
+namespace {
+
+constexpr mode_t UserOnly = 0600;
+
+}
+
+// Each holder keeps a shared lock on the block; the one that can take it alone is the last, and removes the name.
+TSharedBlock::TSharedBlock(const QString& name, int size)
+    : name_(Format("/%s-%d", name, ::getuid()).toStdString()),
+      block_(::shm_open(name_.c_str(), O_RDWR | O_CREAT, UserOnly))
 {
-    constexpr mode_t userOnly = 0600;
-    const TFileHandle block(::shm_open(name_.c_str(), O_RDWR | O_CREAT, userOnly));
-    if (!block.IsOpen() || ::fchmod(block.Get(), userOnly) != 0 || ::ftruncate(block.Get(), size) != 0) {
+    if (!block_.IsOpen() || ::fchmod(block_.Get(), UserOnly) != 0 || ::ftruncate(block_.Get(), size) != 0 ||
+        ::flock(block_.Get(), LOCK_SH) != 0) {
         const QString reason = SysErrorMessage(errno);
         throw Exception(Format("Cannot create shared memory \"%s\". %s", name, reason));
     }
@@ -21,5 +29,6 @@ TSharedBlock::TSharedBlock(const QString& name, int size) : name_(Format("/%s-%d
 
 TSharedBlock::~TSharedBlock()
 {
-    ::shm_unlink(name_.c_str());
+    if (::flock(block_.Get(), LOCK_EX | LOCK_NB) == 0)
+        ::shm_unlink(name_.c_str());
 }

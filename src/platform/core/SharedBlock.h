@@ -1,6 +1,8 @@
 // A named block of memory, filled with zeros, that other processes of the same user can open while it lives.
 #pragma once
 
+#include "platform/core/FileHandle.h"
+
 #include <QString>
 
 #include <string>
@@ -8,7 +10,8 @@
 class TSharedBlock
 {
 public:
-    // The system's name for it is "/<name>-<user ID>". Throws when it cannot be made.
+    // The system's name for it is "/<name>-<user ID>". Another holder of the same name, such as a second Player of
+    // the user, shares the one block, which lives until its last holder ends. Throws when it cannot be made.
     TSharedBlock(const QString& name, int size);
     TSharedBlock(const TSharedBlock&) = delete;
     TSharedBlock& operator=(const TSharedBlock&) = delete;
@@ -16,4 +19,5 @@ public:
 
 private:
     std::string name_;
+    TFileHandle block_;
 };
