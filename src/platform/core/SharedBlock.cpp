@@ -13,18 +13,38 @@ namespace {
 
 constexpr mode_t UserOnly = 0600;
 
+[[noreturn]] void ThrowCannotCreate(const QString& name)
+{
+    const QString reason = SysErrorMessage(errno);
+    throw Exception(Format("Cannot create shared memory \"%s\". %s", name, reason));
 }
+
+// The last holder removes the name while it holds the lock alone, so a shared lock that had to wait for it may have
+// been granted on a block without a name: then it opens the name again, which makes a new block. The mode is set
+// before the lock is awaited, so that a block of another user is refused rather than waited for.
+int OpenLocked(const std::string& systemName, const QString& name)
+{
+    for (;;) {
+        TFileHandle block(::shm_open(systemName.c_str(), O_RDWR | O_CREAT, UserOnly));
+        struct stat status
+        {
+        };
+        if (!block.IsOpen() || ::fchmod(block.Get(), UserOnly) != 0 || ::flock(block.Get(), LOCK_SH) != 0 ||
+            ::fstat(block.Get(), &status) != 0)
+            ThrowCannotCreate(name);
+        if (status.st_nlink > 0)
+            return block.Release();
+    }
+}
+
+} // namespace
 
 // Each holder keeps a shared lock on the block; the one that can take it alone is the last, and removes the name.
 TSharedBlock::TSharedBlock(const QString& name, int size)
-    : name_(Format("/%s-%d", name, ::getuid()).toStdString()),
-      block_(::shm_open(name_.c_str(), O_RDWR | O_CREAT, UserOnly))
+    : name_(Format("/%s-%d", name, ::getuid()).toStdString()), block_(OpenLocked(name_, name))
 {
-    if (!block_.IsOpen() || ::fchmod(block_.Get(), UserOnly) != 0 || ::ftruncate(block_.Get(), size) != 0 ||
-        ::flock(block_.Get(), LOCK_SH) != 0) {
-        const QString reason = SysErrorMessage(errno);
-        throw Exception(Format("Cannot create shared memory \"%s\". %s", name, reason));
-    }
+    if (::ftruncate(block_.Get(), size) != 0)
+        ThrowCannotCreate(name);
 }
 
 TSharedBlock::~TSharedBlock()

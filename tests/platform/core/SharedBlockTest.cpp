@@ -1,14 +1,19 @@
 #include "platform/core/SharedBlock.h"
 
+#include "support/common/WaitFor.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -24,6 +29,17 @@ std::optional<off_t> OpenedSize(const std::string& name)
     ::fstat(block, &status);
     ::close(block);
     return status.st_size;
+}
+
+// Whether a process waits for a lock on the file, as the system's table of locks shows with an arrow.
+bool SomeoneAwaitsLock(ino_t file)
+{
+    std::ifstream locks("/proc/locks");
+    const std::string inode = ":" + std::to_string(file) + " ";
+    for (std::string line; std::getline(locks, line);)
+        if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -44,5 +60,31 @@ TEST(SharedBlock, LivesUntilItsLastHolderEnds)
     first.emplace(QString::fromStdString(name), 100);
     EXPECT_EQ(OpenedSize(name), 100);
     first.reset();
+    EXPECT_EQ(OpenedSize(name), std::nullopt);
+}
+
+// A Player that starts while the last one ends waits for that one's exclusive lock, which it keeps until the name is
+// gone; the new Player then holds a block under the name, not the removed one.
+TEST(SharedBlock, StartingWhileTheLastHolderEndsKeepsANamedBlock)
+{
+    const std::string name = "SharedBlockTest-" + std::to_string(::getpid());
+    const std::string systemName = "/" + name + "-" + std::to_string(::getuid());
+    const int ending = ::shm_open(systemName.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(ending, 0);
+    ASSERT_EQ(::flock(ending, LOCK_EX), 0);
+    struct stat status
+    {
+    };
+    ::fstat(ending, &status);
+
+    std::optional<TSharedBlock> starting;
+    std::thread start([&] { starting.emplace(QString::fromStdString(name), 4096); });
+    EXPECT_TRUE(WaitFor([&] { return SomeoneAwaitsLock(status.st_ino); }));
+    ::shm_unlink(systemName.c_str());
+    ::close(ending);
+    start.join();
+
+    EXPECT_EQ(OpenedSize(name), 4096);
+    starting.reset();
     EXPECT_EQ(OpenedSize(name), std::nullopt);
 }
