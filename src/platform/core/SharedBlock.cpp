@@ -13,10 +13,9 @@ namespace {
 
 constexpr mode_t UserOnly = 0600;
 
-[[noreturn]] void ThrowCannotCreate(const QString& name)
+[[noreturn]] void ThrowCannotCreate(const QString& name, int error)
 {
-    const QString reason = SysErrorMessage(errno);
-    throw Exception(Format("Cannot create shared memory \"%s\". %s", name, reason));
+    throw Exception(Format("Cannot create shared memory \"%s\". %s", name, SysErrorMessage(error)));
 }
 
 // The last holder removes the name while it holds the lock alone, so a shared lock that had to wait for it may have
@@ -31,7 +30,7 @@ int OpenLocked(const std::string& systemName, const QString& name)
         };
         if (!block.IsOpen() || ::fchmod(block.Get(), UserOnly) != 0 || ::flock(block.Get(), LOCK_SH) != 0 ||
             ::fstat(block.Get(), &status) != 0)
-            ThrowCannotCreate(name);
+            ThrowCannotCreate(name, errno);
         if (status.st_nlink > 0)
             return block.Release();
     }
@@ -43,11 +42,19 @@ int OpenLocked(const std::string& systemName, const QString& name)
 TSharedBlock::TSharedBlock(const QString& name, int size)
     : name_(Format("/%s-%d", name, ::getuid()).toStdString()), block_(OpenLocked(name_, name))
 {
-    if (::ftruncate(block_.Get(), size) != 0)
-        ThrowCannotCreate(name);
+    if (::ftruncate(block_.Get(), size) != 0) {
+        const int error = errno;
+        RemoveIfLast();
+        ThrowCannotCreate(name, error);
+    }
 }
 
 TSharedBlock::~TSharedBlock()
+{
+    RemoveIfLast();
+}
+
+void TSharedBlock::RemoveIfLast() const
 {
     if (::flock(block_.Get(), LOCK_EX | LOCK_NB) == 0)
         ::shm_unlink(name_.c_str());

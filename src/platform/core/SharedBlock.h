@@ -18,6 +18,8 @@ public:
     ~TSharedBlock();
 
 private:
+    void RemoveIfLast() const;
+
     std::string name_;
     TFileHandle block_;
 };

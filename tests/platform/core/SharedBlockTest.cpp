@@ -1,7 +1,9 @@
 #include "platform/core/SharedBlock.h"
 
+#include "platform/core/Exceptions.h"
 #include "support/common/WaitFor.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -86,5 +88,15 @@ TEST(SharedBlock, StartingWhileTheLastHolderEndsKeepsANamedBlock)
 
     EXPECT_EQ(OpenedSize(name), 4096);
     starting.reset();
+    EXPECT_EQ(OpenedSize(name), std::nullopt);
+}
+
+// A block that cannot take its size is reported and leaves no name behind for the next Player to find.
+TEST(SharedBlock, ABlockThatCannotBeMadeLeavesNoName)
+{
+    const std::string name = "SharedBlockTest-" + std::to_string(::getpid());
+    EXPECT_THAT(
+        [&] { TSharedBlock(QString::fromStdString(name), -1); },
+        testing::ThrowsMessage<Exception>(testing::HasSubstr("Cannot create shared memory \"" + name + "\". Invalid")));
     EXPECT_EQ(OpenedSize(name), std::nullopt);
 }
