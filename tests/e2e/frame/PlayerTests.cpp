@@ -194,7 +194,8 @@ protected:
 
     bool IsActive(const QString& window) const
     {
-        return Desktop.Xdotool({"getactivewindow"}).trimmed().toULongLong(nullptr, 0) == window.toULongLong(nullptr, 0);
+        const QString active = Desktop.ActiveWindow();
+        return !active.isEmpty() && active.toULongLong(nullptr, 0) == window.toULongLong(nullptr, 0);
     }
 
     static bool IsDialogActive(const std::string& title)

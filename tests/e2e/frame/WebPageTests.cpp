@@ -192,7 +192,8 @@ TEST_F(WebPages, F1ShowsAPageOfTheHelpOrATopicOfItsCompiledFile)
         EXPECT_TRUE(WaitForPage("Browser", page, "0 of 0")) << bag << Run->Errors();
 
         // Escape puts the help away, and leaves the course open.
-        const QString help = Desktop.Xdotool({"getactivewindow"});
+        QString help;
+        ASSERT_TRUE(WaitFor([&] { return !(help = Desktop.ActiveWindow()).isEmpty(); })) << bag;
         ASSERT_NE(help, FrameWindow()) << bag;
         const auto helpShown = [&] {
             return Desktop.Xdotool({"search", "--onlyvisible", "--name", "."}).split(u'\n').contains(help);

@@ -63,6 +63,13 @@ QString TDesktop::WaitForWindow(const QString& titlePattern) const
     return window;
 }
 
+QString TDesktop::ActiveWindow() const
+{
+    // xdotool fails while the window manager names no active window.
+    TChildProcess query({"xdotool", "getactivewindow"});
+    return query.WaitForExit() == 0 ? QString::fromStdString(query.Output()).trimmed() : QString();
+}
+
 TRect TDesktop::WindowBounds(const QString& window) const
 {
     // xdotool counts the decoration twice; xwininfo does not.

@@ -47,6 +47,8 @@ public:
     QString FindWindow(const QString& titlePattern) const;
     // Throws when none appears.
     QString WaitForWindow(const QString& titlePattern) const;
+    // The ID of the window that has the focus; empty while none has, as for a moment when it passes to another.
+    QString ActiveWindow() const;
     // In the screen's pixels.
     TRect WindowBounds(const QString& window) const;
     int Scale() const { return scale_; }
