@@ -191,10 +191,15 @@ TEST_F(WebPages, F1ShowsAPageOfTheHelpOrATopicOfItsCompiledFile)
         Desktop.Key("F1");
         EXPECT_TRUE(WaitForPage("Browser", page, "0 of 0")) << bag << Run->Errors();
 
-        // Escape puts the help away, and leaves the course open.
+        // The help takes the focus from the frame, which may keep it, or leave it with no window, for a moment.
+        const QString frame = FrameWindow();
         QString help;
-        ASSERT_TRUE(WaitFor([&] { return !(help = Desktop.ActiveWindow()).isEmpty(); })) << bag;
-        ASSERT_NE(help, FrameWindow()) << bag;
+        ASSERT_TRUE(WaitFor([&] {
+            help = Desktop.ActiveWindow();
+            return !help.isEmpty() && help != frame;
+        })) << bag;
+
+        // Escape puts the help away, and leaves the course open.
         const auto helpShown = [&] {
             return Desktop.Xdotool({"search", "--onlyvisible", "--name", "."}).split(u'\n').contains(help);
         };
