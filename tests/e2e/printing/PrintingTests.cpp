@@ -20,6 +20,8 @@
 
 #include <gmock/gmock.h>
 
+#include <iostream>
+
 using testing::HasSubstr;
 
 namespace {
@@ -108,9 +110,12 @@ protected:
         QFile::remove(Output());
         askForPrinter();
         if (Desktop.FindWindow("^Print$").isEmpty() &&
-            !WaitFor([&] { return !Desktop.FindWindow("^Print$").isEmpty(); }))
-            Desktop.SaveScreenshot(
-                QString("%1/printing-failure %2.png").arg(QDir::tempPath()).arg(QCoreApplication::applicationPid()));
+            !WaitFor([&] { return !Desktop.FindWindow("^Print$").isEmpty(); })) {
+            const QString screen =
+                QString("%1/printing-failure %2.png").arg(QDir::tempPath()).arg(QCoreApplication::applicationPid());
+            Desktop.SaveScreenshot(screen);
+            std::cerr << "No print dialog yet; the screen is in " << screen.toStdString() << '\n';
+        }
         const QString dialog = Desktop.WaitForWindow("^Print$");
         if (whileAsked)
             whileAsked();
