@@ -865,8 +865,7 @@ void DrawCardFrame(TCanvas& canvas, const TRect& card, const QString& title)
 {
     const TRect square = CardLabel.Offset(card.Left, card.Top);
     Box(canvas, square, Scheme(SchemeColor::PrintLabel), Scheme(SchemeColor::PrintText));
-    Text(canvas, GetAppText(AppPrintLetterVocabulary).left(1), square,
-         Arial(CardLabelFontHeight, FontStyle::Bold, clWhite),
+    Text(canvas, GetAppText(AppPrintLetterVocabulary), square, Arial(CardLabelFontHeight, FontStyle::Bold, clWhite),
          {TextFormat::Center, TextFormat::VCenter, TextFormat::SingleLine});
     const TRect bar{square.Right, square.Top, card.Left + CardInnerRight, square.Bottom};
     Box(canvas, bar, Scheme(SchemeColor::PrintTitleBar), Scheme(SchemeColor::PrintText));

@@ -1,6 +1,8 @@
 // Printed pages, sent to a PDF file and read back with poppler's tools: where the words lie on which page.
 
 #include "base/images/ImageMod.h"
+#include "base/program/AppTexts.h"
+#include "coursedata/course/TextIF.h"
 #include "frame/printing/PlanPrinting.h"
 #include "frame/printing/VekPrint.h"
 #include "platform/gui/MessageDialog.h"
@@ -92,6 +94,9 @@ TEST_F(Printing, PrintsCardBacksMirroredBehindTheirFronts)
     Print([&] { VekPrint::PrintCards(plan, words); });
     // Two sheets of fronts and backs: 8 cards, then 1.
     ASSERT_EQ(Pages(), 4);
+    // Each card's square holds the whole label, which the course's texts here make wider than the square: on the left
+    // cards the paper cuts off its start.
+    EXPECT_EQ(PageText(1).count(GetAppText(AppPrintLetterVocabulary).mid(8)), 8) << PageText(1).toStdString();
     const std::optional<TPrintedWord> front0 = Find(QString::fromStdString(Caption(words[0])), 1),
                                       front1 = Find(QString::fromStdString(Caption(words[1])), 1);
     ASSERT_TRUE(front0 && front1);
