@@ -149,8 +149,9 @@ TEST(MessageLog, OpensWithTheFirstLineAndCopiesTheSelection)
     EXPECT_EQ(status->currentMessage(), "1 item ");
 
     LogMessage("second", 0, LogKind::Plain);
-    LogMessage("third", 42, LogKind::Error);
+    LogMessage("<delta>\r\n  <node  ID=\"7\"/>\r\n</delta>\r", 42, LogKind::Error);
     auto* lines = log.Form()->findChild<QListWidget*>();
+    EXPECT_EQ(lines->item(2)->text(), "<delta>   <node  ID=\"7\"/> </delta>");
     lines->item(2)->setSelected(true);
     lines->item(0)->setSelected(true);
     EXPECT_EQ(status->currentMessage(), "3 items (2 selected)");

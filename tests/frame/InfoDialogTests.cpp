@@ -19,17 +19,17 @@ TEST(InfoDialog, ListsDevicesInOrderOfNamesWithTheirOwnDrivers)
     EXPECT_EQ(TDeviceList().Text(), "");
 }
 
-TEST(InfoDialog, NamesTheCourseByWhatItHas)
+// The line keeps its shape where the course leaves a part empty, so that support reads each part in its place.
+TEST(InfoDialog, NamesTheCourseInOneShape)
 {
     const struct
     {
         QString Series, Title, Version, Line;
     } cases[] = {
         {"English for beginners", "London", "1.0", "English for beginners - London (1.0)"},
-        {"English for beginners", "London", "", "English for beginners - London"},
-        {"", "London", "1.0", "London (1.0)"},
-        {"", "", "1.0", "(1.0)"},
-        {"", "", "", ""},
+        {"English for beginners", "London", "", "English for beginners - London ()"},
+        {"", "London", "1.0", " - London (1.0)"},
+        {"", "", "", " -  ()"},
     };
     for (const auto& [series, title, version, line] : cases)
         EXPECT_EQ(CourseLine(series, title, version), line);

@@ -1,6 +1,7 @@
 // Starting a course's programs: small shell scripts stand in for guided tours.
 
 #include "base/Folders.h"
+#include "base/program/FrameState.h"
 #include "frame/launcher/LaunchControl.h"
 #include "platform/core/Files.h"
 #include "platform/core/MessageBox.h"
@@ -11,6 +12,7 @@
 #include "support/common/Folders.h"
 #include "support/common/WaitFor.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -172,6 +174,8 @@ TEST_F(Launcher, AsksBeforeEndingAProgramThatRunsAlready)
     SetMessageBoxHandler([&](const TMessageBox& box) {
         ++asked;
         EXPECT_EQ(box.Text, "Already executing!\r\n\r\nTerminate Process?");
+        // Before the course has given a title, the application's.
+        EXPECT_EQ(box.Title, asked == 1 ? QCoreApplication::applicationName() : "London");
         return answer;
     });
     control_.SetExecutable(WriteTour("Second tour.sh"));
@@ -183,6 +187,8 @@ TEST_F(Launcher, AsksBeforeEndingAProgramThatRunsAlready)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(control_.ProgramId(), first);
     EXPECT_TRUE(IsProcessAlive(first));
+
+    FrameState().AppTitle = "London";
 
     answer = MessageButton::Yes;
     control_.Execute();

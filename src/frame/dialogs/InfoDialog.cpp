@@ -99,12 +99,7 @@ QString DriverVersion(const QString& driver)
 
 QString CourseLine(const QString& series, const QString& title, const QString& version)
 {
-    QStringList names{series, title};
-    names.removeAll(QString());
-    QString line = names.join(" - ");
-    if (version.isEmpty())
-        return line;
-    return line.isEmpty() ? Format("(%s)", version) : Format("%s (%s)", line, version);
+    return Format("%s - %s (%s)", series, title, version);
 }
 
 void TDeviceList::Add(const QString& category, TDevice device)

@@ -34,7 +34,7 @@ private:
 
 // The display adapters and sound cards that the system lists.
 TDeviceList ReadDevices();
-// "Series - Title (Version)", leaving out the parts that the course does not name.
+// "Series - Title (Version)", also where the course leaves a part empty.
 QString CourseLine(const QString& series, const QString& title, const QString& version);
 // The name of the locale's language; for the C locale, that of the first configured locale that names one, else
 // English.

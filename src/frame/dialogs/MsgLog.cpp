@@ -6,6 +6,7 @@
 
 #include <QBoxLayout>
 #include <QClipboard>
+#include <QRegularExpression>
 #include <QShortcut>
 
 namespace {
@@ -15,6 +16,15 @@ constexpr QSize WindowSize{480, 160};
 // In the order of LogKind; the last kind has none.
 constexpr std::array KindPictures = {QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical,
                                      QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxQuestion};
+
+// A text of several lines, such as a change record of the plan, takes one row, with the blanks of each line kept.
+QString OneRow(QString text)
+{
+    static const QRegularExpression lineBreak("\\r\\n|\\r|\\n");
+    while (text.endsWith(u'\r') || text.endsWith(u'\n'))
+        text.chop(1);
+    return text.replace(lineBreak, " ");
+}
 
 } // namespace
 
@@ -46,7 +56,7 @@ TMessageLogForm::TMessageLogForm() : QWidget(nullptr, Qt::Tool | Qt::WindowStays
 
 void TMessageLogForm::AddMessage(const QString& text, std::int64_t data, LogKind kind)
 {
-    auto* line = new QListWidgetItem(text.simplified(), &lines_);
+    auto* line = new QListWidgetItem(OneRow(text), &lines_);
     line->setData(Qt::UserRole, qlonglong(data));
     if (std::size_t(kind) < KindPictures.size())
         line->setIcon(style()->standardIcon(KindPictures[std::size_t(kind)]));

@@ -8,6 +8,7 @@
 #include "platform/gui/ProcessWindows.h"
 #include "widgets/services/Documents.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -31,6 +32,12 @@ constexpr int PauseBeforeStart = 1000;
 // The program may still be mapping its window.
 constexpr int ForegroundDelay = 500;
 constexpr auto AnswerTime = std::chrono::milliseconds(1000);
+
+QString BoxTitle()
+{
+    const QString& title = FrameState().AppTitle;
+    return title.isEmpty() ? QCoreApplication::applicationName() : title;
+}
 
 QString ProcessFileName(const QString& pid)
 {
@@ -150,11 +157,11 @@ void TLaunchControl::HandleRunning(qint64 pid, bool isOwn)
         return;
     }
     if (!isOwn && PingProcessWindow(pid, AnswerTime) == WindowAnswer::Answered) {
-        ShowMessageBox({.Text = "Already executing!", .Title = FrameState().AppTitle, .Icon = MessageIcon::Error});
+        ShowMessageBox({.Text = "Already executing!", .Title = BoxTitle(), .Icon = MessageIcon::Error});
         return;
     }
     const TMessageBox box{.Text = "Already executing!\r\n\r\nTerminate Process?",
-                          .Title = FrameState().AppTitle,
+                          .Title = BoxTitle(),
                           .Icon = MessageIcon::Question,
                           .Buttons = {MessageButton::Yes, MessageButton::No}};
     if (ShowMessageBox(box) == MessageButton::Yes)

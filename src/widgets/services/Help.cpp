@@ -11,7 +11,7 @@ QString GetLocalizedHelpPath()
 {
     const QString placeholder = "_%s.";
     const QString& pattern = Settings().HelpFilePattern;
-    const qsizetype position = pattern.lastIndexOf(placeholder);
+    const qsizetype position = pattern.indexOf(placeholder);
     if (position < 0)
         return pattern;
 

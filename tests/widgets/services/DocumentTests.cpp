@@ -63,4 +63,8 @@ TEST(HelpPath, PrefersTheTranslationLanguage)
         disk.Write(name, "");
         EXPECT_EQ(GetLocalizedHelpPath(), disk.Path(name));
     }
+    // The language goes where the first mark is, as a format fills its first "%s".
+    Settings().HelpFilePattern = disk.Path("Guide_%s.de_%s.chm");
+    disk.Write("Guide.de_%s.chm", "");
+    EXPECT_EQ(GetLocalizedHelpPath(), disk.Path("Guide.de_%s.chm"));
 }
