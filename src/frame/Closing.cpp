@@ -89,11 +89,9 @@ void TStateMachineForm::RequestClose()
     EndScreen(ResultCode::Close);
 }
 
+// Also while the learner is asked how to save: the session's end does not wait on a person.
 void TStateMachineForm::ForceClose()
 {
-    // The dialogs that are open now are those of saving.
-    if (FrameState().ApplicationState == asClose && !closeDone_ && closeConfirmed_)
-        return;
     closeForced_ = true;
     if (navigator_)
         EndScreen(ResultCode::Close);
@@ -118,39 +116,42 @@ bool TStateMachineForm::ConfirmClose()
     return closeConfirmed_;
 }
 
+// A learner who does not get the data saved goes on with the course, with all of it still there. A forced close ends
+// all the same, and goes on dismissing what the saving may ask.
 void TStateMachineForm::CloseStep()
 {
-    insistTimer_.stop();
-    if (FrameState().ApplicationState == asClose && !(ConfirmClose() && SaveLearnerData())) {
-        closeConfirmed_ = closeForced_ = false;
-        navigator_->ReturnToRememberedPlace();
-        return PostStep(FrameState().ApplicationState);
+    if (!closeForced_)
+        insistTimer_.stop();
+    if (FrameState().ApplicationState == asClose) {
+        const bool saved = ConfirmClose() && SaveLearnerData();
+        if (!saved && !closeForced_) {
+            closeConfirmed_ = false;
+            navigator_->ReturnToRememberedPlace();
+            return PostStep(FrameState().ApplicationState);
+        }
+        failed_ |= !saved;
     }
     CloseApplication();
 }
 
-// False when the learner would rather go on with the course.
+// False when the data are not all saved: the learner cancelled, or nobody was there to try again.
 bool TStateMachineForm::SaveLearnerData()
 {
-    TPlanSnapshot snapshot = TakeSnapshot();
-    if (auto* zipped = dynamic_cast<TZippedProfile*>(store_.get())) {
-        if (!SaveExternalProfile(*zipped, snapshot))
+    const auto save = [this] {
+        TPlanSnapshot snapshot = TakeSnapshot();
+        if (auto* zipped = dynamic_cast<TZippedProfile*>(store_.get())) {
+            // A template gets its file from the learner, who is not there at a forced close.
+            if ((closeForced_ && zipped->IsTemplate()) || !SaveExternalProfile(*zipped, snapshot))
+                return false;
+        } else if (!Settings().DontUseRegistry && !KeepTrying([&] { store_->Save(snapshot); })) {
             return false;
-    }
-
-    const auto saveRest = [&] {
-        if (!RunOptions().ExternalProfile && !Settings().DontUseRegistry)
-            failed_ |= !KeepTrying([&] { store_->Save(snapshot); });
-        if (Settings().VT)
-            failed_ |= !KeepTrying([] { DictionaryInterface().Save(); });
+        }
+        return !Settings().VT || KeepTrying([] { DictionaryInterface().Save(); });
     };
-    if (closeForced_) {
-        const auto quiet = WithoutMessageBoxes();
-        saveRest();
-    } else {
-        saveRest();
-    }
-    return true;
+    if (!closeForced_)
+        return save();
+    const auto quiet = WithoutMessageBoxes();
+    return save();
 }
 
 // For an end that leaves no time to close the screen. A template is passed over, since it has no file yet.

@@ -11,6 +11,8 @@
 
 #include <QFileDialog>
 
+#include <optional>
+
 namespace {
 
 bool LogIn(const TZippedProfile& profile)
@@ -26,20 +28,23 @@ bool LogIn(const TZippedProfile& profile)
     }
 }
 
-TLogin AskForNewLogin(const QString& userName)
+// Empty when the learner cancels.
+std::optional<TLogin> AskForNewLogin(const QString& userName)
 {
-    for (;;) {
-        TExternalLoginDialog dialog(userName, true);
-        KeepAboveActiveWindow(dialog);
-        if (dialog.exec() == QDialog::Accepted)
-            return dialog.Login();
-    }
+    TExternalLoginDialog dialog(userName, true);
+    KeepAboveActiveWindow(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Login();
 }
 
-// Empty when the learner cancels the choice of the file.
+// Empty when the learner cancels the login or the choice of the file.
 QString AskForLoginAndFileName(TZippedProfile& profile)
 {
-    profile.SetLogin(AskForNewLogin(profile.UserName()));
+    const std::optional<TLogin> login = AskForNewLogin(profile.UserName());
+    if (!login)
+        return {};
+    profile.SetLogin(*login);
 
     const QString& folder = FrameState().ProfileDir;
     QFileDialog dialog(nullptr, "SagiPlan", folder.isEmpty() ? ExtractFilePath(profile.Path()) : ResolvePath(folder),

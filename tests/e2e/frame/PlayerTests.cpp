@@ -8,6 +8,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Registry.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/core/Zip.h"
 #include "support/common/Desktop.h"
 #include "support/common/Folders.h"
@@ -382,13 +383,61 @@ TEST_P(EveryStore, ReportsAFullDiskAndKeepsTheOldProfile)
     Desktop.PressCloseBox(Frame());
     DismissBox("App.*Error.*");
     if (GetParam() == Store::Zipped)
-        Desktop.WaitForWindow("AppCaptionLogin"); // to save it under another name
-    else
-        EXPECT_EQ(Run->WaitForExit(), EXIT_FAILURE);
+        DismissBox("AppCaptionLogin"); // which would save it under another name
+    // Back in the course, which the end of the session then leaves without a person to answer.
+    Run->Signal(SIGTERM);
+    EXPECT_EQ(Run->WaitForExit(), EXIT_FAILURE);
     EXPECT_EQ(ReadFileBytes(PlanPath()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Player, EveryStore, AllStores);
+
+class StoreInAFolder : public Player, public testing::WithParamInterface<Store>
+{
+};
+
+// The learner cancels a save that the store refuses, goes on where they were with the score, and saves it with a retry
+// once the store takes it again.
+TEST_P(StoreInAFolder, GoesOnAfterACancelledSaveAndSavesTheScoreOnARetry)
+{
+    Install(GetParam());
+    Start();
+    ASSERT_NO_FATAL_FAILURE(Close());
+    ASSERT_EQ(Start(), Root);
+    ASSERT_NO_FATAL_FAILURE(SolveFirstExercise());
+    const QString folder = ExtractFilePath(PlanPath());
+    const auto setWritable = [&](bool on) { RunTool({"chattr", on ? "-i" : "+i", folder}); };
+    setWritable(false);
+    const TScopeExit thaw([&] { setWritable(true); });
+
+    Desktop.PressCloseBox(Frame());
+    DismissBox("App.*Error.*");
+    EXPECT_EQ(Run->NextNode(), FirstExercise);
+
+    Desktop.PressCloseBox(Frame());
+    Activate("App.*Error.*");
+    setWritable(true);
+    Desktop.Key("Return");
+    ASSERT_EQ(Run->WaitForExit(), 0) << Run->Errors();
+    EXPECT_EQ(StoredScore(), FullScore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, StoreInAFolder, testing::Values(Store::Registry, Store::Portable));
+
+// A learner on a template who does not want to log in at the end goes on with the course; the end of the session
+// then does not wait for a login either.
+TEST_F(Player, LetsTheLoginOfATemplateBeCancelled)
+{
+    Install(Store::Zipped);
+    ASSERT_EQ(Start(), Root);
+    Desktop.PressCloseBox(Frame());
+    DismissBox("AppCaptionLogin");
+    EXPECT_EQ(Run->NextNode(), Root);
+    ASSERT_NO_FATAL_FAILURE(OpenFirstItem(FirstUnit));
+    Run->Signal(SIGTERM);
+    EXPECT_EQ(Run->WaitForExit(), EXIT_FAILURE);
+    EXPECT_FALSE(FileExists(PlanPath()));
+}
 
 // A course whose plan has no header hands on the learner's column layout from a course with one on the same profile,
 // rather than store the columns that it hides for want of a header as hidden.
