@@ -1,4 +1,5 @@
 #include "base/program/CourseSettings.h"
+#include "base/program/FrameState.h"
 #include "base/program/LearnerOptions.h"
 #include "base/program/RunOptions.h"
 #include "base/stores/ChunkStore.h"
@@ -176,7 +177,7 @@ TEST_F(Profile, FolderStoreMergesChangeFilesAndPassesADamagedOne)
         LearnerOptions() = {};
         EXPECT_EQ(RestoredScore(*store), 80);
         EXPECT_EQ(LearnerOptions().SavedNodeID, GrammarExercise);
-        EXPECT_THAT(Files.Names(), ElementsAre("Delta000000.xml.unread", "SagiPlan.xml"));
+        EXPECT_THAT(Files.Names(), ElementsAre("Delta000000.xml.unread", "Registry.ini", "SagiPlan.xml"));
         EXPECT_EQ(Course.Boxes.Texts.size(), 1);
     }
 }
@@ -198,12 +199,56 @@ TEST_F(Profile, FolderStoreDiscardsOnlyTheCoursesOwnPlan)
     TPlanSnapshot plan = PlanWithScore(10);
     store->Checkpoint(plan.Document);
     store->DiscardPlan();
-    EXPECT_THAT(Files.Names(), ElementsAre("SagiPlan.xml"));
+    EXPECT_THAT(Files.Names(), ElementsAre("Registry.ini", "SagiPlan.xml"));
 
     plan.Document.Params.WriteValue("Registry", "OTHER_1_1");
     store->Checkpoint(plan.Document);
     store->DiscardPlan();
-    EXPECT_THAT(Files.Names(), ElementsAre("SagiPlan.xml.unread"));
+    EXPECT_THAT(Files.Names(), ElementsAre("Registry.ini", "SagiPlan.OTHER_1_1.xml"));
+}
+
+// Two courses take turns with one folder: each finds its plan where it left it, with the change files of its last run.
+TEST_F(Profile, FolderStoreKeepsThePlanOfEachCourseThatSharesIt)
+{
+    const QString ownParked = "SagiPlan." + ProjectKey() + ".xml";
+    const auto store = Open(Store::Folder);
+    TPlanSnapshot other = PlanWithScore(10);
+    other.Document.Params.WriteValue("Registry", "OTHER_1_1");
+    Files.Write("SagiPlan.xml", other.Document.SaveToBytes());
+    ScoreWithoutSaving(80);
+    TUnitList merged, delta;
+    merged.LoadFromBytes(other.Document.SaveToBytes());
+    delta.LoadFromBytes(ReadFileBytes(Files.Path("Delta000000.xml")));
+    merged.ApplyDelta(delta);
+
+    EXPECT_EQ(RestoredScore(*store), -1);
+    EXPECT_THAT(Files.Names(), ElementsAre("SagiPlan.OTHER_1_1.xml"));
+    EXPECT_EQ(ReadFileBytes(Files.Path("SagiPlan.OTHER_1_1.xml")), merged.SaveToBytes());
+    Save(*store, 70);
+
+    // What the other course's start does.
+    ReplaceFile(Files.Path("SagiPlan.xml"), Files.Path(ownParked));
+    ReplaceFile(Files.Path("SagiPlan.OTHER_1_1.xml"), Files.Path("SagiPlan.xml"));
+    // A change file that the other course's run left behind is not this course's.
+    TChangeFileWriter().Write(Files.Path(), ReadFileBytes(Files.Path("SagiPlan.xml")).substr(0, 10));
+
+    EXPECT_EQ(RestoredScore(*store), 70);
+    EXPECT_THAT(Files.Names(),
+                ElementsAre("Delta000000.xml.unread", "Registry.ini", "SagiPlan.OTHER_1_1.xml", "SagiPlan.xml"));
+    EXPECT_TRUE(Course.Boxes.Texts.isEmpty());
+}
+
+// A run that ends before its close keeps its options beside its first plan, so that the next start is no first one.
+TEST_F(Profile, FolderStoreWritesTheOptionsWithTheFirstPlan)
+{
+    const auto store = Open(Store::Folder);
+    ASSERT_TRUE(store->IsFirstRun());
+    store->Checkpoint(PlanWithScore(10).Document);
+    const auto next = Open(Store::Folder);
+    EXPECT_FALSE(next->IsFirstRun());
+    FrameState().FirstRun = true;
+    next->LoadOptions(true);
+    EXPECT_FALSE(FrameState().FirstRun);
 }
 
 TEST_F(Profile, ZippedTemplateBecomesAProfileWithALogin)

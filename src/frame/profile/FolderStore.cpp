@@ -2,13 +2,16 @@
 
 #include "base/SystemHelpers.h"
 #include "base/program/LearnerOptions.h"
+#include "base/stores/IniFileRegistry.h"
 #include "coursedata/course/PrjIF.h"
+#include "frame/profile/StoredOptions.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Files.h"
 #include "platform/core/Format.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Paths.h"
 #include "platform/core/ScopeExit.h"
+#include "platform/core/Text.h"
 
 #include <QFile>
 
@@ -18,11 +21,19 @@ namespace {
 // old scores back, so it keeps this name until the last of them is gone.
 constexpr char MergedFileName[] = "SagiPlan.merged";
 
+// The plan of a course that shares the folder with others waits under this name while another course has the folder.
+QString ParkedFileName(const std::string& projectKey)
+{
+    return Format("SagiPlan.%s.xml", ToPathComponent(AnsiToWide(projectKey)));
+}
+
 } // namespace
 
 bool TFolderStore::RestorePlan(const TPlanLoader& load)
 {
     FinishCheckpoint();
+    ParkOtherCoursesPlan();
+    TakeBackParkedPlan();
     const QString path = PathOf(PlanFileName);
     TUnitList document;
     if (!FileExists(path) || !ReadPlan(document, path, [&] { return ReadFileBytes(path); })) {
@@ -66,9 +77,45 @@ QStringList TFolderStore::MergeChanges(TUnitList& document, const QStringList& f
     return damaged;
 }
 
+// Its change files go along, merged into it, so that the next course does not take them for its own.
+void TFolderStore::ParkOtherCoursesPlan() const
+{
+    const QString path = PathOf(PlanFileName);
+    TUnitList document;
+    try {
+        if (!FileExists(path))
+            return;
+        document.LoadFromBytes(ReadFileBytes(path));
+    } catch (const Exception&) {
+        return; // the course that reads it next reports it
+    }
+    const std::string course = document.Params.ReadValue("Registry");
+    if (document.Unfinished || course.empty() || course == ProjectInterface().GetProjectKey())
+        return;
+
+    const QStringList changes = ChangeFiles();
+    const QStringList damaged = MergeChanges(document, changes);
+    SafeSave(PathOf(ParkedFileName(course)), document.SaveToBytes());
+    // Without the plan, a change file left by a failure here is set aside, not merged again.
+    for (const QString& file : QStringList{path} + changes)
+        if (QFile plan(file); !damaged.contains(file) && !plan.remove())
+            throw EWriteError(Format("Cannot delete %s: %s", file, plan.errorString()));
+}
+
+void TFolderStore::TakeBackParkedPlan() const
+{
+    const QString parked = PathOf(ParkedFileName(ProjectInterface().GetProjectKey()));
+    if (FileExists(PathOf(PlanFileName)) || !FileExists(parked))
+        return;
+    for (const QString& file : ChangeFiles())
+        SetFileAside(file);
+    ReplaceFile(parked, PathOf(PlanFileName));
+}
+
 void TFolderStore::SetPlanAside()
 {
     FinishCheckpoint();
+    ParkOtherCoursesPlan();
     for (const QString& file : QStringList{PathOf(PlanFileName)} + ChangeFiles())
         if (FileExists(file))
             SetFileAside(file);
@@ -94,6 +141,10 @@ void TFolderStore::Checkpoint(const TUnitList& document)
 {
     SafeSave(PathOf(MergedFileName), document.SaveToBytes());
     FinishCheckpoint();
+    // With the first plan, the run no longer counts as a first one, which would ask for the branch again after a
+    // crash.
+    if (!TIniFileRegistry(PathOf(OptionsFileName)).ValueExists(ProjectKey(), "Action"))
+        SaveOptionsFile();
 }
 
 void TFolderStore::FinishCheckpoint() const

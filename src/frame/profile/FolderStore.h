@@ -14,12 +14,15 @@ public:
     std::string LoadLayout() const override { return {}; }
     bool RestorePlan(const TPlanLoader& load) override;
     void SetPlanAside() override;
-    // The folder serves all courses, so the plan in it may be another one's, which is set aside.
+    // The plan in the folder may be another course's, which is kept for that course.
     void DiscardPlan() override;
     void Save(TPlanSnapshot& plan) override;
     void Checkpoint(const TUnitList& document) override;
 
 private:
+    // The folder serves every course that is started with it. A plan of another course waits for that course.
+    void ParkOtherCoursesPlan() const;
+    void TakeBackParkedPlan() const;
     QStringList ChangeFiles() const;
     QStringList MergeChanges(TUnitList& document, const QStringList& files) const;
     void FinishCheckpoint() const;

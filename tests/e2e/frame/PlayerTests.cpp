@@ -26,6 +26,7 @@
 
 using namespace TinyCourse;
 using testing::HasSubstr;
+using testing::Not;
 
 namespace {
 
@@ -472,7 +473,7 @@ TEST_F(Player, FolderStoreKeepsAScoreThroughKillsFromTheFirstRunOn)
     }
 }
 
-TEST_F(Player, SetsACutPlanAndAnotherCoursesPlanAside)
+TEST_F(Player, SetsACutPlanAsideAndKeepsAnotherCoursesPlanForIt)
 {
     Install(Store::Folder);
     Start();
@@ -485,13 +486,44 @@ TEST_F(Player, SetsACutPlanAndAnotherCoursesPlanAside)
     End(SIGTERM);
     EXPECT_EQ(ReadFileBytes(PlanPath() + ".unread"), cut);
 
-    const std::string firstCoursesPlan = StoredPlan();
+    const auto reread = [](const std::string& bytes) {
+        TUnitList plan;
+        plan.LoadFromBytes(bytes);
+        return plan.SaveToBytes();
+    };
+    const std::string firstCoursesPlan = reread(StoredPlan());
     Install(Store::Folder, Layout::Classic, {}, 18);
     Launch();
-    DismissBox("App.*");
     EXPECT_EQ(Run->NextNode(), Root);
-    EXPECT_THAT(Run->Errors(), HasSubstr("AppMsgIncompatibleSagiPlan"));
-    EXPECT_EQ(ReadFileBytes(PlanPath() + ".unread2"), firstCoursesPlan);
+    End(SIGTERM);
+    EXPECT_THAT(Run->Errors(), Not(HasSubstr("AppMsgIncompatibleSagiPlan")));
+    EXPECT_EQ(reread(ReadFileBytes(DesktopPlanFolder() + "/SagiPlan.ABC_0_17.xml")), firstCoursesPlan);
+}
+
+// A learner who takes turns with two courses on the same "/FILE" folder finds each where they left it.
+TEST_F(Player, TwoCoursesInOneFolderEachKeepTheirPlan)
+{
+    const auto open = [&](int projectID) {
+        Install(Store::Folder, Layout::Classic, {}, projectID);
+        return Start();
+    };
+    ASSERT_EQ(open(17), Root);
+    ASSERT_NO_FATAL_FAILURE(SolveFirstExercise());
+    ASSERT_NO_FATAL_FAILURE(Close());
+    ASSERT_EQ(open(18), Root);
+    ASSERT_NO_FATAL_FAILURE(OpenFirstItem(FirstUnit));
+    ASSERT_NO_FATAL_FAILURE(Close());
+    for (int turn = 2; turn <= 3; ++turn) {
+        SCOPED_TRACE(turn);
+        EXPECT_EQ(open(17), FirstExercise);
+        EXPECT_EQ(StoredScore(), FullScore);
+        ASSERT_NO_FATAL_FAILURE(Close());
+        EXPECT_EQ(open(18), FirstUnit);
+        EXPECT_EQ(StoredScore(), 0);
+        ASSERT_NO_FATAL_FAILURE(Close());
+        EXPECT_THAT(ReadFileBytes(DesktopPlanFolder() + "/SagiPlan.ABC_0_17.xml"), HasSubstr("ContentResultSum=\"100"));
+    }
+    EXPECT_THAT(Run->Errors(), Not(HasSubstr("AppMsgIncompatibleSagiPlan")));
 }
 
 TEST_F(Player, ZippedProfileRefusesAWrongPassword)
