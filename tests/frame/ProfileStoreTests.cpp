@@ -3,6 +3,7 @@
 #include "base/program/LearnerOptions.h"
 #include "base/program/RunOptions.h"
 #include "base/stores/ChunkStore.h"
+#include "base/stores/IniFileRegistry.h"
 #include "coursedata/course/PrjIF.h"
 #include "coursedata/settings/PropertyTrustees.h"
 #include "frame/profile/FolderStore.h"
@@ -11,6 +12,7 @@
 #include "frame/profile/ZippedProfile.h"
 #include "plan/model/SagiPlan.h"
 #include "platform/core/Files.h"
+#include "platform/core/Format.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Registry.h"
 #include "support/common/Printers.h"
@@ -130,15 +132,35 @@ TEST_F(Profile, EveryStoreBringsBackPlanAndOptions)
     EXPECT_TRUE(Course.Boxes.Texts.isEmpty());
 }
 
+// The calibration's mixer settings still load.
 TEST_F(Profile, RegistryIsLeftAloneWithoutPersistentState)
 {
+    int mixerLoads = 0;
+    SetOptionsCompanion({[&](const IRegistryObject&) { ++mixerLoads; }, {}});
     const auto store = Open(Store::Registry);
+    LearnerOptions().WindowX = 33;
     Save(*store, 70);
     const std::string before = ReadFileBytes(Registry::FileName());
     Settings().PersistentState = false;
+    LearnerOptions() = {};
+    store->LoadOptions(true);
+    EXPECT_EQ(LearnerOptions().WindowX, TLearnerOptions::None);
+    EXPECT_EQ(mixerLoads, 1);
     EXPECT_EQ(RestoredScore(*store), -1);
     Save(*store, 10);
     EXPECT_EQ(ReadFileBytes(Registry::FileName()), before);
+    SetOptionsCompanion({});
+}
+
+TEST_F(Profile, KeepsThePlanWindowsPlaceOnlyWhereThePlanHasAWindow)
+{
+    LearnerOptions().SagiPlanX = 40;
+    for (const bool docked : {false, true}) {
+        Settings().SagiPlanDocked = docked;
+        TIniFileRegistry store;
+        SaveOptions(store, OptionsShape::Ini);
+        EXPECT_EQ(store.ValueExists(ProjectKey(), "SagiPlanX"), !docked);
+    }
 }
 
 TEST_F(Profile, RegistryKeepsAnUnreadablePlanUnderAnotherKey)
@@ -253,7 +275,8 @@ TEST_F(Profile, FolderStoreWritesTheOptionsWithTheFirstPlan)
 
 TEST_F(Profile, ZippedTemplateBecomesAProfileWithALogin)
 {
-    const std::string settings = "ChildExecutable = \"evil.exe\"\r\nTestMode = \"True\"\r\n";
+    const std::string settings = "ChildExecutable = \"evil.exe\"\r\nHelpPath = \"/tmp/%sevil.htm\"\r\n"
+                                 "BaseRegistryKey = \"\\\\Software\\\\Other\"\r\nTestMode = \"True\"\r\n";
     TZipArchive archive;
     archive.Put("SagiPlan.xml", "<?xml?>\n<course ID=\"1\" NAME=\"Basics &#x0141;&#x00F3;d&#x017A;\">\n</course>\n");
     archive.Put("Options.ini", settings);
@@ -262,7 +285,9 @@ TEST_F(Profile, ZippedTemplateBecomesAProfileWithALogin)
     EXPECT_EQ(RestoredScore(blank), -1);
     blank.OverrideCourseSettings();
     EXPECT_TRUE(ProjectInterface().GetOptions()->GetValue("TestMode").AsBoolean());
-    EXPECT_EQ(ProjectInterface().GetOptions()->GetValue("ChildExecutable").AsString(), "");
+    for (const char* guarded : {"ChildExecutable", "HelpPath"})
+        EXPECT_EQ(ProjectInterface().GetOptions()->GetValue(guarded).AsString(), "") << guarded;
+    EXPECT_EQ(ProjectInterface().GetOptions()->GetValue("BaseRegistryKey").AsString(), "\\Software\\Brightfold");
 
     blank.SetLogin({" ../Юля ", " open "});
     EXPECT_FALSE(blank.ProposedFileName().contains(u'/'));
@@ -277,6 +302,30 @@ TEST_F(Profile, ZippedTemplateBecomesAProfileWithALogin)
     EXPECT_EQ(RestoredScore(mine), 60);
     EXPECT_EQ(*TZipArchive::Read(ReadFileBytes(mine.Path())).Find("Options.ini"), settings);
     EXPECT_THROW(mine.RestorePlan([](const TUnitList&) { return false; }), EAbort);
+}
+
+// A profile names its course's container by the name or the path that it had where the profile was made.
+TEST_F(Profile, ZippedProfileFitsTheCourseWhoseContainerItsBaggageNames)
+{
+    const struct
+    {
+        const char* Baggage;
+        bool Fits;
+    } cases[] = {
+        {"course0.bag", true},
+        {"D:\\Kurse\\COURSE0.BAG", true},
+        {"/media/cdrom/course0.bag", true},
+        {"http://host/course0.bag", true},
+        {"other.bag", false},
+        {"", false},
+    };
+    for (const auto& [baggage, fits] : cases) {
+        TZipArchive archive;
+        archive.Put("SagiPlan.xml",
+                    Format("<?xml?>\n<?params Baggage=\"%s\"?>\n<course ID=\"1\" NAME=\"T\">\n</course>\n", baggage)
+                        .toStdString());
+        EXPECT_EQ(TZippedProfile(Files.Write("Template.zip", archive.Write())).FitsCourse(), fits) << baggage;
+    }
 }
 
 TEST(PortalPassword, OpensOnlyUnchangedAndWithTheUsersKey)

@@ -53,7 +53,7 @@ bool TBaggage::IsEmpty() const
 bool TBaggage::IsOpen(const QString& fileName) const
 {
     return std::ranges::any_of(Locations(), [&](const QString& location) {
-        return !location.isEmpty() && SameText(ExtractUrlFileName(location), fileName);
+        return !location.isEmpty() && SameText(ExtractUrlFileName(location), ExtractUrlFileName(fileName));
     });
 }
 

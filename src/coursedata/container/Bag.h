@@ -48,7 +48,7 @@ public:
     void Close();
 
     bool IsEmpty() const;
-    // Whether a container of this file name is open.
+    // Whether a container of this file name is open. Of a path or an address, the file name counts.
     bool IsOpen(const QString& fileName) const;
     bool HasFileContainers() const;
     // The folder of the first container, with its trailing separator; empty unless that is a folder.

@@ -38,10 +38,14 @@ bool TRegistryStore::IsFirstRun() const
     return !Registry::Read(key_, "Action");
 }
 
+// The calibration's mixer settings are the machine's, and load also where the learner's options do not.
 void TRegistryStore::LoadOptions(bool withPlace)
 {
+    const TRegistryRegistry store(BuildCourseRegistryKey());
     if (Settings().PersistentState)
-        ::LoadOptions(TRegistryRegistry(BuildCourseRegistryKey()), OptionsShape::Registry, withPlace);
+        ::LoadOptions(store, OptionsShape::Registry, withPlace);
+    else
+        LoadCompanion(store);
 }
 
 std::string TRegistryStore::LoadLayout() const

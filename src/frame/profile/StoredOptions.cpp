@@ -35,6 +35,8 @@ void ForEachOption(OptionsShape shape, bool withPlace, Visit visit)
     const TUse always;
     const TUse place{.Read = !registry || (withPlace && settings.PersistentSagiPlan)};
     const TUse docked{.Written = settings.SagiPlanDocked};
+    // The plan has a window of its own only beside the frame.
+    const TUse planWindow{.Written = settings.SagiPlan && !settings.SagiPlanDocked};
     const TUse portal{KeepsPortalLogin(shape), KeepsPortalLogin(shape)};
 
     visit("Item", o.SavedNodeID, 0, place);
@@ -51,10 +53,10 @@ void ForEachOption(OptionsShape shape, bool withPlace, Visit visit)
     visit("WindowMaximized", o.WindowMaximized, false, docked);
     visit("PortalUserName", o.PortalUserName, QString(), portal);
     visit("PortalPasswordStored", o.PortalPasswordStored, false, portal);
-    visit("SagiPlanX", o.SagiPlanX, none, always);
-    visit("SagiPlanY", o.SagiPlanY, none, always);
-    visit("SagiPlanW", o.SagiPlanW, none, always);
-    visit("SagiPlanH", o.SagiPlanH, none, always);
+    visit("SagiPlanX", o.SagiPlanX, none, planWindow);
+    visit("SagiPlanY", o.SagiPlanY, none, planWindow);
+    visit("SagiPlanW", o.SagiPlanW, none, planWindow);
+    visit("SagiPlanH", o.SagiPlanH, none, planWindow);
     visit("SagiPlanPaneHeight", o.SagiPlanPaneHeight, none, TUse{registry, registry && settings.SagiPaneSupport});
     visit("StayOnTop", o.StayOnTop, FrameState().SmallScreen, always);
     visit("FocusMouseWindow", o.FocusMouseWindow, false, always);
@@ -113,6 +115,11 @@ void LoadOptions(const IRegistryObject& store, OptionsShape shape, bool withPlac
         FrameState().FirstRun = options.SavedState == asNone;
     if (!IsScreenState(options.SavedState))
         options.SavedState = asFolder;
+    LoadCompanion(store);
+}
+
+void LoadCompanion(const IRegistryObject& store)
+{
     if (Companion().Load)
         Companion().Load(store);
 }

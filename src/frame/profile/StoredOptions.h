@@ -29,3 +29,5 @@ struct TOptionsCompanion
     std::function<void(IRegistryObject& store)> Save;
 };
 void SetOptionsCompanion(TOptionsCompanion companion);
+// The companion's settings alone, for a store that keeps no options.
+void LoadCompanion(const IRegistryObject& store);

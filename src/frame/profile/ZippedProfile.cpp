@@ -16,6 +16,9 @@
 
 #include <QFileInfo>
 
+#include <array>
+#include <vector>
+
 namespace {
 
 constexpr char SettingsFileName[] = "Options.ini";
@@ -80,12 +83,16 @@ bool TZippedProfile::CanSaveAs(const QString& path) const
 
 void TZippedProfile::OverrideCourseSettings() const
 {
-    // A profile may come from anybody, and must not be able to start a program.
-    constexpr char guarded[] = "ChildExecutable";
+    // A profile may come from anybody: it must not name a program to start, a folder or a registry key. The help path
+    // is both a folder and, with the guided tours beside it, a way to a program.
+    constexpr std::array guarded = {"ChildExecutable", "HelpPath", "BaseRegistryKey"};
     TPropertyTrustee& settings = *ProjectInterface().GetOptions();
-    const TVariant courseValue = settings.GetValue(guarded);
+    std::vector<TVariant> courseValues;
+    for (const char* name : guarded)
+        courseValues.push_back(settings.GetValue(name));
     settings.LoadValues(DecodeTextFile(Member(SettingsFileName)));
-    settings.SetValue(guarded, courseValue);
+    for (std::size_t i = 0; i < guarded.size(); ++i)
+        settings.SetValue(guarded[i], courseValues[i]);
 }
 
 bool TZippedProfile::IsFirstRun() const
