@@ -3,13 +3,19 @@
 enable_testing()
 include(GoogleTest)
 
-# add_folder_tests(<name> [GUI] [SERIAL] [WEB] [TIMEOUT <seconds>] [LINKS <target>...] [NEEDS <target>...])
+# The programs of the tests labelled `standalone`: those that start no X server, sound server or web server, which CI
+# also runs under the sanitizers.
+add_custom_target(standalone_tests)
+
+# add_folder_tests(<name> [GUI] [SERIAL] [WEB] [STANDALONE] [TIMEOUT <seconds>] [LINKS <target>...]
+#                  [NEEDS <target>...])
 # One program of the current folder, labelled with the folder's name under tests/. Each test runs in its own
 # process with its own home folder. GUI gives it an off-screen QApplication; SERIAL keeps other tests from
-# running beside it; WEB says that it or the programs it starts load the web engine; NEEDS names programs and data
-# that must be built first; TIMEOUT gives each test longer than the usual five minutes.
+# running beside it; WEB says that it or the programs it starts load the web engine; STANDALONE says that it needs no
+# display, sound server or web server, and adds the label `standalone`; NEEDS names programs and data that must be
+# built first; TIMEOUT gives each test longer than the usual five minutes.
 function(add_folder_tests name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "GUI;SERIAL;WEB" "TIMEOUT" "LINKS;NEEDS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "GUI;SERIAL;WEB;STANDALONE" "TIMEOUT" "LINKS;NEEDS")
     if(NOT arg_TIMEOUT)
         set(arg_TIMEOUT 300)
     endif()
@@ -24,20 +30,26 @@ function(add_folder_tests name)
         target_compile_options(${name} PRIVATE -O0)
         set_property(GLOBAL APPEND PROPERTY PRECOMPILED_TESTS ${name})
     endif()
-    file(RELATIVE_PATH label "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
+    file(RELATIVE_PATH labels "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(arg_STANDALONE)
+        list(APPEND labels standalone)
+        add_dependencies(standalone_tests ${name})
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${label}" TIMEOUT ${arg_TIMEOUT} RUN_SERIAL ${arg_SERIAL})
+        PROPERTIES TIMEOUT ${arg_TIMEOUT} RUN_SERIAL ${arg_SERIAL})
     set(environment ${SANITIZER_ENVIRONMENT})
     if(arg_WEB)
         set(environment ${SANITIZER_WEB_ENVIRONMENT})
     endif()
+    # Once the tests are discovered: the discovery flattens a list given among its properties.
+    set(properties "LABELS [==[${labels}]==]")
     if(environment)
-        # Once the tests are discovered: the discovery flattens a list given among its properties.
-        set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
-        file(CONFIGURE OUTPUT "${script}" @ONLY
-            CONTENT "if(@name@_TESTS)\n    set_tests_properties(\${@name@_TESTS} PROPERTIES ENVIRONMENT [==[@environment@]==])\nendif()\n")
-        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+        string(APPEND properties " ENVIRONMENT [==[${environment}]==]")
     endif()
+    set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
+    file(CONFIGURE OUTPUT "${script}" @ONLY
+        CONTENT "if(@name@_TESTS)\n    set_tests_properties(\${@name@_TESTS} PROPERTIES @properties@)\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
 
 # add_fuzz_target(<name> <source> LINKS <target>...)
@@ -56,7 +68,9 @@ function(add_fuzz_target name source)
     file(GLOB inputs CONFIGURE_DEPENDS "inputs/${name}/*")
     if(inputs)
         add_test(NAME Fuzz.${name} COMMAND fuzz_${name} ${inputs})
-        set_tests_properties(Fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300 ENVIRONMENT "${SANITIZER_ENVIRONMENT}")
+        set_tests_properties(Fuzz.${name} PROPERTIES LABELS "fuzz;standalone" TIMEOUT 300
+                             ENVIRONMENT "${SANITIZER_ENVIRONMENT}")
+        add_dependencies(standalone_tests fuzz_${name})
     endif()
 endfunction()
 
