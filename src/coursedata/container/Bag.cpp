@@ -108,8 +108,9 @@ TItemSource TBaggage::Locate(const QString& name, TStreamModes modes) const
     if (modes.Has(smExternal))
         return {.Name = name, .Location = name};
     const auto [bag, index] = FindItem(name);
+    // Names come from courses, pages and profiles: once a container is open, they reach nothing outside it.
     if (!bag)
-        return {.Name = name, .Location = HasFileContainers() ? QString() : name};
+        return {.Name = name, .Location = IsEmpty() ? name : QString()};
 
     if (bag->GetKind() == TBagObject::Kind::Remote) {
         const TBagEntry& entry = bag->Entries()[index];

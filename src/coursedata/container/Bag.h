@@ -63,6 +63,8 @@ public:
     // The names that match a mask such as "*.avi", from the container searched last to the one searched first.
     QStringList ListItems(const QString& mask) const;
 
+    // While any container is open, a name that none holds is not opened. With smExternal the name is a path or an
+    // address, as for opening a container.
     std::unique_ptr<TBaggageStream> CreateStream(const QString& name, TStreamModes modes = {}) const;
     // The whole item.
     std::string ReadItem(const QString& name, TStreamModes modes = {}) const;

@@ -138,21 +138,30 @@ TEST_F(Container, OpensEachVolumeOnceInNameOrderAndOnlyFromItsFolder)
     EXPECT_EQ(baggage.ReadItem("a.txt"), "two");
 }
 
-TEST_F(Container, FallsBackToTheDiskOnlyWithoutFileContainers)
+TEST_F(Container, ReadsTheDiskOnlyWhileNoContainerIsOpen)
 {
     const QString loose = folder.Write("loose.txt", "disk");
     EXPECT_TRUE(baggage.FileExists(loose));
+    EXPECT_EQ(baggage.ReadItem(loose), "disk");
     folder.Write("media/introduction.wav", "long");
     baggage.Open(folder.Path("media"));
-    EXPECT_FALSE(baggage.FileExists(loose));
-    EXPECT_EQ(baggage.ReadItem(loose), "disk");
     EXPECT_EQ(baggage.ReadItem(baggage.GetLocation() + "INTRODUCTION.WAV"), "long");
+    for (const QString& outside : {loose, folder.Path("media/../loose.txt"), QString("../loose.txt")}) {
+        EXPECT_FALSE(baggage.FileExists(outside));
+        EXPECT_THAT([&] { baggage.ReadItem(outside); },
+                    ThrowsMessage<EBaggage>(HasSubstr("TBaggageStream.Create failed")));
+    }
+    EXPECT_THROW(baggage.ReadItem(loose, smAbortOnExcept), EAbort);
+    EXPECT_EQ(baggage.ReadItem(loose, smExternal), "disk");
 
     Open("a.bag", TContainerWriter().Add("twelve_chars", "cut").Bytes());
     EXPECT_EQ(baggage.ReadItem("twelve_chars_and_more.txt"), "cut");
-    EXPECT_THAT([&] { baggage.ReadItem(loose); }, ThrowsMessage<EBaggage>(HasSubstr("TBaggageStream.Create failed")));
-    EXPECT_THROW(baggage.ReadItem(loose, smAbortOnExcept), EAbort);
-    EXPECT_EQ(baggage.ReadItem(loose, smExternal), "disk");
+    EXPECT_THROW(baggage.ReadItem(loose), EBaggage);
+
+    TBaggage inMemory;
+    TMemoryStream course(TContainerWriter().Add("a.txt", "x").Bytes());
+    inMemory.Open(course);
+    EXPECT_THROW(inMemory.ReadItem(loose), EBaggage);
 }
 
 TEST_F(Container, ProbesExecutables)
