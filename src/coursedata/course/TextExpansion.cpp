@@ -132,7 +132,9 @@ public:
             const QString argument = text[letterAt] == u'F' ? text.mid(letterAt + 1, 1) : QString();
             const QString value = ValueOfCode(text[letterAt], argument);
             text.replace(at, Prefix.size() + 1 + argument.size(), value);
-            at = text.indexOf(Prefix, at + value.size());
+            // The search goes on two characters after the code, whatever took its place: a code right behind one
+            // that became "?" or nothing is left as written.
+            at = text.indexOf(Prefix, at + Prefix.size());
         }
         return text;
     }

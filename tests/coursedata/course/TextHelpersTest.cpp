@@ -38,7 +38,9 @@ TEST(TextExpansion, FillsInTheResultsOfANode)
         {101, "[(0)a|b|c]", "«error»"},
         {5, "[(1)a|b|c] [(2)d] [(3)e]", "c d «error»"},
         {30, "[(1)a|b|c]", "«error»"},
-        {7, "\\RX\\RG\\RP\\RW\\RF0 \\RF1 \\R", "77?42 «unknown» \\R"},
+        // After a code the search goes on two characters further, so a short value leaves the next code.
+        {7, "\\RX\\RG\\RP\\RW\\RF0 \\RF1 \\R", "7\\RG?\\RW42 «unknown» \\R"},
+        {75, "\\RX\\RG", "7575"},
     };
     for (const auto& [score, text, expected] : cases) {
         TNode node;
@@ -47,6 +49,7 @@ TEST(TextExpansion, FillsInTheResultsOfANode)
         EXPECT_EQ(ExpandResultRanges(text, &node), expected);
     }
     EXPECT_EQ(ExpandResultRanges("[(0)a] \\RX \\RY \\RP", nullptr), QString("«unassigned» ? \\R0 «unknown»"));
+    EXPECT_EQ(ExpandResultRanges("\\RX\\RX \\RZ\\RX \\RY\\RX", nullptr), "?\\RX \\RX \\R0?");
     EXPECT_EQ(FailureOf([] { ExpandResultRanges("[(4)a]", nullptr); }), "Range specifier missing!");
     EXPECT_EQ(ExpandExtroProps("[$ExtroProp2].[$ExtroProp6][$extroprop2]", TNode()), "a\r\nb.[$extroprop2]");
 }
