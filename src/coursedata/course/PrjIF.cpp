@@ -10,13 +10,14 @@
 
 namespace {
 
-TUnitList* FindUnitBelow(TUnitList& unit, int unitParentID, bool isRoot, int id, int parentID)
+// The course is the parent of the top-level units, as in the plan, whose node keys the screens ask with.
+TUnitList* FindUnitBelow(TUnitList& unit, int unitParentID, int id, int parentID)
 {
     const int unitID = unit.GetID();
     if (unitID == id && (parentID == 0 || parentID == unitParentID))
         return &unit;
     for (const auto& child : unit.Children)
-        if (TUnitList* found = FindUnitBelow(*child, isRoot ? 0 : unitID, false, id, parentID))
+        if (TUnitList* found = FindUnitBelow(*child, unitID, id, parentID))
             return found;
     return nullptr;
 }
@@ -138,7 +139,7 @@ TUnitList* TProjectInterface::FindUnit(int id, int parentID) const
 {
     if (!record_.Course || record_.Course->Tag != "course")
         return nullptr;
-    return FindUnitBelow(*record_.Course, 0, true, id, parentID);
+    return FindUnitBelow(*record_.Course, 0, id, parentID);
 }
 
 std::string TProjectInterface::GetUnitProperty(int id, int parentID, std::string_view name) const

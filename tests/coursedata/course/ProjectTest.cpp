@@ -19,6 +19,9 @@ TEST(Project, ReadsItsRecordAndFindsUnits)
     EXPECT_EQ(project.GetUnitProperty(12, 0, "name"), "first");
     EXPECT_EQ(project.GetUnitProperty(12, 5, "name"), "second");
     EXPECT_EQ(project.FindUnit(12, 6), nullptr);
+    EXPECT_EQ(project.GetUnitProperty(5, 1, "ID"), "5");
+    EXPECT_EQ(project.FindUnit(5, 4), nullptr);
+    EXPECT_EQ(project.FindUnit(1, 0), project.GetCourse());
 }
 
 TEST(Project, ChoosesTheTranslationLanguage)
