@@ -108,11 +108,11 @@ QString TDictionaryInterface::BackupFile() const
     return ChangeFileExt(DataFile(), ".~cds");
 }
 
-void TDictionaryInterface::Open(bool)
+void TDictionaryInterface::Open(bool onlyIfPresent)
 {
     language_ = ProjectInterface().GetCourseLanguage();
     if (clientDataMode_) {
-        OpenClientData();
+        OpenClientData(onlyIfPresent);
     } else {
         Table().SetTableName(TableName);
         Table().Open();
@@ -121,7 +121,7 @@ void TDictionaryInterface::Open(bool)
     CheckAudioItem();
 }
 
-void TDictionaryInterface::OpenClientData()
+void TDictionaryInterface::OpenClientData(bool onlyIfPresent)
 {
     for (const QString& file : {DataFile(), BackupFile()}) {
         if (!FileExists(file))
@@ -135,7 +135,22 @@ void TDictionaryInterface::OpenClientData()
                               MessageIcon::Error);
         }
     }
-    BuildDictionaryDataFile();
+    if (onlyIfPresent && !Baggage().FileExists(TableName))
+        StartEmptyDictionary();
+    else
+        BuildDictionaryDataFile();
+}
+
+// For a course without a dictionary of its own. It is written once the learner adds a word.
+void TDictionaryInterface::StartEmptyDictionary()
+{
+    using enum TDataSet::ColumnType;
+    data_ = TDataSet({{"ID", Integer},
+                      {"LANGUAGE", SmallInteger},
+                      {"WORD", Text},
+                      {"ARTICLE", SmallInteger},
+                      {"GENDER", SmallInteger}});
+    modified_ = false;
 }
 
 void TDictionaryInterface::BuildDictionaryDataFile()

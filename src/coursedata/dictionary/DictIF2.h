@@ -51,6 +51,7 @@ public:
     QString DictionaryFolder;
     void UseClientData() { clientDataMode_ = true; }
     // A damaged "Data.cds" is reported and set aside; its backup, or else the course's table, takes its place.
+    // With onlyIfPresent, a course without that table has an empty dictionary.
     void Open(bool onlyIfPresent) override;
     void BuildIndex();
     // Writes "Data.cds" if it has changed. Close does so too; the destructor does not.
@@ -115,7 +116,8 @@ private:
     TDictionaryStore Store() const;
     QString DataFile() const;
     QString BackupFile() const;
-    void OpenClientData();
+    void OpenClientData(bool onlyIfPresent);
+    void StartEmptyDictionary();
     void BuildDictionaryDataFile();
     void DetermineLayout();
     void CheckAudioItem() const;

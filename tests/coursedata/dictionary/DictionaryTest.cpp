@@ -1,6 +1,7 @@
 #include "coursedata/dictionary/DictIF2.h"
 #include "coursedata/dictionary/DictionaryScanner.h"
 #include "platform/core/Files.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Streams.h"
 #include "platform/core/Zip.h"
 #include "support/smallcourse/SmallCourse.h"
@@ -113,6 +114,39 @@ TEST_F(Dictionary, TheLearnersWordsSurviveARestartAndADamagedFile)
     TMemoryStream stream(damaged);
     EXPECT_THROW(dictionary->LoadFromFile(stream), EDataSetError);
     EXPECT_EQ(dictionary->GenRunTimeWordID(), id + 1);
+}
+
+TEST(DictionaryOfACourseWithoutOne, StartsEmptyAndKeepsTheLearnersWords)
+{
+    const TSmallCourse course;
+    const TTempFolder folder;
+    std::unique_ptr<TDictionaryInterface> dictionary;
+    // As at the start of a run. An earlier one ends first.
+    const auto start = [&](bool onlyIfPresent) -> TDictionaryInterface& {
+        if (dictionary)
+            dictionary->Close();
+        dictionary.reset();
+        dictionary = std::make_unique<TDictionaryInterface>();
+        dictionary->DictionaryFolder = folder.Path("words");
+        dictionary->UseClientData();
+        dictionary->Open(onlyIfPresent);
+        dictionary->BuildIndex();
+        return *dictionary;
+    };
+    EXPECT_THROW(start(false), ETableError);
+    dictionary.reset();
+
+    EXPECT_EQ(start(true).BrowseList().Count(), 0);
+    start(true);
+    EXPECT_FALSE(FileExists(folder.Path("words/Data.cds")));
+    const int id = dictionary->GenRunTimeWordID();
+    dictionary->AddEntry(id, {}, 1, "tea");
+    dictionary->SetTranslations(id, "Tea, please.", {"thé"});
+
+    start(true);
+    EXPECT_EQ(dictionary->GetGender(id), 1);
+    EXPECT_EQ(dictionary->GetTranslations(id)->Primary, "thé");
+    EXPECT_EQ(dictionary->GetSentence(id), "Tea, please.");
 }
 
 TEST_F(Dictionary, AnArchiveAddsStarredWordsAndWritesNothingOutside)
