@@ -196,8 +196,12 @@ void TDictionaryInterface::ImportArchive(TSortedIDList& ids, const QString& file
 void TDictionaryInterface::MergeDataStream(TSortedIDList& ids, const TDataSet& source)
 {
     TDataSet& data = ClientData();
-    QStringList columns{"TRANSCRIPTION", "INFOFLAGS", "WORDLEVEL", "CONTENTFEATURES", "SENTENCE", "ARTICLE",
-                        "GENDER",        "MEDIA_M",   "MEDIA_F",   "MEDIA_M_2",       "MEDIA_F_2"};
+    QStringList columns{"TRANSCRIPTION", "INFOFLAGS", "WORDLEVEL", "CONTENTFEATURES", "SENTENCE",
+                        "MEDIA_M",       "MEDIA_F",   "MEDIA_M_2", "MEDIA_F_2"};
+    // The new entry keeps no article code of the list, and takes its grammar flags only in the layout whose
+    // entries carry their language.
+    if (keyLayout_ == TKeyLayout::ByID)
+        columns << "GENDER";
     for (const TLanguage language : ProjectInterface().GetTranslationLanguageSet()) {
         for (const char* prefix :
              {"PRIMARYTRANSLATION_", "SECONDARYTRANSLATION_", "TRANSLATIONSENTENCE_", "TRANSLATION_"})

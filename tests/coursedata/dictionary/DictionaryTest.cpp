@@ -165,6 +165,33 @@ TEST_F(Dictionary, AnArchiveAddsStarredWordsAndWritesNothingOutside)
     EXPECT_TRUE(folder.Names("words").contains("x.mp3"));
 }
 
+TEST_F(Dictionary, AMergedWordKeepsNoArticleAndItsGrammarFlagsOnlyBesideALanguage)
+{
+    for (const bool withLanguage : {true, false}) {
+        std::vector<Column> columns{Column::Integer("ID").Key(), Column::String("WORD"), Column::SmallInt("ARTICLE"),
+                                    Column::SmallInt("GENDER")};
+        std::vector<TCell> house{1, "house", 2, 4};
+        if (withLanguage) {
+            columns.push_back(Column::SmallInt("LANGUAGE"));
+            house.push_back(LANG_ENGLISH);
+        }
+        Use(TTableWriter("_DCT", columns).Row(house));
+        if (dictionary)
+            dictionary->Close();
+        QDir(folder.Path("words")).removeRecursively();
+
+        TSortedIDList ids;
+        ids.Add(1);
+        const QString list = folder.Write("list.cds", Start().ExportEntries(ids));
+        dictionary->ImportArchive(ids, list);
+        const TDictionaryInfo* merged = dictionary->FindWord("house*");
+        ASSERT_TRUE(merged);
+        EXPECT_EQ(merged->Article, 0);
+        EXPECT_EQ(merged->Gender, withLanguage ? 4 : 0);
+        EXPECT_EQ(dictionary->GetArticle(1), 2);
+    }
+}
+
 TEST_F(Dictionary, AWordListBringsTranslationsForWhichTheCourseHasNoColumn)
 {
     const TTranslations translations{"maison", "foyer", "Chez soi."};
