@@ -36,7 +36,7 @@ public:
     TWAVSource(TStream& stream, const TWAVFileInfo& info, QString fileName)
         : TSoundSource({info.Format.Channels, info.Format.SamplesPerSec,
                         info.Format.FormatTag == WaveFormatTag::Pcm ? info.Format.BitsPerSample : 16},
-                       Round(info.SampleCount * 1000.0 / info.Format.SamplesPerSec)),
+                       info.SampleCount, Round(info.SampleCount * 1000.0 / info.Format.SamplesPerSec)),
           stream_(stream), info_(info), fileName_(std::move(fileName))
     {}
 
@@ -71,8 +71,8 @@ class TMP3Source : public TSoundSource
 {
 public:
     TMP3Source(TStream& stream, const TMP3HeaderInfo& info, const QString& fileName)
-        : TSoundSource({info.Channels, info.SampleRate, 16}, info.Length), stream_(stream), size_(stream.Size()),
-          info_(info), fileName_(ExtractFileName(fileName))
+        : TSoundSource({info.Channels, info.SampleRate, 16}, info.Samples, info.Length), stream_(stream),
+          size_(stream.Size()), info_(info), fileName_(ExtractFileName(fileName))
     {}
 
 private:
@@ -152,7 +152,7 @@ std::string TSoundSource::Read(int64_t firstFrame, int64_t count, const TWaveFor
     const int framesPerBlock = FramesPerBlock();
     const int frameSize = format_.BlockAlign();
     std::string bytes;
-    for (int64_t frame = firstFrame, end = firstFrame + count; frame < end;) {
+    for (int64_t frame = firstFrame, end = std::min(firstFrame + count, frames_); frame < end;) {
         if (const int64_t index = frame / framesPerBlock; index != blockIndex_) {
             block_ = DecodeBlock(index);
             blockIndex_ = index;

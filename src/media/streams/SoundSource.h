@@ -14,12 +14,16 @@ public:
 
     const TWaveFormat& NativeFormat() const { return format_; }
     int Length() const { return length_; }
+    int64_t Frames() const { return frames_; }
 
-    // Up to `count` sample frames in the target's channels and width; fewer only at the end of the sound.
+    // Up to `count` sample frames in the target's channels and width; fewer only at the end of the sound, after
+    // Frames(), even where its last block holds more.
     std::string Read(int64_t firstFrame, int64_t count, const TWaveFormat& target);
 
 protected:
-    TSoundSource(const TWaveFormat& format, int length) : format_(format), length_(length) {}
+    TSoundSource(const TWaveFormat& format, int64_t frames, int length)
+        : format_(format), frames_(frames), length_(length)
+    {}
 
     // Sound is decoded in blocks of equal length, of which only the last may be short. Beyond it they are empty.
     virtual int FramesPerBlock() const = 0;
@@ -27,6 +31,7 @@ protected:
 
 private:
     TWaveFormat format_;
+    int64_t frames_;
     int length_; // ms
     std::string block_;
     int64_t blockIndex_ = -1;

@@ -113,6 +113,13 @@ int64_t TBasicWAVStream::MsToFrames(double ms) const
     return int64_t(SamplesPerSec() * ms / 1000);
 }
 
+int64_t TBasicWAVStream::EndFrame() const
+{
+    if (endPos_ < length_ || !source_)
+        return MsToFrames(endPos_);
+    return source_->Frames();
+}
+
 double TBasicWAVStream::FramesToMs(int64_t frames) const
 {
     return SamplesPerSec() > 0 ? double(frames) * 1000 / SamplesPerSec() : 0;
@@ -196,7 +203,8 @@ void TWAVStream::SetPosition(int ms)
 
 void TWAVStream::BuildMemoryImage()
 {
-    StartImage(DecodeData(frame_, MsToFrames(std::max(0, EndPos() - StartPos()))));
+    const int64_t frames = EndPos() < Length() ? MsToFrames(std::max(0, EndPos() - StartPos())) : EndFrame() - frame_;
+    StartImage(DecodeData(frame_, frames));
 }
 
 void TWAVStream::StartImage(std::string_view samples)
@@ -228,7 +236,7 @@ int TBufferedWAVStream::Read(void* buffer, int count)
     if (count > bufferSize_ / 2)
         throw Exception(
             Format("TBufferedWAVStream.Read: Count > %d (%s)!", bufferSize_ / 2, ExtractFileName(FileName())));
-    const int64_t remaining = MsToFrames(EndPos()) - frame_;
+    const int64_t remaining = EndFrame() - frame_;
     if (remaining <= 0 || count <= 0)
         return 0;
 

@@ -58,6 +58,8 @@ protected:
     // Sample frames are exact where milliseconds are not, so all positions inside are counted in them.
     int64_t MsToFrames(double ms) const;
     double FramesToMs(int64_t frames) const;
+    // An end position at the length is the end of the sound, which may lie a fraction of a millisecond behind it.
+    int64_t EndFrame() const;
     std::string DecodeData(int64_t firstFrame, int64_t frames);
 
     TWaveFormat format_{0, 0, 0};

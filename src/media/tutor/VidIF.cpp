@@ -145,8 +145,10 @@ void TVideoInterface::PlayAudio(const QString& path, int start, int end)
     const auto stream = std::make_shared<TBufferedWAVStream>();
     stream->StreamModes = {smReadAhead, smCacheAfterRead};
     stream->SetFileName(path);
-    stream->SetStartPos(start);
-    stream->SetEndPos(end != 0 ? end : stream->Length());
+    if (start != 0 || end != 0) {
+        stream->SetStartPos(start);
+        stream->SetEndPos(end != 0 ? end : stream->Length());
+    }
 
     TAudioPlayer& player = GetAudioPlayer();
     player.OnEnd = EndHandler();

@@ -105,6 +105,20 @@ TEST(WavStream, HoldsTheSpanOfACourseItem)
     EXPECT_EQ(stream.Channels(), 1);
 }
 
+TEST(WavStream, EndsAtTheLastSampleUnlessCutBefore)
+{
+    const TSamples sound = Noise(3000); // 136.05 ms
+    EXPECT_EQ(Samples(*Opened(WavFile(sound))), sound);
+    const auto stream = Opened<TBufferedWAVStream>(WavFile(sound));
+    EXPECT_EQ(ReadInPieces(*stream, 512), sound);
+    stream->SetStartPos(100);
+    stream->SetEndPos(stream->Length());
+    EXPECT_EQ(ReadInPieces(*stream, 512), Part(sound, 2205, 795));
+    stream->SetStartPos(100);
+    stream->SetEndPos(120);
+    EXPECT_EQ(ReadInPieces(*stream, 512), Part(sound, 2205, 441));
+}
+
 TEST(WavStream, WalksOddChunksAndPlaysWhatIsThere)
 {
     const TSamples sound = Noise(2205);

@@ -51,9 +51,10 @@ struct TFakeDisplay : IVideoDisplay
     int Shown = 0;
 };
 
+// 136.05 ms: the last samples lie behind the last whole millisecond.
 TSamples Sound(unsigned seed)
 {
-    return Noise(4410, seed);
+    return Noise(3000, seed);
 }
 
 TContainerWriter TutorCourse()
