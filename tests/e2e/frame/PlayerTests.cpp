@@ -23,6 +23,8 @@
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <exception>
+#include <iostream>
 
 using namespace TinyCourse;
 using testing::HasSubstr;
@@ -341,9 +343,35 @@ TEST_P(EveryStoreAndLayout, KeepsPlaceAndScoreAndWindow)
 INSTANTIATE_TEST_SUITE_P(Player, EveryStoreAndLayout,
                          testing::Combine(AllStores, testing::Values(Layout::Classic, Layout::FaceLift)));
 
+// When the test fails while a Player runs, says what the Player's threads are doing before the Player is ended.
+class TThreadsOnFailure
+{
+public:
+    explicit TThreadsOnFailure(std::optional<TPlayerRun>& run) : run_(run) {}
+    ~TThreadsOnFailure()
+    {
+        if ((std::uncaught_exceptions() > exceptions_ || testing::Test::HasFailure()) && run_ && run_->IsRunning())
+            std::cerr << "The Player's threads:\n" << Threads() << std::flush;
+    }
+
+private:
+    std::string Threads() const
+    {
+        try {
+            return RunTool({"gdb", "--batch", "--nx", "-p", QString::number(run_->Id()), "-ex", "thread apply all bt"});
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+    }
+
+    std::optional<TPlayerRun>& run_;
+    int exceptions_ = std::uncaught_exceptions();
+};
+
 // tools/kill-player sets PLAYER_KILLS for a long run.
 TEST_P(EveryStore, SurvivesKillsAtRandomMoments)
 {
+    const TThreadsOnFailure threads(Run);
     Install(GetParam());
     const std::int64_t launched = GetTickCount();
     Start();
