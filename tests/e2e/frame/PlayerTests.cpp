@@ -392,9 +392,8 @@ TEST_P(EveryStore, SurvivesKillsAtRandomMoments)
         Run->Signal(SIGKILL);
         ASSERT_TRUE(Run->WaitForExit());
         ASSERT_EQ(StoredScore(), FullScore);
-        if (GetParam() == Store::Zipped) {
-            ASSERT_TRUE(WaitFor([&] { return Desktop.FindWindow("AppOpenButton").isEmpty(); }));
-        }
+        // Also so that the next Player does not find the killed one's profile dialog.
+        Desktop.WaitUntilNoWindowIsListed();
     }
     EXPECT_EQ(Start(), FirstExercise);
 }

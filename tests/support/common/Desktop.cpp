@@ -4,6 +4,8 @@
 #include "platform/core/Format.h"
 #include "support/common/WaitFor.h"
 
+#include <iostream>
+
 namespace {
 
 std::optional<QByteArray> Variable(const char* name)
@@ -31,10 +33,7 @@ TDesktop::TDesktop(TSize screen, int scale)
     qputenv("DISPLAY", ':' + QByteArray::fromStdString(server_.Output()).trimmed());
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
-
-    windowManager_.emplace(QStringList{"openbox", "--sm-disable", "--startup", "echo ready"});
-    if (!WaitFor([&] { return windowManager_->Output().ends_with("ready\n"); }))
-        throw Exception("The window manager did not start: " + QString::fromStdString(windowManager_->Errors()));
+    StartWindowManager();
 
     // A second layout, as a learner of Russian has, so that xdotool types its letters as keys of that group. Without
     // it xdotool rebinds a spare key for each such letter, and a program that reads the map late can miss the letter.
@@ -46,6 +45,31 @@ TDesktop::~TDesktop()
     Restore("DISPLAY", display_);
     Restore("QT_QPA_PLATFORM", platform_);
     Restore("QT_SCALE_FACTOR", scaleFactor_);
+}
+
+void TDesktop::StartWindowManager()
+{
+    windowManager_.emplace(QStringList{"openbox", "--sm-disable", "--startup", "echo ready"});
+    if (!WaitFor([&] { return windowManager_->Output().ends_with("ready\n"); }))
+        throw Exception("The window manager did not start: " + QString::fromStdString(windowManager_->Errors()));
+}
+
+void TDesktop::WaitUntilNoWindowIsListed()
+{
+    constexpr int ForgetMs = 2000;
+    // wmctrl fails on a listed window that is gone.
+    const auto listsNone = [] {
+        TChildProcess list({"wmctrl", "-l"});
+        return list.WaitForExit() == 0 && list.Output().empty();
+    };
+    if (WaitFor(listsNone, ForgetMs))
+        return;
+    std::cerr << "The window manager still lists a window that is gone, and starts anew." << std::endl;
+    windowManager_.reset();
+    StartWindowManager();
+    if (!WaitFor(listsNone))
+        throw Exception("The window manager lists windows after a new start: " +
+                        QString::fromStdString(RunTool({"xwininfo", "-root", "-children"})));
 }
 
 QString TDesktop::FindWindow(const QString& titlePattern) const

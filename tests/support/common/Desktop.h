@@ -64,7 +64,14 @@ public:
     void SaveScreenshot(const QString& pngPath) const;
     QString Xdotool(const QStringList& arguments) const;
 
+    // Waits until the window manager lists no window, as it does once every program on the desktop has ended. One
+    // that was taking on a window as its program was killed may list it for good, and take the next program's window,
+    // which the X server gives the same ID, for that one and never show it: then the window manager starts anew.
+    void WaitUntilNoWindowIsListed();
+
 private:
+    void StartWindowManager();
+
     // The display and platform that programs got before; nothing where there was none.
     std::optional<QByteArray> display_;
     std::optional<QByteArray> platform_;
