@@ -260,6 +260,24 @@ TEST_F(Profile, FolderStoreKeepsThePlanOfEachCourseThatSharesIt)
     EXPECT_TRUE(Course.Boxes.Texts.isEmpty());
 }
 
+// The course's waiting plan comes back also where the plan in the folder cannot be read. Shift and Ctrl set it aside
+// with the rest.
+TEST_F(Profile, FolderStoreTakesBackItsWaitingPlanBehindAnUnreadableOne)
+{
+    const QString parked = "SagiPlan." + ProjectKey() + ".xml";
+    const auto store = Open(Store::Folder);
+    Files.Write(parked, PlanWithScore(60).Document.SaveToBytes());
+    Files.Write("SagiPlan.xml", "<?xml?>\n<course ID=\"1\">\n");
+    EXPECT_EQ(RestoredScore(*store), 60);
+    EXPECT_EQ(Course.Boxes.Texts.size(), 1);
+    EXPECT_THAT(Files.Names(), ElementsAre("SagiPlan.xml", "SagiPlan.xml.unread"));
+
+    Files.Write(parked, PlanWithScore(60).Document.SaveToBytes());
+    store->SetPlanAside();
+    EXPECT_THAT(Files.Names(),
+                testing::UnorderedElementsAre(parked + ".unread", "SagiPlan.xml.unread", "SagiPlan.xml.unread2"));
+}
+
 // A run that ends before its close keeps its options beside its first plan, so that the next start is no first one.
 TEST_F(Profile, FolderStoreWritesTheOptionsWithTheFirstPlan)
 {

@@ -36,17 +36,18 @@ bool TFolderStore::RestorePlan(const TPlanLoader& load)
     TakeBackParkedPlan();
     const QString path = PathOf(PlanFileName);
     TUnitList document;
-    if (!FileExists(path) || !ReadPlan(document, path, [&] { return ReadFileBytes(path); })) {
-        SetPlanAside();
-        return false;
-    }
+    // A plan of this course that waits in the folder comes next.
+    const auto setAside = [&] {
+        SetFolderPlanAside();
+        return TakeBackParkedPlan() && RestorePlan(load);
+    };
+    if (!FileExists(path) || !ReadPlan(document, path, [&] { return ReadFileBytes(path); }))
+        return setAside();
 
     const QStringList changes = ChangeFiles();
     const QStringList damaged = MergeChanges(document, changes);
-    if (!load(document)) {
-        SetPlanAside();
-        return false;
-    }
+    if (!load(document))
+        return setAside();
     for (const QString& file : damaged)
         ShowError(Format("The change file %s is damaged, and is kept as %s.", file, SetFileAside(file)));
     if (document.GetCurrentID() != 0) {
@@ -102,17 +103,29 @@ void TFolderStore::ParkOtherCoursesPlan() const
             throw EWriteError(Format("Cannot delete %s: %s", file, plan.errorString()));
 }
 
-void TFolderStore::TakeBackParkedPlan() const
+QString TFolderStore::ParkedPath() const
 {
-    const QString parked = PathOf(ParkedFileName(ProjectInterface().GetProjectKey()));
-    if (FileExists(PathOf(PlanFileName)) || !FileExists(parked))
-        return;
+    return PathOf(ParkedFileName(ProjectInterface().GetProjectKey()));
+}
+
+bool TFolderStore::TakeBackParkedPlan() const
+{
+    if (FileExists(PathOf(PlanFileName)) || !FileExists(ParkedPath()))
+        return false;
     for (const QString& file : ChangeFiles())
         SetFileAside(file);
-    ReplaceFile(parked, PathOf(PlanFileName));
+    ReplaceFile(ParkedPath(), PathOf(PlanFileName));
+    return true;
 }
 
 void TFolderStore::SetPlanAside()
+{
+    SetFolderPlanAside();
+    if (FileExists(ParkedPath()))
+        SetFileAside(ParkedPath());
+}
+
+void TFolderStore::SetFolderPlanAside() const
 {
     FinishCheckpoint();
     ParkOtherCoursesPlan();

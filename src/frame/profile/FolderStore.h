@@ -22,7 +22,11 @@ public:
 private:
     // The folder serves every course that is started with it. A plan of another course waits for that course.
     void ParkOtherCoursesPlan() const;
-    void TakeBackParkedPlan() const;
+    QString ParkedPath() const;
+    // False when no plan of this course waits.
+    bool TakeBackParkedPlan() const;
+    // The plan in the folder and its change files.
+    void SetFolderPlanAside() const;
     QStringList ChangeFiles() const;
     QStringList MergeChanges(TUnitList& document, const QStringList& files) const;
     void FinishCheckpoint() const;

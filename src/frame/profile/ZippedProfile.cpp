@@ -88,6 +88,7 @@ void TZippedProfile::OverrideCourseSettings() const
     constexpr std::array guarded = {"ChildExecutable", "HelpPath", "BaseRegistryKey"};
     TPropertyTrustee& settings = *ProjectInterface().GetOptions();
     std::vector<TVariant> courseValues;
+    courseValues.reserve(guarded.size());
     for (const char* name : guarded)
         courseValues.push_back(settings.GetValue(name));
     settings.LoadValues(DecodeTextFile(Member(SettingsFileName)));

@@ -527,6 +527,24 @@ TEST_F(Player, SetsACutPlanAsideAndKeepsAnotherCoursesPlanForIt)
     EXPECT_EQ(reread(ReadFileBytes(DesktopPlanFolder() + "/SagiPlan.ABC_0_17.xml")), firstCoursesPlan);
 }
 
+// The first run is killed once its plan is there: the next start has the plan and asks for no branch again.
+TEST_F(Player, AsksForTheBranchOnceAlsoWhenTheFirstRunIsKilled)
+{
+    Install(Store::Folder, Layout::Classic, "BranchSelectionItems = \"Greetings,1100|Travel,1200\"");
+    Launch();
+    ASSERT_TRUE(WaitFor([&] { return IsDialogActive(Title); }));
+    Desktop.Key("space");
+    Desktop.Key("Return");
+    ASSERT_EQ(Run->NextNode(), Root);
+    ASSERT_TRUE(WaitFor([&] { return FileExists(PlanPath()); }));
+    End(SIGKILL);
+
+    Launch();
+    EXPECT_EQ(Run->NextNode(), Root);
+    EXPECT_THAT(StoredPlan(), Not(HasSubstr("Travel")));
+    End(SIGTERM);
+}
+
 // A learner who takes turns with two courses on the same "/FILE" folder finds each where they left it.
 TEST_F(Player, TwoCoursesInOneFolderEachKeepTheirPlan)
 {
