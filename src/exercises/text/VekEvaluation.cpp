@@ -163,15 +163,16 @@ TExerciseResult TVekControl::EvaluateTyped()
     CloseEditor();
     errors_.clear();
     TExerciseResult result{.Total = int(layout_.Gaps.size()), .Answered = Count(layout_.Gaps, HasEntry)};
-    int points = 0;
+    // A gap that no sentence can check keeps what was typed, and costs nothing.
+    result.Correct = result.Answered;
+    int points = result.Answered * FullPenalty;
     for (int index = 0; index < result.Total; ++index) {
         TGapPos& gap = layout_.Gaps[index];
         const auto check = HasEntry(gap) ? CheckGap(gap, gap.Entry, false) : std::nullopt;
-        const bool right = check && check->Category == CheckCategory::Terrific;
-        points += check ? FullPenalty - Penalty(*check) : 0;
-        result.Correct += right;
-        gap.CheckedWrong = HasEntry(gap) && !right;
-        if (check && !right && !State().Has(ControlState::SilentCheck))
+        gap.CheckedWrong = check && check->Category != CheckCategory::Terrific;
+        points -= check ? Penalty(*check) : 0;
+        result.Correct -= gap.CheckedWrong;
+        if (gap.CheckedWrong && !State().Has(ControlState::SilentCheck))
             errors_.emplace(index, *check);
     }
     result.Score = MulDiv(points, 100, result.Total * FullPenalty);

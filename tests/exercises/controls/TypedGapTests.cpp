@@ -128,13 +128,22 @@ TEST_F(TypedGaps, SolvingALockedExerciseOpensNoEditor)
     EXPECT_FALSE(control.findChild<QLineEdit*>()->isVisible());
 }
 
-TEST_F(TypedGaps, AnswersFollowTheirKeysAndAMissingSentenceIsWrong)
+TEST_F(TypedGaps, AnswersFollowTheirKeysAndOneWithoutItsSentenceStaysAsTyped)
 {
     TVekControl& control = AddText(Answer, "{#09 x}\n{#02 non}\n{#01 oui}", {R"("oui")", R"("non")"});
     Click(GapAt(control, 0));
     Type("x\tnon\toui");
-    EXPECT_EQ(control.Evaluate(), (TExerciseResult{3, 2, 3, 67}));
+    EXPECT_EQ(control.Evaluate(), (TExerciseResult{3, 3, 3, 100}));
     EXPECT_THAT(Course.Boxes.Texts, ElementsAre("Sentence #09 not found."));
+    EXPECT_FALSE(control.Layout().Gaps[0].CheckedWrong);
+    EXPECT_THAT(Entries(control), ElementsAre("x", "non", "oui"));
+    control.hide();
+
+    // The case error weighs 2, in an answer of 3 characters 87.
+    TVekControl& wrong = AddText(Answer, "{#09 x}\n{#02 non}\n{#01 oui}", {R"("oui")", R"("non")"});
+    Click(GapAt(wrong, 0));
+    Type("x\tnon\tOui");
+    EXPECT_EQ(wrong.Evaluate(), (TExerciseResult{3, 2, 3, 71}));
 
     TVekControl& unanswered = AddText(Answer, "{#09 x}\n{#02 non}\n{#01 oui}", {R"("oui")", R"("non")"});
     unanswered.hide();
