@@ -19,6 +19,14 @@ std::optional<TMatchInfo> FindBestPairing(const TTypedText& typed, const TSenten
     return best;
 }
 
+// A known wrong answer is never shown as the right one, not even when it is listed first. Null when all are.
+const TKorrAnswer* FirstRightAnswer(const TSentence& sentence)
+{
+    const auto right =
+        std::ranges::find_if(sentence.CheckingAnswers, [](const auto& answer) { return answer->FID().empty(); });
+    return right == sentence.CheckingAnswers.end() ? nullptr : right->get();
+}
+
 // What the corrected sentence makes of a group that nothing typed has decided.
 struct TOpenGroupRule
 {
@@ -59,19 +67,24 @@ std::optional<TSentenceErrorInfo> CheckSentence(std::string_view typedText, cons
     const TTypedText typed(typedText);
     const std::optional<TMatchInfo> best = FindBestPairing(typed, sentence, options);
 
-    // The first answer stands in when none comes close, or only a known wrong one.
+    // The first right answer stands in when none comes close, or only a known wrong one.
     const bool followsPairing = best && !best->Score.HasFID;
-    const TKorrAnswer& rightAnswer = followsPairing ? *best->Answer : *sentence.CheckingAnswers.front();
-    TGroupChoices choices = followsPairing ? MarkPairingChoices(*best) : TGroupChoices(rightAnswer);
+    const TKorrAnswer* rightAnswer = followsPairing ? best->Answer : FirstRightAnswer(sentence);
+    // The punctuation check adds to what the pairing chose, and the corrected sentence follows both.
+    std::optional<TGroupChoices> choices;
+    if (best)
+        choices = MarkPairingChoices(*best);
 
     TSentenceErrorInfo result;
     TOpenGroupRule rule{.ShowsOptionalParts = options.Has(CheckOption::OptionalParts)};
     if (options.Has(CheckOption::ErrorInfo)) {
-        result = best ? BuildErrorInfo(typed, *best, choices) : BuildErrorInfo(typed);
+        result = best ? BuildErrorInfo(typed, *best, *choices) : BuildErrorInfo(typed);
         rule.AddsNoWords = best && IsComplete(*best);
     }
-    if (options.Has(CheckOption::CorrectedText))
-        result.Corrected = BuildCorrectedText(rightAnswer, choices, rule, sentence.Language);
+    if (options.Has(CheckOption::CorrectedText) && rightAnswer) {
+        result.Corrected = BuildCorrectedText(*rightAnswer, followsPairing ? *choices : TGroupChoices(*rightAnswer),
+                                              rule, sentence.Language);
+    }
     result.ID = sentence.ID;
     return result;
 }

@@ -54,7 +54,7 @@ struct TErrorPosInfo
 struct TSentenceErrorInfo
 {
     std::string ID;
-    std::string Corrected;
+    std::string Corrected; // empty when every answer is a known wrong one
     std::vector<TErrorPosInfo> Positions;
     std::string Message; // the category's name; for the two Specified categories the answer's FID, if any
     CheckCategory Category = CheckCategory::Nothing;

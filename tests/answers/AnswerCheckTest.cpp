@@ -105,6 +105,9 @@ const TCase Cases[] = {
     {Es, "Tengo frío&E3=Soy muy frío", "Soy muy frío", Specified, "", "All@0+12", "Tengo frío"},
     {Es, "Tengo frío&E3=Soy muy frío", "muy Soy frío", ErrorAndSpecified, "Bad Position=1", "All@0+12", "Tengo frío"},
     {En, "E4=a cut&a cat", "a cot", Spell, "Spelling=1", "Spelling@2+3", "a cat"},
+    {En, "E4=a cut&a cat", "a cut", Specified, "", "All@0+5", "a cat"},
+    {En, "E4=a cut&a cat", "", Nothing, "", "All@0+0", "a cat"},
+    {En, "E4=a cut&E5=a cot", "a cut", Specified, "", "All@0+5", ""},
     {En, "we eat fish&E5=fish we eat daily", "fish we eat", BadPosition, "Bad Position=1", "All@0+11", "we eat fish"},
 };
 // clang-format on

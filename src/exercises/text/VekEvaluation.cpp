@@ -285,9 +285,11 @@ bool TVekControl::SolveTyped(bool immediate)
         const auto check = wanted || gap.Visited ? CheckGap(gap, all ? QString() : gap.Entry, true) : std::nullopt;
         if (!check || check->Category == CheckCategory::Terrific)
             continue;
-        if (wanted)
+        // Of a sentence that has only known wrong answers, the learner keeps what was typed.
+        const bool solvable = !check->Corrected.empty();
+        if (wanted && solvable)
             gap.Entry = AnsiToWide(check->Corrected);
-        solved &= wanted;
+        solved &= wanted && solvable;
     }
     if (solved && IsSolved())
         IncludeState(ControlState::AllRight);

@@ -118,6 +118,17 @@ TEST_F(TypedGaps, AreSolvedOneAtATime)
     EXPECT_EQ(control.Evaluate().Score, 100);
 }
 
+TEST_F(TypedGaps, KeepWhatWasTypedWhereEveryAnswerIsAKnownWrongOne)
+{
+    TVekControl& control = AddText(FillIn, "Il {va} {est}");
+    control.ExerciseData = ParseExerciseData(
+        R"({ /EXTYPE=2 { { /ID=#01 { /FID=E1 {"vas"} } } { /ID=#02 { /FID=E2 {"es"} } {{"est"}} } } })", LANG_FRENCH);
+    Click(GapAt(control, 0));
+    Type("vis\tes");
+    EXPECT_FALSE(control.Solve(true));
+    EXPECT_THAT(Entries(control), ElementsAre("vis", "est"));
+}
+
 TEST_F(TypedGaps, SolvingALockedExerciseOpensNoEditor)
 {
     TVekControl& control = AddThreeGaps();
