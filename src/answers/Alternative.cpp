@@ -92,6 +92,7 @@ private:
     {
         switch (c.Role) {
         case CharRole::Blank:
+            pending_.Spaced = true;
             return;
         case CharRole::Letter:
             return AddToken(ReadRun(c), {});
@@ -138,16 +139,21 @@ private:
         }
     }
 
-    // Characters of the first one's kind. Punctuation also takes in the blanks between its marks.
+    // Characters of the first one's kind. Punctuation also takes in the blanks between its marks, but leaves those
+    // behind the last one to space the next token.
     std::string ReadRun(const TAlternativeChar& first)
     {
         std::string run(1, first.Value);
+        std::size_t end = position_;
         for (TAlternativeChar c = ReadAlternativeChar(position_);
              c.Role == first.Role || (c.Role == CharRole::Blank && first.Role == CharRole::Punctuation);
              c = ReadAlternativeChar(position_)) {
             run += c.Value;
             position_ = c.Next;
+            if (c.Role != CharRole::Blank)
+                end = position_;
         }
+        position_ = end;
         return TrimBlanks(run);
     }
 
@@ -158,8 +164,9 @@ private:
         token.Flags.Include(flags);
         token.Flags.Set(TokenFlag::Strict, strict_);
         token.OptionalDepth = depth_;
+        token.Spaced |= entry_.Words.empty();
         entry_.Words.push_back(token);
-        AppendAnswerToken(entry_.DisplayText, text);
+        AppendAnswerToken(entry_.DisplayText, text, token.Spaced);
     }
 
     const TRTWordRec& UseRecord(const std::string& text, bool isPunctuation)

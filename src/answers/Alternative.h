@@ -42,6 +42,8 @@ struct TRTClEntryWord
     TTokenFlags Flags;
     int OptionalDepth = 0;
     bool StartsOptional = false;
+    // Written after a blank, or the first of its wording: "and/or" and "(big)" stay as they are.
+    bool Spaced = false;
 };
 
 struct TRTClEntry

@@ -51,7 +51,7 @@ std::string BuildCorrectedText(const TKorrAnswer& answer, const TGroupChoices& c
         if (entry->IsGroup())
             branch = choices.Chosen(*entry) ? choices.Chosen(*entry) : rule.BranchOf(*entry);
         else
-            AppendAnswerToken(text, entry->Word->Text);
+            AppendAnswerToken(text, entry->Word->Text, entry->Spaced);
         entry = branch ? branch->Head : NextEntryInReading(*entry);
     }
     return NormalizeAnswerText(CollapseBlanks(text), language);

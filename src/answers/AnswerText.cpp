@@ -103,9 +103,9 @@ std::string NormalizeAnswerText(std::string_view text, TLanguage language)
     return result;
 }
 
-void AppendAnswerToken(std::string& text, std::string_view token)
+void AppendAnswerToken(std::string& text, std::string_view token, bool spaced)
 {
-    if (!text.empty())
+    if (spaced && !text.empty())
         text += ' ';
     text += token;
     CutToAnswerLength(text);

@@ -30,8 +30,8 @@ std::string CollapseBlanks(std::string_view text);
 std::string RemoveBlanks(std::string_view text);
 // Spaces the punctuation of a text whose tokens were joined by blanks.
 std::string NormalizeAnswerText(std::string_view text, TLanguage language);
-// Appends after one blank, unless the text is empty, and cuts at MaxAnswerLength.
-void AppendAnswerToken(std::string& text, std::string_view token);
+// Appends, after one blank when it is spaced and the text is not empty, and cuts at MaxAnswerLength.
+void AppendAnswerToken(std::string& text, std::string_view token, bool spaced = true);
 // With " ; " between them, cut at MaxAnswerLength.
 std::string JoinItemTexts(const std::vector<std::string>& texts);
 bool LongerShortString(std::string_view a, std::string_view b);

@@ -103,6 +103,7 @@ private:
         TRTAnsEntry& entry = NewEntry(into);
         entry.Word = token.Word;
         entry.Flags = token.Flags;
+        entry.Spaced = token.Spaced;
         entry.Flags.Set(TokenFlag::KnownWrong, !alternative.Note.empty());
         entry.Alternative = &alternative;
         if (!into.Last || NestingOf(into.Sequence) < UnorderedNesting)

@@ -36,6 +36,7 @@ struct TRTAnsEntry
     const TRTClEntry* Alternative = nullptr;
     int ReadingOrder = 0;
     int WordIndex = -1; // in the phonetic index
+    bool Spaced = false;
 
     // For a group.
     std::vector<const TEntrySequence*> Children;

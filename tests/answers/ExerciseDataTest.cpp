@@ -87,6 +87,9 @@ TEST(ExerciseData, RemembersTheLongestAndTheWidestAnswer)
     const TExerciseData data = reader.Parse(ExerciseText("m&il lit|maman~ici?|[même] *moi!"));
     EXPECT_EQ(data.Sentences[0].LongestAnswer, "il lit même moi !");
     EXPECT_EQ(data.Sentences[0].WidestAnswer, "maman même moi !");
+    // As the wording spaces them.
+    EXPECT_EQ(reader.Parse(ExerciseText("the (big) dog~and/or \"cat\"")).Sentences[0].LongestAnswer,
+              "the (big) dog and/or \"cat\"");
 }
 
 TEST(AnswerText, IsSpacedAndKeyed)
