@@ -21,16 +21,25 @@ int Levenshtein(std::string_view a, std::string_view b)
 }
 
 // Each part is one or more quoted wordings.
-double SecondsToCheck(const std::vector<std::string>& parts, const std::string& typed)
+TExerciseData ReadAnswer(const std::vector<std::string>& parts)
 {
     std::string text = "{ /EXTYPE=4 { { /ID=a {";
     for (const std::string& part : parts)
         text += "{" + part + "}";
     TMDataField reader(LANG_FRENCH);
     reader.SetTextFormat(true);
-    const TExerciseData data = reader.Parse(text + "} } }");
-    const std::vector<TSentenceData> items = {{"a", typed}};
-    return MeasureSeconds([&] { benchmark::DoNotOptimize(CheckSentences(items, data.Sentences, EvaluationOptions)); });
+    return reader.Parse(text + "} } }");
+}
+
+TSentenceErrorInfo Check(const TExerciseData& data, const std::string& typed)
+{
+    return CheckSentences({{"a", typed}}, data.Sentences, EvaluationOptions).at(0);
+}
+
+double SecondsToCheck(const std::vector<std::string>& parts, const std::string& typed)
+{
+    const TExerciseData data = ReadAnswer(parts);
+    return MeasureSeconds([&] { benchmark::DoNotOptimize(Check(data, typed)); });
 }
 
 std::string Quoted(const std::string& text)
@@ -56,8 +65,9 @@ int main()
     ReportAtMost("14 words, one error / Levenshtein", ordinary,
                  MeasureSeconds([&] { benchmark::DoNotOptimize(Levenshtein(answer, typed)); }), 20);
 
-    const auto reportWorst = [&](const char* name, const std::vector<std::string>& parts, const std::string& text) {
-        ReportAtMost(name + std::string(" / 14 words"), SecondsToCheck(parts, text), ordinary, 2000);
+    const auto reportWorst = [&](const std::string& name, const std::vector<std::string>& parts,
+                                 const std::string& text) {
+        ReportAtMost(name + " / 14 words", SecondsToCheck(parts, text), ordinary, 2000);
     };
     const std::string french = "je ne le lui ai pas dit et il ne me le dit pas si tu ne le lis pas de la vie ou de ";
     reportWorst("26 short words, last wrong", {Quoted(french + "mai")}, french + "zzzz");
@@ -70,5 +80,15 @@ int main()
                 {Quoted("[" + Repeated("a ", 120) + "b]"), Quoted(Repeated("a ", 127))}, Repeated("a ", 127));
     reportWorst("words that join up", {Quoted(Repeated("aaaa ", 50)), Quoted(std::string(255, 'a'))},
                 Repeated("a ", 128));
+
+    // Each word stands for each other one at one wrong letter, so the search runs out long before its end.
+    for (const int words : {15, 25, 50}) {
+        const std::vector<std::string> parts = {Quoted(Repeated("le la les lu li ", words / 5))};
+        const std::string typed = Repeated("li lu les la le ", words / 5);
+        const TSentenceErrorInfo result = Check(ReadAnswer(parts), typed);
+        reportWorst(std::to_string(words) + " like words reversed: " + std::string(CategoryName(result.Category)) +
+                        " " + std::to_string(result.Count(ErrorKind::BadPosition)),
+                    parts, typed);
+    }
     return BenchmarkExitCode();
 }

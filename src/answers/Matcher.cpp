@@ -170,13 +170,14 @@ private:
 
     void OfferFlawlessPairing(TMatchState state)
     {
-        auto flawless = FindFlawlessPairing(answer_, candidates_);
+        auto flawless = FindFlawlessPairing(answer_, candidates_, MaxFlawlessJudgements);
         if (!flawless)
             return;
         matches_ = std::move(*flawless);
-        for (const TMatchRec& match : matches_)
+        for (const TMatchRec& match : matches_) {
+            choices_.ChooseEntryBranches(*match.Entry, state.Remaining);
             state.Add(match);
-        state.Remaining = {};
+        }
         Offer(state);
     }
 

@@ -22,6 +22,13 @@ public:
 
     int Below(int count) { return int(random_() % count); }
 
+    std::string Shuffled(const std::string& sentence)
+    {
+        QStringList words = QString::fromStdString(sentence).split(' ', Qt::SkipEmptyParts);
+        std::shuffle(words.begin(), words.end(), random_);
+        return words.join(' ').toStdString();
+    }
+
     std::string Word()
     {
         static constexpr std::array words = {"le", "la", "les", "de", "du", "des", "a", "il", "elle", "lelle", "dela"};
@@ -165,21 +172,46 @@ TEST(Matcher, PrunesNothingThatAFullSearchWouldChoose)
     }
 }
 
-TEST(Matcher, PairsARightSentenceTheSameWhenItsJudgementsRunOut)
+// Also in the wrong order, when every word is right.
+TEST(Matcher, RanksARightSentenceTheSameWhenItsJudgementsRunOut)
 {
     TGenerator generator;
-    for (int round = 0; round < 500; ++round) {
+    for (int round = 0; round < 1000; ++round) {
         const auto [text, accepted] = generator.Answer(4);
+        const bool inOrder = round % 2 == 0;
+        const std::string typedText = inOrder ? accepted : generator.Shuffled(accepted);
         const TExerciseData data = ParseForChecking(ExerciseText(text));
         const TKorrAnswer& answer = *data.Sentences[0].CheckingAnswers[0];
-        const TTypedText typed(accepted);
+        const TTypedText typed(typedText);
         const TCandidates candidates = TCandidateFinder(typed, data.Sentences[0].Dictionary, false, false).Find(answer);
 
         std::optional<TMatchInfo> bounded, unbounded;
         SearchBestMatch(answer, candidates, bounded, round % 10);
         SearchBestMatch(answer, candidates, unbounded, std::numeric_limits<int>::max());
-        ASSERT_EQ(bounded.value().Score, TMatchScore()) << text << " / " << accepted;
-        ASSERT_EQ(PairsOf(bounded), PairsOf(unbounded)) << text << " / " << accepted;
+        ASSERT_EQ(bounded.value().Score, unbounded.value().Score) << text << " / " << typedText;
+        if (inOrder) {
+            ASSERT_EQ(bounded->Score, TMatchScore()) << text << " / " << typedText;
+            ASSERT_EQ(PairsOf(bounded), PairsOf(unbounded)) << text << " / " << typedText;
+        }
+    }
+}
+
+// Each of these words stands for each other one at one wrong letter, which leaves the search far too many pairings.
+TEST(Matcher, TellsALongRightSentenceInTheWrongOrderByItsOrder)
+{
+    for (const int repeats : {3, 5, 10}) {
+        QString answer, typed;
+        for (int repeat = 0; repeat < repeats; ++repeat) {
+            answer += "le la les lu li ";
+            typed += "li lu les la le ";
+        }
+        const TExerciseData data = ParseForChecking(ExerciseText(answer.toStdString()));
+        const auto result = CheckSentences({{"#01", typed.toStdString()}}, data.Sentences, EvaluationOptions).at(0);
+        EXPECT_EQ(CategoryName(result.Category), CategoryName(CheckCategory::BadPosition)) << repeats;
+        // The fewest that there are: a search without a limit finds no pairing with fewer.
+        std::array<int, ErrorKindCount> counters{};
+        counters[int(ErrorKind::BadPosition)] = 4;
+        EXPECT_EQ(result.Counters, counters) << repeats;
     }
 }
 
