@@ -166,9 +166,12 @@ TPlanNode* TSagiPlan::FindTestAncestor(TPlanNode* node)
     return Settings().DurationFromExercise ? node : GetTestChainTop(node);
 }
 
+// A quick check without a threshold of its own passes whatever it scores, so its review is filled, not opened.
 TPlanNode* TSagiPlan::NextFolder(const TPlanNode& test)
 {
     TPlanNode* next = test.NextSibling();
+    if (next && next->Proxy.Review && test.Proxy.QuickCheck && test.Proxy.EnableThreshold == 0)
+        return nullptr;
     return next && next->Kind() == inFolder ? next : nullptr;
 }
 

@@ -121,22 +121,25 @@ TEST_F(Plan, OnlyMoreThanTheThresholdOpensTheNextFolderAndThatForGood)
 
 TEST_F(Plan, AQuickCheckFillsAtItsThresholdAndAFailedOneFillsItsReview)
 {
-    Build(Folder(10, {}, Exercises(G, 5) + Exercises(V, 5)) + Folder(11, R"(QuickCheck="True" EnableThreshold="80")") +
-          Folder(12, R"(Review="True")"));
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(Node(11).ChildCount(), 0);
-        Score(Node(G + i), 100);
+    // A check without a threshold passes whatever it scores, but its review is no folder that passing opens.
+    for (const std::string threshold : {R"( EnableThreshold="80")", ""}) {
+        Build(Folder(10, {}, Exercises(G, 5) + Exercises(V, 5)) + Folder(11, R"(QuickCheck="True")" + threshold) +
+              Folder(12, R"(Review="True")"));
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(Node(11).ChildCount(), 0);
+            Score(Node(G + i), 100);
+        }
+        ASSERT_EQ(Node(11).ChildCount(), 4);
+        EXPECT_FALSE(Node(11).IsDisabled() || Node(11).Proxy.ContentAvailableCount > 0 || Node(12).IsVisible());
+
+        for (const int id : ChildIDs(Node(11)))
+            plan.StoreContentResult(11, id, id < V ? 45 : 85);
+        EXPECT_THAT(ChildIDs(Node(12)), ElementsAre(testing::Lt(V), testing::Lt(V))) << threshold;
+        EXPECT_TRUE(Node(12).IsVisible());
+
+        plan.ResetResults(Node(1));
+        EXPECT_EQ(Node(11).ChildCount() + Node(12).ChildCount(), 0);
     }
-    ASSERT_EQ(Node(11).ChildCount(), 4);
-    EXPECT_FALSE(Node(11).IsDisabled() || Node(11).Proxy.ContentAvailableCount > 0 || Node(12).IsVisible());
-
-    for (const int id : ChildIDs(Node(11)))
-        plan.StoreContentResult(11, id, id < V ? 45 : 85);
-    EXPECT_THAT(ChildIDs(Node(12)), ElementsAre(testing::Lt(V), testing::Lt(V)));
-    EXPECT_TRUE(Node(12).IsVisible());
-
-    plan.ResetResults(Node(1));
-    EXPECT_EQ(Node(11).ChildCount() + Node(12).ChildCount(), 0);
 }
 
 TEST_F(Plan, ResultPagesAreFilledAndSurviveSaving)
