@@ -181,7 +181,8 @@ bool IsStored(const TNodeProxy3& node, StoredRule rule, bool storeAll)
     case StoredRule::IfDated:
         return isCounted || kind == inDialog || kind == inWord;
     case StoredRule::IfTimed:
-        return isCounted || kind == inDialog || kind == inWordFolder || kind == inConversation;
+        // Every kind that a screen's time is added to.
+        return isCounted || kind == inDialog || kind == inUnitText || kind == inWordFolder || kind == inConversation;
     case StoredRule::IfBookmarked:
         return node.GetBookmarkVisible();
     case StoredRule::IfTestFolder:

@@ -242,3 +242,18 @@ TEST_F(Plan, AFolderGoesWithItsChildAndPastingTakesOnlyNodesItCanRead)
     EXPECT_THROW(editor.PasteIntoNode("no nodes"), Exception);
     EXPECT_EQ(LastingForm(plan), before);
 }
+
+TEST_F(Plan, TimeSpentOnUnitTextsOutlivesTheRun)
+{
+    constexpr int UnitText = 400'000;
+    RunOptions().PlanDeltaFiles = true;
+    Build(Folder(10, {}, "<unittext ID=\"" + std::to_string(UnitText) + "\"/>\n" + Exercises(G, 1)));
+    host.SaveWholePlan();
+    plan.SetNodeElapsed(10, UnitText, 55);
+    plan.SetNodeElapsed(10, G, 5);
+    EXPECT_THAT(host.Replayed().SaveToBytes(), HasSubstr("<unittext Elapsed=\"55\" ID=\"400000\""));
+
+    SaveAndLoad();
+    EXPECT_EQ(Node(UnitText).Proxy.Elapsed, 55);
+    EXPECT_EQ(Node(10).Proxy.Elapsed, 60);
+}
