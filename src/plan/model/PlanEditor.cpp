@@ -169,10 +169,12 @@ bool TPlanEditor::ConfirmDeletion(const TNodeList& nodes) const
 
 void TPlanEditor::DeleteSelected()
 {
-    TNodeList nodes = plan_.SelectedNodes();
+    // The question names what the learner selected, though only what is the learner's own goes.
+    const TNodeList selected = plan_.SelectedNodes();
+    TNodeList nodes = selected;
     std::erase_if(nodes, [](const TPlanNode* node) { return node->Proxy.GetReadOnly() || node->Depth() == 0; });
     const std::vector<TNodeHandle> handles = Handles(nodes);
-    if (nodes.empty() || Settings().ReadOnlySP || !ConfirmDeletion(nodes) || !handles.front().Get())
+    if (nodes.empty() || Settings().ReadOnlySP || !ConfirmDeletion(selected) || !handles.front().Get())
         return;
 
     const TUpdate update(plan_);

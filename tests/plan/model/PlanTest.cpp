@@ -2,6 +2,7 @@
 
 #include "base/program/FrameState.h"
 #include "plan/model/NodeProperties.h"
+#include "plan/model/PlanEditor.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -247,4 +248,29 @@ TEST_F(Plan, CardsMoveThroughTheFiveCompartments)
     const TPlanNodeKey poolWord{box.ID(), card->ID()};
     SaveAndLoad();
     EXPECT_EQ(plan.FindNode(poolWord)->Proxy.CompartmentNumber, 2);
+}
+
+TEST_F(Plan, DeletingAsksOfAllSelectedNodesAndSparesTheCourses)
+{
+    Build(Folder(10, R"(NAME="Unit")", Exercises(G, 1)) + Folder(11, R"(CourseMyExercises="True")"));
+    TPlanEditor editor(plan);
+    const TNodeHandle own = editor.AddFolder(Node(11), false);
+    ASSERT_TRUE(own.Get());
+    const QString unit = plan.GetNodeCaption(&Node(10));
+    const auto question = [&](std::initializer_list<TPlanNode*> selected, MessageButton answer) {
+        plan.ClearSelection();
+        for (TPlanNode* node : selected)
+            plan.SetSelected(*node, true);
+        course.Boxes.Texts.clear();
+        course.Boxes.Answers = {answer};
+        editor.DeleteSelected();
+        return course.Boxes.Texts.empty() ? QString() : course.Boxes.Texts.front();
+    };
+
+    EXPECT_EQ(question({&Node(10)}, MessageButton::Yes), "");
+    EXPECT_EQ(question({own.Get()}, MessageButton::No), "AppMsgDelItem1 " + plan.GetNodeCaption(own.Get()));
+    EXPECT_EQ(question({own.Get(), &Node(10)}, MessageButton::Yes), "AppMsgDelItem2 " + unit);
+    EXPECT_EQ(course.Boxes.Texts.size(), 1);
+    EXPECT_FALSE(own.Get());
+    EXPECT_TRUE(plan.FindNodeByID(10));
 }

@@ -39,8 +39,10 @@ TTableWriter Texts()
 {
     TTableWriter table = TextTable().Row({1, LANG_ENGLISH, "Topic"}).Row({1, LANG_FRENCH, "Sujet"});
     for (const TAppTextEntry& text : AppTextEntries()) {
+        // The questions before deleting name a node, as a course's own wording does.
+        const bool namesNode = text.ID == AppMsgDelItem1 || text.ID == AppMsgDelItem2;
         for (const TLanguage language : {LANG_ENGLISH, LANG_FRENCH})
-            table.Row({text.ID, language, std::string(text.Identifier)});
+            table.Row({text.ID, language, std::string(text.Identifier) + (namesNode ? " %s" : "")});
     }
     return table;
 }
