@@ -8,6 +8,7 @@
 #include "coursedata/course/UnitList.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -38,8 +39,30 @@ bool CanBeReplayed(const TPlanTree& plan, const TPlanNode& node, TChangeOperatio
 void TSagiPlan::BatchEnded(TPlanChanges changes)
 {
     TreeChanged(changes);
-    if (IsRecording())
+    if (IsRecording()) {
+        RecordExpansions();
         FlushChanges();
+    }
+}
+
+// A folder that was expanded when the plan was saved comes back so, and after a crash it should too.
+void TSagiPlan::ExpansionChanged(TPlanNode& node)
+{
+    if (IsRecording() && !saveRequested_ && recordedRevision_ == Revision())
+        expansions_.emplace_back(&node);
+}
+
+void TSagiPlan::RecordExpansions()
+{
+    if (expansions_.empty())
+        return;
+    const std::vector<TNodeHandle> nodes = std::exchange(expansions_, {});
+    const TUpdate update(*this);
+    std::set<const TPlanNode*> recorded;
+    for (const TNodeHandle& handle : nodes) {
+        if (TPlanNode* node = handle.Get(); node && recorded.insert(node).second)
+            RecordProperties(*node);
+    }
 }
 
 bool TSagiPlan::IsRecording() const

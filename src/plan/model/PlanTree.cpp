@@ -165,8 +165,11 @@ void TPlanTree::SetDisabled(TPlanNode& node, bool disabled)
 void TPlanTree::SetExpanded(TPlanNode& node, bool expanded)
 {
     const bool refused = expanded && (node.IsDisabled() || node.Proxy.SortHold || node.ChildCount() == 0);
-    if (!refused && !node.IsRoot())
-        SetState(node.expanded_, expanded, PlanChange::Visibility);
+    if (refused || node.IsRoot() || node.expanded_ == expanded)
+        return;
+    const TUpdate update(*this, PlanChange::Visibility);
+    node.expanded_ = expanded;
+    ExpansionChanged(node);
 }
 
 void TPlanTree::SetSubtreeExpanded(TPlanNode& node, bool expanded)

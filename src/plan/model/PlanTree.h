@@ -122,6 +122,8 @@ protected:
     // At the end of a batch.
     virtual void TreeChanged(TPlanChanges) {}
     virtual void BatchEnded(TPlanChanges changes) { TreeChanged(changes); }
+    // A node was expanded or collapsed; called within that change's batch.
+    virtual void ExpansionChanged(TPlanNode&) {}
 
     // Counts the changes of structure.
     std::uint64_t Revision() const { return revision_; }

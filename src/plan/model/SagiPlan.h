@@ -266,6 +266,8 @@ private:
     }
 
     void BatchEnded(TPlanChanges changes) final;
+    void ExpansionChanged(TPlanNode& node) final;
+    void RecordExpansions();
     void FlushChanges();
     bool IsRecording() const;
     void KeepingRecords(const std::function<void()>& change);
@@ -331,6 +333,8 @@ private:
     std::uint64_t summedRevision_ = 0;
 
     std::vector<std::string> records_;
+    // Expanded or collapsed in this batch, for the records at its end.
+    std::vector<TNodeHandle> expansions_;
     // The revision that the saved plan and the records add up to.
     std::uint64_t recordedRevision_ = Revision();
     bool saveRequested_ = false;

@@ -257,3 +257,26 @@ TEST_F(Plan, TimeSpentOnUnitTextsOutlivesTheRun)
     EXPECT_EQ(Node(UnitText).Proxy.Elapsed, 55);
     EXPECT_EQ(Node(10).Proxy.Elapsed, 60);
 }
+
+TEST_F(Plan, FoldersOpenedOrClosedComeBackSoAfterACrash)
+{
+    RunOptions().PlanDeltaFiles = true;
+    Build(Folder(10, {}, Exercises(G, 1)) + Folder(11, {}, Folder(12, {}, Exercises(V, 1))));
+    host.SaveWholePlan();
+    const auto expandedAfterCrash = [&] {
+        TMemoryPlanHost other;
+        TSagiPlan replayed(other);
+        EXPECT_EQ(replayed.LoadPlan(host.Replayed()), LoadResult::Loaded);
+        std::vector<int> expanded;
+        for (const TPlanNode* node : replayed.Root().Collect([](const TPlanNode& n) { return n.IsExpanded(); }))
+            expanded.push_back(node->ID());
+        return expanded;
+    };
+
+    plan.SetSubtreeExpanded(Node(11), true);
+    EXPECT_THAT(expandedAfterCrash(), testing::ElementsAre(1, 11, 12));
+    plan.SetExpanded(Node(11), false);
+    EXPECT_THAT(expandedAfterCrash(), testing::ElementsAre(1, 12));
+    // One change file for each batch.
+    EXPECT_EQ(host.Deltas.size(), 2u);
+}
