@@ -45,10 +45,15 @@ bool TMp3Writer::AddPart(const TMediaID& part)
         problems_ << Format("%s: wave audio cannot go into an MP3 file, and is left out.", name);
         return false;
     }
-    try {
-        bytes_ += part.Start != 0 || part.End != 0 ? CutMp3(item, part.Start, part.End) : item;
-    } catch (const Exception&) {
+    if (part.Start == 0 && part.End == 0) {
         bytes_ += item;
+    } else {
+        try {
+            bytes_ += CutMp3(item, part.Start, part.End);
+        } catch (const Exception& error) {
+            problems_ << Format("%s: %s The part is left out.", name, error.Message());
+            return false;
+        }
     }
     ++parts_;
     return true;

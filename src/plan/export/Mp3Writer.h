@@ -14,8 +14,8 @@ public:
     // The artist is the course's publisher and the album the course's AlbumTitle.
     explicit TMp3Writer(const QString& title);
 
-    // A part is cut by whole frames; an item that is no MPEG audio is copied whole. A missing item or wave audio,
-    // which cannot go into an MP3 file, is left out: that is noted in Problems and gives false.
+    // A part is cut by whole frames; a whole item is copied as it is. A missing item, wave audio, which cannot go into
+    // an MP3 file, and a part of an item without MPEG frames are left out: that is noted in Problems and gives false.
     bool AddPart(const TMediaID& part);
     void AddSilence(int ms);
 

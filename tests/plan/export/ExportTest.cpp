@@ -150,13 +150,21 @@ TEST_F(Export, CutsMp3ItemsByFramesAndLeavesOutWaveAudio)
 {
     constexpr int Rate = 24000;
     const std::string mp3 = EncodeMpeg("lame -b 64", VariedSound(3000, Rate, 1), Rate, 1);
-    course.Patch(TContainerWriter().Add("TALK.MP3", mp3).Add("HELLO.WAV", "RIFF\x24\0\0\0WAVE"));
+    course.Patch(TContainerWriter()
+                     .Add("TALK.MP3", mp3)
+                     .Add("HELLO.WAV", "RIFF\x24\0\0\0WAVE")
+                     .Add("SPEEX.MP3", "OggS and no MPEG frame"));
 
     TMp3Writer writer("Talk");
     EXPECT_TRUE(writer.AddPart({"TALK.MP3", 1000, 2000}));
+    const std::size_t withTalk = writer.Bytes().size();
     EXPECT_FALSE(writer.AddPart({"HELLO.WAV"}));
     EXPECT_FALSE(writer.AddPart({"MISSING.MP3"}));
-    EXPECT_EQ(writer.Problems().size(), 2);
+    // A part of an item that has no frames to cut by would give a broken file.
+    EXPECT_FALSE(writer.AddPart({"SPEEX.MP3", 1000, 2000}));
+    EXPECT_EQ(writer.Bytes().size(), withTalk);
+    ASSERT_EQ(writer.Problems().size(), 3);
+    EXPECT_THAT(writer.Problems().back().toStdString(), testing::HasSubstr("left out"));
     writer.AddSilence(500);
     EXPECT_TRUE(writer.HasAudio());
 
