@@ -265,8 +265,9 @@ void TAudioExport::ExportWordToTrainer(const QString& folder, const TPlanNode& w
         return;
     }
     const QString name = Format("%s ¦ %s", Caption(word), TranslationOf(word.ID())).left(WordNameLimit);
+    // The trainer finds a word by its file name, so a word of a name already written takes that file.
     const QString path = JoinPath(folder, SafePathComponent(name, WordStemLimit) + ".mp3");
-    if (FileExists(path) && !taken_.contains(path.toCaseFolded()))
+    if (FileExists(path))
         TellUnlessSilent(Format("%s (%d) already exists!", Caption(word), word.ID()));
     TMp3Writer mp3(name);
     for (std::size_t i = 0; i < media.size(); ++i) {
@@ -274,8 +275,10 @@ void TAudioExport::ExportWordToTrainer(const QString& folder, const TPlanNode& w
             mp3.AddSilence(i == 0 || i + 1 == media.size() ? PauseAroundWord : PauseBetweenWordParts);
     }
     TellProblems(mp3);
-    if (mp3.HasAudio())
-        Save(TakePath(folder, SafePathComponent(name, WordStemLimit), ".mp3"), mp3.Bytes());
+    if (mp3.HasAudio()) {
+        ForceDirectories(folder);
+        Save(path, mp3.Bytes());
+    }
 }
 
 // Audio for portable players
@@ -294,9 +297,13 @@ void TAudioExport::ExportPlayerAudio(const QString& folder, const TNodeList& sel
         case inCourse:
         case inFolder:
             ExportFolderAudio(base, *node);
+            // Each is written with its own sub-folders.
             if (TPlanNode* dictionary = plan_.DictionaryFolder(); dictionary && node->Contains(dictionary)) {
-                for (TPlanNode* wordFolder : dictionary->Collect(IsOfKind(inWordFolder)))
-                    wordFolders.push_back(wordFolder);
+                for (TPlanNode* wordFolder : dictionary->Children()) {
+                    if (wordFolder->Kind() == inWordFolder &&
+                        std::ranges::find(wordFolders, wordFolder) == wordFolders.end())
+                        wordFolders.push_back(wordFolder);
+                }
             }
             break;
         case inWord:

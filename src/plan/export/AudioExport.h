@@ -1,6 +1,7 @@
 // The course's audio as MP3 files: numbered files of dialogues, exercises and words for an audio trainer, and
 // folders with playlist pages for portable players. Also the phone application's word lists. Each run is one
-// export: items of equal names get a number, and files of an earlier export are overwritten.
+// export: items of equal names get a number, and files of an earlier export are overwritten. A trainer's words are
+// found by their names, so a word overwrites one of the same name, of this export or an earlier one.
 #pragma once
 
 #include "coursedata/course/DlgIF2.h"

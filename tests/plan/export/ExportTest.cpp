@@ -9,6 +9,7 @@
 #include "plan/export/WordImport.h"
 #include "plan/export/WordLists.h"
 #include "platform/core/Files.h"
+#include "platform/core/Format.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Streams.h"
 #include "platform/core/Zip.h"
@@ -16,11 +17,14 @@
 #include "support/mpeg/MpegFiles.h"
 #include "support/plan/PlanCourse.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gmock/gmock.h>
+
+#include <set>
 
 using testing::ElementsAre;
 
@@ -288,6 +292,36 @@ TEST_F(PlayerExport, ExportsEachWordOnceAndTellsOfEarlierFiles)
     silent.ExportAudio(folder.Path("trainer"), {words[0]}, false);
     EXPECT_EQ(told.size(), 1);
     EXPECT_EQ(silent.Written().size(), 1u);
+}
+
+TEST_F(PlayerExport, AWordOfANameAlreadyWrittenOverwritesItsFile)
+{
+    // Each word of level A1 is in the global dictionary too.
+    TAudioExport exporter(plan);
+    QStringList told;
+    exporter.OnMessage = [&](const QString& text) { told << text; };
+    exporter.ExportAudio(folder.Path("trainer"), {plan.FindNodeByID(53), plan.FindNodeByID(54)}, false);
+    EXPECT_EQ(QDir(folder.Path("trainer")).entryList(QDir::Files).size(), SpokenWords);
+    ASSERT_EQ(told.size(), SpokenWords);
+    EXPECT_EQ(told.front(), Format("word00 (%d) already exists!", FirstWord));
+}
+
+TEST_F(PlayerExport, TakesEachWordFolderOnceFromACourseThatHoldsTheDictionary)
+{
+    TAudioExport exporter(plan);
+    exporter.ExportPlayerAudio(folder.Path("player"), {plan.GetFirstPlanNode()});
+    std::set<QString> folders;
+    int pages = 0;
+    for (const QString& file : exporter.Written()) {
+        if (file.endsWith(".txt")) {
+            folders.insert(ExtractFilePath(file));
+            ++pages;
+        }
+    }
+    // Three pages each of the level's words and of the global dictionary, in a folder of their own.
+    EXPECT_EQ(pages, 6);
+    EXPECT_EQ(folders.size(), 2u);
+    EXPECT_EQ(exporter.Written().size(), std::size_t(2 * (SpokenWords + 3)));
 }
 
 TEST_F(PlayerExport, NumbersEqualNamesWithinOneExportAndEscapesPages)
