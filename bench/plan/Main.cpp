@@ -12,7 +12,7 @@ constexpr int ExamExercises = 200;
 
 struct TFigures
 {
-    double Pass, Build, Save, Load, Score, WordAnswer, ExamCopy, ExamDefinition;
+    double Pass, Build, Save, Load, Score, WordAnswer, ExamCopy, ExamDefinition, DictionaryProgress, DictionarySum;
 };
 
 // Every word is in the plan twice: at its level, and in the global dictionary.
@@ -43,6 +43,16 @@ TFigures Measure(int exercises, int wordNodes)
     seconds.Load = MeasureSeconds([&] { plan.LoadPlan(&file); });
     seconds.Score = MeasureSeconds([&] { plan.StoreContentResult(1000, GrammarExercise, 90); });
     seconds.WordAnswer = MeasureSeconds([&] { plan.StoreWordResult(53, FirstWord, 100, WordResultKind::Content); });
+    int answer = 0;
+    seconds.DictionaryProgress =
+        MeasureSeconds([&] { plan.StoreWordResult(53, FirstWord, (answer++ % 3) * 50, WordResultKind::Content); },
+                       [&] { benchmark::DoNotOptimize(plan.DictionaryProgress().ResultSum); });
+    seconds.DictionarySum = MeasureSeconds([&] {
+        TCategoryResult progress;
+        for (const TPlanNode* word : plan.GlobalDictionary()->Children())
+            progress += {word->Proxy.ContentResultSum, 1, word->Proxy.ContentAvailableCount};
+        benchmark::DoNotOptimize(progress.ResultSum);
+    });
 
     TNodeList chosen = plan.Root().Collect(IsOfKind(inExercise));
     chosen.resize(ExamExercises);
@@ -71,6 +81,8 @@ int main()
     ReportAtMost("build twice the nodes", twice.Build, usual.Build, 2.3);
     ReportAtMost("store a score / load", usual.Score, usual.Load, 0.02);
     ReportAtMost("store a word answer / load", usual.WordAnswer, usual.Load, 0.02);
+    ReportAtMost("the dictionary's progress after a word answer / summing its words", usual.DictionaryProgress,
+                 usual.DictionarySum, 0.1);
     ReportAtMost("copy 200 exercises into an exam / load", usual.ExamCopy, usual.Load, 0.2);
     ReportAtMost("put an exam of 200 exercises together / load", usual.ExamDefinition, usual.Load, 0.2);
     return BenchmarkExitCode();

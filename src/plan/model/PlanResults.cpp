@@ -207,6 +207,8 @@ bool TSagiPlan::GetNodeResult(int id, int& percent) const
 void TSagiPlan::PropagateResults()
 {
     const TUpdate update(*this);
+    // Resetting and demonstrating change words without telling each.
+    dictionaryProgressRevision_ = 0;
     if (TPlanNode* course = GetFirstPlanNode())
         SumSubtreeResults(*course, false, false);
     summedRevision_ = Revision();

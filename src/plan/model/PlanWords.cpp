@@ -111,6 +111,11 @@ private:
     std::vector<std::string> captionKeys_;
 };
 
+TCategoryResult ProgressOf(const TNodeProxy3& word)
+{
+    return {word.ContentResultSum, 1, word.ContentAvailableCount};
+}
+
 void CountWord(TNodeProxy3& word)
 {
     const TDictionaryInfo* entry = DictionaryInterface().FindBrowseRecord(word.ID);
@@ -269,7 +274,13 @@ void TSagiPlan::StoreWordResult(int parentID, int id, int score, WordResultKind 
     const TUpdate update(*this);
     const WordGrade grade = GradeResult(score, 1);
     master->Proxy.Date = Now();
+    const TCategoryResult before = ProgressOf(master->Proxy);
     Grade(master->Proxy, kind, grade);
+    if (dictionaryProgressRevision_ == Revision()) {
+        const TCategoryResult after = ProgressOf(master->Proxy);
+        dictionaryProgress_.ResultSum += after.ResultSum - before.ResultSum;
+        dictionaryProgress_.AvailableCount += after.AvailableCount - before.AvailableCount;
+    }
     WriteDelta(*master, TChangeOperation::Update);
     CopyWordResults(id);
     if (kind != WordResultKind::Pronunciation && word->Parent()->Proxy.DictionaryCompartment)
@@ -308,6 +319,19 @@ void TSagiPlan::CopyWordResults(int wordID)
             ApplySortDescriptor(*copy->Parent());
     }
     PropagateFrom(*master);
+}
+
+const TCategoryResult& TSagiPlan::DictionaryProgress() const
+{
+    if (dictionaryProgressRevision_ != Revision()) {
+        dictionaryProgress_ = {};
+        if (const TPlanNode* global = GlobalDictionary()) {
+            for (const TPlanNode* word : global->Children())
+                dictionaryProgress_ += ProgressOf(word->Proxy);
+        }
+        dictionaryProgressRevision_ = Revision();
+    }
+    return dictionaryProgress_;
 }
 
 void TSagiPlan::RecomputeWordNodes(TPlanNode* node)

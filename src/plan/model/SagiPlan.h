@@ -84,6 +84,9 @@ public:
     // The root of all vocabulary: the first word folder.
     TPlanNode* DictionaryFolder() const { return dictionaryFolder_.Get(); }
     TPlanNode* GlobalDictionary() const { return globalDictionary_.Get(); }
+    // The content results of the global dictionary's words together, each word counting once. Kept as words are
+    // answered, and summed again after a change of structure or a propagation over the whole plan.
+    const TCategoryResult& DictionaryProgress() const;
 
     // Building. BuildFromCourse does nothing without a "course" element. After it, or LoadPlan, the plan counts as
     // saved: the host saves it where it is not.
@@ -331,6 +334,9 @@ private:
     TPlanNodeKey storedCurrentNode_;
     // The revision for which the folders' sums are right; 0 when they are known not to be.
     std::uint64_t summedRevision_ = 0;
+    mutable TCategoryResult dictionaryProgress_;
+    // Likewise for it.
+    mutable std::uint64_t dictionaryProgressRevision_ = 0;
 
     std::vector<std::string> records_;
     // Expanded or collapsed in this batch, for the records at its end.

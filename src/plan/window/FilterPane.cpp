@@ -43,10 +43,8 @@ TCategoryResult ProgressOf(const TSagiPlan& plan, const TPlanNode& branch)
     TCategoryResult progress;
     if (branch.Kind() == inFolder)
         progress = {branch.Proxy.ContentResultSum, branch.Proxy.ContentResultCount, branch.Proxy.ContentAvailableCount};
-    if (branch.Contains(plan.GlobalDictionary())) {
-        for (const TPlanNode* word : plan.GlobalDictionary()->Children())
-            progress += {word->Proxy.ContentResultSum, 1, word->Proxy.ContentAvailableCount};
-    }
+    if (branch.Contains(plan.GlobalDictionary()))
+        progress += plan.DictionaryProgress();
     return progress;
 }
 

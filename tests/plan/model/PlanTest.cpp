@@ -274,3 +274,19 @@ TEST_F(Plan, DeletingAsksOfAllSelectedNodesAndSparesTheCourses)
     EXPECT_FALSE(own.Get());
     EXPECT_TRUE(plan.FindNodeByID(10));
 }
+
+TEST_F(Plan, TheDictionaryKeepsTheProgressOfItsWords)
+{
+    Build(WordFolders());
+    EXPECT_EQ(plan.DictionaryProgress(), (TCategoryResult{0, 50, 0}));
+    const std::pair<int, TCategoryResult> answers[] = {{100, {100, 50, 1}}, {0, {50, 50, 1}}, {0, {0, 50, 1}}};
+    for (const auto& [answer, progress] : answers) {
+        plan.StoreWordResult(53, FirstWord, answer, WordResultKind::Content);
+        EXPECT_EQ(plan.DictionaryProgress(), progress) << answer;
+    }
+    plan.StoreWordResult(53, FirstWord + 1, 100, WordResultKind::Content);
+    plan.StoreWordResult(53, FirstWord + 2, 100, WordResultKind::Dictation);
+    EXPECT_EQ(plan.DictionaryProgress(), (TCategoryResult{100, 50, 2}));
+    plan.ResetResults(Node(54));
+    EXPECT_EQ(plan.DictionaryProgress(), (TCategoryResult{0, 50, 0}));
+}
