@@ -389,15 +389,14 @@ void TAudioExport::ExportFolderAudio(const QString& folder, const TPlanNode& nod
 {
     if (!ContainsDialog(node))
         return;
+    // Word folders hold no dialogues: the dictionary's come beside the course's folders.
     const QString own = TakeFolder(folder, Caption(node));
     for (const TPlanNode* child : node.Children()) {
         if (!child->IsVisible() || child->IsDisabled())
             continue;
         const TSagiNodeType kind = child->Kind();
-        if (kind == inCourse || kind == inFolder)
+        if (kind == inCourse || kind == inFolder || kind == inWordFolder)
             ExportFolderAudio(own, *child);
-        else if (kind == inWordFolder)
-            ExportWordFolderAudio(own, *child);
         else if (kind == inDialog)
             ExportDialogAudio(own, *child);
     }

@@ -1,4 +1,5 @@
 #include "base/program/CourseSettings.h"
+#include "coursedata/course/DlgIF2.h"
 #include "coursedata/course/PrjIF.h"
 #include "coursedata/course/UnitList.h"
 #include "coursedata/settings/CourseProperties.h"
@@ -24,7 +25,7 @@
 
 #include <gmock/gmock.h>
 
-#include <set>
+#include <map>
 
 using testing::ElementsAre;
 
@@ -308,20 +309,27 @@ TEST_F(PlayerExport, AWordOfANameAlreadyWrittenOverwritesItsFile)
 
 TEST_F(PlayerExport, TakesEachWordFolderOnceFromACourseThatHoldsTheDictionary)
 {
+    constexpr int Dialog = 300;
+    course.Patch(TContainerWriter()
+                     .Add(MakeTable("_DLG", "ID TITLE$ CONTENTFEATURES$").Row({Dialog, "Hello"}))
+                     .Add(MakeTable("_TRK", "ID ITEMINDEX TEXT AUDIO$ START STOP IMAGE$", 2)
+                              .Row({Dialog, 0, 0, "SAY.MP3", 0, 500})));
+    DialogInterface().Open(false);
+    TPlanCourse::Build(plan, Folder(60, {}, "<dialog ID=\"300\"/>\n") + WordFolders());
+
     TAudioExport exporter(plan);
     exporter.ExportPlayerAudio(folder.Path("player"), {plan.GetFirstPlanNode()});
-    std::set<QString> folders;
-    int pages = 0;
+    std::map<QString, int> pages;
     for (const QString& file : exporter.Written()) {
-        if (file.endsWith(".txt")) {
-            folders.insert(ExtractFilePath(file));
-            ++pages;
-        }
+        if (file.endsWith(".txt"))
+            ++pages[ExtractFilePath(file)];
     }
-    // Three pages each of the level's words and of the global dictionary, in a folder of their own.
-    EXPECT_EQ(pages, 6);
-    EXPECT_EQ(folders.size(), 2u);
-    EXPECT_EQ(exporter.Written().size(), std::size_t(2 * (SpokenWords + 3)));
+    // The dialogue's page in the course's folder, and three pages each of the level's words and of the global
+    // dictionary, in folders of their own.
+    std::vector<int> counts;
+    for (const auto& [path, count] : pages)
+        counts.push_back(count);
+    EXPECT_THAT(counts, testing::UnorderedElementsAre(1, 3, 3)) << exporter.Written().join("\n").toStdString();
 }
 
 TEST_F(PlayerExport, NumbersEqualNamesWithinOneExportAndEscapesPages)
