@@ -122,30 +122,71 @@ int TNavBar::GetMinWidth(const TNavBarItem& item) const
     return WidthAround(item, UniGetTextExtent(Font(), shortest).Width);
 }
 
-// The items that may shrink share what is too much. What one cannot give up falls to the others.
-std::vector<int> TNavBar::ItemWidths() const
+std::vector<int> ShareNavBarWidth(std::span<const TNavItemExtent> items, int available)
 {
     std::vector<int> widths;
-    std::vector<int> slack;
-    for (const TNavBarItem& item : items_) {
-        widths.push_back(item.Visible ? GetWidth(item) : 0);
-        slack.push_back(item.AllowShrink ? std::max(widths.back() - GetMinWidth(item), 0) : 0);
+    std::vector<std::size_t> shrinkable;
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        const TNavItemExtent& item = items[index];
+        widths.push_back(item.Preferred);
+        if (item.AllowShrink && item.Preferred > item.Min)
+            shrinkable.push_back(index);
     }
-    const int available = width() - style_.Margins.Left - style_.Margins.Right;
-    int excess = std::accumulate(widths.begin(), widths.end(), 0) - available;
-    while (excess > 0) {
-        const int shrinkable = int(std::ranges::count_if(slack, [](int room) { return room > 0; }));
-        if (shrinkable == 0)
-            break;
-        const int share = std::max(excess / shrinkable, 1);
-        for (std::size_t index = 0; index < widths.size(); ++index) {
-            const int cut = std::min({share, slack[index], excess});
-            widths[index] -= cut;
-            slack[index] -= cut;
-            excess -= cut;
+    if (std::accumulate(widths.begin(), widths.end(), 0) <= available || shrinkable.empty())
+        return widths;
+
+    for (std::size_t index = 0; index < items.size(); ++index)
+        if (items[index].AllowShrink)
+            widths[index] = std::max(items[index].Preferred, items[index].Min);
+    int total = std::accumulate(widths.begin(), widths.end(), 0);
+    const auto share = [&](std::size_t count) { return std::max((total - available) / int(count), 1); };
+
+    // An item that cannot give up an equal share without dropping below its shortest form stays open.
+    std::vector<std::size_t> open;
+    const int firstCut = share(shrinkable.size());
+    for (const std::size_t index : shrinkable) {
+        if (items[index].Preferred - firstCut < items[index].Min) {
+            open.push_back(index);
+            continue;
+        }
+        widths[index] = items[index].Preferred - firstCut;
+        total -= firstCut;
+    }
+    if (!open.empty() && total > available) {
+        const int secondCut = share(open.size());
+        for (const std::size_t index : open) {
+            const int width = std::max(items[index].Preferred - secondCut, 0);
+            total -= widths[index] - width;
+            widths[index] = width;
         }
     }
+
+    // Equal shares in whole pixels can leave a few too many; those come off the shrinking items one by one, so that
+    // neither side of the bar runs into the other.
+    for (bool gave = true; total > available && gave;) {
+        gave = false;
+        for (const std::size_t index : shrinkable)
+            if (total > available && widths[index] > 0) {
+                --widths[index];
+                --total;
+                gave = true;
+            }
+    }
     return widths;
+}
+
+std::vector<int> TNavBar::ItemWidths() const
+{
+    std::vector<TNavItemExtent> extents;
+    for (const TNavBarItem& item : items_) {
+        if (!item.Visible)
+            extents.push_back({});
+        else if (item.AllowShrink)
+            extents.push_back({.Preferred = GetWidth(item), .Min = GetMinWidth(item), .AllowShrink = true});
+        else
+            extents.push_back({.Preferred = GetWidth(item), .Min = GetWidth(item)});
+    }
+    return ShareNavBarWidth(extents, width() - style_.Margins.Left - style_.Margins.Right);
 }
 
 void TNavBar::Layout()

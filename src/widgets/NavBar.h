@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 enum TNavAlign : std::uint8_t
@@ -64,6 +65,16 @@ struct TNavBarItem
     // Replaces the area that takes the mouse.
     std::function<TRect(const TNavBarItem&)> OnGetRect{};
 };
+
+// What the layout needs of one item. When the items are too wide, each that may shrink gives up an equal share, unless
+// that would take it below Min; those left out then share what is still too much, below Min if need be.
+struct TNavItemExtent
+{
+    int Preferred = 0;
+    int Min = 0;
+    bool AllowShrink = false;
+};
+std::vector<int> ShareNavBarWidth(std::span<const TNavItemExtent> items, int available);
 
 struct TNavBarStyle
 {

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 
 namespace {
 
@@ -38,16 +39,71 @@ TEST(NavBar, LinesUpVisibleItemsFromBothEdges)
     EXPECT_FALSE(IsNavItemVisible(bar, Command::Print));
 }
 
-TEST(NavBar, ShrinksOnlyWhatMayShrinkAndKeepsItReadable)
+TEST(NavBar, ShrinksOnlyWhatMayShrink)
 {
     TNavBar bar;
     bar.AddItem(Fixed(Command::Next, naRight, 100));
     bar.AddItem({.ID = Command::Up, .Align = naRight, .Caption = QString(200, u'm'), .AllowShrink = true});
     EXPECT_EQ(bar.FindItemByID(Command::Up)->DisplayRect, (TRect{2, 2, 198, 17}));
 
+    bar.resize(150, 19);
+    EXPECT_EQ(bar.FindItemByID(Command::Next)->DisplayRect.Width(), 100);
+    EXPECT_EQ(bar.FindItemByID(Command::Up)->DisplayRect, (TRect{2, 2, 48, 17}));
     bar.resize(90, 19);
     EXPECT_EQ(bar.FindItemByID(Command::Next)->DisplayRect.Width(), 100);
-    EXPECT_NEAR(bar.FindItemByID(Command::Up)->DisplayRect.Width(), 20 + bar.Font().TextWidth("m..."), 1);
+    EXPECT_EQ(bar.FindItemByID(Command::Up)->DisplayRect.Width(), 0);
+}
+
+TEST(NavBar, SharesWhatIsTooMuchEquallyAndThenBelowTheShortestForm)
+{
+    const auto shrinking = [](int preferred, int min) {
+        return TNavItemExtent{.Preferred = preferred, .Min = min, .AllowShrink = true};
+    };
+    const auto fixed = [](int width) { return TNavItemExtent{.Preferred = width, .Min = width}; };
+    const struct
+    {
+        std::vector<TNavItemExtent> items;
+        int available;
+        std::vector<int> widths;
+    } cases[] = {
+        {{shrinking(100, 50), fixed(80)}, 200, {100, 80}},
+        {{shrinking(100, 40), shrinking(90, 40), fixed(50)}, 200, {80, 70, 50}},
+        // The first cannot give up 40, so it waits for the second pass, which takes all 40 from it.
+        {{shrinking(100, 90), shrinking(50, 10), fixed(80)}, 150, {60, 10, 80}},
+        {{shrinking(60, 50), shrinking(60, 50), shrinking(100, 10)}, 150, {36, 37, 77}},
+        {{shrinking(100, 20), shrinking(100, 20)}, 195, {97, 98}},
+        {{shrinking(50, 10), shrinking(50, 10), shrinking(50, 10)}, 149, {49, 49, 49}},
+        // Too short to shrink, it keeps its shortest form, and the other makes room for that.
+        {{shrinking(30, 40), shrinking(100, 20)}, 100, {40, 60}},
+        {{shrinking(40, 30), fixed(200)}, 100, {0, 200}},
+        {{fixed(120), fixed(90)}, 100, {120, 90}},
+    };
+    for (const auto& [items, available, widths] : cases)
+        EXPECT_THAT(ShareNavBarWidth(items, available), ElementsAreArray(widths)) << "in " << available;
+}
+
+TEST(NavBar, CrowdedItemsNeverOverlap)
+{
+    TNavBar bar;
+    for (const Command id : {Command::Play, Command::Stop, Command::Rewind})
+        bar.AddItem(Fixed(id, naLeft, 30));
+    bar.AddItem(Fixed(Command::Next, naRight, 30));
+    bar.AddItem({.ID = Command::Up, .Align = naRight, .Caption = QString(60, u'w'), .AllowShrink = true});
+    bar.AddItem({.ID = Command::Print, .Align = naRight, .Caption = "Print", .AllowShrink = true});
+    bar.AddItem(Fixed(Command::Help, naRight, 30));
+    for (const int width : {400, 250, 200, 180}) {
+        bar.resize(width, 19);
+        const std::vector<TNavBarItem>& items = bar.Items();
+        for (std::size_t first = 0; first < items.size(); ++first) {
+            const TRect& rect = items[first].DisplayRect;
+            EXPECT_GE(rect.Left, 2) << width;
+            EXPECT_LE(rect.Right, width - 2) << width;
+            for (std::size_t second = first + 1; second < items.size(); ++second)
+                EXPECT_TRUE(rect.Right <= items[second].DisplayRect.Left ||
+                            items[second].DisplayRect.Right <= rect.Left)
+                    << width << ": " << first << " and " << second;
+        }
+    }
 }
 
 TEST(NavBar, ClicksNeedPressAndReleaseOnOneEnabledItem)

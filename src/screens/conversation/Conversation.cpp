@@ -212,12 +212,7 @@ void TConversationForm::ApplicationActiveChanged()
 
 TColor TConversationForm::GetBackgroundColor() const
 {
-    return Settings().FaceLiftStyle ? TVekForm::GetBackgroundColor() : GetSchemeColor(SchemeColor::Background);
-}
-
-TColor TConversationForm::VideoGround() const
-{
-    return Settings().FaceLiftStyle ? clBlack : GetBackgroundColor();
+    return Settings().FaceLiftStyle ? clBlack : GetSchemeColor(SchemeColor::Background);
 }
 
 TRect TConversationForm::GetNavBarRect() const

@@ -44,7 +44,6 @@ public:
     // For the video window.
     const TBitmap& StillPicture() const { return stillPicture_; }
     // Where no picture has come yet.
-    TColor VideoGround() const;
     TColor GetBackgroundColor() const override;
 
 protected:

@@ -24,5 +24,5 @@ void TVideoControl::Paint()
     if (FrameState().PaintingForPrint)
         Canvas().Draw(0, 0, screen_.StillPicture());
     else
-        Canvas().FillRect(ClientRect(), screen_.VideoGround());
+        Canvas().FillRect(ClientRect(), screen_.GetBackgroundColor());
 }

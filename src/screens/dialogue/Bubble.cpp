@@ -166,7 +166,8 @@ std::optional<TRect> DrawPrintedBubble(TCanvas& canvas, TSize picture, const TBu
     if (Settings().FaceLiftStyle) {
         if (shape.Tail == TailSide::None)
             return std::nullopt;
-        const int x = Scale(speaker.X) + GetLayoutMetric(BubbleTailShift) * int(shape.Tail);
+        // The printed tail takes the authored x as it stands, without the scaling of the screen.
+        const int x = speaker.X + GetLayoutMetric(BubbleTailShift) * int(shape.Tail);
         const int bottom = picture.Height;
         canvas.Brush.Color = GetSchemeColor(SchemeColor::PrintBox);
         canvas.Pen = {.Color = PrintedTailEdge, .Width = 2};

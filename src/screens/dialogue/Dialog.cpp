@@ -49,7 +49,7 @@ void TDialogForm::AfterConstruction()
 
     const bool faceLift = Settings().FaceLiftStyle;
     speedSlider_ = new TSmartPitch(this);
-    speedSlider_->SetColor(GetSchemeColor(SchemeColor::Background));
+    speedSlider_->SetColor(faceLift ? GetBackgroundColor() : GetSchemeColor(SchemeColor::Background));
     speedSlider_->SetBounds(
         TRect::Bounds(pictureRect_.Left, pictureRect_.Bottom + (faceLift ? 0 : 1), pictureRect_.Width(), SliderHeight));
 

@@ -57,6 +57,8 @@ public:
     void StopMedia(bool cancelQueued, bool stopAll) override;
     void ApplicationActiveChanged() override;
     void FormClose() override;
+    // Black, so that the face-lift panel frames the scene as a stage.
+    TColor GetBackgroundColor() const override { return clBlack; }
 
 protected:
     void AfterConstruction() override;

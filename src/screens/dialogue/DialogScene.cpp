@@ -55,7 +55,8 @@ QString PrepareRecognitionText(QString text)
     for (const char16_t unspoken : {u'\n', u'\r', u'!', u'(', u')', u':', u'?', u'\u00A1', u'\u00AC', u'\u00BF'})
         text.remove(QChar(unspoken));
     text.remove(QStringLiteral("..."));
-    // The recognizer hears "nights" where the line has "nights." or "Hello,": a word keeps no marks at its edges.
+    // The recognizer reports the words it heard without the marks at their edges, and takes an item as said only
+    // when its words are the same: "Seven of clubs." would never be. So a word keeps no marks at its edges.
     QStringList words;
     for (const QString& token : text.trimmed().split(u' ', Qt::SkipEmptyParts)) {
         QStringView word = token;

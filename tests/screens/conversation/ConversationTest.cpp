@@ -1,14 +1,17 @@
 #include "screens/conversation/Conversation.h"
 
 #include "base/program/MessageLog.h"
+#include "base/style/ColorSchemes.h"
 #include "coursedata/course/ConvIF.h"
 #include "media/video/OGG2.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/QtConvert.h"
 #include "support/common/WaitFor.h"
 #include "support/screens/ScreenStage.h"
 #include "support/sound/SoundServer.h"
 #include "support/video/Clips.h"
 #include "widgets/NavBar.h"
+#include "widgets/ShadowViewer.h"
 
 #include <QTest>
 
@@ -233,6 +236,14 @@ TEST_P(Conversation, StaysStoppedAfterAVideoItCannotFind)
     EXPECT_FALSE(log.contains("Notify"));
     EXPECT_FALSE(log.contains("Silence Enable"));
     EXPECT_TRUE(IsNavItemEnabled(form.GetNavBar(), Command::Play));
+}
+
+TEST_P(Conversation, StandsOnItsLayoutsGround)
+{
+    TConversationForm& form = Open();
+    const TColor ground = GetParam() == Layout::FaceLift ? clBlack : GetSchemeColor(SchemeColor::Background);
+    EXPECT_EQ(form.GetBackgroundColor(), ground);
+    EXPECT_EQ(FromQColor(form.grab(QRect(20, ContentPanelTop + 200, 1, 1)).toImage().pixelColor(0, 0)), ground);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, Conversation, testing::Values(Layout::FaceLift, Layout::Classic));

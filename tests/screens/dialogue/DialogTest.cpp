@@ -120,14 +120,23 @@ TEST_P(Dialogue, GoesOnOnlyAfterTheRightChoice)
 TEST_P(Dialogue, SpeedStaysInRangeAndResetsOnADoubleClick)
 {
     auto& slider = ChildOf<TSmartPitch>(Open(false));
-    slider.Update();
-    EXPECT_EQ(slider.Canvas().Pixel(0, 0), GetSchemeColor(SchemeColor::Background));
     QTest::mousePress(&slider, Qt::LeftButton, {}, ToQPoint(slider.ThumbRect().Center()));
     QTest::mouseMove(&slider, {-50, 5});
     QTest::mouseRelease(&slider, Qt::LeftButton, {}, {-50, 5});
     EXPECT_EQ(slider.Value(), 0.5);
     QTest::mouseDClick(&slider, Qt::LeftButton, {}, ToQPoint(slider.ThumbRect().Center()));
     EXPECT_EQ(slider.Value(), 1);
+}
+
+// The scene stands on black in the face-lift layout, beside the picture and under its slider alike.
+TEST_P(Dialogue, StandsOnItsLayoutsGround)
+{
+    TDialogForm& form = Open(false);
+    const TColor ground = GetParam() == Layout::FaceLift ? clBlack : GetSchemeColor(SchemeColor::Background);
+    auto& slider = ChildOf<TSmartPitch>(form);
+    slider.Update();
+    EXPECT_EQ(slider.Canvas().Pixel(0, 0), ground);
+    EXPECT_EQ(FromQColor(form.grab(QRect(20, ContentPanelTop + 200, 1, 1)).toImage().pixelColor(0, 0)), ground);
 }
 
 TEST_P(Dialogue, ChoosesTheLineThatIsSaid)
@@ -244,6 +253,7 @@ TEST_P(Dialogue, PrintsTheBubbleWhollyOnThePictureOrInTheFaceLiftLayoutOnlyItsTa
     const int tail = 180 - GetLayoutMetric(LayoutMetric::BubbleTailShift);
     const int bottom = plain.Height() - 5;
     EXPECT_EQ(first.Pixel(tail, bottom), GetSchemeColor(SchemeColor::PrintBox));
+    EXPECT_EQ(first.Pixel(tail, plain.Height() - 24), GetSchemeColor(SchemeColor::PrintBox)) << "near the tip";
     int changed = 0;
     for (int y = 0; y < bottom - 30; y += 3)
         for (int x = 0; x < plain.Width(); x += 3)
