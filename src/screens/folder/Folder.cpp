@@ -131,9 +131,6 @@ void TFolderForm::BuildGrid(TPlanNode& folder)
     std::vector<TFolderEntry> entries = ListFolderEntries(folder, wordFolderMode_);
     emptyFolder_ =
         entries.empty() && !TSagiPlan::FindFlaggedAncestor(&folder, &TNodeProxy3::DictionaryMyIndexCardBoxes);
-    if (entries.empty())
-        entries = ListEmptyFolderEntries(folder, wordFolderMode_ && Settings().VT && !Settings().ReadOnlySP &&
-                                                     Plan().CanAddWord(&folder));
     const int count = std::min({int(entries.size()), Settings().FolderItemLimit, TFolderGrid::MaxEntries});
     if (count < 1)
         return;
@@ -318,10 +315,6 @@ void TFolderForm::SelectItem(const TFolderEntry& entry)
     const bool isNode = entry.Proxy.SagiNodeType != inNone;
     if (Command(id) == Command::WebMagazine) {
         HandleCommand(Command::WebMagazine);
-    } else if (id == NewWordEntryID) {
-        // The plan opens the new card in place of this screen.
-        Plan().SelectNode(ParentID, ID);
-        Plan().AddNewWord();
     } else if (isNode && !IsChildNode(ResultCode(id))) {
         // A course may number its nodes below the codes' range, where the number would be read as a code such as
         // the program's end. The plan opens such a child by its key instead.

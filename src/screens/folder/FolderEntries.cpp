@@ -30,9 +30,7 @@ enum EntryCaption : int
     DictationCaption = 564500,
     TranslationCaption = 564501,
     VocabularyListCaption = 564508,
-    ExamExercisesCaption = 589775,
-    EmptyCaption = 389557,
-    NewWordCaption = 566444
+    ExamExercisesCaption = 589775
 };
 
 void Decorate(TNodeProxy3& proxy, EntryCaption caption, const QString& sound, const QString& picture)
@@ -116,15 +114,6 @@ std::vector<TFolderEntry> ListFolderEntries(const TPlanNode& folder, bool wordFo
     if (wordFolderMode && wordSeen && !proxy.DictionaryIndexCardBox && !isLastCompartment)
         AddActivities(entries, audioSeen);
     return entries;
-}
-
-std::vector<TFolderEntry> ListEmptyFolderEntries(const TPlanNode& folder, bool canAddWords)
-{
-    const TNodeProxy3& proxy = folder.Proxy;
-    const bool offersNewWord = proxy.DictionaryMyWords && canAddWords;
-    TFolderEntry entry{TNodeProxy3(inNone, offersNewWord ? NewWordEntryID : proxy.ID), !offersNewWord};
-    Decorate(entry.Proxy, offersNewWord ? NewWordCaption : EmptyCaption, {}, proxy.Pict);
-    return {entry};
 }
 
 TFolderGrid GetFolderGrid(int entryCount)

@@ -14,12 +14,6 @@ struct TFolderEntry
 
 std::vector<TFolderEntry> ListFolderEntries(const TPlanNode& folder, bool wordFolderMode);
 
-// Selecting it adds a word to the learner's own ones.
-inline constexpr int NewWordEntryID = -1;
-// What stands in a folder that shows nothing: in the learner's own words a way to add the first one, elsewhere a
-// greyed note that it is empty.
-std::vector<TFolderEntry> ListEmptyFolderEntries(const TPlanNode& folder, bool canAddWords);
-
 struct TFolderGrid
 {
     static constexpr int MaxEntries = 30;

@@ -30,6 +30,8 @@ constexpr int MyWords = 1310;
 constexpr int CardBoxes = 1320;
 constexpr int AllWords = 1340;
 constexpr char PlanKey[] = "\\Software\\Brightfold\\ABC_0_17";
+// The course leaves the plan window its default title.
+constexpr char PlanWindow[] = "^SagiPlan$";
 
 // The captions of the tiles that open these, as the frame shows them. The tiny course has no texts of its own for the
 // word folder's parts, so those show the names of their texts.
@@ -38,7 +40,6 @@ constexpr char YourCourse[] = "Your course";
 constexpr char Words[] = "Words";
 constexpr char MyWordsTile[] = "My words";
 constexpr char CardBoxesTile[] = "Card boxes";
-constexpr char NewWord[] = "AppCaptionNewWord";
 constexpr char CardBox[] = "AppCaptionIndexCardBox";
 constexpr char Memorize[] = "AppCaptionWordMemorize";
 constexpr char Translation[] = "AppCaptionWordTranslation";
@@ -211,8 +212,11 @@ TEST_P(PlanParts, AnOwnCardLeftByClosingTheWindowKeepsItsCyrillicWord)
     ASSERT_EQ(Run->NextNode(), WordFolder);
     Click(MyWordsTile);
     ASSERT_EQ(Run->NextNode(), MyWords);
-    Click(NewWord);
+    // The empty folder shows no tile: the plan adds the first card.
+    Desktop.Xdotool({"windowactivate", "--sync", Desktop.WaitForWindow(PlanWindow)});
+    Desktop.Key("ctrl+Insert");
     const int newCard = Run->NextNode();
+    Desktop.Xdotool({"windowactivate", "--sync", Frame()});
     EXPECT_GE(newCard, 800'000);
     Desktop.Type("дом");
     Desktop.Key("Tab");

@@ -5,7 +5,7 @@
 #include "base/program/FrameState.h"
 #include "base/program/LearnerOptions.h"
 #include "base/program/Messages.h"
-#include "base/program/UserIDs.h"
+#include "exercises/hotspot/Hotspot.h"
 #include "screens/folder/FolderItem.h"
 #include "support/common/WaitFor.h"
 #include "support/screens/ScreenStage.h"
@@ -179,40 +179,26 @@ TEST(FolderEntries, StandForWordListsAndExams)
     EXPECT_THAT(EntryIDs(*box.Child(4), true), testing::IsEmpty());
 }
 
-TEST(FolderEntries, OfferTheFirstOwnWordAndSayWhenAFolderIsEmpty)
+// Neither the learner's own words, where he could add one, nor any other empty folder shows a tile.
+TEST(FolderScreenContent, ShowsAnEmptyFolderWithOnlyItsBarAndInstruction)
 {
     TScreenStage stage(Layout::FaceLift, WordFolders());
     Settings().VT = true;
-    TSagiPlan& plan = stage.Plan();
-    TPlanNode& myWords = *plan.FindNodeByID(51);
-    auto& folder = stage.Open<TFolderForm>();
-    folder.Setup(myWords.Key().ParentID, myWords.ID(), true);
-    QTest::mouseClick(folder.childAt(SlotCenter(1, 0)), Qt::LeftButton);
-    ASSERT_EQ(myWords.ChildCount(), 1);
-    EXPECT_TRUE(IsUserRangeID(myWords.FirstChild()->ID()));
-
-    TPlanNode& box = *plan.FindNodeByID(52);
-    box.Proxy.DictionaryIndexCardBox = true;
-    TPlanNode& compartment = plan.AddChild(box, TNodeProxy3(inWordFolder, 310));
-    compartment.Proxy.DictionaryCompartment = true;
-    for (const TPlanNode* list : {&compartment, &myWords, plan.FindNodeByID(54)}) {
-        const std::vector<TFolderEntry> entries = ListEmptyFolderEntries(*list, false);
-        ASSERT_EQ(entries.size(), 1u);
-        EXPECT_TRUE(entries.front().Disabled);
-        EXPECT_NE(entries.front().Proxy.ID, NewWordEntryID);
+    for (const auto& [id, wordFolderMode] : {std::pair{51, true}, {53, false}}) {
+        const TPlanNode& node = *stage.Plan().FindNodeByID(id);
+        auto& folder = stage.Open<TFolderForm>();
+        folder.Setup(node.Key().ParentID, id, wordFolderMode);
+        const QList<QWidget*> children = folder.findChildren<QWidget*>();
+        EXPECT_EQ(std::ranges::count_if(children,
+                                        [&](QWidget* child) {
+                                            return dynamic_cast<TNormalHotspot*>(child) &&
+                                                   child != &folder.GetVideoDisplay();
+                                        }),
+                  0)
+            << id;
+        EXPECT_EQ(folder.childAt(SlotCenter(1, 0)), nullptr) << id;
+        EXPECT_FALSE(folder.GetNavBar().Items().empty()) << id;
     }
-    EXPECT_EQ(ListEmptyFolderEntries(myWords, true).front().Proxy.ID, NewWordEntryID);
-    EXPECT_NE(ListEmptyFolderEntries(*plan.FindNodeByID(54), true).front().Proxy.ID, NewWordEntryID);
-}
-
-TEST(FolderScreenContent, ShowsAnEmptyFolderAsAGreyedNote)
-{
-    TScreenStage stage(Layout::FaceLift, WordFolders());
-    auto& folder = stage.Open<TFolderForm>();
-    folder.Setup(50, 53, false);
-    const QWidget* note = folder.childAt(SlotCenter(1, 0));
-    ASSERT_NE(note, nullptr);
-    EXPECT_FALSE(note->isEnabled());
 }
 
 TEST(FolderScreenContent, OpensAChildNumberedLikeACodeByItsKey)
