@@ -100,6 +100,8 @@ void TWordForm::ShowCard()
     ShowGender();
     WordEye.setVisible(mode_ == asWordMemorize);
     TranslationEye.setVisible(mode_ == asWordMemorize);
+    // It stays in place while the word is typed, hidden or cannot be said, so that the card does not jump.
+    ResultPanel.setVisible(mode_ != asWordBrowse);
 
     TShowWordOptions options{ShowWordOption::LookUpOnly, ShowWordOption::Silent};
     if (card_.IsOwnWord())

@@ -59,12 +59,11 @@ void TWordForm::ReleaseRecognizer()
 }
 
 // A word with a transcription can be practised: the panel shows it and the recognizer waits for it. Without one, or
-// without speech, the panel would stand empty, and so it hides.
+// without speech, the panel stands empty.
 void TWordForm::ArmPronunciation(const QString& text)
 {
     TRecognizer* speech = Speech();
     pronunciationArmed_ = speech && !card_.Transcription().isEmpty() && !card_.IsUserWord() && !text.isEmpty();
-    ResultPanel.setVisible(pronunciationArmed_ && mode_ != asWordBrowse);
     if (!pronunciationArmed_) {
         GetVocaroPanel().hide();
         ResultPanel.Clear();

@@ -164,7 +164,8 @@ TEST_P(WordScreen, GradesTheWordAsItIsSaidOnceItIsShown)
     TWAVStream recording;
     TWordForm& screen = Open(House, asWordTranslation);
     EXPECT_EQ(recognizer.Panel(), &screen.ResultPanel);
-    EXPECT_FALSE(screen.ResultPanel.isVisible());
+    EXPECT_TRUE(screen.ResultPanel.isVisible());
+    EXPECT_TRUE(screen.ResultPanel.Text().isEmpty());
     Type(screen.WordBox, "house");
     QTest::keyClick(&screen.WordBox, Qt::Key_Return);
     EXPECT_TRUE(screen.ResultPanel.isVisible());
@@ -178,11 +179,13 @@ TEST_P(WordScreen, GradesTheWordAsItIsSaidOnceItIsShown)
     EXPECT_EQ(PronunciationGrade(House), WordGrade::HalfRight);
     EXPECT_EQ(ContentGrade(House), WordGrade::Right);
 
-    // Browsing shows no panel; memorizing asks for the word only while its side is on show.
+    // Browsing shows no panel; memorizing asks for the word only while its side is on show. A word that cannot be
+    // said keeps the panel, empty.
     EXPECT_FALSE(Open(House).ResultPanel.isVisible());
+    EXPECT_TRUE(Open(Home, asWordDictation).ResultPanel.isVisible());
     TWordForm& memorize = Open(House, asWordMemorize);
     const bool wordShown = memorize.WordBox.isVisible();
-    EXPECT_EQ(memorize.ResultPanel.isVisible(), wordShown);
+    EXPECT_TRUE(memorize.ResultPanel.isVisible());
     EXPECT_EQ(memorize.ResultPanel.Text().isEmpty(), !wordShown);
     memorize.WordEye.OnClick();
     EXPECT_EQ(memorize.ResultPanel.Text().isEmpty(), wordShown);
