@@ -1,27 +1,25 @@
 #include "screens/base/LinkCommands.h"
 
 #include "base/WideUtils.h"
-#include "base/program/RunOptions.h"
 #include "coursedata/course/AppMessageBox.h"
 #include "platform/core/Format.h"
-#include "platform/core/Paths.h"
 #include "platform/core/Text.h"
 #include "screens/base/ScreenHost.h"
-
-#include <QDir>
+#include "widgets/services/Documents.h"
 
 namespace {
 
-// Whether a file may be opened or started is for the host to decide.
+// The name comes from the course: it may name only a file of the course's folder. Whether the file may be opened or
+// started is then for the host to decide.
 void OpenFileLink(IScreenHost& host, const QString& name)
 {
-    const QString path = ToNativePath(name);
-    const QDir courseFolder(ExtractFilePath(CourseProgramFile()));
-    const QString fileName = ResolvePath(QDir::cleanPath(courseFolder.filePath(path)));
-    if (WideHasFileExt(fileName, ".htm"))
-        host.ShowURL(fileName);
+    const std::optional<QString> fileName = ConfineToCourseFolder(name);
+    if (!fileName)
+        ShowAppMessageBox(Format("%s cannot be opened!", name), MessageIcon::Error);
+    else if (WideHasFileExt(*fileName, ".htm"))
+        host.ShowURL(*fileName);
     else
-        host.OpenDocument(fileName);
+        host.OpenDocument(*fileName);
 }
 
 void ExecuteMenuLink(IScreenHost& host, const QString& word)

@@ -36,6 +36,11 @@ void OpenOnDesktop(const QUrl& url)
         ReportRefusal(url.toString(QUrl::PreferLocalFile));
 }
 
+std::optional<QString> ConfineToFolder(const QString& folder, const QString& fileName)
+{
+    return ConfinePath(folder, QDir(folder).relativeFilePath(ToNativePath(fileName)));
+}
+
 } // namespace
 
 QString CourseFolder()
@@ -43,14 +48,28 @@ QString CourseFolder()
     return IncludeTrailingPathDelimiter(QFileInfo(ToNativePath(CourseProgramFile())).absolutePath());
 }
 
+std::optional<QString> ConfineToCourseFolder(const QString& fileName)
+{
+    return ConfineToFolder(CourseFolder(), fileName);
+}
+
 void OpenDocument(const QString& fileName)
 {
-    if (IsWebAddress(QUrl(fileName)))
+    if (IsWebAddress(QUrl(fileName))) {
         OpenOnDesktop(QUrl(fileName));
-    else if (!SameText(ExtractFileExt(fileName), ".EXE"))
-        OpenOnDesktop(QUrl::fromLocalFile(ResolvePath(QDir(CourseFolder()).filePath(ToNativePath(fileName)))));
-    else if (!StartCourseProgram(fileName))
-        ReportRefusal(fileName);
+    } else if (SameText(ExtractFileExt(fileName), ".EXE")) {
+        if (!StartCourseProgram(fileName))
+            ReportRefusal(fileName);
+    } else {
+        // The plan's menus open documents that lie beside the program, which a course started by name may not share.
+        std::optional<QString> path = ConfineToCourseFolder(fileName);
+        if (!path && QFileInfo(ToNativePath(fileName)).isAbsolute())
+            path = ConfineToFolder(ExtractFilePath(ProgramFileName()), fileName);
+        if (path)
+            OpenOnDesktop(QUrl::fromLocalFile(*path));
+        else
+            ReportRefusal(fileName);
+    }
 }
 
 QString BuildLinkPage(const QString& url)
@@ -60,8 +79,7 @@ QString BuildLinkPage(const QString& url)
 
 bool StartCourseProgram(const QString& fileName, const QStringList& arguments)
 {
-    const QString folder = CourseFolder();
-    const auto path = ConfinePath(folder, QDir(folder).relativeFilePath(ToNativePath(fileName)));
+    const auto path = ConfineToCourseFolder(fileName);
     return path && FileExists(*path) &&
            TProgramStart(QStringList(*path) + arguments).InFolder(ExtractFilePath(*path)).StartDetached();
 }

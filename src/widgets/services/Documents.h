@@ -1,15 +1,22 @@
-// Opens the documents, web pages and programs that a course links to. The names come from the course, so a program
-// is started only when it lies inside the course's folder.
+// Opens the documents, web pages and programs that a course links to. The names come from the course, so what they
+// open must lie inside the course's folder.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The folder of the course's program, with its trailing separator.
 QString CourseFolder();
 
-// A document goes to the desktop's opener; an ".EXE" is started. A relative name counts from the course's folder.
-// Says so in a message box when it refuses.
+// The path of a name that a course gives, inside the course's folder: a relative name counts from there, an absolute
+// one must lie in it. Nothing for a name that leads out, by ".." or a link.
+std::optional<QString> ConfineToCourseFolder(const QString& fileName);
+
+// A document goes to the desktop's opener; an ".EXE" is started. Either must lie inside the course's folder, where a
+// relative name counts from; a document of an absolute name may also lie beside the program. Says so in a message box
+// when it refuses.
 void OpenDocument(const QString& fileName);
 
 // The page that shows an address of a course not yet published, as a link.

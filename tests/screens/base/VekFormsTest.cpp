@@ -3,6 +3,7 @@
 #include "base/program/Messages.h"
 #include "base/program/RunOptions.h"
 #include "platform/gui/Application.h"
+#include "support/common/Folders.h"
 #include "support/common/WaitFor.h"
 #include "support/screens/ScreenStage.h"
 #include "support/sound/SoundServer.h"
@@ -160,15 +161,21 @@ TEST(ScreenLinks, GoWhereTheirSchemeSays)
 {
     TScreenStage stage(Layout::Classic);
     TVekForm& screen = stage.Open<TPlainScreen>();
-    RunOptions().CourseExecutable = "/course/Start.exe";
-    for (const char* link : {"HTTP://a/b", "help://a//b", "file://.\\docs\\a.HTM", "file://b.pdf", "file:///c.pdf",
-                             "menu://calibrate", "menu://Exit", "https://a"})
-        SendMessage(&screen, AppMessage::LinkCommand, {}, QString(link));
+    const TTempFolder disk;
+    RunOptions().CourseExecutable = disk.Write("course/Start.exe", "");
+    const QString course = disk.Path("course");
+    for (const QString& link :
+         {QString("HTTP://a/b"), QString("help://a//b"), QString("file://.\\docs\\a.HTM"), QString("file://b.pdf"),
+          "file://" + course + "/c.pdf", QString("file:///c.pdf"), QString("file://..\\d.pdf"),
+          QString("menu://calibrate"), QString("menu://Exit"), QString("https://a")})
+        SendMessage(&screen, AppMessage::LinkCommand, {}, link);
 
-    EXPECT_EQ(stage.Calls, QStringList({"url HTTP://a/b?user", "help a//b", "url /course/docs/a.HTM",
-                                        "document /course/b.pdf", "document /c.pdf", "calibration"}));
+    EXPECT_EQ(stage.Calls,
+              QStringList({"url HTTP://a/b?user", "help a//b", "url " + course + "/docs/a.HTM",
+                           "document " + course + "/b.pdf", "document " + course + "/c.pdf", "calibration"}));
     EXPECT_EQ(stage.Course.Boxes.Texts,
-              QStringList({"Unknown menu command (Exit)!", "Cannot execute command (https://a)!"}));
+              QStringList({"/c.pdf cannot be opened!", "..\\d.pdf cannot be opened!", "Unknown menu command (Exit)!",
+                           "Cannot execute command (https://a)!"}));
 }
 
 TEST(ScreenTime, LeavesOutIdleTime)

@@ -12,15 +12,17 @@
 
 #include <gtest/gtest.h>
 
-TEST(OpenDocument, StartsOnlyProgramsOfTheCourse)
+TEST(OpenDocument, StartsOnlyProgramsAndOpensOnlyDocumentsOfTheCourse)
 {
     const TMessageBoxLog boxes;
     const TTempFolder disk;
     RunOptions().CourseExecutable = disk.Write("course/Course.exe", "");
     for (const char* name : {"course/Tools/game.exe", "other.exe", "course/notes.pdf"})
         QFile::setPermissions(disk.Write(name, "#!/bin/sh\ntouch \"$0.ran\"\n"), QFile::ReadOwner | QFile::ExeOwner);
+    disk.Write("outside.pdf", "%PDF-1.4");
 
-    const QStringList refused = {"..\\other.exe", disk.Path("other.exe"), "notes.pdf", "missing.pdf"};
+    const QStringList refused = {"..\\other.exe", disk.Path("other.exe"), "notes.pdf",
+                                 "missing.pdf",   "..\\outside.pdf",      disk.Path("outside.pdf")};
     for (const QString& name : refused)
         OpenDocument(name);
     OpenDocument("TOOLS\\GAME.EXE");
