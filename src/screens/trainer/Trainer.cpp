@@ -16,13 +16,12 @@
 #include "media/tutor/VidMgr.h"
 #include "plan/model/SagiPlan.h"
 #include "platform/core/Format.h"
+#include "platform/core/Numbers.h"
 #include "platform/gui/Mouse.h"
 #include "screens/base/NavItems.h"
 #include "widgets/InstructionPanel.h"
 
 #include <QMouseEvent>
-
-#include <cmath>
 
 namespace {
 
@@ -406,7 +405,7 @@ void TTrainerForm::ResetTrackBars()
     CountBar.setMaximum(candidates);
     CountBar.SetPositionQuietly(0);
     countLabels_.Maximum.SetCaption(QString::number(candidates));
-    const int maxMinutes = int(std::lround(ToMinutes(total) * TimeHeadroom));
+    const int maxMinutes = Round(ToMinutes(total) * TimeHeadroom);
     TimeBar.setMaximum(maxMinutes);
     TimeBar.SetPositionQuietly(0);
     timeLabels_.Maximum.SetCaption(QString::number(maxMinutes));

@@ -1,6 +1,7 @@
 #include "screens/trainer/Trainer.h"
 
 #include "base/program/CourseSettings.h"
+#include "coursedata/course/ExIF.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Format.h"
 #include "support/common/WaitFor.h"
@@ -266,6 +267,25 @@ TEST_P(TrainerScreen, BalancesTimeAndCountAndStartsTheExam)
     EXPECT_FALSE(screen.GetNavBar().Items().empty());
     screen.HandleCommand(Command::Next);
     EXPECT_EQ(stage->Result(), ResultCode::StartExam);
+}
+
+// The time bar leaves half as much again, rounded half to even: 11 minutes give 16.
+TEST_P(TrainerScreen, RoundsTheTimeBarsRoomHalfToEven)
+{
+    constexpr int LongExercise = 9990;
+    const std::string content = Folder(OtherLesson, R"(ExamLesson="True")", Exercises(LongExercise, 1)) +
+                                Folder(30, {}, "<trainer ID=\"20\"/>\n");
+    TTrainerForm& screen = Open({}, content, [this] {
+        TTableWriter exercises = PlanCourseTables(40, 50).at(1);
+        exercises.Row({LongExercise, TExerciseType::FillGap, int(ToSkillBit(TSkillCategory::Vocabulary)), "", "91002",
+                       "Long", "", "", 0, 0, 0, 0, 0, 0, "", "", "", 0, 11 * 60});
+        stage->Course.Patch(TContainerWriter().Add(exercises));
+        ExerciseInterface().Open(false);
+    });
+    Click(LessonButton(screen, OtherLesson));
+    Click(*screen.CategoryButtons[Vocabulary]);
+    EXPECT_EQ(screen.CountBar.maximum(), 1);
+    EXPECT_EQ(screen.TimeBar.maximum(), 16);
 }
 
 TEST_P(TrainerScreen, StartsFromItsLabel)
