@@ -96,6 +96,8 @@ TRect TNoteWindow::AllowedArea() const
 
 void TNoteWindow::MoveTo(TPoint position)
 {
+    if (position == TPoint{0, 0})
+        return move(0, 0);
     const TRect area = AllowedArea();
     move(SnapBetween(position.X, area.Left, area.Right - width()),
          SnapBetween(position.Y, area.Top, area.Bottom - height()));

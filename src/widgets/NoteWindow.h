@@ -21,7 +21,7 @@ public:
     bool Collapsed() const { return collapsed_; }
     void SetCollapsed(bool collapsed);
     int ExpandedHeight() const { return collapsed_ ? expandedHeight_ : height(); }
-    // Snaps to the parent's edges, and stays within them.
+    // Snaps to the parent's edges, and stays within them; only the very corner (0, 0) is taken as it is.
     void MoveTo(TPoint position);
 
     // Before the learner moves or resizes it.

@@ -66,6 +66,10 @@ TEST(NoteWindow, CollapsesSnapsAndResizesByMouse)
     }
     Drag(note, {60, 10}, {-85, 50});
     EXPECT_EQ(note.pos(), QPoint(0, 150));
+    Drag(note, {60, 10}, {0, -150});
+    EXPECT_EQ(note.pos(), QPoint(0, 0));
+    Drag(note, {60, 10}, {5, 5});
+    EXPECT_EQ(note.pos(), QPoint(0, 19));
     Drag(note, {197, 117}, {-100, 30});
     EXPECT_EQ(note.size(), QSize(170, 150));
 }
