@@ -61,7 +61,7 @@ void TResultsForm::LoadInstruction()
 {
     instructionText_.Clear();
     instructionText_.LoadText(StrToIntDef(TSagiPlan::GetInheritedPropText(Node(), "Instruction"), 0));
-    FrameState().FirstRun = false;
+    firstStart_ = std::exchange(FrameState().FirstRun, false);
 }
 
 void TResultsForm::BuildNavBar()
@@ -85,6 +85,9 @@ void TResultsForm::BuildNavBar()
 void TResultsForm::UpdateTexts(TLanguage language)
 {
     ShowTexts(instructionText_, language);
+    // On the learner's very first start the instruction is given in the learner's own language.
+    if (std::exchange(firstStart_, false))
+        InstructionPanel->SetInstruction(instructionText_.GetStrings(ProjectInterface().GetTranslationLanguage()));
 }
 
 void TResultsForm::PlayIntro()

@@ -42,6 +42,8 @@ private:
     void OpenProductPage(const QString& code);
 
     TMultiLangText instructionText_;
+    // Until the instruction was first shown.
+    bool firstStart_ = false;
     // Keeps the screen from counting as idle while the mouse rests on a product.
     QTimer hoverTimer_;
     int productCount_ = 0;

@@ -1,6 +1,8 @@
 #include "screens/results/Results.h"
 
+#include "base/program/FrameState.h"
 #include "support/screens/ScreenStage.h"
+#include "widgets/InstructionPanel.h"
 #include "widgets/NavBar.h"
 
 namespace {
@@ -8,7 +10,8 @@ namespace {
 class ResultsScreen : public testing::TestWithParam<Layout>
 {
 protected:
-    TScreenStage stage{GetParam()};
+    // The results folder 201 inherits its instruction.
+    TScreenStage stage{GetParam(), Folder(200, R"(Instruction="1")", Folder(201))};
 };
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ResultsScreen, testing::Values(Layout::FaceLift, Layout::Classic));
@@ -23,4 +26,17 @@ TEST_P(ResultsScreen, PrintsThePageFromItsBar)
     ASSERT_TRUE(IsNavItemVisible(screen.GetNavBar(), Command::Print));
     stage.ClickNavItem(Command::Print);
     EXPECT_TRUE(stage.Calls.contains("print"));
+}
+
+TEST_P(ResultsScreen, GivesTheInstructionOfTheVeryFirstStartInTheLearnersLanguage)
+{
+    const auto show = [this] {
+        auto& screen = stage.Open<TResultsForm>();
+        screen.Setup(200, 201);
+        return screen.InstructionPanel->ShownText();
+    };
+    FrameState().FirstRun = true;
+    EXPECT_EQ(show(), "Sujet");
+    EXPECT_FALSE(FrameState().FirstRun);
+    EXPECT_EQ(show(), "Topic");
 }
