@@ -18,8 +18,6 @@
 
 #include <QCheckBox>
 #include <QGuiApplication>
-#include <QPainter>
-#include <QPainterPath>
 
 namespace {
 
@@ -50,32 +48,6 @@ TBitmap UnderNavBarBand(const TBitmap& picture)
     return bitmap;
 }
 
-// The picture in the round frame in which the face-lift layout shows the tutor.
-TBitmap InTutorFrame(const TBitmap& picture)
-{
-    constexpr int Ring = 4;
-    const TSize size = picture.Size();
-    TBitmap bitmap = TBitmap::ForScreen(size.Width, size.Height, pf32bit);
-    bitmap.Fill(clWhite, 0);
-    TCanvas canvas(bitmap);
-    canvas.WithPainter([&](QPainter& painter) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF circle = QRectF(0, 0, size.Width, size.Height).adjusted(Ring, Ring, -Ring, -Ring);
-        QPainterPath clip;
-        clip.addEllipse(circle);
-        painter.save();
-        painter.setClipPath(clip);
-        painter.drawImage(QRectF(0, 0, size.Width, size.Height), picture.Image());
-        painter.restore();
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(Qt::white, Ring));
-        painter.drawEllipse(circle);
-        painter.setPen(QPen(QColor(0, 0, 0, 40), 1));
-        painter.drawEllipse(circle.adjusted(-Ring / 2.0, -Ring / 2.0, Ring / 2.0, Ring / 2.0));
-    });
-    return bitmap;
-}
-
 } // namespace
 
 TVideoDisplay::TVideoDisplay(QWidget* parent) : TNormalHotspot(parent)
@@ -92,9 +64,9 @@ void TVideoDisplay::LoadStillPicture(const QString& name)
 {
     const int size = GetLayoutMetric(LayoutMetric::StillPictureSize);
     stillPicture_ = LoadPictureOrPlaceholder(BuildMediaFileName(name, ".jpg"), {.Size = {size, size}}).Bitmap;
-    // The classic bar runs on over the display's top; the face-lift layout frames the tutor round.
+    // The start styles show the unit's picture under a band like the classic bar's, in either layout.
     if (Settings().StartStyleGroup)
-        stillPicture_ = Settings().FaceLiftStyle ? InTutorFrame(stillPicture_) : UnderNavBarBand(stillPicture_);
+        stillPicture_ = UnderNavBarBand(stillPicture_);
     Invalidate();
 }
 

@@ -18,6 +18,7 @@ public:
 
     void SetScreen(TVekForm* screen) { screen_ = screen; }
     void LoadStillPicture(const QString& name);
+    const TBitmap& StillPicture() const { return stillPicture_; }
     // Face-lift layout: what lies behind the tutor, at the usual place or at that of the thumbnail mode.
     void SetBackgroundMode(bool alternative);
     const TBitmap& BackgroundBitmap() const { return background_; }

@@ -1,8 +1,11 @@
+#include "base/graphics/PictureFiles.h"
 #include "base/program/CourseSettings.h"
 #include "base/program/LearnerOptions.h"
 #include "base/program/Messages.h"
 #include "base/program/RunOptions.h"
+#include "base/style/ColorSchemes.h"
 #include "platform/gui/Application.h"
+#include "screens/base/VideoDisplay.h"
 #include "support/common/Folders.h"
 #include "support/common/WaitFor.h"
 #include "support/screens/ScreenStage.h"
@@ -48,6 +51,26 @@ protected:
 INSTANTIATE_TEST_SUITE_P(BothLayouts, Screen, testing::Values(Layout::FaceLift, Layout::Classic));
 
 } // namespace
+
+// The start styles put the unit's picture under a band like the classic bar's, in both layouts.
+TEST_P(Screen, ShowsTheStartStylesStillPictureUnderABand)
+{
+    Settings().StartStyleGroup = true;
+    TBitmap unit(40, 30);
+    unit.Fill(clRed);
+    stage.Course.Patch(TContainerWriter().Add("UNIT.JPG", BitmapToBmp(unit)));
+    TVideoDisplay& display = screen.GetVideoDisplay();
+    display.LoadStillPicture("unit");
+    const TBitmap& still = display.StillPicture();
+    ASSERT_EQ(still.Size(), (TSize{80, 80}));
+    for (const int x : {0, 40, 79}) {
+        EXPECT_EQ(still.Pixel(x, 0), GetSchemeColor(SchemeColor::NavBar));
+        EXPECT_EQ(still.Pixel(x, 17), GetSchemeColor(SchemeColor::NavBar));
+        EXPECT_EQ(still.Pixel(x, 18), GetSchemeColor(SchemeColor::NavBarLine));
+        EXPECT_EQ(still.Pixel(x, 19), clRed);
+        EXPECT_EQ(still.Pixel(x, 79), clRed);
+    }
+}
 
 TEST_P(Screen, ClosesOnceWithTheLastCodeAndNeverInsideANestedLoop)
 {
