@@ -1,6 +1,5 @@
 #include "screens/base/NavItems.h"
 
-#include "base/graphics/Colors.h"
 #include "base/graphics/TextOutput.h"
 #include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
@@ -78,12 +77,10 @@ QString CourseText(Command id)
     return GetAppControlList().GetText(id, ProjectInterface().GetCourseLanguage());
 }
 
+// The node's place among all its siblings, and the number of those that the plan shows.
 QString PositionText(const TPlanNode& node)
 {
-    int position = 1;
-    for (const TPlanNode* sibling = node.PrevSibling(); sibling; sibling = sibling->PrevSibling())
-        position += sibling->IsVisible();
-    return Format("%d | %d", position, std::max(CountVisibleChildren(node.Parent()), position));
+    return Format("%d | %d", node.Index() + 1, CountVisibleChildren(node.Parent()));
 }
 
 FontId CaptionFont(const TNavBarItem& item)
@@ -147,11 +144,10 @@ void AddUnlessReduced(TNavBar& bar, Command id)
     bar.AddItem(std::move(item));
 }
 
-// White, unless the scheme's bar is too pale to carry it.
+// The dark styles give the bar's captions their own colour.
 TColor ClassicLabelColor()
 {
-    constexpr double PalestGround = 0.65;
-    return IsDarkStyle() || ColorLightness(GetSchemeColor(SchemeColor::NavBar)) > PalestGround ? clNone : clWhite;
+    return IsDarkStyle() ? clNone : clWhite;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "base/program/RunOptions.h"
 #include "base/style/ColorSchemes.h"
 #include "platform/gui/Application.h"
+#include "screens/base/NavItems.h"
 #include "screens/base/VideoDisplay.h"
 #include "support/common/Folders.h"
 #include "support/common/WaitFor.h"
@@ -178,6 +179,24 @@ TEST(ScreenNavBar, EndsBeforeTheScrollBarOfAWindowTooLowForTheScreen)
         const TPlainScreen& screen = stage.Open<TPlainScreen>();
         EXPECT_EQ(screen.GetNavBar().geometry().right() + 1, barEnd) << window.width() << "x" << window.height();
     }
+}
+
+// The position counts all earlier siblings, the total only those that the plan shows. The captions are white in
+// every scheme but the dark styles'.
+TEST(ScreenNavBar, NumbersTheNodeAmongAllItsSiblingsAndCaptionsItInWhite)
+{
+    TScreenStage stage(Layout::Classic, Folder(200, {}, Folder(201) + Folder(202) + Folder(203)));
+    TSagiPlan& plan = stage.Plan();
+    plan.SetVisible(*plan.FindNodeByID(201), false);
+    const TPlanNode& node = *plan.FindNodeByID(203);
+    for (int scheme = 0; scheme < ColorSchemeCount; ++scheme) {
+        SetColorScheme(ColorScheme(scheme));
+        const TNavBarItem item = ClassicPositionItem(node);
+        EXPECT_EQ(item.Caption, "3 | 2");
+        EXPECT_EQ(item.TextColor, clWhite) << scheme;
+    }
+    Settings().BrisolStyle = true;
+    EXPECT_EQ(ClassicPositionItem(node).TextColor, clNone);
 }
 
 TEST(ScreenLinks, GoWhereTheirSchemeSays)
