@@ -18,9 +18,12 @@ constexpr int RightFrom = 50;
 constexpr int ClearTextMs = 3000;
 constexpr int AcceptedTextMs = 500;
 constexpr int LevelHoldMs = 100;
-// The face-lift meter moves by one percent in about two milliseconds.
-constexpr int MeterFrameMs = 16;
-constexpr int MeterStepsPerFrame = 8;
+// The face-lift meter moves toward the level one percent at a time, the faster the further it has to go, and a
+// little faster down than up.
+int MeterStepMs(int difference)
+{
+    return difference >= 1 ? (FullLevel - difference) / 40 : (FullLevel - std::abs(difference)) / 25;
+}
 
 // The classic panel: the recording glyph, with the error glyph over it while the recognizer is off, the level meter,
 // the mark of the last command and the command's text.
@@ -55,6 +58,7 @@ TVocaroPanel::TVocaroPanel(QWidget* parent) : TCustomControl(parent)
         commandText_.clear();
         Invalidate();
     });
+    meterTimer_.setSingleShot(true);
     meterTimer_.callOnTimeout([this] { MoveMeter(); });
 }
 
@@ -82,16 +86,18 @@ void TVocaroPanel::StoreLevel(int level)
 {
     level_ = level;
     if (Settings().FaceLiftStyle && !meterTimer_.isActive())
-        meterTimer_.start(MeterFrameMs);
+        meterTimer_.start(0);
     Invalidate();
 }
 
 void TVocaroPanel::MoveMeter()
 {
-    const int target = animated_ ? level_ : 0;
-    meterLevel_ += std::clamp(target - meterLevel_, -MeterStepsPerFrame, MeterStepsPerFrame);
-    if (meterLevel_ == target)
-        meterTimer_.stop();
+    const int difference = (animated_ ? level_ : 0) - meterLevel_;
+    if (difference == 0)
+        return;
+    meterLevel_ += difference > 0 ? 1 : -1;
+    if (meterLevel_ != (animated_ ? level_ : 0))
+        meterTimer_.start(MeterStepMs(difference));
     Invalidate();
 }
 

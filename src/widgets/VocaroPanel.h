@@ -32,6 +32,8 @@ public:
 
     Mark ShownMark() const { return mark_; }
     int Level() const { return level_; }
+    // What the face-lift meter shows on its way to the level.
+    int MeterLevel() const { return meterLevel_; }
     const QString& CommandText() const { return commandText_; }
 
     // A double click asks to switch recognition on or off.

@@ -10,8 +10,11 @@
 #include "widgets/ListLabel.h"
 #include "widgets/RadioButtonEx.h"
 
+#include <QDeadlineTimer>
 #include <QHelpEvent>
 #include <QTest>
+
+#include <numeric>
 
 TEST(VocaroPanel, MarksConfidenceHoldsTheLevelAndClearsItself)
 {
@@ -34,6 +37,25 @@ TEST(VocaroPanel, MarksConfidenceHoldsTheLevelAndClearsItself)
     panel.ShowText("help");
     EXPECT_EQ(panel.CommandText().trimmed(), "help");
     EXPECT_TRUE(WaitFor([&] { return panel.CommandText().isEmpty() && panel.ShownMark() == None; }));
+}
+
+TEST(VocaroPanel, MovesTheFaceLiftMeterOnePercentAtATime)
+{
+    TScreenStage stage(Layout::FaceLift);
+    TVocaroPanel panel;
+    panel.show();
+    panel.SetBusy(true);
+    panel.SetLevel(30);
+    std::vector<int> shown{panel.MeterLevel()};
+    QDeadlineTimer deadline(5'000);
+    while (shown.back() != 30 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        if (panel.MeterLevel() != shown.back())
+            shown.push_back(panel.MeterLevel());
+    }
+    std::vector<int> expected(31);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(shown, expected);
 }
 
 TEST(InstructionPanel, ShowsATranscriptionInPlaceOfTheInstruction)
