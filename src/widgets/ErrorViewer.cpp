@@ -1,6 +1,7 @@
 #include "widgets/ErrorViewer.h"
 
 #include "base/graphics/TextOutput.h"
+#include "base/program/CourseSettings.h"
 #include "base/style/FontDefs.h"
 #include "base/style/LayoutMetrics.h"
 #include "widgets/SharedPictures.h"
@@ -32,7 +33,8 @@ int TErrorViewer::GetRequiredHeight() const
 void TErrorViewer::ShowAt(const TRect& rect, bool keepPosition)
 {
     TPoint position{std::min(rect.Center().X, parentWidget()->width() - width() - Gap), rect.Top - height() - Gap};
-    if (position.Y < HighestTop())
+    // The face-lift header would cover it; the classic screen has none.
+    if (Settings().FaceLiftStyle && position.Y < HighestTop())
         position.Y = rect.Bottom + 6;
     Invalidate();
     ShowOnTop(keepPosition ? BoundsRect() : TRect::Bounds(position, ClientRect().Size()));

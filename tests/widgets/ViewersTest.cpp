@@ -88,6 +88,16 @@ TEST(ErrorViewer, StaysClearOfTheHeaderAndTheRightEdge)
     EXPECT_EQ(viewer.BoundsRect().Right, stage.Frame.width() - 4);
 }
 
+TEST(ErrorViewer, StaysAboveItsItemInTheClassicLayout)
+{
+    TScreenStage stage(Layout::Classic);
+    TErrorViewer viewer(&stage.Frame);
+    viewer.Texts.AddStrings({"Short"}, LANG_ENGLISH);
+    viewer.resize(viewer.width(), viewer.GetRequiredHeight());
+    viewer.ShowAt(TRect::Bounds(100, 10, 40, 20), false);
+    EXPECT_EQ(viewer.y(), 10 - viewer.height() - 4);
+}
+
 TEST(DictionaryViewer, ShowsEntriesAndFollowsTheirLinks)
 {
     TScreenStage stage(Layout::FaceLift);
