@@ -156,17 +156,18 @@ void TFolderForm::BuildGrid(TPlanNode& folder)
     }
 }
 
-// Closes off the descriptions of a single row.
+// Closes off the descriptions below the place of a single row, whatever grid the folder has.
 void TFolderForm::DrawDescriptionRule()
 {
     int tallest = 0;
     for (const auto& item : items_)
         tallest = std::max(tallest, item->DescriptionHeight());
-    if (tallest == 0 || Settings().FaceLiftStyle || GetFolderGrid(int(items_.size())).Rows > 1)
+    if (tallest == 0 || Settings().FaceLiftStyle)
         return;
-    const TRect first = items_.front()->Hotspot.BoundsRect();
+    const TFolderGrid row = GetFolderGrid(1);
+    const int pictureBottom = row.Top - GetLayoutMetric(LayoutMetric::FolderDescriptionLift) + row.ItemHeight;
     TCanvas canvas(Background);
-    DrawRule(canvas, first.Left, Background.Width(), first.Bottom + CaptionBandHeight + tallest + 10);
+    DrawRule(canvas, row.Left, Settings().ContentClientWidth, pictureBottom + CaptionBandHeight + tallest + 10);
 }
 
 void TFolderForm::ConnectItem(TFolderItem& item)

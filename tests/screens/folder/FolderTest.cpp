@@ -5,7 +5,10 @@
 #include "base/program/FrameState.h"
 #include "base/program/LearnerOptions.h"
 #include "base/program/Messages.h"
+#include "base/style/ColorSchemes.h"
+#include "base/style/LayoutMetrics.h"
 #include "exercises/hotspot/Hotspot.h"
+#include "platform/gui/QtConvert.h"
 #include "screens/folder/FolderItem.h"
 #include "support/common/WaitFor.h"
 #include "support/screens/ScreenStage.h"
@@ -199,6 +202,28 @@ TEST(FolderScreenContent, ShowsAnEmptyFolderWithOnlyItsBarAndInstruction)
         EXPECT_EQ(folder.childAt(SlotCenter(1, 0)), nullptr) << id;
         EXPECT_FALSE(folder.GetNavBar().Items().empty()) << id;
     }
+}
+
+// The rule under the descriptions lies below the place of a single row, also in a grid of two rows.
+TEST(FolderScreenContent, RulesOffTheDescriptionsInAGridOfTwoRows)
+{
+    TScreenStage stage(Layout::Classic,
+                       Folder(200, {}, Folder(201, R"(DescriptionID="1")") + Folder(202) + Folder(203) + Folder(204)));
+    ASSERT_EQ(GetFolderGrid(4).Rows, 2);
+    auto& folder = stage.Open<TFolderForm>();
+    folder.Setup(1, 200, false);
+    const QImage shot = folder.grab().toImage();
+    const TFolderGrid row = GetFolderGrid(1);
+    const int pictureBottom = row.Top - GetLayoutMetric(LayoutMetric::FolderDescriptionLift) + row.ItemHeight;
+    const int secondRowTop = GetFolderGrid(4).Slot(3).Top;
+    std::vector<int> rules;
+    for (int y = pictureBottom + 21; y < pictureBottom + 80; ++y) {
+        const bool ruled =
+            FromQColor(shot.pixelColor(Settings().ContentClientWidth - 5, y)) == GetSchemeColor(SchemeColor::Rule);
+        if (ruled && y != secondRowTop)
+            rules.push_back(y);
+    }
+    EXPECT_EQ(rules.size(), 1u);
 }
 
 TEST(FolderScreenContent, OpensAChildNumberedLikeACodeByItsKey)
