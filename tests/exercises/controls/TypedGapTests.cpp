@@ -118,6 +118,13 @@ TEST_F(TypedGaps, AreSolvedOneAtATime)
     EXPECT_EQ(control.Evaluate().Score, 100);
 }
 
+TEST_F(TypedGaps, AreSolvedAsTheirAnswersAreSpaced)
+{
+    TVekControl& control = AddText(FillIn, "Il {va} {est}", {R"("noir et/ou blanc")", R"("(très) \"grand\"")"});
+    control.Solve(true);
+    EXPECT_THAT(Entries(control), ElementsAre("noir et/ou blanc", "(très) \"grand\""));
+}
+
 TEST_F(TypedGaps, KeepWhatWasTypedWhereEveryAnswerIsAKnownWrongOne)
 {
     TVekControl& control = AddText(FillIn, "Il {va} {est}");
