@@ -19,6 +19,7 @@
 #include "support/plan/PlanCourse.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gmock/gmock.h>
 
@@ -238,10 +239,13 @@ TEST_F(Profile, FolderStoreKeepsThePlanOfEachCourseThatSharesIt)
     other.Document.Params.WriteValue("Registry", "OTHER_1_1");
     Files.Write("SagiPlan.xml", other.Document.SaveToBytes());
     ScoreWithoutSaving(80);
-    TUnitList merged, delta;
+    TUnitList merged;
     merged.LoadFromBytes(other.Document.SaveToBytes());
-    delta.LoadFromBytes(ReadFileBytes(Files.Path("Delta000000.xml")));
-    merged.ApplyDelta(delta);
+    for (const QString& name : Files.Names().filter(QRegularExpression("^Delta\\d+\\.xml$"))) {
+        TUnitList delta;
+        delta.LoadFromBytes(ReadFileBytes(Files.Path(name)));
+        merged.ApplyDelta(delta);
+    }
 
     EXPECT_EQ(RestoredScore(*store), -1);
     EXPECT_THAT(Files.Names(), ElementsAre("SagiPlan.OTHER_1_1.xml"));
