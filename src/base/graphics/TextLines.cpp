@@ -40,6 +40,13 @@ private:
         return at;
     }
 
+    qsizetype ParagraphEnd(qsizetype at) const
+    {
+        while (at < text_.size() && !IsLineBreakChar(text_[at]))
+            ++at;
+        return at;
+    }
+
     bool StartsWord(qsizetype at)
     {
         const QChar c = text_[at];
@@ -68,9 +75,9 @@ private:
         while (end < text_.size() && !IsLineBreakChar(text_[end])) {
             const qsizetype next = WordEnd(end);
             const bool fits = !width_ || UniGetTextExtent(font_, text_.mid(start, next - start)).Width <= *width_;
-            // A word that is too long for any line gets one to itself.
+            // When not even the first word fits, the rest of the paragraph forms the line, cut off at the edge.
             if (!fits)
-                return Skip(end == start ? next : end, IsBlankChar);
+                return end == start ? ParagraphEnd(start) : Skip(end, IsBlankChar);
             end = next;
         }
         return end;
@@ -111,6 +118,9 @@ void DrawLine(TCanvas& canvas, const QString& line, const TRect& rect, int y, TT
 
 int UniRenderText(TCanvas& canvas, const QString& text, const TRect& rect, TTextFormat format)
 {
+    const auto saved = canvas.Save();
+    if (!format.Has(TextFormat::NoClip))
+        canvas.IntersectClip(rect);
     const int lineHeight = canvas.TextHeight();
     if (format.Has(TextFormat::SingleLine)) {
         const int y = format.Has(TextFormat::VCenter) ? (rect.Top + rect.Bottom - lineHeight) / 2 : rect.Top;

@@ -28,10 +28,36 @@ TEST(TextOutput, WrapsScriptsWithoutBlanksAndSkipsEmptyLines)
     for (const auto& [text, fitting, lines] : {std::tuple{"a\r\n\r\nb", "aaa", 2},
                                                {"日本語日本語", "日本", 3},
                                                {"日本。", "日本", 2},
-                                               {"overlong a", "aa", 2}})
+                                               {"overlong a", "aa", 1},
+                                               {"overlong a\nb", "aa", 2}})
         EXPECT_EQ(UniMeasureText(canvas, text, UniCanvasTextWidth(canvas, fitting), TextFormat::WordBreak).Height,
                   lines * canvas.TextHeight())
             << text;
+}
+
+// Its own output is used for Asian languages, and the system's for others: both stay inside their rectangle.
+TEST(TextOutput, ClipsToItsRectangleUnlessTheFormatSaysNot)
+{
+    const TRect box = TRect::Bounds(10, 10, 30, 10);
+    for (const TLanguage language : {LANG_NONE, LANG_JAPANESE})
+        for (const auto& [format, spills] : {std::pair{TTextFormat(), false},
+                                             {TextFormat::WordBreak, false},
+                                             {TextFormat::SingleLine, false},
+                                             {{TextFormat::WordBreak, TextFormat::NoClip}, true}}) {
+            const TScopedValue settings(TextSettings(), {.TextLanguage = language});
+            TBitmap page(60, 40);
+            TCanvas canvas(page);
+            canvas.Font = TFont("Arial", 12);
+            UniDrawText(canvas, "WWWWWWWWWW W", box, format);
+            int inside = 0;
+            int outside = 0;
+            for (int y = 0; y < page.Height(); ++y)
+                for (int x = 0; x < page.Width(); ++x)
+                    if (page.Pixel(x, y) != clWhite)
+                        ++(box.Contains({x, y}) ? inside : outside);
+            EXPECT_GT(inside, 0);
+            EXPECT_EQ(outside > 0, spills) << "language " << int(language) << ", format " << format.Bits();
+        }
 }
 
 } // namespace
