@@ -166,11 +166,32 @@ TProgramStart& TProgramStart::EndingWithCaller()
 
 namespace {
 
+QString Shown(QString text)
+{
+    return text.replace(QChar::Null, "%00");
+}
+
+void RefuseNulCharacters(const QStringList& command, const QString& folder, const QStringList& environment)
+{
+    const QString program = command.isEmpty() ? QString() : Shown(command.first());
+    const auto refuse = [&](const QString& text, const QString& what) {
+        if (text.contains(QChar::Null))
+            throw EArgumentRefused(program + " was not started: " + what + " \"" + Shown(text) +
+                                   "\" holds a NUL character, at which the program would find it cut short.");
+    };
+    for (qsizetype i = 0; i < command.size(); ++i)
+        refuse(command[i], i == 0 ? "its name" : QString("its argument %1").arg(i));
+    refuse(folder, "its folder");
+    for (const QString& entry : environment)
+        refuse(entry, "its environment entry");
+}
+
 TExecImage MakeImage(const QStringList& command, const QString& folder, const QStringList& environment,
                      const QString& output, const QString& errors, bool endingWithCaller)
 {
     if (command.isEmpty())
         throw Exception("No program to start");
+    RefuseNulCharacters(command, folder, environment);
     const QString& name = command.first();
     const QString program = name.contains(u'/') ? name : QStandardPaths::findExecutable(name);
     if (program.isEmpty())
@@ -215,8 +236,9 @@ qint64 TProgramStart::Start() const
 
 // Through a middle child that starts the program in a session of its own and ends at once, so that the program
 // belongs to the system's reaper and never lingers as a zombie of the caller.
-std::optional<qint64> TProgramStart::StartDetached() const noexcept
+std::optional<qint64> TProgramStart::StartDetached() const
 {
+    RefuseNulCharacters(command_, folder_, environment_);
     try {
         const TExecImage image =
             MakeImage(command_, folder_, environment_, outputFile_, errorFile_, /*endingWithCaller=*/false);

@@ -3,10 +3,18 @@
 // sees the calling thread's own locks, and every later locked access of that thread looks like a race.
 #pragma once
 
+#include "platform/core/Exceptions.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+
+// A program would get a text that holds a NUL character cut short at it, and so run with another argument than meant.
+struct EArgumentRefused : Exception
+{
+    using Exception::Exception;
+};
 
 class TProgramStart
 {
@@ -27,7 +35,8 @@ public:
     // A child of the caller, which must wait for it. Throws, with the reason, when the program does not start.
     qint64 Start() const;
     // A program that goes on by itself and that nobody waits for: its id, or nothing when it did not start.
-    std::optional<qint64> StartDetached() const noexcept;
+    // Throws EArgumentRefused, as Start does, and nothing else.
+    std::optional<qint64> StartDetached() const;
 
 private:
     QStringList command_;

@@ -60,6 +60,19 @@ TEST(ProgramStart, AProgramThatCannotRunIsReportedWithTheReason)
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "a failed start left a child behind";
 }
 
+TEST(ProgramStart, RefusesATextWithANulCharacterThatTheProgramWouldGetCutShort)
+{
+    const QString cut = QString("a") + QChar::Null + "b";
+    const TTempFolder folder;
+    for (const TProgramStart& start : {TProgramStart({"true", "x", cut}), TProgramStart({"true"}).InFolder(cut),
+                                       TProgramStart({"true"}).WithEnvironment({"NAME=" + cut})}) {
+        const auto refusal = ThrowsMessage<EArgumentRefused>(HasSubstr("a%00b\" holds a NUL character"));
+        EXPECT_THAT([&] { start.Start(); }, refusal);
+        EXPECT_THAT([&] { (void)start.StartDetached(); }, refusal);
+    }
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "a refused start left a child behind";
+}
+
 TEST(ProgramStart, ADetachedProgramGoesOnByItselfAndIsNoChildOfTheCaller)
 {
     const TTempFolder folder;
