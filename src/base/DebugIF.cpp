@@ -1,5 +1,6 @@
 #include "base/DebugIF.h"
 
+#include "base/BFMisc.h"
 #include "base/SystemHelpers.h"
 #include "platform/core/Format.h"
 #include "platform/core/Paths.h"
@@ -9,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <mutex>
@@ -76,15 +78,38 @@ void SwitchOnDebugCheckPoints()
 
 void DebugOutput(std::string_view text)
 {
-    std::fprintf(stderr, "%.*s\n", int(text.size()), text.data());
+    const std::string line = WithoutCredentials(text);
+    std::fprintf(stderr, "%.*s\n", int(line.size()), line.data());
     if (DirectLogging)
-        WriteDebugLog(text);
+        WriteDebugLog(line);
 }
 
 void WriteDebugLog(std::string_view text)
 {
     static TLogFile log;
-    log.WriteLine(text);
+    log.WriteLine(WithoutCredentials(text));
+}
+
+QString WithoutCredentials(QString line)
+{
+    // Check points are passed on several threads, and a regular expression is only reentrant.
+    thread_local const QRegularExpression userInfo(R"((\b[a-z][a-z0-9+.-]*://)[^/\s@]+@)",
+                                                   QRegularExpression::CaseInsensitiveOption);
+    thread_local const QRegularExpression field(
+        R"((^|[?&;\s])(pw|pwd|pass|passwd|password|u|user|username|login|session_id)=('[^']*'?|"[^"]*"?|[^&;\s]*))",
+        QRegularExpression::CaseInsensitiveOption);
+    thread_local const QRegularExpression header(R"(\b(authorization|proxy-authorization|cookie|set-cookie):[^\r\n]*)",
+                                                 QRegularExpression::CaseInsensitiveOption);
+    line.replace(userInfo, R"(\1***@)");
+    line.replace(field, R"(\1\2=***)");
+    line.replace(header, R"(\1: ***)");
+    return line;
+}
+
+std::string WithoutCredentials(std::string_view line)
+{
+    // Byte for byte, whatever the code page.
+    return WithoutCredentials(QString::fromLatin1(line.data(), qsizetype(line.size()))).toLatin1().toStdString();
 }
 
 std::string HexDumpLine(std::string_view bytes)
@@ -146,7 +171,8 @@ void UploadDebugLog(std::string_view text, bool debugFolder)
 void PostDebugLogData(std::string_view text, std::string_view prefix)
 try {
     if (Poster())
-        Poster()("/lmsutils/lmslog", std::string(prefix).append("data=").append(text));
+        Poster()("/lmsutils/lmslog",
+                 std::string(prefix).append("data=").append(UrlEscapeAll(WithoutCredentials(text))));
 } catch (const std::exception& error) {
     // A log that fails must not disturb what it reports on.
     TracePoint(std::string("Debug log not posted: ") + error.what());

@@ -18,7 +18,7 @@ inline TCheckPointProc BagHttpResponseProc = nullptr;
 inline TCheckPointProc BagHttpStatisticsProc = nullptr;
 inline bool DirectLogging = false;
 
-// The text is like "TBaggage.OpenInternalStream #2". It must hold no credentials.
+// The text is like "TBaggage.OpenInternalStream #2". Credentials in it are left out of every log.
 inline void TracePoint(std::string_view text)
 {
     if (CheckPointProc)
@@ -39,9 +39,15 @@ bool IsDebugCheckPointOn(TDebugCheckPoint point);
 // The first thing that main does.
 void SwitchOnDebugCheckPoints();
 
+// Both leave credentials out.
 void DebugOutput(std::string_view text);
 // A log that cannot be written is passed over.
 void WriteDebugLog(std::string_view text);
+
+// A log line with "***" in place of the password and user name of a URL, of a query or form field such as "pw=" and
+// "u=", and of the value of a header such as "Authorization:" or "Cookie:".
+QString WithoutCredentials(QString line);
+std::string WithoutCredentials(std::string_view line);
 
 std::string HexDumpLine(std::string_view bytes);
 // Without multiLine, only the first line is made.
@@ -58,7 +64,8 @@ inline std::string LogApplicationName;
 using TDebugLogPoster = std::function<void(const std::string& path, const std::string& body)>;
 void SetDebugLogPoster(TDebugLogPoster poster);
 
-// Sends nothing unless forced or PortalLogging is on. Failures are ignored.
+// Sends nothing unless forced or PortalLogging is on. Failures are ignored. The text goes URL-encoded, without
+// credentials.
 void LogToPortal(std::string_view text, bool force = false, bool debugFolder = false);
 void UploadDebugLog(std::string_view text, bool debugFolder);
 void PostDebugLogData(std::string_view text, std::string_view prefix);

@@ -28,12 +28,12 @@ QString LogPath()
 }
 
 // Check points stay on and the log stays open until a process ends, so each run is a child process.
-void RunWithCheckPoints(const char* errorOutput)
+void RunWithCheckPoints(const char* errorOutput, std::vector<std::string> lines = {"Test.Run #1", "Test.Run #2"})
 {
-    const auto run = [] {
+    const auto run = [&] {
         SwitchOnDebugCheckPoints();
-        TracePoint("Test.Run #1");
-        TracePoint("Test.Run #2");
+        for (const std::string& line : lines)
+            TracePoint(line);
         std::_Exit(0);
     };
     EXPECT_EXIT(run(), testing::ExitedWithCode(0), testing::Eq(std::string(errorOutput)));
@@ -78,10 +78,45 @@ TEST(DebugLog, GoesToThePortalOnlyWhenForcedAndIgnoresFailure)
     });
     const TScopeExit removePoster([] { SetDebugLogPoster({}); });
     LogToPortal("quiet");
-    LogToPortal("loud", true, true);
-    EXPECT_THAT(posts, testing::ElementsAre(testing::MatchesRegex(
-                           R"(/lmsutils/lmslog dir=debug&data=\[\] \[.+\|.*\] \[.*\|\$[0-9A-F]+\])"
-                           "\nloud")));
+    LogToPortal("loud & data=x+y", true, true);
+    ASSERT_EQ(posts.size(), 1);
+    const std::string prefix = "/lmsutils/lmslog dir=debug&data=";
+    ASSERT_TRUE(posts[0].starts_with(prefix));
+    const std::string data = posts[0].substr(prefix.size());
+    EXPECT_THAT(data, testing::Not(testing::ContainsRegex("[ &=+\n]")));
+    EXPECT_THAT(QByteArray::fromPercentEncoding(QByteArray::fromStdString(data)).toStdString(),
+                testing::MatchesRegex(R"(\[\] \[.+\|.*\] \[.*\|\$[0-9A-F]+\])"
+                                      "\nloud & data=x\\+y"));
+}
+
+TEST(DebugLog, LeavesCredentialsOutOfEveryLine)
+{
+    const struct
+    {
+        std::string line;
+        std::string logged;
+    } cases[] = {
+        {"THttpStream.Create: https://anna:Geheim1@host/x.bag", "THttpStream.Create: https://***@host/x.bag"},
+        {"GET /lmsutils/lmsapi?m=login&u='anna'&pw='Geheim%201'", "GET /lmsutils/lmsapi?m=login&u=***&pw=***"},
+        {"> Authorization: Basic YW5uYTpHZWhlaW0x\r\n> Accept: */*", "> Authorization: ***\r\n> Accept: */*"},
+        {"Password=Geheim1;USER=anna", "Password=***;USER=***"},
+        {"TBaggage.OpenInternalStream #2", "TBaggage.OpenInternalStream #2"},
+    };
+    for (const auto& [line, logged] : cases)
+        EXPECT_EQ(WithoutCredentials(line), logged);
+
+    std::vector<std::string> posts;
+    SetDebugLogPoster([&](const std::string&, const std::string& body) { posts.push_back(body); });
+    const TScopeExit removePoster([] { SetDebugLogPoster({}); });
+    LogToPortal(cases[0].line, true);
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_THAT(posts[0], testing::Not(testing::HasSubstr("Geheim1")));
+
+    const TTempHome home;
+    Registry::Write(DebugKey, "GenericCheckPoint", 1);
+    Registry::Write(DebugKey, "Direct Logging", 1);
+    RunWithCheckPoints("THttpStream.Create: https://***@host/x.bag\n", {cases[0].line});
+    EXPECT_EQ(ReadFileBytes(LogPath()), cases[0].logged + '\n');
 }
 
 TEST(HexDump, ShowsDigitsCharactersAndTheCount)

@@ -1,5 +1,7 @@
 #include "base/program/MessageLog.h"
 
+#include "base/DebugIF.h"
+
 #include <algorithm>
 
 namespace {
@@ -47,5 +49,5 @@ void SetLogCategories(std::vector<LogCategory> categories)
 void LogMessage(const QString& text, std::int64_t data, LogKind kind, LogCategory category)
 {
     if (threadHasSink && LogState().Accepts(category))
-        LogState().Sink(text, data, kind);
+        LogState().Sink(WithoutCredentials(text), data, kind);
 }

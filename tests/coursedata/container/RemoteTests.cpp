@@ -255,6 +255,6 @@ TEST_F(Remote, TheDebugLogIsPostedToThePortalsLogPath)
     ASSERT_EQ(requests.size(), 2);
     EXPECT_EQ(requests[0].Verb, "POST");
     EXPECT_EQ(requests[0].Target, "/lmsutils/lmslog");
-    EXPECT_EQ(requests[0].Body, "dir=debug&data=line one");
-    EXPECT_EQ(requests[1].Body, "data=line two");
+    EXPECT_EQ(requests[0].Body, "dir=debug&data=line%20one");
+    EXPECT_EQ(requests[1].Body, "data=line%20two");
 }
