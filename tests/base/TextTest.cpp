@@ -1,5 +1,6 @@
 #include "base/BFMisc.h"
 #include "base/MD5.h"
+#include "base/PasswordHash.h"
 #include "base/WideUtils.h"
 #include "platform/core/Streams.h"
 #include "support/common/Printers.h"
@@ -138,4 +139,20 @@ TEST(StringHash, KeepsTheCheckValuesOfStoredProfiles)
                                               0x28, 0xE1, 0x7F, 0x72}));
     EXPECT_EQ(StringHashBits("abc", 8), 0x42u);
     EXPECT_EQ(StringHashBits("abc", 32), 0x42360000u);
+    EXPECT_EQ(StringHashBits("Passwort", 32), StringHashBits("4842", 32));
+}
+
+TEST(PasswordHash, MatchesOnlyItsOwnPasswordAndRefusesOtherForms)
+{
+    const std::string stored = MakePasswordHash("Passwort");
+    EXPECT_NE(MakePasswordHash("Passwort"), stored) << "each hash should have its own salt";
+    EXPECT_TRUE(MatchesPasswordHash("Passwort", stored));
+    EXPECT_FALSE(MatchesPasswordHash("4842", stored));
+
+    const std::string salt = "$00112233445566778899AABBCCDDEEFF$";
+    const std::string key(64, 'A');
+    for (const std::string& other :
+         {std::string(), "md5" + salt + key, "pbkdf2-sha256$0" + salt + key, "pbkdf2-sha256$6000001" + salt + key,
+          "pbkdf2-sha256$9" + salt + key.substr(2), "pbkdf2-sha256$9$0011x$" + key})
+        EXPECT_FALSE(MatchesPasswordHash("Passwort", other)) << other;
 }

@@ -350,6 +350,31 @@ TEST_F(Profile, ZippedProfileFitsTheCourseWhoseContainerItsBaggageNames)
     }
 }
 
+// The older check value has 16 bits: "4842" passes it for a profile locked with "Passwort".
+TEST_F(Profile, ZippedProfileNeedsTheSaltedCheckAndGivesItToAnOlderProfile)
+{
+    TZipArchive archive;
+    archive.Put("SagiPlan.xml", "<?xml?>\n<course ID=\"1\" NAME=\"Basics\">\n</course>\n");
+    TZippedProfile blank(Files.Write("Basics.zip", archive.Write()));
+    blank.SetLogin({"anna", "Passwort"});
+    TPlanSnapshot plan = PlanWithScore(60);
+    blank.SaveAs(Files.Path("Mine.zip"), plan);
+    EXPECT_FALSE(TZippedProfile(Files.Path("Mine.zip")).Accepts({"anna", "4842"}));
+    EXPECT_TRUE(TZippedProfile(Files.Path("Mine.zip")).Accepts({"anna", "Passwort"}));
+
+    TZipArchive saved = TZipArchive::Read(ReadFileBytes(Files.Path("Mine.zip")));
+    TUnitList document;
+    document.LoadFromBytes(*saved.Find("SagiPlan.xml"));
+    ASSERT_FALSE(document.Params.ReadValue("PasswordHash").empty());
+    document.Params.Remove("PasswordHash");
+    saved.Put("SagiPlan.xml", document.SaveToBytes());
+    TZippedProfile older(Files.Write("Older.zip", saved.Write()));
+    EXPECT_TRUE(older.Accepts({"anna", "Passwort"}));
+    older.Save(plan);
+    EXPECT_FALSE(TZippedProfile(Files.Path("Older.zip")).Accepts({"anna", "4842"}));
+    EXPECT_TRUE(TZippedProfile(Files.Path("Older.zip")).Accepts({"anna", "Passwort"}));
+}
+
 TEST(PortalPassword, OpensOnlyUnchangedAndWithTheUsersKey)
 {
     const QString sealed = EncryptPortalPassword("pässword");

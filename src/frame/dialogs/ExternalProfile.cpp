@@ -15,7 +15,7 @@
 
 namespace {
 
-bool LogIn(const TZippedProfile& profile)
+bool LogIn(TZippedProfile& profile)
 {
     for (;;) {
         TExternalLoginDialog dialog(profile.UserName(), false);

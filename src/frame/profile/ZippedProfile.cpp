@@ -2,6 +2,7 @@
 
 #include "base/DebugIF.h"
 #include "base/MD5.h"
+#include "base/PasswordHash.h"
 #include "base/stores/IniFileRegistry.h"
 #include "coursedata/container/Bag.h"
 #include "coursedata/course/PrjIF.h"
@@ -23,10 +24,17 @@ namespace {
 
 constexpr char SettingsFileName[] = "Options.ini";
 constexpr char TitleValue[] = "Title";
+// Beside "Password", whose 16 bits let one password in 65,536 pass.
+constexpr char PasswordHashValue[] = "PasswordHash";
 
 std::string CheckValue(const QString& password)
 {
     return WideToAnsi(Format("%.4x", StringHashBits(WideToAnsi(Trim(password)), 32)));
+}
+
+std::string PasswordHash(const QString& password)
+{
+    return MakePasswordHash(Utf8Encode(Trim(password)));
 }
 
 } // namespace
@@ -59,15 +67,22 @@ bool TZippedProfile::FitsCourse() const
     return Baggage().IsOpen(AnsiToWide(header_.GetBaggage()));
 }
 
-bool TZippedProfile::Accepts(const TLogin& login) const
+bool TZippedProfile::Accepts(const TLogin& login)
 {
-    return SameText(Trim(login.UserName), UserName()) && CheckValue(login.Password) == header_.GetPassword();
+    if (!SameText(Trim(login.UserName), UserName()) || CheckValue(login.Password) != header_.GetPassword())
+        return false;
+    const std::string& hash = header_.Params.ReadValue(PasswordHashValue);
+    if (!hash.empty())
+        return MatchesPasswordHash(Utf8Encode(Trim(login.Password)), hash);
+    header_.Params.WriteValue(PasswordHashValue, PasswordHash(login.Password));
+    return true;
 }
 
 void TZippedProfile::SetLogin(const TLogin& login)
 {
     header_.SetUserName(EncodeMarkedText(Trim(login.UserName)));
     header_.SetPassword(CheckValue(login.Password));
+    header_.Params.WriteValue(PasswordHashValue, PasswordHash(login.Password));
 }
 
 QString TZippedProfile::ProposedFileName() const
@@ -128,6 +143,7 @@ void TZippedProfile::SaveAs(const QString& path, TPlanSnapshot& plan)
     plan.Document.SetBaggage(header_.GetBaggage());
     plan.Document.SetUserName(header_.GetUserName());
     plan.Document.SetPassword(header_.GetPassword());
+    plan.Document.Params.WriteValue(PasswordHashValue, header_.Params.ReadValue(PasswordHashValue));
 
     TZipArchive archive;
     archive.Put(OptionsFileName, options.IniFile().SaveToBytes());

@@ -24,7 +24,8 @@ public:
     // Whether the container that it was made for is open.
     bool FitsCourse() const;
 
-    bool Accepts(const TLogin& login) const;
+    // A profile from before the salted check value gets one here, for its next save.
+    bool Accepts(const TLogin& login);
     void SetLogin(const TLogin& login);
     // Without a folder: "user@profile.zip".
     QString ProposedFileName() const;
