@@ -1,5 +1,6 @@
 #include "base/graphics/AlphaBitmap.h"
 
+#include "base/graphics/AlphaPixels.h"
 #include "platform/core/Numbers.h"
 
 namespace {
@@ -51,7 +52,7 @@ private:
 TAlphaBitmap::TAlphaBitmap()
 {
     canvas_.Antialias = false;
-    canvas_.OnChange = [this] { layer_ = {}; };
+    canvas_.OnChange = [this] { covers_.clear(); };
 }
 
 void TAlphaBitmap::SetSize(int width, int height)
@@ -62,7 +63,7 @@ void TAlphaBitmap::SetSize(int width, int height)
     picture_ = TBitmap::ForScreen(size.Width, size.Height, pf32bit);
     picture_.Fill(clBlack);
     size_ = size;
-    layer_ = {};
+    covers_.clear();
 }
 
 void TAlphaBitmap::Assign(const TBitmap& source)
@@ -72,38 +73,80 @@ void TAlphaBitmap::Assign(const TBitmap& source)
     size_ = source.Size();
     if (source.TransparentColor != clNone)
         TransparentColor = source.TransparentColor;
-    layer_ = {};
+    covers_.clear();
 }
 
+// Blends with its own arithmetic where it can read what lies under it, and lets Qt composite elsewhere.
 void TAlphaBitmap::Draw(TCanvas& canvas, int x, int y)
 {
-    Change(layerKey_, TransparentColor);
-    if (layer_.IsEmpty())
-        layer_ = ComposeLayer();
-    canvas.Draw(x, y, layer_);
+    Change(coversKey_, TransparentColor);
+    if (covers_.empty())
+        MakeCovers();
+    if (std::optional<TBitmap> ground =
+            ReadGround(canvas, TRect::Bounds(x, y, GetWidth(), GetHeight()), picture_.Scale())) {
+        Compose(*ground);
+        PutGround(canvas, x, y, std::move(*ground));
+    } else {
+        canvas.Draw(x, y, Layer());
+    }
 }
 
-TBitmap TAlphaBitmap::ComposeLayer() const
+void TAlphaBitmap::MakeCovers()
 {
     const TKeyMask mask(picture_, TransparentColor);
     const int scale = picture_.Scale();
-    const int darkness = shadow_ == TPoint{} ? 0 : ShadowPercent * intensity_ / 100;
-    const auto shapePixel = [&](int x, int y) {
-        TPixel pixel = mask.At(x, y);
-        const int solidity = EdgeLevels - (softEdges_ ? mask.EdgeLevel(x, y) : 0);
-        pixel.Alpha = MulDiv(pixel.Alpha, intensity_ * solidity, FullIntensity * EdgeLevels);
-        return pixel;
-    };
-    const auto shadowPixel = [&](int x, int y) {
-        const int depth = y == 0 ? 0 : ShadowLevels - mask.ShadowLevel(x - shadow_.X * scale, y - shadow_.Y * scale);
-        return TPixel::Of(clBlack, MulDiv(255, darkness * depth, FullIntensity * ShadowLevels));
-    };
-
-    TBitmap layer(GetWidth(), GetHeight(), pf32bit, scale);
-    for (int y = 0; y < layer.PixelHeight(); ++y)
-        for (int x = 0; TPixel & pixel : layer.ScanLine(y)) {
-            pixel = mask.IsTransparent(x, y) ? shadowPixel(x, y) : shapePixel(x, y);
-            ++x;
+    const int width = GetWidth() * scale;
+    const int height = GetHeight() * scale;
+    covers_.assign(std::size_t(width) * height, {});
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            TCover& cover = covers_[std::size_t(y) * width + x];
+            if (!mask.IsTransparent(x, y)) {
+                cover.Color = mask.At(x, y);
+                const int solidity = EdgeLevels - (softEdges_ ? mask.EdgeLevel(x, y) : 0);
+                // A picture with an alpha of its own keeps it.
+                cover.Weight = MulDiv(intensity_ * solidity, cover.Color.Alpha, 255);
+            } else if (y > 0) {
+                cover.Depth = ShadowLevels - mask.ShadowLevel(x - shadow_.X * scale, y - shadow_.Y * scale);
+            }
         }
+}
+
+int TAlphaBitmap::Darkness() const
+{
+    return shadow_ == TPoint{} ? 0 : ShadowPercent * intensity_ / 100;
+}
+
+void TAlphaBitmap::Compose(TBitmap& ground) const
+{
+    const int darkness = Darkness();
+    const auto toward = [](std::uint8_t& channel, int target, int weight) {
+        channel = std::uint8_t(channel + (target - channel) * weight / (FullIntensity * EdgeLevels));
+    };
+    const auto darken = [darkness](std::uint8_t& channel, int depth) {
+        channel = std::uint8_t(channel - depth * channel / ShadowLevels * darkness / FullIntensity);
+    };
+    for (std::size_t i = 0; TPixel & pixel : ground.Pixels()) {
+        const TCover& cover = covers_[i++];
+        for (const auto channel : {&TPixel::Blue, &TPixel::Green, &TPixel::Red}) {
+            if (cover.Weight > 0)
+                toward(pixel.*channel, cover.Color.*channel, cover.Weight);
+            else if (cover.Depth > 0)
+                darken(pixel.*channel, cover.Depth);
+        }
+    }
+}
+
+TBitmap TAlphaBitmap::Layer() const
+{
+    const int darkness = Darkness();
+    TBitmap layer(GetWidth(), GetHeight(), pf32bit, picture_.Scale());
+    for (std::size_t i = 0; TPixel & pixel : layer.Pixels()) {
+        const TCover& cover = covers_[i++];
+        if (cover.Weight > 0)
+            pixel = TPixel::Of(cover.Color.Color(), MulDiv(255, cover.Weight, FullIntensity * EdgeLevels));
+        else
+            pixel = TPixel::Of(clBlack, MulDiv(255, darkness * cover.Depth, FullIntensity * ShadowLevels));
+    }
     return layer;
 }

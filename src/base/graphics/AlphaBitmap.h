@@ -4,6 +4,8 @@
 
 #include "platform/gui/Canvas.h"
 
+#include <vector>
+
 class TAlphaBitmap
 {
 public:
@@ -35,13 +37,25 @@ public:
     TColor TransparentColor = clBlack;
 
 private:
+    // What the bitmap does to one pixel under it: moves it towards the shape's colour by Weight of FullIntensity × 10,
+    // or darkens it by Depth of 16 at the shadow's darkness; a pixel with neither stays.
+    struct TCover
+    {
+        TPixel Color;
+        int Weight = 0;
+        int Depth = 0;
+    };
+
     template <class T>
     void Change(T& field, T value)
     {
         if (std::exchange(field, value) != value)
-            layer_ = {};
+            covers_.clear();
     }
-    TBitmap ComposeLayer() const;
+    void MakeCovers();
+    int Darkness() const;
+    void Compose(TBitmap& ground) const;
+    TBitmap Layer() const;
 
     TSize size_;
     TBitmap picture_;
@@ -50,6 +64,6 @@ private:
     int intensity_ = FullIntensity;
     bool softEdges_ = false;
 
-    TBitmap layer_; // shape and shadow with straight alpha; empty after a change
-    TColor layerKey_ = clBlack;
+    std::vector<TCover> covers_; // one for each pixel at the picture's scale; empty after a change
+    TColor coversKey_ = clBlack;
 };

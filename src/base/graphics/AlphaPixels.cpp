@@ -4,6 +4,9 @@
 #include "platform/core/Numbers.h"
 #include "platform/gui/Canvas.h"
 
+#include <QPainter>
+
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -41,7 +44,47 @@ bool AreBoth32Bit(const TBitmap& a, const TBitmap& b)
 
 void DrawAlphaBitmap(TCanvas& canvas, int x, int y, const TBitmap& bitmap)
 {
-    canvas.Draw(x, y, bitmap);
+    if (bitmap.PixelFormat() == pf32bit && canvas.IsPrinter()) {
+        TBitmap unblended = bitmap;
+        SetBitmapAlpha(unblended, 255);
+        return canvas.Draw(x, y, unblended);
+    }
+    std::optional<TBitmap> ground;
+    if (bitmap.PixelFormat() == pf32bit)
+        ground = ReadGround(canvas, bitmap.Bounds().Offset(x, y), bitmap.Scale());
+    if (!ground)
+        return canvas.Draw(x, y, bitmap);
+    BlendPixels(bitmap.Pixels(), ground->Pixels());
+    PutGround(canvas, x, y, std::move(*ground));
+}
+
+std::optional<TBitmap> ReadGround(const TCanvas& canvas, const TRect& rect, int scale)
+{
+    // Only a canvas on a bitmap gives a colour for a pixel, and then for one inside the bitmap.
+    const TPoint probes[] = {rect.TopLeft(),
+                             rect.Center(),
+                             {rect.Right - 1, rect.Top},
+                             {rect.Left, rect.Bottom - 1},
+                             {rect.Right - 1, rect.Bottom - 1}};
+    const bool onBitmap = std::ranges::any_of(probes, [&](TPoint at) { return canvas.Pixel(at.X, at.Y) != clNone; });
+    if (!onBitmap || canvas.Scale() != scale || rect.IsEmpty())
+        return std::nullopt;
+    TBitmap ground = canvas.Snapshot(rect);
+    if (ground.PixelFormat() == pf32bit &&
+        std::ranges::any_of(std::as_const(ground).Pixels(), [](TPixel pixel) { return pixel.Alpha != 255; }))
+        return std::nullopt;
+    ground.SetPixelFormat(pf32bit);
+    ground.TransparentColor = clNone;
+    return ground;
+}
+
+void PutGround(TCanvas& canvas, int x, int y, TBitmap ground)
+{
+    SetBitmapAlpha(ground, 255);
+    canvas.WithPainter([&](QPainter& painter) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPoint(x, y), ground.Image());
+    });
 }
 
 void BlendPixels(std::span<const TPixel> source, std::span<TPixel> target)

@@ -5,12 +5,20 @@
 #include "base/graphics/Colors.h"
 #include "platform/gui/Bitmap.h"
 
+#include <optional>
 #include <vector>
 
 class TCanvas;
 
-// A bitmap without alpha is drawn plainly.
+// Blends by BlendPixels onto what the canvas holds. A bitmap without alpha is drawn plainly, and on a printer every
+// bitmap is drawn without blending.
 void DrawAlphaBitmap(TCanvas& canvas, int x, int y, const TBitmap& bitmap);
+
+// The pixels under a rectangle of a canvas on a bitmap of that scale, when all of them are opaque: the blends here then
+// work on them with their own arithmetic, and PutGround puts them back, opaque. Nothing on a widget, a printer or a
+// see-through control, where Qt composites.
+std::optional<TBitmap> ReadGround(const TCanvas& canvas, const TRect& rect, int scale);
+void PutGround(TCanvas& canvas, int x, int y, TBitmap ground);
 
 // Moves all four bytes of each target pixel towards the source pixel by its alpha / 256.
 void BlendPixels(std::span<const TPixel> source, std::span<TPixel> target);

@@ -4,6 +4,9 @@
 #include "base/graphics/VekGraphics.h"
 #include "support/common/Printers.h"
 
+#include <QPainter>
+#include <QPicture>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,6 +56,55 @@ TEST(AlphaBitmap, ShadowHalvesTheBackgroundAndFollowsTheIntensity)
         EXPECT_NEAR(GetGValue(page.Pixel(22, 15)), shadow, 1);
         EXPECT_EQ(page.Pixel(24, 1), clWhite);
     }
+}
+
+// A 6 by 6 red square with a shadow of 2 at intensity 96 on grey 200: the shape moves by 96/128 towards red, and the
+// shadow takes k - ((16 - level) * k / 16 * 48) / 128, each division truncated.
+TEST(AlphaBitmap, BlendsShapeAndShadowWithIntegerSteps)
+{
+    TAlphaBitmap box;
+    box.SetShadowX(2);
+    box.SetShadowY(2);
+    box.SetSize(8, 8);
+    box.GetCanvas().FillRect({0, 0, 6, 6}, clRed);
+    box.SetShadowIntensity(96);
+    TBitmap page(12, 12);
+    page.Fill(RGB(200, 200, 200));
+    TCanvas canvas(page);
+    box.Draw(canvas, 2, 3);
+    const auto grey = [](int level) { return RGB(level, level, level); };
+    for (const auto& [x, y, color] : {std::tuple{3, 3, RGB(241, 50, 50)},
+                                      {6, 6, grey(125)},  // level 0
+                                      {7, 7, grey(158)},  // level 30 / 4 = 7
+                                      {6, 1, grey(177)},  // level 47 / 4 = 11
+                                      {7, 0, grey(200)}}) // the top row has no shadow
+        EXPECT_EQ(page.Pixel(x + 2, y + 3), color) << x << ',' << y;
+    EXPECT_EQ(page.Pixel(1, 3), grey(200));
+}
+
+// Blue 200, green 10, red 255 at alpha 100 over blue 50, green 250, red 0: t + (s - t) × 100 / 256.
+TEST(AlphaPixels, DrawsByTheBlendsArithmeticAndUnblendedOnAPrinter)
+{
+    TBitmap source(1, 1, pf32bit);
+    source.Pixels()[0] = {200, 10, 255, 100};
+    TBitmap page(3, 3);
+    page.Fill(RGB(0, 250, 50));
+    TCanvas canvas(page);
+    DrawAlphaBitmap(canvas, 1, 1, source);
+    EXPECT_EQ(page.Pixel(1, 1), RGB(99, 156, 108));
+    EXPECT_EQ(page.Pixel(0, 0), RGB(0, 250, 50));
+
+    QPicture printed;
+    {
+        QPainter painter(&printed);
+        TCanvas printer(painter);
+        ASSERT_TRUE(printer.IsPrinter());
+        DrawAlphaBitmap(printer, 1, 1, source);
+    }
+    QImage paper(3, 3, QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter(&paper).drawPicture(0, 0, printed);
+    EXPECT_EQ(paper.pixel(1, 1), qRgb(255, 10, 200));
 }
 
 TEST(MemoryDIB, StoresPaddedRowsFromTheBottomUp)
