@@ -382,7 +382,8 @@ bool IsNodePrintable(const TPlanNode& node)
 bool PrintsGrammarAsSolution(int exerciseID)
 {
     const TCourseSettings& settings = Settings();
-    return settings.MorvaneStyle || settings.PrintGrammarAsSolution || settings.NoStaticGrammar ||
+    // The setting NoStaticGrammar, which some styles force on, changes the screen only: the book keeps one page.
+    return settings.MorvaneStyle || settings.PrintGrammarAsSolution ||
            GetExerciseOptionFlags(exerciseID).Has(ExerciseOption::NoStaticGrammar);
 }
 

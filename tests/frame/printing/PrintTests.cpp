@@ -2,6 +2,7 @@
 
 #include "base/images/ImageMod.h"
 #include "base/program/AppTexts.h"
+#include "base/program/CourseSettings.h"
 #include "coursedata/course/TextIF.h"
 #include "frame/printing/PlanPrinting.h"
 #include "frame/printing/VekPrint.h"
@@ -176,6 +177,29 @@ TEST_F(Printing, CountsSixDialogueTracksAPage)
 {
     for (const auto& [tracks, pages] : std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {6, 1}, {7, 2}, {12, 2}})
         EXPECT_EQ(VekPrint::CeilDiv6(tracks), pages) << tracks;
+}
+
+TEST_F(Printing, GivesAWrittenExerciseASecondPageOnlyWhereItsGrammarPrintsAsSolution)
+{
+    const TPlanNode& exercise = *plan.FindNodeByID(GrammarExercise);
+    const struct
+    {
+        bool TCourseSettings::*Setting;
+        int Pages;
+    } cases[] = {
+        {nullptr, 1},
+        {&TCourseSettings::MorvaneStyle, 2},
+        {&TCourseSettings::PrintGrammarAsSolution, 2},
+        // The Special and Brisol styles force it on for their screens, which takes nothing from the book.
+        {&TCourseSettings::NoStaticGrammar, 1},
+    };
+    for (const auto& [setting, pages] : cases) {
+        const TCourseSettings saved = Settings();
+        if (setting)
+            Settings().*setting = true;
+        EXPECT_EQ(VekPrint::GetNodePrintPageCount(exercise), pages) << (setting ? "with a setting" : "plain");
+        Settings() = saved;
+    }
 }
 
 TEST_F(Printing, RefusesASecondJobWhileOneRuns)
