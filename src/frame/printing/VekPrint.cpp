@@ -64,8 +64,6 @@ constexpr int FooterTop = 2880;
 constexpr int FooterHeight = 26;
 constexpr int FooterFontHeight = 26;
 constexpr int PageMiddle = 1500;
-// Where a whole screen starts: level with the other pages' header.
-constexpr int ScreenPageTop = HeaderTop;
 constexpr int RowsPerPlanPage = 64;
 constexpr TColor Grey = 0x808080;
 constexpr TColor GrammarFrame = 0xC0C0C0;
@@ -125,14 +123,13 @@ void SetPrinterPageMapping(QPainter& painter)
     painter.scale(scale, scale);
 }
 
-// A screen of that width in pixels, from the corner on the page (in tenths of a millimetre from the paper's edge)
+// A screen of that width in pixels, from the corner on the page (in printer pixels from the printable area's origin)
 // across a width of the page, with the height that follows.
-void MapScreenOntoPage(QPainter& painter, TPoint corner, int pageWidth, int screenWidth)
+void MapScreenOntoPage(QPainter& painter, QPoint corner, int pageWidth, int screenWidth)
 {
     const TPrinterMetrics& metrics = PrinterMetrics();
     painter.resetTransform();
-    painter.translate(TenthMMToDevice(corner.X, metrics.HorzDpi) - metrics.PhysicalOffsetX,
-                      TenthMMToDevice(corner.Y, metrics.VertDpi) - metrics.PhysicalOffsetY);
+    painter.translate(corner);
     const double scale = double(TenthMMToDevice(pageWidth, metrics.HorzDpi)) / screenWidth;
     painter.scale(scale, scale);
 }
@@ -144,21 +141,26 @@ constexpr int WholeScreenWidth = 800;
 constexpr int FaceLiftWholeScreenWidth = 960;
 constexpr TPoint ExerciseScreenCorner{290, 350};
 constexpr int ExerciseScreenPageWidth = 1600;
+constexpr int WholeScreenPageWidth = 2000;
 
-// A screen of 720 x 480 (face-lift 864 x 576) on 160 mm, 29 mm from the left and 35 mm from the top edge.
+} // namespace
+
 void SetPrinterScreenMapping720(QPainter& painter)
 {
-    MapScreenOntoPage(painter, ExerciseScreenCorner, ExerciseScreenPageWidth,
+    const TPrinterMetrics& metrics = PrinterMetrics();
+    const QPoint corner(TenthMMToDevice(ExerciseScreenCorner.X, metrics.HorzDpi) - metrics.PhysicalOffsetX,
+                        TenthMMToDevice(ExerciseScreenCorner.Y, metrics.VertDpi) - metrics.PhysicalOffsetY);
+    MapScreenOntoPage(painter, corner, ExerciseScreenPageWidth,
                       Settings().FaceLiftStyle ? FaceLiftExerciseScreenWidth : ExerciseScreenWidth);
 }
 
-// A screen of 800 x 600 (face-lift 960 x 720) across the text column, as wide as the other pages' text. From the
-// corner of the printable area it would have no margin on a printer that prints to the paper's edge, as a PDF does.
 void SetPrinterScreenMapping800(QPainter& painter)
 {
-    MapScreenOntoPage(painter, {ColumnLeft, ScreenPageTop}, ColumnWidth,
+    MapScreenOntoPage(painter, {0, 0}, WholeScreenPageWidth,
                       Settings().FaceLiftStyle ? FaceLiftWholeScreenWidth : WholeScreenWidth);
 }
+
+namespace {
 
 QString WithoutLineBreaks(QString text)
 {

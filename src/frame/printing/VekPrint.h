@@ -47,6 +47,11 @@ void EndPrintJob();
 // Printer pixels from tenths of a millimetre, and whole millimetres from printer pixels.
 int TenthMMToDevice(int tenths, int dpi);
 int MillimetreFromPixels(int pixels, int dpi);
+// A course screen on the page: one of 720 x 480 (face-lift 864 x 576) 160 mm wide, 29 mm from the left and 35 mm from
+// the top edge of the paper; a whole screen of 800 x 600 (face-lift 960 x 720) 200 mm wide from the printable area's
+// origin.
+void SetPrinterScreenMapping720(QPainter& painter);
+void SetPrinterScreenMapping800(QPainter& painter);
 // The painter's own coordinates of points in printer pixels.
 void DeviceToLogical(const QPainter& painter, std::span<TPoint> points);
 

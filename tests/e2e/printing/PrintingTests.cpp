@@ -20,6 +20,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <iostream>
 
 using testing::HasSubstr;
@@ -257,7 +258,7 @@ TEST_P(Printing, PrintsTheUnitsAsABookInBothLayouts)
 
 namespace {
 
-TEST_P(Printing, PrintsTheResultsPageWithinTheMarginsInBothLayouts)
+TEST_P(Printing, PrintsTheResultsPageTwoHundredMillimetresWideInBothLayouts)
 {
     for (const char* bag : {"CLASSIC.BAG", FaceLiftBag}) {
         Launch(bag);
@@ -272,11 +273,15 @@ TEST_P(Printing, PrintsTheResultsPageWithinTheMarginsInBothLayouts)
         const std::string page = PageText(1);
         for (const char* text : {"Grammar", "Vocabulary", "0%", "First steps", "Going further"})
             EXPECT_THAT(page, HasSubstr(text)) << bag;
-        // The column of the other pages, from 23 to 186 mm.
-        for (const TPrintedWord& word : TPrintedPages(Output()).Words()) {
-            EXPECT_GE(word.Left, 23.0) << bag << " " << word.Text.toStdString();
-            EXPECT_LE(word.Right, 186.5) << bag << " " << word.Text.toStdString();
+        // The screen is 200 mm wide from the printable area's edge, a few millimetres in from the paper's, and so
+        // starts left of the other pages' text column at 23 mm.
+        const std::vector<TPrintedWord> words = TPrintedPages(Output()).Words();
+        ASSERT_FALSE(words.empty()) << bag;
+        for (const TPrintedWord& word : words) {
+            EXPECT_GE(word.Left, 0.0) << bag << " " << word.Text.toStdString();
+            EXPECT_LE(word.Right, 210.0) << bag << " " << word.Text.toStdString();
         }
+        EXPECT_LT(std::ranges::min(words, {}, &TPrintedWord::Left).Left, 23.0) << bag;
         End();
     }
 }

@@ -8,6 +8,8 @@
 #include "support/common/PrintedPages.h"
 #include "support/screens/ScreenStage.h"
 
+#include <QPainter>
+
 #include <gmock/gmock.h>
 
 using testing::HasSubstr;
@@ -46,15 +48,32 @@ TEST_P(ResultsPrint, DrawsTheCategoriesAndTheirPercentagesOntoOnePage)
     // The test course's captions are the texts' long names, which the columns shorten.
     EXPECT_THAT(text, HasSubstr("AppPrintCaption"));
     EXPECT_EQ(pages.Count(), 1);
-    // The page keeps to the text column of the other pages, from 23 to 186 mm.
+    // The screen lies on the 200 mm from the printable area's left edge.
+    const double printableLeft = PrinterMetrics().PhysicalOffsetX * 25.4 / PrinterMetrics().HorzDpi;
     const std::vector<TPrintedWord> words = pages.Words();
     ASSERT_FALSE(words.empty());
     for (const TPrintedWord& word : words) {
-        EXPECT_GE(word.Left, 23.0) << word.Text.toStdString();
-        EXPECT_LE(word.Right, 186.5) << word.Text.toStdString();
+        EXPECT_GE(word.Left, printableLeft) << word.Text.toStdString();
+        EXPECT_LE(word.Right, printableLeft + 200.5) << word.Text.toStdString();
     }
     // The screen keeps its own labels, and gains none.
     EXPECT_EQ(screen.findChildren<QWidget*>().size(), labels);
+}
+
+TEST_P(ResultsPrint, MapsTheWholeScreenTwoHundredMillimetresWideFromThePrintableAreasOrigin)
+{
+    ASSERT_TRUE(VekPrint::SelectPrinter());
+    VekPrint::BeginPrintJob("Results");
+    QPainter& painter = PrinterPainter();
+    VekPrint::SetPrinterScreenMapping800(painter);
+    const QTransform toDevice = painter.deviceTransform();
+    const QSizeF screen = GetParam() == Layout::FaceLift ? QSizeF(960, 720) : QSizeF(800, 600);
+    const TPrinterMetrics& metrics = PrinterMetrics();
+    EXPECT_EQ(toDevice.map(QPointF(0, 0)), QPointF(0, 0));
+    const QPointF corner = toDevice.map(QPointF(screen.width(), screen.height()));
+    EXPECT_NEAR(corner.x(), VekPrint::TenthMMToDevice(2000, metrics.HorzDpi), 1);
+    EXPECT_NEAR(corner.y(), VekPrint::TenthMMToDevice(1500, metrics.VertDpi), 1);
+    VekPrint::EndPrintJob();
 }
 
 } // namespace
