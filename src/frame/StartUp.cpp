@@ -132,11 +132,13 @@ void TStateMachineForm::Initialize()
     SelectBranch();
 }
 
-// For a sound card that clips the start of a sound when it wakes up. An open output costs power, so it has to be
-// asked for.
+// For a sound card that clips the start of a sound when it wakes up. The machine preference is 1 to open it, 0 (its
+// default) to open it on the systems whose sound stacks put cards to sleep, which are all that this runs on, and any
+// other value to leave it closed.
 void TStateMachineForm::OpenDummyWaveOut()
 {
-    if (RunOptions().DummyWaveOutOpen == 1)
+    const int preference = RunOptions().DummyWaveOutOpen;
+    if (preference == 0 || preference == 1)
         dummyWaveOut_.Open({.SamplesPerSec = 22050});
 }
 

@@ -15,6 +15,7 @@
 #include "support/common/Printers.h"
 #include "support/common/WaitFor.h"
 #include "support/plan/PlanCourse.h"
+#include "support/sound/SoundServer.h"
 #include "support/player/PlayerRun.h"
 
 #include <QImage>
@@ -753,6 +754,29 @@ TEST_F(Player, ShowsACutTileCaptionWholeWhileTheMouseRestsOnIt)
     pointAt(label.Center() + TPoint{0, 3 * label.Height()});
     EXPECT_TRUE(WaitFor([&] { return shownWindows() == before; }));
     End(SIGTERM);
+}
+
+// A sound card that cuts the start of sounds is kept awake by an output that plays nothing: by default, and when the
+// machine's preference asks for it; any other value of the preference leaves it closed.
+TEST_F(Player, KeepsASilentOutputOpenUnlessTheMachinesPreferenceSaysNot)
+{
+    TSoundServer sound;
+    Install(Store::Registry);
+    const struct
+    {
+        std::optional<int> Preference;
+        int Streams;
+    } cases[] = {{std::nullopt, 1}, {1, 1}, {2, 0}};
+    for (const auto& [preference, streams] : cases) {
+        if (preference)
+            Registry::Write("\\Software\\Brightfold", "DummyWaveOutOpen", *preference);
+        ASSERT_EQ(Start(), Root);
+        if (streams > 0)
+            EXPECT_TRUE(WaitFor([&] { return sound.SpeakerStreams() == streams; })) << preference.value_or(-1);
+        else
+            EXPECT_EQ(sound.SpeakerStreams(), 0);
+        End(SIGTERM);
+    }
 }
 
 // With focus that follows the mouse, the plan and the screen take the keys as the mouse moves onto them.

@@ -97,19 +97,33 @@ void TSoundServer::SpeakFile(const QString& wavPath)
     speaker_.emplace(QStringList{"paplay", "--device=voice", wavPath});
 }
 
+namespace {
+
+// The streams of that kind ("source-outputs", "sink-inputs") on the device of that kind ("sources", "sinks") and name:
+// lines of "index<TAB>name<TAB>..." for the devices, "index<TAB>device<TAB>..." for the streams.
+int StreamsOn(const char* devices, const QString& name, const char* streams)
+{
+    const auto column = [](const QString& line, int n) { return line.split('\t').value(n); };
+    QString device;
+    for (const QString& line : QString::fromStdString(RunTool({"pactl", "list", "short", devices})).split('\n'))
+        if (column(line, 1) == name)
+            device = column(line, 0);
+    int count = 0;
+    for (const QString& line : QString::fromStdString(RunTool({"pactl", "list", "short", streams})).split('\n'))
+        count += !device.isEmpty() && column(line, 1) == device ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
 int TSoundServer::MicrophoneStreams() const
 {
-    // Lines of "index<TAB>name<TAB>..." for sources, "index<TAB>source<TAB>..." for the streams that record.
-    const auto column = [](const QString& line, int n) { return line.split('\t').value(n); };
-    QString microphone;
-    for (const QString& line : QString::fromStdString(RunTool({"pactl", "list", "short", "sources"})).split('\n'))
-        if (column(line, 1) == "microphone")
-            microphone = column(line, 0);
-    int streams = 0;
-    for (const QString& line :
-         QString::fromStdString(RunTool({"pactl", "list", "short", "source-outputs"})).split('\n'))
-        streams += !microphone.isEmpty() && column(line, 1) == microphone ? 1 : 0;
-    return streams;
+    return StreamsOn("sources", "microphone", "source-outputs");
+}
+
+int TSoundServer::SpeakerStreams() const
+{
+    return StreamsOn("sinks", "speaker", "sink-inputs");
 }
 
 bool TSoundServer::IsSpeaking()

@@ -26,6 +26,8 @@ public:
     bool IsSpeaking();
     // How many streams record from the microphone: open devices, whether they keep what they hear or not.
     int MicrophoneStreams() const;
+    // How many streams play to the speaker, silent ones included.
+    int SpeakerStreams() const;
 
     // As if the devices were unplugged.
     void Kill();
