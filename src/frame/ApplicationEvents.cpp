@@ -131,7 +131,11 @@ void TStateMachineForm::ShowContextHelp()
 // The close box of the plan's window is the frame's too.
 bool TStateMachineForm::eventFilter(QObject* receiver, QEvent* event)
 {
-    if (receiver != plan_.get() || event->type() != QEvent::Close)
+    if (receiver != plan_.get())
+        return false;
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        TakeWindowDecoration(*plan_);
+    if (event->type() != QEvent::Close)
         return false;
     event->ignore();
     RequestClose();

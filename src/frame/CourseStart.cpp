@@ -181,7 +181,7 @@ void CopyCourseSettings()
     ReadCourseProperties(*ProjectInterface().GetOptions(), {.Release = ProjectInterface().GetRelease(),
                                                             .ProjectKey = ProjectKey(),
                                                             .WorkAreaWidth = ScreenWorkArea().Width(),
-                                                            .FixedFrameWidth = Decoration::FixedFrame});
+                                                            .FixedFrameWidth = Decoration().FixedFrame});
     ImageModule().ReloadImageLists();
     ImageModule().LoadImageLists();
 }

@@ -75,6 +75,8 @@ protected:
     bool CloseQuery() override;
     bool eventFilter(QObject* receiver, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void PostStep(TApplicationState state);
@@ -110,6 +112,7 @@ private:
     void SetUpWindows();
     void PlaceFrame(const TLearnerOptions& options);
     void FitClassicFrameToScreen();
+    void TakeWindowDecoration(const QWidget& window);
     void HandlePlanCommands();
     void PlacePlanWindow(const TLearnerOptions& options);
     void CreateSharedMainMenu();
@@ -150,6 +153,8 @@ private:
     TPortalContainer* portalContainer_ = nullptr;
     std::unique_ptr<TPortalWrapper> portal_;
     bool portalShown_ = false;
+    bool windowsPlaced_ = false;
+    bool planPlacedByDefault_ = false;
     TFormPtr<TMixerCalibrateFormBase> calibration_;
     bool calibrationCheckPosted_ = false;
 

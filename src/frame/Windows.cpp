@@ -23,7 +23,10 @@
 
 namespace {
 
-constexpr QSize DecorationSize = ToQSize(Decoration::Extra);
+QSize DecorationSize()
+{
+    return ToQSize(Decoration().Extra());
+}
 
 TDesktopGeometry CurrentDesktop()
 {
@@ -37,7 +40,7 @@ void SetOuterBounds(QWidget& window, int left, int top, int width, int height)
 {
     window.move(left, top);
     if (width > 0 && height > 0)
-        window.resize((QSize(width, height) - DecorationSize).boundedTo(window.screen()->virtualSize()));
+        window.resize((QSize(width, height) - DecorationSize()).boundedTo(window.screen()->virtualSize()));
 }
 
 // A maximized window gives the bounds that it will return to.
@@ -47,8 +50,8 @@ void GetOuterBounds(const QWidget& window, int& left, int& top, int& width, int&
     const QPoint corner = inner.topLeft() - (window.geometry().topLeft() - window.pos());
     left = corner.x();
     top = corner.y();
-    width = inner.width() + DecorationSize.width();
-    height = inner.height() + DecorationSize.height();
+    width = inner.width() + DecorationSize().width();
+    height = inner.height() + DecorationSize().height();
 }
 
 // Where the screen cuts a window off on the right or at the bottom, the window moves in as far as that edge needs. Its
@@ -61,6 +64,11 @@ void MoveIntoScreen(QWidget& window, QSize room)
                 within(window.y(), spare.height(), ScreenSize().Height));
 }
 
+bool IsNormal(const QWidget& window)
+{
+    return (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) == 0;
+}
+
 bool HasPlanWindow()
 {
     return Settings().SagiPlan && !Settings().SagiPlanDocked;
@@ -71,10 +79,12 @@ bool HasPlanWindow()
 void TStateMachineForm::SetUpWindows()
 {
     TLearnerOptions& options = LearnerOptions();
+    planPlacedByDefault_ = options.SagiPlanH == TLearnerOptions::None;
     DefaultWindowPlacement(options, CurrentDesktop());
     ValidateWindowPlacement(options, CurrentDesktop());
 
     PlaceFrame(options);
+    windowsPlaced_ = true;
     HandlePlanCommands();
     if (Settings().SagiPlanDocked)
         surface_->Dock(*plan_);
@@ -100,8 +110,9 @@ void TStateMachineForm::PlaceFrame(const TLearnerOptions& options)
 // scroll bar takes room beside or below the content, where the screen has it.
 void TStateMachineForm::FitClassicFrameToScreen()
 {
-    const QSize room(ScreenSize().Width - 2 * Decoration::FixedFrame,
-                     ScreenSize().Height - 2 * Decoration::FixedFrame - Decoration::Caption);
+    const TDecoration& decoration = Decoration();
+    const QSize room(ScreenSize().Width - 2 * decoration.FixedFrame,
+                     ScreenSize().Height - 2 * decoration.FixedFrame - decoration.Caption);
     const TClassicFrameFit fit =
         FitClassicFrame(FromQSize(room), {scroller_.verticalScrollBar()->sizeHint().width(),
                                           scroller_.horizontalScrollBar()->sizeHint().height()});
@@ -111,6 +122,51 @@ void TStateMachineForm::FitClassicFrameToScreen()
     // A frame that the screen had to cut down to its size lies wholly on it, scroll bars included.
     if (size() != wanted)
         MoveIntoScreen(*this, room);
+}
+
+// The window manager tells the size of its decoration once a window is on show, and again when its theme changes it;
+// the layouts then follow the real one. A maximized window may lose its borders, which tells nothing of a normal one.
+void TStateMachineForm::TakeWindowDecoration(const QWidget& window)
+{
+    if (!windowsPlaced_ || !window.isVisible() || !IsNormal(window))
+        return;
+    const TDecoration before = Decoration();
+    if (!TakeDecoration(FromQRect(window.frameGeometry()), FromQRect(window.geometry()),
+                        window.minimumSize() != window.maximumSize()))
+        return;
+    // The resizable windows keep the outer sizes that they were given, which the learner's options store.
+    const auto keepOuterSize = [&](QWidget& resizable) {
+        if (IsNormal(resizable))
+            resizable.resize(resizable.size() + ToQSize(before.Extra()) - DecorationSize());
+    };
+    if (Settings().FaceLiftStyle) {
+        keepOuterSize(*this);
+        surface_->Arrange();
+    } else if (isVisible()) {
+        FitClassicFrameToScreen();
+    }
+    if (!HasPlanWindow())
+        return;
+    keepOuterSize(*plan_);
+    // One that the learner has not placed yet takes the height of the screen's window with this decoration.
+    if (planPlacedByDefault_) {
+        TLearnerOptions options = LearnerOptions();
+        options.SagiPlanX = options.SagiPlanY = options.SagiPlanW = options.SagiPlanH = TLearnerOptions::None;
+        DefaultWindowPlacement(options, CurrentDesktop());
+        plan_->resize(plan_->width(), options.SagiPlanH - DecorationSize().height());
+    }
+}
+
+void TStateMachineForm::moveEvent(QMoveEvent* event)
+{
+    TForm::moveEvent(event);
+    TakeWindowDecoration(*this);
+}
+
+void TStateMachineForm::resizeEvent(QResizeEvent* event)
+{
+    TForm::resizeEvent(event);
+    TakeWindowDecoration(*this);
 }
 
 void TStateMachineForm::HandlePlanCommands()
@@ -216,8 +272,11 @@ void TStateMachineForm::ArrangeWindows()
     // On a screen lower than the content the frame scrolls, and its scroll bar must stay on the screen too. On one
     // narrower than the frame, the frame keeps its left edge in sight, and the plan, with no room beside it, its width.
     const int left =
-        std::max(ScreenSize().Width - std::max(width(), Settings().ContentClientWidth) - DecorationSize.width(), 0);
-    const int planWidth = left > 0 ? left : std::min(plan_->width() + DecorationSize.width(), ScreenSize().Width);
+        std::max(ScreenSize().Width - std::max(width(), Settings().ContentClientWidth) - DecorationSize().width(), 0);
+    // A few pixels beside the frame, which thin borders leave, are no room for the plan either.
+    const int planWidth = left >= plan_->minimumWidth() + DecorationSize().width()
+                              ? left
+                              : std::min(plan_->width() + DecorationSize().width(), ScreenSize().Width);
     showNormal();
     move(left, 0);
     SetOuterBounds(*plan_, 0, 0, planWidth, ScreenSize().Height - taskBarRoom);

@@ -125,6 +125,63 @@ TEST(FrameLayout, TheClassicFrameScrollsOnlyWhereItsContentDoesNotFit)
     }
 }
 
+// The decoration is read from a window on show; one without, as no window manager keeps, changes nothing. What a
+// resizable window has below beyond its frame is a handle, which its outer size counts.
+TEST(WindowPlacement, TakesTheDecorationFromAWindowOnShow)
+{
+    const TRect inner = TRect::Bounds(100, 100, 800, 600);
+    const auto outer = [&](int border, int top, int bottom) {
+        return TRect(inner.Left - border, inner.Top - top, inner.Right + border, inner.Bottom + bottom);
+    };
+    ResetDecoration();
+    EXPECT_FALSE(TakeDecoration(inner, inner, true));
+    EXPECT_EQ(Decoration(), TDecoration());
+    EXPECT_TRUE(TakeDecoration(outer(1, 20, 1), inner, false));
+    EXPECT_EQ(Decoration(), (TDecoration{.FixedFrame = 1, .SizeFrame = 4, .Caption = 19}));
+    EXPECT_FALSE(TakeDecoration(outer(1, 20, 1), inner, false));
+    EXPECT_TRUE(TakeDecoration(outer(1, 20, 5), inner, true));
+    EXPECT_EQ(Decoration(), (TDecoration{.FixedFrame = 1, .SizeFrame = 1, .Caption = 19, .SizeHandle = 4}));
+    EXPECT_EQ(Decoration().Extra(), (TSize{2, 25}));
+    ResetDecoration();
+}
+
+// The layouts take the caption that the window manager draws: the plan beside the classic screen is as high as the
+// screen's window, and the face-lift plan ends where a window 800 pixels high ends.
+TEST(FrameLayout, ReckonsWithTheRealCaption)
+{
+    const TRect inner = TRect::Bounds(100, 100, 800, 600);
+    const auto captionOf = [&](int caption) {
+        ResetDecoration();
+        TakeDecoration({inner.Left - 4, inner.Top - 4 - caption, inner.Right + 4, inner.Bottom + 4}, inner, true);
+        ASSERT_EQ(Decoration().Caption, caption);
+    };
+    UseLayout(false);
+    Settings().SagiPlan = true;
+    Settings().SagiPlanDocked = false;
+    const auto planHeight = [] {
+        TLearnerOptions options;
+        DefaultWindowPlacement(options, OneMonitor);
+        return options.SagiPlanH;
+    };
+    captionOf(23);
+    const int usual = planHeight();
+    EXPECT_EQ(usual, 2 * 3 + Settings().ContentClientHeight + 23);
+    captionOf(19);
+    EXPECT_EQ(planHeight(), usual - 4);
+
+    UseLayout(true);
+    for (const int caption : {23, 19}) {
+        captionOf(caption);
+        // A window of 800 pixels: the client is what its decoration leaves.
+        const TFrameLayout layout = ComputeFrameLayout({1272, 800 - 8 - caption}, 20);
+        EXPECT_EQ(layout.Plan.Bottom, 800 - 8 - caption - (800 - caption - 8 - 45 - 686)) << caption;
+        EXPECT_EQ(layout.Plan.Height(), 578) << caption;
+    }
+    captionOf(19);
+    EXPECT_EQ(ComputeFrameLayout({1272, 769}, 20).Plan.Height(), 578 - 4);
+    ResetDecoration();
+}
+
 TEST(FrameLayout, ThumbnailTakesTheScreensPlace)
 {
     UseLayout(true);
@@ -181,8 +238,8 @@ TEST(HelpWindow, LeavesRoomInTheWorkArea)
     for (const bool faceLift : {true, false}) {
         UseLayout(faceLift);
         SizeHelpWindow(window, false);
-        EXPECT_EQ(window.size() + ToQSize(Decoration::Extra), QSize(faceLift ? 875 : 750, room - 40)) << faceLift;
+        EXPECT_EQ(window.size() + ToQSize(Decoration().Extra()), QSize(faceLift ? 875 : 750, room - 40)) << faceLift;
         SizeHelpWindow(window, true);
-        EXPECT_EQ(window.size() + ToQSize(Decoration::Extra), QSize(faceLift ? 625 : 540, 600)) << faceLift;
+        EXPECT_EQ(window.size() + ToQSize(Decoration().Extra()), QSize(faceLift ? 625 : 540, 600)) << faceLift;
     }
 }

@@ -52,7 +52,7 @@ void SizeHelpWindow(TBrowserWindow& window, bool booklet)
     const int width = Settings().FaceLiftStyle ? widths.FaceLiftWidth : widths.ClassicWidth;
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     const int height = booklet ? BookletHeight : screen->availableGeometry().height() - WorkAreaMargin;
-    window.resize(width - Decoration::Extra.Width, height - Decoration::Extra.Height);
+    window.resize(width - Decoration().Extra().Width, height - Decoration().Extra().Height);
 }
 
 namespace {

@@ -32,8 +32,8 @@ int ClassicPlanWidth()
 // From `narrow` in the narrowest window to `wide` in one of full width.
 int ByWidth(TSize client, int narrow, int wide)
 {
-    const double share =
-        double(client.Width + Decoration::Extra.Width - NarrowWindowWidth) / (FullWindowSize.Width - NarrowWindowWidth);
+    const double share = double(client.Width + Decoration().Extra().Width - NarrowWindowWidth) /
+                         (FullWindowSize.Width - NarrowWindowWidth);
     return narrow + Round((wide - narrow) * (Settings().SagiPlan ? std::clamp(share, 0.0, 1.0) : 1.0));
 }
 
@@ -41,7 +41,7 @@ TRect PlanRect(TSize client, int headerHeight, int right)
 {
     if (!Settings().SagiPlan)
         return {};
-    const int spare = FullWindowSize.Height - Decoration::Extra.Height - TopBandHeight - ContentSize().Height;
+    const int spare = FullWindowSize.Height - Decoration().Extra().Height - TopBandHeight - ContentSize().Height;
     return {ByWidth(client, GetLayoutMetric(PlanMinLeft), GetLayoutMetric(PlanMaxLeft)),
             PanelTop - (Settings().FilterPaneEnabled ? 0 : headerHeight - 2), right,
             client.Height - std::max(spare, 0)};
@@ -90,7 +90,7 @@ TFrameLayout ThumbnailLayout(TSize client, int headerHeight)
 TSize MinFrameClientSize(int roomWidth, int barWidth)
 {
     if (Settings().FaceLiftStyle)
-        return {NarrowWindowWidth - Decoration::Extra.Width, TopBandHeight + ContentSize().Height};
+        return {NarrowWindowWidth - Decoration().Extra().Width, TopBandHeight + ContentSize().Height};
     const int planWidth = ClassicPlanWidth();
     const int lack = planWidth + ContentSize().Width + barWidth - roomWidth;
     return {planWidth - std::clamp(lack, 0, std::min(barWidth, planWidth)) + ContentSize().Width, ContentSize().Height};

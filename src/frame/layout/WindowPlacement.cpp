@@ -7,7 +7,11 @@
 
 namespace {
 
-using namespace Decoration;
+TDecoration& CurrentDecoration()
+{
+    static TDecoration decoration;
+    return decoration;
+}
 
 constexpr int None = TLearnerOptions::None;
 constexpr int ReducedPlanWidth = 235;
@@ -15,7 +19,7 @@ constexpr int MinPlanWidth = 415;
 
 int OuterScreenWidth()
 {
-    return Settings().ContentClientWidth + 2 * FixedFrame;
+    return Settings().ContentClientWidth + 2 * Decoration().FixedFrame;
 }
 
 void FitSize(TLearnerOptions& options, TSize wanted, TSize room)
@@ -37,7 +41,8 @@ void PlaceSideBySide(TLearnerOptions& options, const TDesktopGeometry& desktop)
         options.SagiPlanW =
             Settings().ReducedSP ? ReducedPlanWidth : std::max(FullWindowSize.Width - OuterScreenWidth(), MinPlanWidth);
         options.SagiPlanH =
-            std::min(2 * FixedFrame + Settings().ContentClientHeight + Caption, desktop.WorkAreas.front().Height());
+            std::min(2 * Decoration().FixedFrame + Settings().ContentClientHeight + Decoration().Caption,
+                     desktop.WorkAreas.front().Height());
     }
     if (options.WindowX == None) {
         options.WindowX = std::min(std::max(desktop.Screen.Width - OuterScreenWidth(), 0), options.SagiPlanW);
@@ -64,8 +69,9 @@ TRect TitleStrip(int left, int top, int width, int height)
 
 void ValidateFaceLift(TLearnerOptions& options, const TDesktopGeometry& desktop)
 {
-    const TRect title = TitleStrip(options.WindowX, options.WindowY, options.WindowW, Caption);
-    if (const TRect* monitor = FindMonitor(desktop, title, {title.Width() / 4, Caption / 2})) {
+    const int caption = Decoration().Caption;
+    const TRect title = TitleStrip(options.WindowX, options.WindowY, options.WindowW, caption);
+    if (const TRect* monitor = FindMonitor(desktop, title, {title.Width() / 4, caption / 2})) {
         FitSize(options, {options.WindowW, options.WindowH}, monitor->Size());
     } else {
         Center(options, FullWindowSize, desktop.Screen);
@@ -77,7 +83,7 @@ void ValidateFaceLift(TLearnerOptions& options, const TDesktopGeometry& desktop)
 void ValidateClassic(TLearnerOptions& options, const TDesktopGeometry& desktop)
 {
     const auto isReachable = [&](int left, int top, int width) {
-        constexpr int height = FixedFrame + SmallCaption;
+        const int height = Decoration().FixedFrame + Decoration().SmallCaption;
         return FindMonitor(desktop, TitleStrip(left, top, width, height), {2 * height, height}) != nullptr;
     };
     if (!isReachable(options.WindowX, options.WindowY, OuterScreenWidth())) {
@@ -89,6 +95,37 @@ void ValidateClassic(TLearnerOptions& options, const TDesktopGeometry& desktop)
 }
 
 } // namespace
+
+const TDecoration& Decoration()
+{
+    return CurrentDecoration();
+}
+
+bool TakeDecoration(const TRect& outer, const TRect& inner, bool resizable)
+{
+    const int border = inner.Left - outer.Left;
+    const int caption = inner.Top - outer.Top - border;
+    const int below = outer.Bottom - inner.Bottom;
+    if (border < 0 || caption <= 0 || below < border)
+        return false;
+    TDecoration taken = Decoration();
+    taken.Caption = caption;
+    if (resizable) {
+        taken.SizeFrame = border;
+        taken.SizeHandle = below - border;
+    } else {
+        taken.FixedFrame = border;
+    }
+    if (taken == Decoration())
+        return false;
+    CurrentDecoration() = taken;
+    return true;
+}
+
+void ResetDecoration()
+{
+    CurrentDecoration() = {};
+}
 
 void DefaultWindowPlacement(TLearnerOptions& options, const TDesktopGeometry& desktop)
 {
@@ -106,8 +143,10 @@ void DefaultWindowPlacement(TLearnerOptions& options, const TDesktopGeometry& de
         if (options.WindowW == None)
             FitSize(options, FullWindowSize, desktop.Screen);
     } else if (options.WindowX == None) {
-        const TSize window{2 * FixedFrame + settings.DockedContentFormClientWidth + settings.DockedSagiPlanWidth,
-                           FixedFrame + settings.ContentClientHeight + Caption};
+        const TDecoration& decoration = Decoration();
+        const TSize window{2 * decoration.FixedFrame + settings.DockedContentFormClientWidth +
+                               settings.DockedSagiPlanWidth,
+                           decoration.FixedFrame + settings.ContentClientHeight + decoration.Caption};
         Center(options, window, desktop.Screen);
     }
 }
@@ -124,7 +163,7 @@ void ValidateWindowPlacement(TLearnerOptions& options, const TDesktopGeometry& d
 
 TPoint CenteredInWorkArea(TSize client, const std::optional<TRect>& owner, const TRect& workArea)
 {
-    const TSize outer{client.Width + Decoration::Extra.Width, client.Height + Decoration::Extra.Height};
+    const TSize outer{client.Width + Decoration().Extra().Width, client.Height + Decoration().Extra().Height};
     const TPoint middle = (owner ? *owner : workArea).Center();
     const auto fit = [](int wanted, int low, int room, int size) {
         return std::max(low, std::min(wanted, low + room - size));
@@ -135,6 +174,6 @@ TPoint CenteredInWorkArea(TSize client, const std::optional<TRect>& owner, const
 
 TSize FittedInWorkArea(TSize client, const TRect& workArea)
 {
-    return {std::min(client.Width, workArea.Width() - Decoration::Extra.Width),
-            std::min(client.Height, workArea.Height() - Decoration::Extra.Height)};
+    return {std::min(client.Width, workArea.Width() - Decoration().Extra().Width),
+            std::min(client.Height, workArea.Height() - Decoration().Extra().Height)};
 }

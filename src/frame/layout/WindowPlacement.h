@@ -9,15 +9,28 @@
 
 struct TLearnerOptions;
 
-// A window manager tells the size of its decoration only for a window on show, so layouts reckon with a usual one.
-namespace Decoration {
-inline constexpr int FixedFrame = 3;
-inline constexpr int SizeFrame = 4;
-inline constexpr int Caption = 23;
-inline constexpr int SmallCaption = 18;
-// What it adds to a window that can be resized.
-inline constexpr TSize Extra{2 * SizeFrame, 2 * SizeFrame + Caption};
-} // namespace Decoration
+// The window manager's decoration around a window. It tells its size only for a window on show, so until one of ours
+// has been shown layouts reckon with a usual one.
+struct TDecoration
+{
+    int FixedFrame = 3;
+    int SizeFrame = 4;
+    int Caption = 23;
+    int SmallCaption = 18;
+    // What some window managers add below a resizable window beyond its frame, a handle to size it by.
+    int SizeHandle = 0;
+    // What it adds to a window that can be resized.
+    TSize Extra() const { return {2 * SizeFrame, 2 * SizeFrame + Caption + SizeHandle}; }
+    bool operator==(const TDecoration&) const = default;
+};
+
+const TDecoration& Decoration();
+// Takes the decoration from a window on show: its outer rectangle with the decoration and its inner one, and whether it
+// has the border of a resizable window or that of a fixed one. A window without decoration, as one that no window
+// manager keeps or one that is maximized, tells nothing. True when the decoration changed.
+bool TakeDecoration(const TRect& outer, const TRect& inner, bool resizable);
+// Back to the usual one, as before the frame was shown.
+void ResetDecoration();
 
 // The outer sizes that the face-lift layout is designed for, and down to which it shrinks.
 inline constexpr TSize FullWindowSize{1280, 800};

@@ -15,8 +15,8 @@
 #include "support/common/Printers.h"
 #include "support/common/WaitFor.h"
 #include "support/plan/PlanCourse.h"
-#include "support/sound/SoundServer.h"
 #include "support/player/PlayerRun.h"
+#include "support/sound/SoundServer.h"
 
 #include <QImage>
 #include <QThread>
@@ -655,10 +655,12 @@ TEST_F(PlayerOnASmallScreen, ArrangingTheWindowsKeepsTheScrollingClassicFrameWit
     ASSERT_EQ(Start(), Root);
     const QString frame = Frame();
     const QString plan = Desktop.WaitForWindow("^SagiPlan$");
-    const TRect planBefore = Desktop.WindowBounds(plan);
+    // Away from where the arrangement puts it, which may be where it began.
+    Desktop.Xdotool({"windowmove", "--sync", plan, "100", "40"});
+    const TRect planMoved = Desktop.WindowBounds(plan);
     Desktop.Xdotool({"windowactivate", "--sync", frame});
     Desktop.Key("ctrl+shift+w");
-    ASSERT_TRUE(WaitFor([&] { return Desktop.WindowBounds(plan) != planBefore; }));
+    ASSERT_TRUE(WaitFor([&] { return Desktop.WindowBounds(plan) != planMoved; }));
     EXPECT_LE(Desktop.WindowBounds(frame).Right, SmallScreen.Size.Width);
     End(SIGTERM);
 }
@@ -688,9 +690,12 @@ TEST_F(PlayerOnATinyScreen, ArrangingTheWindowsKeepsTheFrameAndThePlanOnTheScree
     const QString frame = Desktop.WaitForWindow(QString("^") + Title + "$");
     const QString plan = Desktop.WaitForWindow("^SagiPlan$");
     const TRect planBefore = Desktop.WindowBounds(plan);
+    // Away from where the arrangement puts it, which may be where it began.
+    Desktop.Xdotool({"windowmove", "--sync", plan, "100", "40"});
+    const TRect planMoved = Desktop.WindowBounds(plan);
     Desktop.Xdotool({"windowactivate", "--sync", frame});
     Desktop.Key("ctrl+shift+w");
-    ASSERT_TRUE(WaitFor([&] { return Desktop.WindowBounds(plan) != planBefore; }));
+    ASSERT_TRUE(WaitFor([&] { return Desktop.WindowBounds(plan) != planMoved; }));
     const TRect planAfter = Desktop.WindowBounds(plan);
     EXPECT_EQ(planAfter.Width(), planBefore.Width());
     EXPECT_LE(planAfter.Bottom, 700 - 60);
@@ -753,6 +758,28 @@ TEST_F(Player, ShowsACutTileCaptionWholeWhileTheMouseRestsOnIt)
     EXPECT_EQ(shownWindows(), before + 1);
     pointAt(label.Center() + TPoint{0, 3 * label.Height()});
     EXPECT_TRUE(WaitFor([&] { return shownWindows() == before; }));
+    End(SIGTERM);
+}
+
+// Beside the classic screen, a plan window that the learner has not placed yet is as high as the screen's window, with
+// the decoration that the window manager really draws around each.
+TEST_F(Player, PlacesThePlanWindowWithTheWindowManagersRealCaption)
+{
+    Install(Store::Registry);
+    ASSERT_EQ(Start(), Root);
+    const QString frame = Frame();
+    const QString plan = Desktop.WaitForWindow("^SagiPlan$");
+    // Left, right, top and bottom.
+    const auto outerHeight = [&](const QString& window) {
+        const QStringList extents = QString::fromStdString(RunTool({"xprop", "-id", window, "_NET_FRAME_EXTENTS"}))
+                                        .section(u'=', 1)
+                                        .split(u',');
+        return extents.size() == 4 ? Desktop.WindowBounds(window).Height() + extents[2].toInt() + extents[3].toInt()
+                                   : -1;
+    };
+    ASSERT_GT(outerHeight(frame), Desktop.WindowBounds(frame).Height());
+    EXPECT_TRUE(WaitFor([&] { return outerHeight(plan) == outerHeight(frame); }))
+        << outerHeight(plan) << " " << outerHeight(frame);
     End(SIGTERM);
 }
 
