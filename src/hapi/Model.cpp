@@ -107,7 +107,9 @@ int SenoneCount(const std::string& definition)
 }
 
 // The decoder decodes what it is given as it comes, keeps silence, lets the recogniser weigh words and phones, and
-// writes no log.
+// writes no log. It scores each state from the 2 best Gaussians of its codebook. With 8, the phones' goodness
+// followed listeners more closely (unfitted on 2,500 learners, a sentence correlation of 0.664 against 0.643), but
+// "Vocaro, nine" was heard as "help", and a word said alone scored further apart by where it began.
 constexpr const char* SearchOptions[] = {
     "-cmn",      "live",      "-remove_silence", "no", "-pl_window",   "0",   "-compallsen", "no",  "-topn", "2",
     "-bestpath", "no",        "-fsgusefiller",   "no", "-allphone_ci", "yes", "-wip",        "1.0", "-pip",  "1.0",
@@ -126,6 +128,7 @@ const std::pair<const char*, double Scoring::*> ScoringRows[] = {
     {"short-phone-ms", &Scoring::shortPhoneMs},
     {"word-agreement-weight", &Scoring::wordAgreementWeight},
     {"word-duration-weight", &Scoring::wordDurationWeight},
+    {"goodness-knee", &Scoring::goodnessKnee},
     {"utterance-weight", &Scoring::utteranceWeight},
     {"phone-floor", &Scoring::phoneFloor},
     {"phone-ceiling", &Scoring::phoneCeiling},
@@ -203,7 +206,10 @@ double Scoring::Standardised(double goodness, const std::string& modelPhone) con
 {
     const auto found = phones.find(modelPhone);
     const Norm norm = found == phones.end() ? Norm{} : found->second;
-    return (std::clamp(goodness, phoneFloor, phoneCeiling) - norm.mean) / norm.spread;
+    const double clamped = std::clamp(goodness, phoneFloor, phoneCeiling);
+    const double counted =
+        goodnessKnee > 0 && clamped < 0 ? -goodnessKnee * std::log(1 - clamped / goodnessKnee) : clamped;
+    return (counted - norm.mean) / norm.spread;
 }
 
 double Scoring::PhoneScore(double standardised) const
@@ -308,6 +314,8 @@ void Model::ReadScoring(const std::string& text)
         Fail("The acoustic model's utterance-weight lies outside 0..1", HapiErrorFormat);
     if (scoring_.phoneFloor > scoring_.phoneCeiling)
         Fail("The acoustic model's phone-floor lies above its phone-ceiling", HapiErrorFormat);
+    if (scoring_.goodnessKnee < 0)
+        Fail("The acoustic model's goodness-knee lies below 0", HapiErrorFormat);
 }
 
 Decoder* Model::CreateDecoder(Use use)

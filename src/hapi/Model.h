@@ -18,8 +18,9 @@ struct logmath_s;
 namespace hapi {
 
 // How acoustic evidence becomes a score, as data of the model. The goodness of a phone is how much worse, per frame
-// in natural log units, the expected phone explains its frames than the best free phones do. It is measured
-// against what speakers whom listeners find right reach with that phone (its mean and spread), and a logistic
+// in natural log units, the expected phone explains its frames than the best free phones do; with a knee, a deficit
+// beyond it counts by its logarithm, so that one phone far off weighs as a phone that is wrong, not as many. It is
+// measured against what speakers whom listeners find right reach with that phone (its mean and spread), and a logistic
 // curve turns that into a phone's score. A word pools its phones' evidence: their mean and worst goodness, the
 // share of phones squeezed to their shortest (most likely left out), how often the best free phone is the
 // expected one, and how short its shortest phone is against that phone's usual length (in a word said alone,
@@ -38,6 +39,7 @@ struct Scoring
     double shortPhoneMs = 30;
     double wordAgreementWeight = 0.0; // times the share of frames where the best free phone is the expected one
     double wordDurationWeight = 0.0;  // times the standardised log length of the word's relatively shortest phone
+    double goodnessKnee = 0;          // above 0: a goodness g below 0 counts as -knee ln(1 - g / knee)
     double utteranceWeight = 0.0;     // how far a word is drawn towards the utterance, 0..1
     double phoneFloor = -30.0;        // a worse goodness counts as this
     double phoneCeiling = 0;          // and a better one as this
