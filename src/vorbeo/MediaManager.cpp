@@ -69,8 +69,11 @@ VorbeoResult COggMediaManager::Prepare(VorbeoHandle handle, bool autoplay)
     if (player->State().State != StateParsing)
         return VorbeoRefused;
 
+    // Without these options the host keeps several players, and ends each itself.
+    const GenericConfig options = Options();
     COggVideoPresenter::TPicture lastPicture;
-    if (const auto previous = Find(previous_); previous && previous != player) {
+    if (const auto previous = Find(previous_);
+        previous && previous != player && (options.FadeIn || options.ReplacePrevious)) {
         lastPicture = previous->WithPresenter(&COggVideoPresenter::LastPicture);
         Close(previous_);
     }

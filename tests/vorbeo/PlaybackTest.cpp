@@ -282,6 +282,28 @@ TEST_F(Playback, ClosesTheSoundEarlyAndLoopsUntilClosed)
     EXPECT_EQ(Vorbeo_Close(handle), VorbeoOk);
 }
 
+// Without the options that replace it, a player stays when the next one opens and starts.
+TEST_F(Playback, KeepsThePreviousPlayerUnlessToldToReplaceIt)
+{
+    for (const bool replaces : {false, true}) {
+        GenericConfig options;
+        Vorbeo_GetGenericConfig(&options);
+        options.ReplacePrevious = replaces;
+        Vorbeo_SetGenericConfig(&options);
+        const VorbeoHandle first = Open(PlainClip("white"));
+        ASSERT_EQ(Vorbeo_Prepare(first, 0), VorbeoOk);
+        ASSERT_TRUE(Reaches(first, StateReady));
+        const VorbeoHandle second = Open(PlainClip("black"));
+        ASSERT_EQ(Vorbeo_Prepare(second, 0), VorbeoOk);
+        ASSERT_TRUE(Reaches(second, StateReady));
+        EXPECT_EQ(+StateOf(first).State, replaces ? StateNone : StateReady) << replaces;
+        EXPECT_EQ(Vorbeo_Play(first), replaces ? VorbeoNoSuchPlayer : VorbeoOk);
+        EXPECT_EQ(Vorbeo_Play(second), VorbeoOk);
+        EXPECT_TRUE(Reaches(second, StateStopped));
+        EXPECT_TRUE(replaces || Reaches(first, StateStopped));
+    }
+}
+
 TEST_F(Playback, FadesFromThePreviousPlayerAndOutIntoABitmap)
 {
     GenericConfig options;
