@@ -1,8 +1,10 @@
 #include "vorbeo/Demuxer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 
 TDemuxer::TDemuxer(const THostCallbacks& host, void* stream) : host_(host), stream_(stream)
@@ -34,7 +36,7 @@ bool TDemuxer::ReadPage(ogg_page& page)
         char* buffer = ogg_sync_buffer(&sync_, readChunk_);
         const int count = buffer && host_.Read ? host_.Read(buffer, 1, readChunk_, stream_) : 0;
         endOfData_ = count <= 0 || ogg_sync_wrote(&sync_, count) != 0;
-        bytesRead_ += std::max(count, 0);
+        readOffset_ += std::max(count, 0);
     }
     return false;
 }
@@ -80,26 +82,76 @@ bool TDemuxer::NextPacket(int serial, ogg_packet& packet)
     return true;
 }
 
-std::optional<TDemuxer::TLastPage> TDemuxer::FindLastPage()
+void TDemuxer::VisitPages(int64_t offset, int64_t limit, const std::function<bool(const TPageMark&)>& visit)
 {
-    constexpr int TailSize = 5000;
-    constexpr size_t GranuleOffset = 6;
-    constexpr size_t SerialOffset = 14;
+    host_.Seek(stream_, int32_t(offset), SEEK_SET);
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    int64_t pageStart = offset;
+    int64_t read = 0;
+    for (bool goesOn = true; goesOn && read < limit;) {
+        const int wanted = int(std::min<int64_t>(readChunk_, limit - read));
+        char* buffer = ogg_sync_buffer(&sync, wanted);
+        const int count = buffer ? host_.Read(buffer, 1, wanted, stream_) : 0;
+        if (count <= 0 || ogg_sync_wrote(&sync, count) != 0)
+            break;
+        read += count;
+        ogg_page page;
+        for (long found = 0; goesOn && (found = ogg_sync_pageseek(&sync, &page)) != 0; pageStart += std::abs(found))
+            if (found > 0 && ogg_page_granulepos(&page) >= 0)
+                goesOn = visit({pageStart, ogg_page_serialno(&page), ogg_page_granulepos(&page)});
+    }
+    ogg_sync_clear(&sync);
+}
+
+void TDemuxer::ReturnToReading()
+{
+    host_.Seek(stream_, int32_t(readOffset_), SEEK_SET);
+}
+
+// A seek back from the end by more than the size fails and leaves the stream at its end, where nothing can be read.
+int64_t TDemuxer::Size()
+{
+    const auto reaches = [this](int64_t back) {
+        char byte = 0;
+        host_.Seek(stream_, 0, SEEK_END);
+        host_.Seek(stream_, int32_t(-back), SEEK_END);
+        return host_.Read(&byte, 1, 1, stream_) == 1;
+    };
+    if (!size_) {
+        int64_t low = 0;
+        int64_t high = 1;
+        for (; high <= Largest && reaches(high); high *= 2)
+            low = high;
+        while (high - low > 1) {
+            const int64_t middle = low + (high - low) / 2;
+            (reaches(middle) ? low : high) = middle;
+        }
+        size_ = low;
+    }
+    return *size_;
+}
+
+std::optional<TDemuxer::TPageMark> TDemuxer::FindLastPage(int serial, int otherSerial)
+{
+    constexpr int64_t FirstWindow = 5000;
     if (!host_.Seek || !host_.Read)
         return std::nullopt;
 
-    std::string tail(TailSize, '\0');
-    host_.Seek(stream_, -TailSize, SEEK_END);
-    host_.Read(tail.data(), TailSize, 1, stream_);
-    host_.Seek(stream_, int32_t(bytesRead_), SEEK_SET);
-
-    TLastPage page;
-    const size_t start = tail.rfind("OggS", TailSize - SerialOffset - sizeof page.Serial);
-    if (start == std::string::npos)
-        return std::nullopt;
-    std::memcpy(&page.Granule, &tail[start + GranuleOffset], sizeof page.Granule);
-    std::memcpy(&page.Serial, &tail[start + SerialOffset], sizeof page.Serial);
-    return page;
+    const int64_t size = Size();
+    std::optional<TPageMark> last;
+    for (int64_t window = FirstWindow; !last; window *= 2) {
+        const int64_t start = std::max<int64_t>(size - window, 0);
+        VisitPages(start, size - start, [&](const TPageMark& page) {
+            if (page.Serial == serial || page.Serial == otherSerial)
+                last = page;
+            return true;
+        });
+        if (start == 0)
+            break;
+    }
+    ReturnToReading();
+    return last;
 }
 
 void TDemuxer::Rewind()
@@ -109,6 +161,6 @@ void TDemuxer::Rewind()
     ogg_sync_reset(&sync_);
     for (auto& [serial, stream] : streams_)
         ogg_stream_reset(&stream.State);
-    bytesRead_ = 0;
+    readOffset_ = 0;
     endOfData_ = false;
 }

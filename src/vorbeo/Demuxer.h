@@ -6,6 +6,8 @@
 
 #include <ogg/ogg.h>
 
+#include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -13,11 +15,14 @@ class TDemuxer
 {
 public:
     static constexpr int DefaultReadChunk = 4096;
+    static constexpr int64_t Largest = std::numeric_limits<int32_t>::max(); // the seek callback's offsets
 
-    struct TLastPage
+    // A page that ends a packet, so that its granule position tells how far its stream has come.
+    struct TPageMark
     {
+        int64_t Offset;
         int Serial;
-        uint32_t Granule;
+        int64_t Granule;
     };
 
     // Takes over the open stream.
@@ -37,8 +42,9 @@ public:
     bool TakePacket(int serial, ogg_packet& packet);
     bool NextPacket(int serial, ogg_packet& packet);
 
-    // These two need the seek callback.
-    std::optional<TLastPage> FindLastPage();
+    // These need the seek callback, and leave the stream where the page reading is.
+    // The last page in the file of one of the serials: the window at the end widens until it holds one.
+    std::optional<TPageMark> FindLastPage(int serial, int otherSerial);
     void Rewind();
 
 private:
@@ -53,12 +59,18 @@ private:
 
     bool ReadPage(ogg_page& page);
     void HandOut(ogg_page& page);
+    // Reads from `offset` on and calls `visit` with each page that ends a packet, until it returns false, the data
+    // end or `limit` bytes have been read.
+    void VisitPages(int64_t offset, int64_t limit, const std::function<bool(const TPageMark&)>& visit);
+    int64_t Size();
+    void ReturnToReading();
 
     THostCallbacks host_;
     void* stream_;
     ogg_sync_state sync_;
     std::map<int, TLogicalStream> streams_;
     int readChunk_ = DefaultReadChunk;
-    int64_t bytesRead_ = 0;
+    int64_t readOffset_ = 0; // where the host's stream is while pages are read
+    std::optional<int64_t> size_;
     bool endOfData_ = false;
 };

@@ -125,13 +125,16 @@ void COggStreamDecoder::SizePagePools(BufferConfig& buffers) const
 
 int COggStreamDecoder::ScanLength()
 {
-    const auto page = video_ ? demuxer_.FindLastPage() : std::nullopt;
+    if (!video_)
+        return 0;
+    const int audioSerial = audio_ && !audio_->IsSpeex() ? audio_->Config().Serial : video_->Serial();
+    const auto page = demuxer_.FindLastPage(video_->Serial(), audioSerial);
     if (page && page->Serial == video_->Serial()) {
         const int frames = Saturate(double(video_->FrameOfGranule(page->Granule) + 1));
         Print("Determined Stream Length = %d Frames!\n", frames);
         return frames;
     }
-    if (page && audio_ && page->Serial == audio_->Config().Serial)
+    if (page) // of the sound
         return Saturate(double(page->Granule) * video_->Config().FramesPerSecond / audio_->Config().SampleRate);
     return 0;
 }

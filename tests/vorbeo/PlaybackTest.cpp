@@ -162,6 +162,18 @@ TEST_F(Playback, DescribesTheStream)
     EXPECT_THAT((std::bit_cast<std::array<int, 8>>(buffers)), ElementsAre(4096, 16, 40, 0, 1764, 8, 160 * 120 * 3, 8));
 }
 
+TEST_F(Playback, FindsTheLengthWhereverTheLastPageStarts)
+{
+    const std::string tiny = OggClip({.Picture = "testsrc2=s=32x24:r=25", .Sound = "", .Seconds = 0.4});
+    ASSERT_LT(tiny.size(), 5000U);
+    const std::string onePage = OggClip({.Sound = "", .Seconds = 2, .Options = "-g 100 -page_duration 10000000"});
+    for (const auto& [clip, frames] : {std::pair(tiny, 10), {onePage, 50}}) {
+        VideoConfig video{};
+        Vorbeo_GetVideoConfig(Open(clip), &video);
+        EXPECT_EQ(+video.Length, frames) << clip.size() << " bytes";
+    }
+}
+
 TEST_F(Playback, EndsWithoutASoundDeviceWhateverTheClip)
 {
     const std::string whole = OggClip({.Options = "-page_duration 100000"});

@@ -1,5 +1,7 @@
 #include "vorbeo/StreamDecoder.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <numeric>
 #include <string>
 
@@ -22,12 +24,30 @@ void MendCheckSums(std::string& file)
     }
 }
 
+struct TFile
+{
+    std::string_view Bytes;
+    size_t Position = 0;
+};
+
 int32_t Read(void* buffer, int32_t size, int32_t count, void* stream)
 {
-    auto& rest = *static_cast<std::string_view*>(stream);
-    const size_t taken = rest.copy(static_cast<char*>(buffer), size_t(size) * count);
-    rest.remove_prefix(taken);
+    auto& file = *static_cast<TFile*>(stream);
+    const size_t taken = file.Bytes.substr(std::min(file.Position, file.Bytes.size()))
+                             .copy(static_cast<char*>(buffer), size_t(size) * size_t(count));
+    file.Position += taken;
     return int32_t(taken);
+}
+
+// As a file does: a position before the start fails and changes nothing.
+int32_t Seek(void* stream, int32_t offset, int32_t origin)
+{
+    auto& file = *static_cast<TFile*>(stream);
+    const int64_t position = (origin == SEEK_END ? int64_t(file.Bytes.size()) : 0) + offset;
+    if (position < 0)
+        return -1;
+    file.Position = size_t(position);
+    return 0;
 }
 
 } // namespace
@@ -37,11 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     constexpr int MostFrames = 8;
     std::string file(data, data + size);
     MendCheckSums(file);
-    std::string_view rest = file;
-    COggStreamDecoder decoder({.Read = Read}, &rest);
+    TFile stream{file};
+    COggStreamDecoder decoder({.Read = Read, .Seek = Seek}, &stream);
     if (!decoder.ParseHeaders())
         return 0;
     decoder.SizeBuffers();
+    decoder.ScanLength();
 
     TPixels frame;
     for (int count = 0; count < MostFrames && decoder.Video() && decoder.Video()->DecodeNext(); ++count)
