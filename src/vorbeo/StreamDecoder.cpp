@@ -138,3 +138,42 @@ int COggStreamDecoder::ScanLength()
         return Saturate(double(page->Granule) * video_->Config().FramesPerSecond / audio_->Config().SampleRate);
     return 0;
 }
+
+// Reading starts at a page before the key frame that the frame needs and before the sound's target sample, so that
+// what follows is what a decode from the start would give. Masks and Speex packets tell too little of where they
+// are: with them, and where the pages do not agree with their granule positions, the stream is read from its start.
+bool COggStreamDecoder::SeekTo(int frame, double seconds)
+{
+    const int64_t sample = audio_ ? int64_t(seconds * audio_->Config().SampleRate) : 0;
+    const bool canBisect = !(video_ && video_->Config().HasAlpha) && !(audio_ && audio_->IsSpeex());
+    for (int64_t start = canBisect ? SeekStart(frame, sample) : 0;; start = 0) {
+        demuxer_.Rewind(start);
+        if (audio_)
+            audio_->Restart(start == 0, sample);
+        const TVideoDecoder::TSkip skipped = video_ ? video_->SkipTo(frame, start == 0) : TVideoDecoder::TSkip::Reached;
+        if (skipped != TVideoDecoder::TSkip::StartTooLate || start == 0)
+            return skipped == TVideoDecoder::TSkip::Reached;
+    }
+}
+
+int64_t COggStreamDecoder::SeekStart(int frame, int64_t sample)
+{
+    int64_t start = std::numeric_limits<int64_t>::max();
+    const auto startBefore = [&start](const std::optional<TDemuxer::TPageMark>& page) {
+        start = page ? std::min(start, page->Offset) : 0;
+    };
+    if (video_) {
+        // The key frame of the last page before the frame comes no later than the frame's own key frame.
+        const auto framesBefore = [this](int64_t target) {
+            return [this, target](int64_t granule) { return video_->FrameOfGranule(granule) < target; };
+        };
+        const auto last = demuxer_.FindPageBefore(video_->Serial(), framesBefore(frame));
+        startBefore(
+            last ? demuxer_.FindPageBefore(video_->Serial(), framesBefore(video_->KeyFrameOfGranule(last->Granule)))
+                 : std::nullopt);
+    }
+    if (audio_)
+        startBefore(
+            demuxer_.FindPageBefore(audio_->Config().Serial, [sample](int64_t granule) { return granule < sample; }));
+    return start == std::numeric_limits<int64_t>::max() ? 0 : start;
+}

@@ -137,23 +137,34 @@ bool TVideoDecoder::DecodeNextKeyFrame()
     return true;
 }
 
-bool TVideoDecoder::SkipTo(int frame)
+// Within a page only the last packet tells its frame number; the packets before it are counted back from it.
+TVideoDecoder::TSkip TVideoDecoder::SkipTo(int frame, bool atStart)
 {
     std::vector<std::vector<uint8_t>> sinceKeyFrame;
-    for (frameNumber_ = -1; frameNumber_ + 1 < frame;) {
+    bool isNumbered = atStart;
+    bool hasKeyFrame = false;
+    for (frameNumber_ = -1; !isNumbered || frameNumber_ + 1 < frame;) {
         ogg_packet packet;
         if (!NextPacket(packet))
-            return false;
-        if (th_packet_iskeyframe(&packet) == 1)
+            return TSkip::Ended;
+        if (!isNumbered && packet.granulepos >= 0) {
+            frameNumber_ = FrameOfGranule(packet.granulepos);
+            isNumbered = true;
+        }
+        if (th_packet_iskeyframe(&packet) == 1) {
             sinceKeyFrame.clear();
+            hasKeyFrame = true;
+        }
         sinceKeyFrame.emplace_back(packet.packet, packet.packet + packet.bytes);
     }
+    if (!atStart && (!hasKeyFrame || frameNumber_ >= frame))
+        return TSkip::StartTooLate;
     Print("Seek: Theora Frame %d with key offset %d\n", frame, int(sinceKeyFrame.size()));
     for (std::vector<uint8_t>& bytes : sinceKeyFrame) {
         const ogg_packet packet{.packet = bytes.data(), .bytes = long(bytes.size()), .granulepos = -1};
         DecodePacket(packet);
     }
-    return true;
+    return TSkip::Reached;
 }
 
 void TVideoDecoder::Convert(TPixels& frame)
