@@ -438,6 +438,27 @@ TEST(Recognition, HearsNothingInSilenceOrQuietNoise)
         EXPECT_EQ(library.Recognise(network, recording).finals, 0);
 }
 
+// Beyond the goodness knee a phone's deficit counts by its logarithm: the phones of a sentence read as another, far
+// off, weigh less, and every word scores higher than without the knee; what is heard stays the same.
+TEST(Recognition, CountsFarOffPhonesByTheirLogarithmBeyondTheKnee)
+{
+    const std::string curve = "word-slope 0.125\nphone-slope 0.125\nphone-floor -1000\nphone-ceiling 1000\n";
+    TSpeechLibrary::ServeText("plain.scoring", curve);
+    TSpeechLibrary::ServeText("knee.scoring", curve + "goodness-knee 3\n");
+    const TRecording recording = LoadRecording(TestData + "goforward.raw");
+    const auto hear = [&](const std::string& scoring) {
+        TSpeechLibrary library({"SCORING = " + scoring});
+        return library.Recognise(library.BuildNetwork({"ten of clubs"}), recording);
+    };
+    const TRecognition plain = hear("plain.scoring"), knee = hear("knee.scoring");
+    ASSERT_THAT(Words(knee.words), ElementsAreArray(Words(plain.words)));
+    ASSERT_THAT(Words(knee.words), ElementsAreArray(Words("ten of clubs")));
+    for (size_t w = 0; w < knee.words.size(); ++w) {
+        EXPECT_EQ(knee.words[w].phoneMs, plain.words[w].phoneMs) << knee.words[w].word;
+        EXPECT_GT(knee.words[w].score, plain.words[w].score) << Scores(plain.words) << "| " << Scores(knee.words);
+    }
+}
+
 TEST(Recognition, ScoresLoudNoiseAsNothing)
 {
     TSpeechLibrary library;
