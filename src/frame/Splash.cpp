@@ -10,13 +10,23 @@
 #include "coursedata/course/TextIF.h"
 #include "platform/core/Clock.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/QtConvert.h"
+#include "platform/gui/ThreadWindow.h"
 #include "widgets/services/Help.h"
+
+#include <QPainter>
+
+#include <chrono>
+#include <iostream>
 
 namespace {
 
-constexpr TSize PlaceholderSize{320, 328};
-constexpr int FadeMs = 210;
-constexpr int FrameMs = 20;
+// Room below the text for a logo of the usual size at its usual place.
+constexpr TSize PlaceholderSize{320, 352};
+constexpr auto FadeStepTime = std::chrono::milliseconds(10);
+constexpr auto TurnTime = std::chrono::milliseconds(20);
+// The last frame stays that long before the picture goes.
+constexpr auto LastFrameTime = std::chrono::milliseconds(250);
 
 TBitmap ComposePicture(const QString& titleLine)
 {
@@ -34,7 +44,53 @@ TBitmap ComposePicture(const QString& titleLine)
     return picture;
 }
 
+// The thread's part: the fade, then turns until it is told to stop, which it does at the end of a turn, on the first
+// frame.
+void DrawLogo(const std::stop_token& stop, const TLogoFrames& frames, TThreadWindow& window)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point next = Clock::now();
+    const auto show = [&](const QImage& picture, Clock::duration time) {
+        window.Show(picture);
+        std::this_thread::sleep_until(next += time);
+    };
+    for (int step = 0; step < TLogoFrames::FadeSteps && !stop.stop_requested(); ++step)
+        show(frames.Fading(step), FadeStepTime);
+    for (int frame = 0;; frame = (frame + 1) % frames.TurnCount()) {
+        show(frames.Turning(frame), TurnTime);
+        if (frame == 0 && stop.stop_requested())
+            break;
+    }
+    std::this_thread::sleep_for(LastFrameTime);
+}
+
 } // namespace
+
+TLogoFrames::TLogoFrames(const QImage& under, const QImage& background, const QImage& strip)
+    : under_(under.convertToFormat(QImage::Format_RGB32)), background_(background), strip_(strip),
+      frameSize_(std::max(strip.height(), 1)), turnCount_(std::max(strip.width() / frameSize_, 1)),
+      inset_((background.width() - frameSize_) / 2)
+{
+    withBackground_ = under_;
+    QPainter(&withBackground_).drawImage(0, 0, background_);
+}
+
+QImage TLogoFrames::Fading(int step) const
+{
+    QImage picture = under_;
+    QPainter painter(&picture);
+    painter.setOpacity(double(step) / (FadeSteps - 1));
+    painter.drawImage(0, 0, background_);
+    painter.drawImage(inset_, inset_, strip_, 0, 0, frameSize_, frameSize_);
+    return picture;
+}
+
+QImage TLogoFrames::Turning(int frame) const
+{
+    QImage picture = withBackground_;
+    QPainter(&picture).drawImage(inset_, inset_, strip_, frame * frameSize_, 0, frameSize_, frameSize_);
+    return picture;
+}
 
 QString SplashText(const QString& titleLine)
 {
@@ -55,31 +111,63 @@ TSplashWindow::TSplashWindow(const QString& titleLine)
     SetBounds(TRect::Bounds({(screen.Width - picture_.Width()) / 2, (screen.Height - picture_.Height()) / 2},
                             picture_.Size()));
     setCursor(Qt::WaitCursor);
-    if (!Settings().NoLogo) {
+    if (!Settings().NoLogo)
+        frames_ = std::make_unique<TLogoFrames>(picture_.Image().copy(ToQRect(LogoRect())),
+                                                SharedBitmap(SharedImage::LogoBackground).Image(),
+                                                SharedBitmap(SharedImage::LogoStrip).Image());
+}
+
+TSplashWindow::~TSplashWindow()
+{
+    logoThread_ = {};
+}
+
+TRect TSplashWindow::LogoRect() const
+{
+    const TBitmap& background = SharedBitmap(SharedImage::LogoBackground);
+    return TRect::Bounds(Settings().SplashLogoX - background.Width() / 2,
+                         Settings().SplashLogoY - background.Height() / 2, background.Width(), background.Height());
+}
+
+void TSplashWindow::showEvent(QShowEvent* event)
+{
+    TCustomControl::showEvent(event);
+    if (frames_ && !logoWindow_ && !logoTimer_.isActive())
+        StartLogo();
+}
+
+void TSplashWindow::StartLogo()
+{
+    logoWindow_ = TThreadWindow::Create(*this, ToQRect(LogoRect()));
+    if (!logoWindow_) {
         logoTimer_.callOnTimeout([this] { Invalidate(); });
-        logoTimer_.start(FrameMs);
+        logoTimer_.start(TurnTime);
+        return;
     }
+    logoThread_ = std::jthread([frames = frames_.get(), window = logoWindow_.get()](const std::stop_token& stop) {
+        try {
+            DrawLogo(stop, *frames, *window);
+        } catch (const std::exception& error) {
+            std::cerr << "The start logo stopped: " << error.what() << std::endl;
+        }
+    });
 }
 
 void TSplashWindow::Paint()
 {
     Canvas().Draw(0, 0, picture_);
-    if (!Settings().NoLogo)
-        DrawLogo();
+    // The thread's window lies over the logo, and the window system keeps this painting off it.
+    if (frames_ && !logoWindow_) {
+        const TRect logo = LogoRect();
+        Canvas().Draw(logo.Left, logo.Top, TBitmap(LogoAt(GetTickCount() - startTick_)));
+    }
 }
 
-void TSplashWindow::DrawLogo()
+// The same pictures in the same times as the thread shows them.
+QImage TSplashWindow::LogoAt(std::int64_t elapsed) const
 {
-    const TBitmap& background = SharedBitmap(SharedImage::LogoBackground);
-    const TBitmap& strip = SharedBitmap(SharedImage::LogoStrip);
-    const int size = strip.Height();
-    const std::int64_t elapsed = GetTickCount() - startTick_;
-    const int opacity = int(std::min<std::int64_t>(elapsed, FadeMs) * 255 / FadeMs);
-    const int frame = int(std::max<std::int64_t>(elapsed - FadeMs, 0) / FrameMs % (strip.Width() / size));
-
-    const int left = Settings().SplashLogoX - background.Width() / 2;
-    const int top = Settings().SplashLogoY - background.Height() / 2;
-    const int inset = (background.Width() - size) / 2;
-    Canvas().Draw(left, top, background, opacity);
-    Canvas().Draw(left + inset, top + inset, strip.Copy(TRect::Bounds(frame * size, 0, size, size)), opacity);
+    const std::int64_t fade = TLogoFrames::FadeSteps * FadeStepTime.count();
+    if (elapsed < fade)
+        return frames_->Fading(int(elapsed / FadeStepTime.count()));
+    return frames_->Turning(int((elapsed - fade) / TurnTime.count() % frames_->TurnCount()));
 }
