@@ -2,7 +2,6 @@
 
 #include "base/program/FrameState.h"
 #include "frame/help/HelpSystem.h"
-#include "frame/help/PageTrace.h"
 #include "frame/layout/WindowPlacement.h"
 #include "platform/browser/WebView.h"
 #include "platform/gui/QtConvert.h"
@@ -53,10 +52,9 @@ IWebView* TBrowserWindow::EnsureView()
 {
     if (view_)
         return view_;
-    view_ = CreateHelpView(this);
+    view_ = AddWindowView(*this, "Browser");
     if (!view_)
         return nullptr;
-    layout()->addWidget(view_->Widget());
     // A help page's "mailto:" and the like go to the desktop; its web links stay here.
     view_->OnNavigate = [](const QUrl& url, bool byClick) {
         if (byClick && url.scheme() == "mailto")
@@ -64,8 +62,6 @@ IWebView* TBrowserWindow::EnsureView()
         return true;
     };
     view_->OnNewWindow = [this](const QUrl& url, bool) { view_->Navigate(url); };
-    view_->OnCloseRequested = [this] { close(); };
-    view_->OnLoaded = [this](bool) { TracePageLoaded("Browser", *view_); };
     return view_;
 }
 

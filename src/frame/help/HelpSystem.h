@@ -8,3 +8,6 @@ class QWidget;
 
 // A view inside the parent; null where the browser module cannot be loaded.
 IWebView* CreateHelpView(QWidget* parent);
+// A view that fills the window's layout, closes the window when a page asks, and reports each page that it loads under
+// the window's name; null where the browser module cannot be loaded.
+IWebView* AddWindowView(QWidget& window, const char* name);

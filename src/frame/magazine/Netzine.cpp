@@ -4,7 +4,6 @@
 #include "base/program/FrameState.h"
 #include "coursedata/course/PrjIF.h"
 #include "frame/help/HelpSystem.h"
-#include "frame/help/PageTrace.h"
 #include "frame/layout/WindowPlacement.h"
 #include "frame/magazine/BagProtocol.h"
 #include "platform/browser/WebView.h"
@@ -45,10 +44,9 @@ IWebView* TNetzineForm::EnsureView()
 {
     if (view_)
         return view_;
-    view_ = CreateHelpView(this);
+    view_ = AddWindowView(*this, "Netzine");
     if (!view_)
         return nullptr;
-    layout()->addWidget(view_->Widget());
     view_->MayLoad = [](const QUrl& url) { return IsBagAddress(url) || url.scheme() == "data"; };
     view_->OnNavigate = [this](const QUrl& url, bool) { return FollowLink(url); };
     view_->OnNewWindow = [this](const QUrl& url, bool) {
@@ -57,8 +55,6 @@ IWebView* TNetzineForm::EnsureView()
         if (CloseOnNewWindow)
             close();
     };
-    view_->OnCloseRequested = [this] { close(); };
-    view_->OnLoaded = [this](bool) { TracePageLoaded("Netzine", *view_); };
     view_->Widget()->setFocus();
     return view_;
 }
