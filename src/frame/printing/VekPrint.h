@@ -1,6 +1,7 @@
 // Printed course material: the pages of a book, a dialogue, an exercise, the results page, word cards and word
 // lists. Positions are tenths of a millimetre from the paper's top left corner; the text column runs from 230 to 1860.
 // A job is SelectPrinter, BeginPrintJob, page routines with PrintNewPage between pages, and EndPrintJob.
+// VekPrint.cpp holds the jobs, mappings, page counts and page furniture; the pages are in a source for each kind.
 #pragma once
 
 #include "coursedata/course/ExerciseOptions.h"

@@ -1,0 +1,86 @@
+#include "frame/printing/PageParts.h"
+
+#include "base/program/AppTexts.h"
+#include "coursedata/course/TextIF.h"
+#include "plan/window/PlanCells.h"
+
+#include <functional>
+
+namespace VekPrint {
+
+namespace {
+
+constexpr int RowsPerPlanPage = 64;
+
+} // namespace
+
+namespace {
+
+// The plan's own print: rows from below the header to a little above the footer, each with the caption indented by
+// its depth, after a check box or before three of the plan's columns. Places in a row are from its left edge.
+constexpr int PlanRowsTop = 200;
+constexpr int PlanRowsBottom = FooterTop - 40;
+constexpr int PlanRowHeight = (PlanRowsBottom - PlanRowsTop) / RowsPerPlanPage;
+// What a check box adds to a level of the indent: 24 pixels of the screen.
+constexpr int PlanCheckBoxIndent = 24 * TenthsPerInch / ScreenDpi;
+constexpr int PlanRowPadding = 10;
+constexpr int PlanCheckBoxInset = 6;
+constexpr int PlanCheckBoxGap = 16;
+constexpr int PlanCaptionEnd = 1100;
+constexpr int PlanColumnsLeft = 1110;
+constexpr int PlanColumnWidth = 240;
+constexpr int PlanColumnPitch = 250;
+constexpr int PlanRowFontHeight = 30;
+constexpr int PlanColumnFontHeight = 26;
+
+void PrintPlanRow(TCanvas& canvas, const TRect& row, TPlanNode& node, int indent, bool withCheckBox)
+{
+    int left = row.Left + PlanRowPadding + indent * node.Depth();
+    if (withCheckBox) {
+        const TRect box = TRect::Bounds(left, row.Top + PlanCheckBoxInset, row.Height() - 2 * PlanCheckBoxInset,
+                                        row.Height() - 2 * PlanCheckBoxInset);
+        Box(canvas, box, clWhite, clBlack);
+        left = box.Right + PlanCheckBoxGap;
+    }
+    const TTextFormat line{TextFormat::SingleLine, TextFormat::VCenter, TextFormat::EndEllipsis};
+    Text(canvas, TSagiPlan::GetNodeCaption(&node), {left, row.Top, row.Left + PlanCaptionEnd, row.Bottom},
+         Arial(PlanRowFontHeight, IsBoldRow(node) ? TFontStyles(FontStyle::Bold) : TFontStyles()), line);
+    if (!withCheckBox) {
+        int x = row.Left + PlanColumnsLeft;
+        for (const PlanColumn column : {PlanColumn::Type, PlanColumn::Content, PlanColumn::Pronunciation}) {
+            Text(canvas, CellText(node, column), {x, row.Top, x + PlanColumnWidth, row.Bottom},
+                 Arial(PlanColumnFontHeight, {}, Grey), line);
+            x += PlanColumnPitch;
+        }
+    }
+    Rule(canvas, {row.Left, row.Bottom}, {row.Right, row.Bottom});
+}
+
+} // namespace
+
+void PrintPlanRows(TSagiPlan& plan, const QString& title, bool withCheckBoxes,
+                   const std::function<TPlanNode*(TPlanNode*)>& next)
+{
+    const auto following = [&](TPlanNode* node) { return next ? next(node) : TSagiPlan::GetNextVisibleNode(node); };
+    TPlanNode* node = plan.GetFirstPlanNode();
+    if (node && !node->IsVisible())
+        node = following(node);
+    bool first = true;
+    int pageNo = 0;
+    while (node) {
+        if (!std::exchange(first, false))
+            PrintNewPage();
+        TPage page;
+        TCanvas& canvas = page.Canvas();
+        PrintPageHeader(canvas, title, GetAppText(AppPrintLetterTableOfContents), 0, false, false, false);
+        PrintPageFooter(canvas, ++pageNo);
+        canvas.Font = Arial(PlanRowFontHeight);
+        const int indent = withCheckBoxes ? PlanCheckBoxIndent : canvas.TextWidth("ABC");
+        for (int top = PlanRowsTop; node && top + PlanRowHeight <= PlanRowsBottom;
+             top += PlanRowHeight, node = following(node))
+            PrintPlanRow(canvas, TRect::Bounds(ColumnLeft, top, ColumnWidth, PlanRowHeight), *node, indent,
+                         withCheckBoxes);
+    }
+}
+
+} // namespace VekPrint
