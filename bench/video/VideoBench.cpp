@@ -1,4 +1,4 @@
-// Decodes, converts and composes a 640 by 480 clip, against FFmpeg doing the same on one thread.
+// Decodes, converts and composes a 640 by 480 clip, against FFmpeg doing the same on one thread; seeks a long clip.
 #include "SyncBench.h"
 #include "platform/codecs/module/Handles.h"
 #include "report/Report.h"
@@ -136,7 +136,7 @@ void ReportSeek(const TTempFolder& folder)
     const std::string clip = OggClip({.Picture = QString("testsrc2=s=320x240:r=%1").arg(Rate), .Seconds = Seconds});
     const std::string path = folder.Write("long.ogg", clip).toStdString();
     const int last = int(Seconds * Rate) - 20;
-    ReportAtMost("Seeking to the end of a two-minute clip, against near its start", SeekSeconds(path, last, Rate),
+    ReportAtMost("Seeking a long clip's end, against its start", SeekSeconds(path, last, Rate),
                  SeekSeconds(path, 20, Rate), 3);
 }
 
