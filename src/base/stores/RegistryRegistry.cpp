@@ -19,12 +19,12 @@ QString ValueToText(const TRegistryValue& value)
 
 } // namespace
 
-QString TRegistryRegistry::SectionKey(const QString& section) const
+QString TRegistryKeys::SectionKey(const QString& section) const
 {
     return baseKey_ + u'\\' + section;
 }
 
-std::optional<TWideRegistry> TRegistryRegistry::OpenValue(const QString& section, const QString& name) const
+std::optional<TWideRegistry> TRegistryKeys::OpenValue(const QString& section, const QString& name) const
 {
     TWideRegistry key;
     if (key.OpenKeyReadOnly(SectionKey(section)) && key.ValueExists(name))
@@ -32,66 +32,66 @@ std::optional<TWideRegistry> TRegistryRegistry::OpenValue(const QString& section
     return std::nullopt;
 }
 
-bool TRegistryRegistry::ReadBool(const QString& section, const QString& name, bool fallback) const
+bool TRegistryKeys::ReadBool(const QString& section, const QString& name, bool fallback) const
 {
     const auto key = OpenValue(section, name);
     return key ? key->ReadBool(name) : fallback;
 }
 
-int TRegistryRegistry::ReadInteger(const QString& section, const QString& name, int fallback) const
+int TRegistryKeys::ReadInteger(const QString& section, const QString& name, int fallback) const
 {
     const auto key = OpenValue(section, name);
     return key ? key->ReadInteger(name) : fallback;
 }
 
-double TRegistryRegistry::ReadFloat(const QString& section, const QString& name, double fallback) const
+double TRegistryKeys::ReadFloat(const QString& section, const QString& name, double fallback) const
 {
     const auto key = OpenValue(section, name);
     return key ? key->ReadFloat(name) : fallback;
 }
 
-QString TRegistryRegistry::ReadString(const QString& section, const QString& name, const QString& fallback) const
+QString TRegistryKeys::ReadString(const QString& section, const QString& name, const QString& fallback) const
 {
     const auto key = OpenValue(section, name);
     return key ? key->ReadString(name) : fallback;
 }
 
-std::string TRegistryRegistry::ReadBinary(const QString& section, const QString& name) const
+std::string TRegistryKeys::ReadBinaryStream(const QString& section, const QString& name) const
 {
     return name.isEmpty() ? std::string() : ReadChunkedValue(SectionKey(section), name);
 }
 
-void TRegistryRegistry::WriteBool(const QString& section, const QString& name, bool value)
+void TRegistryKeys::WriteBool(const QString& section, const QString& name, bool value)
 {
     WriteInteger(section, name, value);
 }
 
-void TRegistryRegistry::WriteInteger(const QString& section, const QString& name, int value)
+void TRegistryKeys::WriteInteger(const QString& section, const QString& name, int value)
 {
     Registry::Write(SectionKey(section), name, value);
 }
 
-void TRegistryRegistry::WriteFloat(const QString& section, const QString& name, double value)
+void TRegistryKeys::WriteFloat(const QString& section, const QString& name, double value)
 {
     Registry::Write(SectionKey(section), name, RealToBytes(value));
 }
 
-void TRegistryRegistry::WriteString(const QString& section, const QString& name, const QString& value)
+void TRegistryKeys::WriteString(const QString& section, const QString& name, const QString& value)
 {
     Registry::Write(SectionKey(section), name, value);
 }
 
-QStringList TRegistryRegistry::ReadSections() const
+QStringList TRegistryKeys::ReadSections() const
 {
     return Registry::SubKeyNames(baseKey_);
 }
 
-QStringList TRegistryRegistry::ReadSection(const QString& section) const
+QStringList TRegistryKeys::ReadSection(const QString& section) const
 {
     return Registry::ValueNames(SectionKey(section));
 }
 
-QStringList TRegistryRegistry::ReadSectionValues(const QString& section) const
+QStringList TRegistryKeys::ReadSectionValues(const QString& section) const
 {
     QStringList lines;
     for (const QString& name : ReadSection(section)) {
@@ -101,17 +101,17 @@ QStringList TRegistryRegistry::ReadSectionValues(const QString& section) const
     return lines;
 }
 
-bool TRegistryRegistry::SectionExists(const QString& section) const
+bool TRegistryKeys::SectionExists(const QString& section) const
 {
     return Registry::KeyExists(SectionKey(section));
 }
 
-bool TRegistryRegistry::ValueExists(const QString& section, const QString& name) const
+bool TRegistryKeys::ValueExists(const QString& section, const QString& name) const
 {
     return OpenValue(section, name).has_value();
 }
 
-void TRegistryRegistry::EraseSection(const QString& section)
+void TRegistryKeys::EraseSection(const QString& section)
 {
     if (!SectionExists(section))
         return;
@@ -120,7 +120,7 @@ void TRegistryRegistry::EraseSection(const QString& section)
     Registry::Commit(deletion);
 }
 
-void TRegistryRegistry::DeleteKey(const QString& section, const QString& name)
+void TRegistryKeys::DeleteKey(const QString& section, const QString& name)
 {
     if (!ValueExists(section, name))
         return;
@@ -129,7 +129,7 @@ void TRegistryRegistry::DeleteKey(const QString& section, const QString& name)
     Registry::Commit(deletion);
 }
 
-void TRegistryRegistry::WriteStream(const QString& section, const QString& name, std::string_view bytes)
+void TRegistryKeys::WriteBinaryStream(const QString& section, const QString& name, std::string_view bytes)
 {
     if (!name.isEmpty())
         WriteChunkedValue(SectionKey(section), name, bytes);
