@@ -32,8 +32,9 @@ std::optional<TBrackets> FindBrackets(const QString& text, qsizetype from)
 }
 
 // Replaces bracket pairs by what `replace` makes of their content; it returns nothing for a pair that is to stay.
+// With `rescan` the search goes on at the replacement itself, so that a bracket it brings in pairs with a later one.
 template <class Replace>
-QString ReplaceBrackets(QString text, Replace replace)
+QString ReplaceBrackets(QString text, Replace replace, bool rescan = false)
 {
     qsizetype from = 0;
     while (const auto brackets = FindBrackets(text, from)) {
@@ -41,7 +42,7 @@ QString ReplaceBrackets(QString text, Replace replace)
         const std::optional<QString> replacement = replace(text.mid(start + 1, end - start - 2));
         if (replacement)
             text.replace(start, end - start, *replacement);
-        from = replacement ? start + replacement->size() : end;
+        from = !replacement ? end : rescan ? start : start + replacement->size();
     }
     return text;
 }
@@ -197,6 +198,6 @@ QString ExpandExtroProps(QString text, const IResultNode& node)
 QString ExpandResultRanges(QString text, const IResultNode* node)
 {
     const TResultExpander expander(node);
-    return expander.ExpandCodes(
-        ReplaceBrackets(std::move(text), [&](const QString& content) { return expander.ChooseAlternative(content); }));
+    return expander.ExpandCodes(ReplaceBrackets(
+        std::move(text), [&](const QString& content) { return expander.ChooseAlternative(content); }, true));
 }

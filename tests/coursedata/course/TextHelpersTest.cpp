@@ -41,6 +41,9 @@ TEST(TextExpansion, FillsInTheResultsOfANode)
         // After a code the search goes on two characters further, so a short value leaves the next code.
         {7, "\\RX\\RG\\RP\\RW\\RF0 \\RF1 \\R", "7\\RG?\\RW42 «unknown» \\R"},
         {75, "\\RX\\RG", "7575"},
+        // A bracket that an alternative brings in is searched again, and pairs with the next closing one.
+        {49, "[(0)[|[|[](0)p|q|r]", "p"},
+        {80, "[(0)[|[|[](0)p|q|r] [(0)x", "r [(0)x"},
     };
     for (const auto& [score, text, expected] : cases) {
         TNode node;
@@ -51,6 +54,9 @@ TEST(TextExpansion, FillsInTheResultsOfANode)
     EXPECT_EQ(ExpandResultRanges("[(0)a] \\RX \\RY \\RP", nullptr), QString("«unassigned» ? \\R0 «unknown»"));
     EXPECT_EQ(ExpandResultRanges("\\RX\\RX \\RZ\\RX \\RY\\RX", nullptr), "?\\RX \\RX \\R0?");
     EXPECT_EQ(FailureOf([] { ExpandResultRanges("[(4)a]", nullptr); }), "Range specifier missing!");
+    TNode middling;
+    middling.Results.SetCategory(TSkillCategory::Grammar, {60, 1, 0});
+    EXPECT_EQ(FailureOf([&] { ExpandResultRanges("[(0)a|[|c] b]", &middling); }), "Range specifier missing!");
     EXPECT_EQ(ExpandExtroProps("[$ExtroProp2].[$ExtroProp6][$extroprop2]", TNode()), "a\r\nb.[$extroprop2]");
 }
 
