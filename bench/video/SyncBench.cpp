@@ -58,7 +58,6 @@ THostCallbacks FileCallbacks()
     return {.Open = [](const char* name, const char* mode) -> void* { return fopen(name, mode); },
             .Read = [](void* buffer, int, int count,
                        void* file) { return int(fread(buffer, 1, count, static_cast<FILE*>(file))); },
-            .Seek = [](void* file, int offset, int origin) { return fseek(static_cast<FILE*>(file), offset, origin); },
             .Close = [](void* file) { return fclose(static_cast<FILE*>(file)); }};
 }
 

@@ -1,4 +1,4 @@
-// Decodes, converts and composes a 640 by 480 clip, against FFmpeg doing the same on one thread; seeks a long clip.
+// Decodes, converts and composes a 640 by 480 clip, against FFmpeg doing the same on one thread.
 #include "SyncBench.h"
 #include "platform/codecs/module/Handles.h"
 #include "report/Report.h"
@@ -113,33 +113,6 @@ void PlayWithFFmpeg(const std::string& path, const std::vector<std::string>& mas
     avformat_close_input(&file);
 }
 
-// To the frame's picture and the first sample of sound after it.
-double SeekSeconds(const std::string& path, int frame, double framesPerSecond)
-{
-    COggStreamDecoder decoder(FileCallbacks(), fopen(path.c_str(), "rb"));
-    decoder.ParseHeaders();
-    TPixels picture;
-    std::vector<int16_t> samples;
-    return MeasureSeconds([&] {
-        decoder.SeekTo(frame, frame / framesPerSecond);
-        decoder.Video()->DecodeNext();
-        decoder.Video()->Convert(picture);
-        for (samples.clear(); samples.empty() && decoder.Audio()->DecodeNext({}, samples);) {
-        }
-    });
-}
-
-void ReportSeek(const TTempFolder& folder)
-{
-    constexpr double Seconds = 120;
-    constexpr int Rate = 25;
-    const std::string clip = OggClip({.Picture = QString("testsrc2=s=320x240:r=%1").arg(Rate), .Seconds = Seconds});
-    const std::string path = folder.Write("long.ogg", clip).toStdString();
-    const int last = int(Seconds * Rate) - 20;
-    ReportAtMost("Seeking a long clip's end, against its start", SeekSeconds(path, last, Rate),
-                 SeekSeconds(path, 20, Rate), 3);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -160,7 +133,6 @@ int main(int argc, char** argv)
     ReportAtMost("The same with an alpha mask over a background",
                  MeasureSeconds([&] { PlayWithVorbeo(maskedPath, background); }) / Frames,
                  MeasureSeconds([&] { PlayWithFFmpeg(maskedPath, masks, background); }) / Frames, 2);
-    ReportSeek(folder);
     ReportLipSync();
     return BenchmarkExitCode();
 }

@@ -41,6 +41,7 @@ public:
     }
 
     bool IsSpeex() const override { return false; }
+    void Restart() override { vorbis_synthesis_restart(&synthesis_); }
     bool TakeHeader(ogg_packet& packet) { return vorbis_synthesis_headerin(&info_, &comment_, &packet) == 0; }
 
     bool ReadHeaders() override
@@ -67,9 +68,7 @@ public:
     }
 
 private:
-    void RestartCodec() override { vorbis_synthesis_restart(&synthesis_); }
-
-    std::optional<int64_t> Decode(ogg_packet& packet, TChannelPair channels, std::vector<int16_t>& samples) override
+    void Decode(ogg_packet& packet, TChannelPair channels, std::vector<int16_t>& samples) override
     {
         if (vorbis_synthesis(&block_, &packet) == 0)
             vorbis_synthesis_blockin(&synthesis_, &block_);
@@ -79,8 +78,6 @@ private:
             for (int side = 0; side < OutputChannels(); ++side)
                 samples.push_back(OutputSample(pcm, index, side, channels));
         vorbis_synthesis_read(&synthesis_, count);
-        // All that the synthesis has given so far ends there.
-        return synthesis_.granulepos >= 0 ? std::optional(synthesis_.granulepos) : std::nullopt;
     }
 
     int16_t OutputSample(float** pcm, int index, int side, TChannelPair channels) const
@@ -114,7 +111,7 @@ public:
 
     bool IsSpeex() const override { return true; }
 
-    void RestartCodec() override
+    void Restart() override
     {
         speex_decoder_ctl(decoder_, SPEEX_RESET_STATE, nullptr);
         speex_stereo_state_reset(stereo_);
@@ -175,10 +172,10 @@ private:
         config_.Channels = std::clamp(header.nb_channels, 1, 2);
     }
 
-    std::optional<int64_t> Decode(ogg_packet& packet, TChannelPair, std::vector<int16_t>& samples) override
+    void Decode(ogg_packet& packet, TChannelPair, std::vector<int16_t>& samples) override
     {
         if (packet.packetno < headerPackets_)
-            return std::nullopt;
+            return;
         speex_bits_read_from(&bits_, reinterpret_cast<char*>(packet.packet), int(packet.bytes));
         std::vector<int16_t> frame(size_t(frameSize_) * OutputChannels());
         for (int index = 0; index < framesPerPacket_; ++index) {
@@ -188,7 +185,6 @@ private:
                 speex_decode_stereo_int(frame.data(), frameSize_, stereo_);
             samples.insert(samples.end(), frame.begin(), frame.end());
         }
-        return std::nullopt; // a Speex stream is only ever read from its start
     }
 
     void* decoder_ = nullptr;
@@ -215,28 +211,11 @@ std::unique_ptr<TAudioDecoder> TAudioDecoder::ForSpeex(TDemuxer& demuxer, int se
     return decoder->ReadSpeexHeader(packet) ? std::move(decoder) : nullptr;
 }
 
-void TAudioDecoder::Restart(bool atStart, int64_t firstSample)
-{
-    RestartCodec();
-    position_ = atStart ? std::optional<int64_t>(0) : std::nullopt;
-    firstSample_ = firstSample;
-}
-
-// Until a packet tells where the sound is, what it gives lies before the target: reading began before that.
 bool TAudioDecoder::DecodeNext(TChannelPair channels, std::vector<int16_t>& samples)
 {
     ogg_packet packet;
     if (!demuxer_.NextPacket(config_.Serial, packet))
         return false;
-    const size_t before = samples.size();
-    const std::optional<int64_t> end = Decode(packet, channels, samples);
-    const int64_t count = int64_t(samples.size() - before) / OutputChannels();
-    if (end)
-        position_ = *end - count;
-    const int64_t dropped = position_ ? std::clamp(firstSample_ - *position_, int64_t(0), count) : count;
-    samples.erase(samples.begin() + std::ptrdiff_t(before),
-                  samples.begin() + std::ptrdiff_t(before + dropped * OutputChannels()));
-    if (position_)
-        *position_ += count;
+    Decode(packet, channels, samples);
     return true;
 }

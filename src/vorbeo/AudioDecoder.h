@@ -30,8 +30,8 @@ public:
     virtual bool IsSpeex() const = 0;
     // False, after a message, when the other headers are missing or damaged.
     virtual bool ReadHeaders() { return true; }
-    // After the demuxer was rewound, to the start or to a later page; the samples before the target are dropped.
-    void Restart(bool atStart, int64_t firstSample);
+    // After the demuxer was rewound.
+    virtual void Restart() = 0;
 
     const AudioConfig& Config() const { return config_; }
     int OutputChannels() const { return std::min(int(config_.Channels), 2); }
@@ -44,14 +44,8 @@ public:
 protected:
     TAudioDecoder(TDemuxer& demuxer, int serial) : demuxer_(demuxer), config_{.HasAudio = 1, .Serial = serial} {}
 
-    virtual void RestartCodec() = 0;
-    // Gives the number of the sample after those appended, where the packet tells it.
-    virtual std::optional<int64_t> Decode(ogg_packet& packet, TChannelPair channels, std::vector<int16_t>& samples) = 0;
+    virtual void Decode(ogg_packet& packet, TChannelPair channels, std::vector<int16_t>& samples) = 0;
 
     TDemuxer& demuxer_;
     AudioConfig config_;
-
-private:
-    std::optional<int64_t> position_ = 0; // of the next sample, where known
-    int64_t firstSample_ = 0;
 };

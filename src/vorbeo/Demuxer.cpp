@@ -154,92 +154,13 @@ std::optional<TDemuxer::TPageMark> TDemuxer::FindLastPage(int serial, int otherS
     return last;
 }
 
-// Only the header is read: the next page starts right after the body whose size it gives.
-std::optional<TDemuxer::TPageHeader> TDemuxer::HeaderAt(int64_t offset)
-{
-    constexpr size_t FixedSize = 27;
-    constexpr size_t GranuleOffset = 6;
-    constexpr size_t SerialOffset = 14;
-    std::array<unsigned char, FixedSize + 255> bytes{};
-    host_.Seek(stream_, int32_t(offset), SEEK_SET);
-    const int count = host_.Read(bytes.data(), 1, int(bytes.size()), stream_);
-    const size_t segments = bytes[FixedSize - 1];
-    if (count < int(FixedSize + segments) || std::memcmp(bytes.data(), "OggS", 4) != 0 || bytes[4] != 0)
-        return std::nullopt;
-    TPageHeader header{.Mark = {.Offset = offset}, .Size = int64_t(FixedSize + segments)};
-    std::memcpy(&header.Mark.Granule, &bytes[GranuleOffset], sizeof header.Mark.Granule);
-    std::memcpy(&header.Mark.Serial, &bytes[SerialOffset], sizeof header.Mark.Serial);
-    for (size_t segment = 0; segment < segments; ++segment)
-        header.Size += bytes[FixedSize + segment];
-    return header;
-}
-
-// The first page from the offset on: a capture pattern whose page is followed by another or by the end.
-std::optional<TDemuxer::TPageHeader> TDemuxer::FirstHeaderFrom(int64_t offset)
-{
-    constexpr int64_t Step = 4096;
-    constexpr int64_t Reach = 1 << 17; // more than a page
-    std::string bytes;
-    for (int64_t from = offset; from < std::min(offset + Reach, Size()); from += Step) {
-        // The pattern may begin in the bytes read before.
-        const size_t searched = bytes.size() < 3 ? 0 : bytes.size() - 3;
-        bytes.resize(bytes.size() + size_t(Step));
-        host_.Seek(stream_, int32_t(from), SEEK_SET);
-        const int count = host_.Read(&bytes[bytes.size() - size_t(Step)], 1, int(Step), stream_);
-        bytes.resize(bytes.size() - size_t(Step) + size_t(std::max(count, 0)));
-        for (size_t found = bytes.find("OggS", searched); found != std::string::npos;
-             found = bytes.find("OggS", found + 1)) {
-            const auto header = HeaderAt(offset + int64_t(found));
-            const int64_t next = header ? header->Mark.Offset + header->Size : 0;
-            if (header && (next >= Size() || HeaderAt(next)))
-                return header;
-        }
-        if (count <= 0)
-            break;
-    }
-    return std::nullopt;
-}
-
-std::optional<TDemuxer::TPageMark> TDemuxer::FindPageBefore(int serial, const TGranuleTest& isBefore)
-{
-    constexpr int64_t Span = 1 << 16; // below this the pages are stepped through one after another
-    if (!host_.Seek || !host_.Read)
-        return std::nullopt;
-
-    // From the first page at or after the offset to the first of the serial that ends a packet.
-    const auto pageOfSerial = [&](int64_t offset) {
-        auto header = FirstHeaderFrom(offset);
-        while (header && (header->Mark.Serial != serial || header->Mark.Granule < 0))
-            header = HeaderAt(header->Mark.Offset + header->Size);
-        return header;
-    };
-    std::optional<TPageMark> before;
-    int64_t low = 0;
-    int64_t high = Size();
-    while (high - low > Span) {
-        const int64_t middle = low + (high - low) / 2;
-        if (const auto header = pageOfSerial(middle);
-            header && header->Mark.Offset < high && isBefore(header->Mark.Granule)) {
-            before = header->Mark;
-            low = header->Mark.Offset;
-        } else {
-            high = middle;
-        }
-    }
-    for (auto header = pageOfSerial(low); header && isBefore(header->Mark.Granule);
-         header = pageOfSerial(header->Mark.Offset + header->Size))
-        before = header->Mark;
-    ReturnToReading();
-    return before;
-}
-
-void TDemuxer::Rewind(int64_t offset)
+void TDemuxer::Rewind()
 {
     if (host_.Seek)
-        host_.Seek(stream_, int32_t(offset), SEEK_SET);
+        host_.Seek(stream_, 0, SEEK_SET);
     ogg_sync_reset(&sync_);
     for (auto& [serial, stream] : streams_)
         ogg_stream_reset(&stream.State);
-    readOffset_ = offset;
+    readOffset_ = 0;
     endOfData_ = false;
 }

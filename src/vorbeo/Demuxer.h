@@ -24,7 +24,6 @@ public:
         int Serial;
         int64_t Granule;
     };
-    using TGranuleTest = std::function<bool(int64_t granule)>;
 
     // Takes over the open stream.
     TDemuxer(const THostCallbacks& host, void* stream);
@@ -46,11 +45,7 @@ public:
     // These need the seek callback, and leave the stream where the page reading is.
     // The last page in the file of one of the serials: the window at the end widens until it holds one.
     std::optional<TPageMark> FindLastPage(int serial, int otherSerial);
-    // The last page of the serial whose granule position is before the target, by bisection of the file. The pages
-    // in between come in granule order; where none is before, nothing.
-    std::optional<TPageMark> FindPageBefore(int serial, const TGranuleTest& isBefore);
-    // Page reading starts again at a page boundary, with empty logical streams.
-    void Rewind(int64_t offset = 0);
+    void Rewind();
 
 private:
     struct TLogicalStream
@@ -68,13 +63,6 @@ private:
     // end or `limit` bytes have been read.
     void VisitPages(int64_t offset, int64_t limit, const std::function<bool(const TPageMark&)>& visit);
     int64_t Size();
-    struct TPageHeader
-    {
-        TPageMark Mark;
-        int64_t Size;
-    };
-    std::optional<TPageHeader> HeaderAt(int64_t offset);
-    std::optional<TPageHeader> FirstHeaderFrom(int64_t offset);
     void ReturnToReading();
 
     THostCallbacks host_;

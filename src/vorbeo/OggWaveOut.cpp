@@ -28,6 +28,7 @@ void COggWaveOut::Rewind(double seconds)
     device_.Reset();
     samples_.clear();
     endFlushed_ = false;
+    samplesToSkip_ = size_t(seconds * format_.SamplesPerSec) * format_.Channels;
     seekOffsetMs_ = int64_t(seconds * 1000);
     const int sample = int(std::min<double>(seconds * format_.SamplesPerSec, INT32_MAX));
     Print("Seek: Vorbis Sample %d with offset %d and msJumpOffset %d\n", sample, sample, int(seekOffsetMs_));
@@ -44,7 +45,11 @@ bool COggWaveOut::Fill(TAudioDecoder& audio, TChannelPair channels)
 
     if (samples_.size() >= bufferSamples_) {
         QueueBuffer();
-    } else if (!audio.DecodeNext(channels, samples_)) {
+    } else if (audio.DecodeNext(channels, samples_)) {
+        const size_t skipped = std::min(samplesToSkip_, samples_.size());
+        samples_.erase(samples_.begin(), samples_.begin() + std::ptrdiff_t(skipped));
+        samplesToSkip_ -= skipped;
+    } else {
         if (Options().PrintMissingPages)
             Print("No Vorbis page accessible!\n");
         samples_.resize(bufferSamples_);

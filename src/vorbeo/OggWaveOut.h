@@ -17,7 +17,7 @@ public:
 
     void Pause() { device_.Pause(); }
     void Restart() { device_.Restart(); }
-    // Empties and pauses the device. The decoder starts again at that time, and is heard from then on.
+    // Empties and pauses the device. The decoder starts again, and is heard from that time on.
     void Rewind(double seconds);
 
     // Queues a buffer or decodes a packet towards one. False when there is nothing to do.
@@ -33,6 +33,7 @@ private:
     size_t bufferSamples_ = 0;
     int bufferCount_ = 0;
     std::vector<int16_t> samples_;
+    size_t samplesToSkip_ = 0;
     int64_t seekOffsetMs_ = 0;
     std::atomic<bool> endFlushed_ = false;
     std::atomic<int> buffersQueued_ = 0;

@@ -41,7 +41,10 @@ void COggMediaPlayer::DecodeThread(std::optional<int> seekFrame)
 
 void COggMediaPlayer::SkipTo(int frame)
 {
-    if (!decoder_->SeekTo(frame, frame / rate_.PerSecond())) {
+    decoder_->Demuxer().Rewind();
+    if (TAudioDecoder* audio = decoder_->Audio())
+        audio->Restart();
+    if (TVideoDecoder* video = decoder_->Video(); video && !video->SkipTo(frame)) {
         const TLock lock(*this);
         presenter_.Config.HasVideo = 0;
     }

@@ -17,10 +17,6 @@ public:
     // The length in frames; 0 when the file's end does not tell it.
     int ScanLength();
 
-    // After the pictures and the sound were stopped: the frame is the next picture, and the sound goes on from the
-    // time given. False when the video ends before the frame. Needs the seek callback.
-    bool SeekTo(int frame, double seconds);
-
     TDemuxer& Demuxer() { return demuxer_; }
     // Null without such a stream.
     TVideoDecoder* Video() const { return video_.get(); }
@@ -29,8 +25,6 @@ public:
 private:
     bool Identify(int serial, ogg_packet& packet);
     int AudioBufferSize() const;
-    // The offset at which reading starts for the seek.
-    int64_t SeekStart(int frame, int64_t sample);
     void SizePagePools(BufferConfig& buffers) const;
 
     TDemuxer demuxer_;

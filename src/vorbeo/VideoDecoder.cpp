@@ -137,34 +137,23 @@ bool TVideoDecoder::DecodeNextKeyFrame()
     return true;
 }
 
-// Within a page only the last packet tells its frame number; the packets before it are counted back from it.
-TVideoDecoder::TSkip TVideoDecoder::SkipTo(int frame, bool atStart)
+bool TVideoDecoder::SkipTo(int frame)
 {
     std::vector<std::vector<uint8_t>> sinceKeyFrame;
-    bool isNumbered = atStart;
-    bool hasKeyFrame = false;
-    for (frameNumber_ = -1; !isNumbered || frameNumber_ + 1 < frame;) {
+    for (frameNumber_ = -1; frameNumber_ + 1 < frame;) {
         ogg_packet packet;
         if (!NextPacket(packet))
-            return TSkip::Ended;
-        if (!isNumbered && packet.granulepos >= 0) {
-            frameNumber_ = FrameOfGranule(packet.granulepos);
-            isNumbered = true;
-        }
-        if (th_packet_iskeyframe(&packet) == 1) {
+            return false;
+        if (th_packet_iskeyframe(&packet) == 1)
             sinceKeyFrame.clear();
-            hasKeyFrame = true;
-        }
         sinceKeyFrame.emplace_back(packet.packet, packet.packet + packet.bytes);
     }
-    if (!atStart && (!hasKeyFrame || frameNumber_ >= frame))
-        return TSkip::StartTooLate;
     Print("Seek: Theora Frame %d with key offset %d\n", frame, int(sinceKeyFrame.size()));
     for (std::vector<uint8_t>& bytes : sinceKeyFrame) {
         const ogg_packet packet{.packet = bytes.data(), .bytes = long(bytes.size()), .granulepos = -1};
         DecodePacket(packet);
     }
-    return TSkip::Reached;
+    return true;
 }
 
 void TVideoDecoder::Convert(TPixels& frame)

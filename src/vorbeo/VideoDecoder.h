@@ -30,23 +30,12 @@ public:
     // The number in a comment "name=number", or 0.
     int CommentValue(const char* name);
     int64_t FrameOfGranule(int64_t granule) const { return th_granule_frame(decoder_, granule); }
-    int64_t KeyFrameOfGranule(int64_t granule) const
-    {
-        return FrameOfGranule(granule >> info_.keyframe_granule_shift << info_.keyframe_granule_shift);
-    }
 
     // These step on to a later picture, and are false at the stream's end.
     bool DecodeNext();
     bool DecodeNextKeyFrame();
-    enum class TSkip
-    {
-        Reached,
-        Ended,
-        StartTooLate, // the reading began after the frame's key frame
-    };
-    // After the demuxer was rewound, to the start or to a page of a later picture: makes `frame` the one that
-    // DecodeNext gives.
-    TSkip SkipTo(int frame, bool atStart);
+    // After the demuxer was rewound: makes `frame` the one that DecodeNext gives.
+    bool SkipTo(int frame);
 
     // Of the current picture.
     int64_t FrameNumber() const { return frameNumber_; }

@@ -44,9 +44,7 @@ protected:
                 return fmemopen(Host->clips_.back().data(), Host->clips_.back().size(), mode);
             },
             [](void* buffer, int size, int count, void* file) {
-                const int read = int(fread(buffer, 1, size * count, (FILE*)file));
-                Host->bytesRead_ += read;
-                return read;
+                return int(fread(buffer, 1, size * count, (FILE*)file));
             },
             [](void* file, int offset, int origin) { return fseek((FILE*)file, offset, origin); },
             [](void* file) { return fclose((FILE*)file); },
@@ -93,8 +91,6 @@ protected:
         return Vorbeo_Prepare(handle, 1) == VorbeoOk && Reaches(handle, StateStopped);
     }
 
-    int64_t BytesRead() const { return bytesRead_; }
-
     TRecord Record()
     {
         const std::scoped_lock lock(mutex_);
@@ -107,7 +103,6 @@ private:
     std::vector<VorbeoHandle> handles_;
     std::mutex mutex_;
     TRecord record_;
-    std::atomic<int64_t> bytesRead_ = 0;
 };
 
 std::string_view BytesOf(const TPixels& pixels)
@@ -263,38 +258,6 @@ TEST_F(Playback, SeeksToAFrameBetweenKeyFrames)
     for (size_t index = 0; index < pictures.size(); ++index)
         EXPECT_LT(MeanDifference(BytesOf(pictures[index]), reference.substr((43 + index) * FrameBytes, FrameBytes)),
                   1.5);
-}
-
-// Near the end of a long clip the seek reads little more than the pictures from the key frame on, and the frame
-// shown and the sound heard are those that a decode from the start gives.
-TEST_F(Playback, SeeksFarIntoALongClipWithoutReadingItAll)
-{
-    TSoundServer server;
-    const std::string clip =
-        OggClip({.Sound = "aevalsrc=0.4*sin(2*PI*(300+600*gte(t\\,10))*t):s=22050", .Seconds = 12, .Options = "-g 16"});
-    const VorbeoHandle handle = Open(clip);
-    Vorbeo_Prepare(handle, 0);
-    ASSERT_TRUE(Reaches(handle, StateReady));
-    const int64_t before = BytesRead();
-    ASSERT_EQ(Vorbeo_SeekToFrame(handle, 255), VorbeoOk);
-    ASSERT_TRUE(Reaches(handle, StateReady));
-    EXPECT_LT(BytesRead() - before, int64_t(clip.size() / 2)) << clip.size();
-    const size_t shownBefore = Record().Pictures.size();
-    server.Forget();
-    Vorbeo_Play(handle);
-    ASSERT_TRUE(Reaches(handle, StateStopped));
-
-    const std::string reference = ReferenceFrames(clip);
-    const auto pictures = Record().Pictures;
-    ASSERT_EQ(pictures.size() - shownBefore, 45U);
-    for (size_t index = shownBefore; index < pictures.size(); ++index)
-        ASSERT_LT(MeanDifference(BytesOf(pictures[index]),
-                                 reference.substr((255 + index - shownBefore) * FrameBytes, FrameBytes)),
-                  1.5)
-            << index - shownBefore;
-    const TSamples heard = WithoutSilence(server.Heard());
-    EXPECT_NEAR(heard.size(), 1.8 * 22050, 2000);
-    EXPECT_NEAR(Pitch(heard), 900, 25);
 }
 
 TEST_F(Playback, ComposesMaskedFramesOverTheBackground)

@@ -63,7 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     decoder.SizeBuffers();
     decoder.ScanLength();
-    decoder.SeekTo(MostFrames, 0.3);
 
     TPixels frame;
     for (int count = 0; count < MostFrames && decoder.Video() && decoder.Video()->DecodeNext(); ++count)
