@@ -77,6 +77,11 @@ TEST(NavBar, SharesWhatIsTooMuchEquallyAndThenBelowTheShortestForm)
         {{shrinking(30, 40), shrinking(100, 20)}, 100, {40, 60}},
         {{shrinking(40, 30), fixed(200)}, 100, {0, 200}},
         {{fixed(120), fixed(90)}, 100, {120, 90}},
+        {{fixed(50), shrinking(100, 30), fixed(60)}, 296, {50, 100, 60}},
+        {{fixed(50), shrinking(100, 30), shrinking(80, 20)}, 200, {50, 85, 65}},
+        // The second share is taken afresh from what is still too much: 13, where the first was 11.
+        {{shrinking(100, 95), shrinking(100, 10), shrinking(100, 10)}, 265, {87, 89, 89}},
+        {{shrinking(100, 90), shrinking(100, 90), fixed(80)}, 200, {60, 60, 80}},
     };
     for (const auto& [items, available, widths] : cases)
         EXPECT_THAT(ShareNavBarWidth(items, available), ElementsAreArray(widths)) << "in " << available;

@@ -143,6 +143,40 @@ TEST_F(Plan, AQuickCheckFillsAtItsThresholdAndAFailedOneFillsItsReview)
     }
 }
 
+// An average of exactly 40, 60 or 80 already takes one exercise fewer; a check passes only above its threshold.
+TEST_F(Plan, AReviewRepeatsLessAtEachAverageStepAndAPassedCheckLeavesItEmpty)
+{
+    const struct
+    {
+        std::string threshold;
+        int grammar, vocabulary;
+        std::size_t grammarRepeated, vocabularyRepeated;
+        bool opened;
+    } cases[] = {
+        {"", 40, 80, 2, 0, false},
+        {"", 39, 79, 3, 1, false},
+        {"", 60, 100, 1, 0, false},
+        {R"( EnableThreshold="60")", 60, 60, 1, 1, false},
+        {R"( EnableThreshold="-1")", 100, 100, 0, 0, false},
+        {R"( EnableThreshold="60")", 61, 61, 0, 0, true},
+    };
+    for (const auto& [threshold, grammar, vocabulary, grammarRepeated, vocabularyRepeated, opened] : cases) {
+        Build(Folder(10, {}, Exercises(G, 5) + Exercises(V, 5)) + Folder(11, R"(QuickCheck="True")" + threshold) +
+              Folder(12, R"(Review="True" Disabled="True")"));
+        for (int i = 0; i < 5; ++i)
+            Score(Node(G + i), 100);
+        ASSERT_EQ(Node(11).ChildCount(), 4);
+        for (const int id : ChildIDs(Node(11)))
+            plan.StoreContentResult(11, id, id < V ? grammar : vocabulary);
+        const std::vector<int> repeated = ChildIDs(Node(12));
+        EXPECT_EQ(std::ranges::count_if(repeated, [](int id) { return id < V; }), grammarRepeated)
+            << threshold << " " << grammar;
+        EXPECT_EQ(std::ranges::count_if(repeated, [](int id) { return id >= V; }), vocabularyRepeated)
+            << threshold << " " << vocabulary;
+        EXPECT_EQ(!Node(12).IsDisabled(), opened) << threshold << " " << grammar;
+    }
+}
+
 TEST_F(Plan, ResultPagesAreFilledAndSurviveSaving)
 {
     Build(Folder(9, {},
