@@ -202,9 +202,13 @@ void TDictionaryInterface::MergeDataStream(TSortedIDList& ids, const TDataSet& s
     // entries carry their language.
     if (keyLayout_ == TKeyLayout::ByID)
         columns << "GENDER";
+    // Only the translation columns that this layout reads: a list from another layout brings none.
+    const QStringList translationColumns =
+        keyLayout_ == TKeyLayout::ByID
+            ? QStringList{"PRIMARYTRANSLATION_", "SECONDARYTRANSLATION_", "TRANSLATIONSENTENCE_"}
+            : QStringList{"TRANSLATION_"};
     for (const TLanguage language : ProjectInterface().GetTranslationLanguageSet()) {
-        for (const char* prefix :
-             {"PRIMARYTRANSLATION_", "SECONDARYTRANSLATION_", "TRANSLATIONSENTENCE_", "TRANSLATION_"})
+        for (const QString& prefix : translationColumns)
             columns << prefix + GetTranslationSuffix(language);
     }
     columns.removeIf([&](const QString& column) { return !source.Has(column); });

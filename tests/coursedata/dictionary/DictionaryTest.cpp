@@ -206,6 +206,32 @@ TEST_F(Dictionary, AWordListBringsTranslationsForWhichTheCourseHasNoColumn)
     EXPECT_EQ(dictionary->GetTranslations(900000), translations);
 }
 
+// Entries with a language hold three translation columns, the others one combined text.
+TEST_F(Dictionary, AMergeTakesOnlyTheTranslationColumnsOfItsLayout)
+{
+    const TTableWriter combined =
+        TTableWriter("_DCT", {Column::Integer("ID").Key(), Column::String("WORD"), Column::Blob("TRANSLATION_FRENCH")})
+            .Row({2, "house", "maison"});
+    const auto startWith = [&](const TTableWriter& table) -> TDictionaryInterface& {
+        Use(table);
+        if (dictionary)
+            dictionary->Close();
+        QDir(folder.Path("words")).removeRecursively();
+        return Start();
+    };
+    for (const bool toCombined : {true, false}) {
+        TSortedIDList ids;
+        ids.Add(2);
+        startWith(toCombined ? Words() : combined).SetTranslations(2, {}, {"maison", "foyer", "Chez soi."});
+        const QString list = folder.Write("list.cds", dictionary->ExportEntries(ids));
+
+        startWith(toCombined ? combined : Words()).ImportArchive(ids, list);
+        ASSERT_TRUE(dictionary->FindWord("house*"));
+        const TDataSet columns = TDataSet::FromBytes(dictionary->ExportEntries(ids));
+        EXPECT_FALSE(columns.Has(toCombined ? "PRIMARYTRANSLATION_FRENCH" : "TRANSLATION_FRENCH")) << toCombined;
+    }
+}
+
 TEST_F(Dictionary, ATabFileExtendsEntriesOrChangesNothing)
 {
     TSortedIDList ids;
