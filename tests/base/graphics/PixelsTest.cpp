@@ -82,6 +82,24 @@ TEST(AlphaBitmap, BlendsShapeAndShadowWithIntegerSteps)
     EXPECT_EQ(page.Pixel(1, 3), grey(200));
 }
 
+// Only the corner of the key colour lies next to the centre pixel, one of ten weights: it moves 9/10 of the way.
+TEST(AlphaBitmap, SoftEdgesMoveByTheirNeighbours)
+{
+    TAlphaBitmap box;
+    box.SetSize(3, 3);
+    box.TransparentColor = KeyColor;
+    box.GetCanvas().FillRect({0, 0, 3, 3}, clRed);
+    box.GetCanvas().FillRect({0, 0, 1, 1}, KeyColor);
+    box.SetSoftEdges(true);
+    TBitmap page(3, 3);
+    page.Fill(RGB(200, 200, 200));
+    TCanvas canvas(page);
+    box.Draw(canvas, 0, 0);
+    EXPECT_EQ(page.Pixel(1, 1), RGB(249, 20, 20));
+    EXPECT_EQ(page.Pixel(0, 0), RGB(200, 200, 200));
+    EXPECT_EQ(page.Pixel(2, 2), clRed); // the border has no softness
+}
+
 // Blue 200, green 10, red 255 at alpha 100 over blue 50, green 250, red 0: t + (s - t) × 100 / 256.
 TEST(AlphaPixels, DrawsByTheBlendsArithmeticAndUnblendedOnAPrinter)
 {

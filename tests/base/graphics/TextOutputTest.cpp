@@ -29,10 +29,28 @@ TEST(TextOutput, WrapsScriptsWithoutBlanksAndSkipsEmptyLines)
                                                {"日本語日本語", "日本", 3},
                                                {"日本。", "日本", 2},
                                                {"overlong a", "aa", 1},
-                                               {"overlong a\nb", "aa", 2}})
+                                               {"overlong a\nb", "aa", 2},
+                                               {"aa aa", "aa aa", 1},
+                                               {"aa aa aa", "aa aa", 2}})
         EXPECT_EQ(UniMeasureText(canvas, text, UniCanvasTextWidth(canvas, fitting), TextFormat::WordBreak).Height,
                   lines * canvas.TextHeight())
             << text;
+}
+
+// A line keeps the blanks behind its last word, a hyphen at the break starts the next one, and a half line at the
+// bottom is still drawn.
+TEST(TextOutput, BreaksBehindTheBlanksAndCountsAHalfLine)
+{
+    const TScopedValue settings(TextSettings(), {.TextLanguage = LANG_JAPANESE});
+    TBitmap page(60, 80);
+    TCanvas canvas(page);
+    const int width = UniCanvasTextWidth(canvas, "ab");
+    EXPECT_EQ(UniMeasureText(canvas, "ab-cd", width, TextFormat::WordBreak).Width, UniCanvasTextWidth(canvas, "-cd"));
+    EXPECT_EQ(UniMeasureText(canvas, "ab   cd", width, TextFormat::WordBreak).Width,
+              UniCanvasTextWidth(canvas, "ab   "));
+    const int height = canvas.TextHeight();
+    for (const auto& [boxHeight, drawn] : {std::pair{height + height / 2, 2 * height}, {2 * height, 2 * height}})
+        EXPECT_EQ(UniDrawText(canvas, "ab ab ab", TRect::Bounds(0, 0, width, boxHeight), TextFormat::WordBreak), drawn);
 }
 
 // Its own output is used for Asian languages, and the system's for others: both stay inside their rectangle.
