@@ -16,7 +16,6 @@
 #include "platform/core/Format.h"
 #include "platform/core/Numbers.h"
 #include "screens/base/NavItems.h"
-#include "widgets/InstructionPanel.h"
 
 namespace {
 
@@ -66,11 +65,7 @@ int Item(const QString& text, QueryItem item)
 
 void TQueryForm::Setup(int parentID, int id)
 {
-    ParentID = parentID;
-    ID = id;
-    InstructionPanel = new TInstructionPanel(this);
-    instructionText_.LoadText(Settings().InstructionQueryForm);
-    RunSetup([this] { BuildScreen(); });
+    SetUpChoice(parentID, id, Settings().InstructionQueryForm);
 }
 
 void TQueryForm::BuildScreen()
@@ -320,24 +315,17 @@ void TQueryForm::UpdateControls()
 
 void TQueryForm::UpdateBuildItem()
 {
-    GetNavBar().ChangeItem(Command::BuildFromQuery, [this](TNavBarItem& item) { item.Enabled = canBuild_; });
+    EnableBarItem(Command::BuildFromQuery, canBuild_);
 }
 
 void TQueryForm::StoreNodeData()
 {
-    TVekForm::StoreNodeData();
-    TPlanNode* node = Node();
-    if (!node)
-        return;
+    TChoiceForm::StoreNodeData();
     const TCourseData* goal = ChosenGoal();
     const TRadioButtonEx* time = Ticked(Buttons(TimeGroup));
     const TRadioButtonEx* evaluation = Ticked(Buttons(EvaluationGroup));
-    const QString data =
-        Format("%d|%d|%d", goal ? goal->ID : 0, time ? time->Index : 0, evaluation ? evaluation->Index : 0);
-    if (data != node->Proxy.QueryData) {
-        const TPlanTree::TUpdate update(Plan());
-        node->Proxy.QueryData = data;
-    }
+    KeepChoice(&TNodeProxy3::QueryData,
+               Format("%d|%d|%d", goal ? goal->ID : 0, time ? time->Index : 0, evaluation ? evaluation->Index : 0));
 }
 
 void TQueryForm::HandleCommand(Command command)
@@ -351,18 +339,13 @@ void TQueryForm::HandleCommand(Command command)
     } else if (command == Command::Next) {
         CloseWithResult(canBuild_ ? ResultCode::BuildFromQuery : ResultCode::Next);
     } else {
-        TVekForm::HandleCommand(command);
+        TChoiceForm::HandleCommand(command);
     }
-}
-
-void TQueryForm::Rebuild()
-{
-    RebuildBarAndTexts();
 }
 
 void TQueryForm::BuildNavBar()
 {
-    TVekForm::BuildNavBar();
+    TChoiceForm::BuildNavBar();
     TNavBar& bar = GetNavBar();
     const TPlanNode* node = Node();
     if (!Settings().FaceLiftStyle) {
@@ -384,35 +367,18 @@ void TQueryForm::BuildNavBar()
     ShowCourseStill();
 }
 
-void TQueryForm::UpdateTexts(TLanguage language)
-{
-    ShowTexts(instructionText_, language);
-}
-
 QString TQueryForm::GetHelpContext()
 {
     return Settings().HelpContextCoursePlanner;
 }
 
-TColor TQueryForm::GetBackgroundColor() const
-{
-    return GetSchemeColor(SchemeColor::Background);
-}
-
 // Both layouts paint the background, on which the pictures lie.
 void TQueryForm::CreateBackground()
 {
-    if (Settings().FaceLiftStyle) {
-        TVekForm::CreateBackground();
-    } else {
-        Background = TBitmap::ForScreen(Settings().ContentClientWidth, Settings().ContentClientHeight);
-        TCanvas canvas(Background);
-        DrawClassicGround(canvas, GetSchemeColor(SchemeColor::Background));
-        DrawClassicHeader(canvas);
-        if (!screenPicture_.IsEmpty())
-            canvas.Draw(0, Background.Height() - screenPicture_.Height(), screenPicture_);
-    }
+    CreateGround();
     TCanvas canvas(Background);
+    if (!Settings().FaceLiftStyle && !screenPicture_.IsEmpty())
+        canvas.Draw(0, Background.Height() - screenPicture_.Height(), screenPicture_);
     for (int row = 0; row < RowCount; ++row) {
         const TPoint place = GetPosition(row, PictureKind);
         canvas.Draw(place.X, place.Y, rowPictures_[std::size_t(row)]);
@@ -428,18 +394,8 @@ void TQueryForm::DrawBackgroundContent(TBitmap& content)
     canvas.Draw(0, content.Height() + PictureFade - screenPicture_.Height(), screenPicture_);
 }
 
-void TQueryForm::PaintScreen()
-{
-    PaintBackground();
-}
-
 void TQueryForm::PlayIntro()
 {
     if (!Settings().QueryFormIntro.isEmpty())
         VideoManager().PlaySequence(Settings().QueryFormIntro, SequenceOption::SkipIfSameAsLast);
-}
-
-bool TQueryForm::PreviewKey(QKeyEvent& event)
-{
-    return StopCommentsOnEscape(event);
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/VekClasses.h"
-#include "screens/base/VekForms.h"
+#include "screens/base/ChoiceForm.h"
 #include "widgets/ListLabel.h"
 #include "widgets/RadioButtonEx.h"
 
@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-class TQueryForm : public TVekForm
+class TQueryForm : public TChoiceForm
 {
 public:
     enum Group
@@ -34,16 +34,13 @@ public:
 
     static constexpr std::array TimeChoices{0, 30, 45, 60, 90};
 
-    using TVekForm::TVekForm;
+    using TChoiceForm::TChoiceForm;
 
     void Setup(int parentID, int id);
 
     void StoreNodeData() override;
     void HandleCommand(Command command) override;
-    // Keeps the learner's choice, and builds the bar again.
-    void Rebuild() override;
     void BuildNavBar() override;
-    void UpdateTexts(TLanguage language) override;
     void PrepareShow() override { UpdateControls(); }
     QString GetHelpContext() override;
 
@@ -57,11 +54,8 @@ public:
 
 protected:
     void PlayIntro() override;
-    void PaintScreen() override;
     void CreateBackground() override;
     void DrawBackgroundContent(TBitmap& content) override;
-    TColor GetBackgroundColor() const override;
-    bool PreviewKey(QKeyEvent& event) override;
 
 private:
     enum Kind
@@ -75,7 +69,7 @@ private:
     TPoint GetPosition(int row, Kind kind) const;
     int ColumnOffset(int row, int index) const;
 
-    void BuildScreen();
+    void BuildScreen() override;
     void CollectRecords();
     void LoadPictures();
     void AddGoalRow();
@@ -88,7 +82,6 @@ private:
     void UpdateBuildItem();
     static TRadioButtonEx* Ticked(const std::vector<TRadioButtonEx*>& buttons);
 
-    TMultiLangText instructionText_;
     std::array<TBitmap, 3> rowPictures_;
     TBitmap screenPicture_;
     std::vector<TCourseData> records_;

@@ -19,7 +19,6 @@
 #include "platform/core/Numbers.h"
 #include "platform/gui/Mouse.h"
 #include "screens/base/NavItems.h"
-#include "widgets/InstructionPanel.h"
 
 #include <QMouseEvent>
 
@@ -101,15 +100,11 @@ void TStartBox::mouseReleaseEvent(QMouseEvent* event)
         OnClick();
 }
 
-TTrainerForm::TTrainerForm(IScreenHost& host, QWidget* parent) : TVekForm(host, parent), Manager(host.Plan()) {}
+TTrainerForm::TTrainerForm(IScreenHost& host, QWidget* parent) : TChoiceForm(host, parent), Manager(host.Plan()) {}
 
 void TTrainerForm::Setup(int parentID, int id)
 {
-    ParentID = parentID;
-    ID = id;
-    InstructionPanel = new TInstructionPanel(this);
-    instructionText_.LoadText(Settings().InstructionMyExamTrainingSetting);
-    RunSetup([this] { BuildScreen(); });
+    SetUpChoice(parentID, id, Settings().InstructionMyExamTrainingSetting);
 }
 
 int TTrainerForm::LessonRowCount() const
@@ -153,11 +148,6 @@ void TTrainerForm::BuildScreen()
     StartRecognition();
 }
 
-TColor TTrainerForm::GetBackgroundColor() const
-{
-    return GetSchemeColor(SchemeColor::Background);
-}
-
 void TTrainerForm::LoadRowPictures()
 {
     const TCourseSettings& s = Settings();
@@ -173,14 +163,7 @@ void TTrainerForm::LoadRowPictures()
 // The rows' pictures lie on the background, which both layouts paint.
 void TTrainerForm::CreateBackground()
 {
-    if (Settings().FaceLiftStyle) {
-        TVekForm::CreateBackground();
-    } else {
-        Background = TBitmap::ForScreen(Settings().ContentClientWidth, Settings().ContentClientHeight);
-        TCanvas canvas(Background);
-        DrawClassicGround(canvas, GetSchemeColor(SchemeColor::Background));
-        DrawClassicHeader(canvas);
-    }
+    CreateGround();
     if (rowPictures_.front().IsEmpty())
         LoadRowPictures();
     TCanvas canvas(Background);
@@ -191,11 +174,6 @@ void TTrainerForm::CreateBackground()
         canvas.Draw(origin.X, origin.Y, rowPictures_[std::size_t(row)]);
     }
     Invalidate();
-}
-
-void TTrainerForm::PaintScreen()
-{
-    PaintBackground();
 }
 
 void TTrainerForm::AddRowLabels()
@@ -481,7 +459,7 @@ void TTrainerForm::UpdateSummary()
 
 void TTrainerForm::UpdateStartItem()
 {
-    GetNavBar().ChangeItem(Command::StartExam, [this](TNavBarItem& item) { item.Enabled = canStart_; });
+    EnableBarItem(Command::StartExam, canStart_);
 }
 
 void TTrainerForm::Start()
@@ -492,10 +470,7 @@ void TTrainerForm::Start()
 
 void TTrainerForm::StoreNodeData()
 {
-    TVekForm::StoreNodeData();
-    TPlanNode* node = Node();
-    if (!node)
-        return;
+    TChoiceForm::StoreNodeData();
     TTrainerFilter filter;
     for (const auto& button : LessonButtons) {
         if (button->Checked())
@@ -506,10 +481,7 @@ void TTrainerForm::StoreNodeData()
     filter.TimeLocked = TimeLock.isChecked();
     filter.Count = count_;
     filter.CountLocked = CountLock.isChecked();
-    if (const QString text = filter.Text(); text != node->Proxy.TrainerData) {
-        const TPlanTree::TUpdate update(Plan());
-        node->Proxy.TrainerData = text;
-    }
+    KeepChoice(&TNodeProxy3::TrainerData, filter.Text());
 }
 
 void TTrainerForm::HandleCommand(Command command)
@@ -522,17 +494,12 @@ void TTrainerForm::HandleCommand(Command command)
     else if (command == Command::Next && canStart_)
         CloseWithResult(ResultCode::StartExam);
     else
-        TVekForm::HandleCommand(command);
-}
-
-void TTrainerForm::Rebuild()
-{
-    RebuildBarAndTexts();
+        TChoiceForm::HandleCommand(command);
 }
 
 void TTrainerForm::BuildNavBar()
 {
-    TVekForm::BuildNavBar();
+    TChoiceForm::BuildNavBar();
     if (const TPlanNode* node = Node(); !Settings().FaceLiftStyle) {
         TNavBar& bar = GetNavBar();
         TNavBarItem start = ClassicTextItem(Command::StartExam);
@@ -547,11 +514,6 @@ void TTrainerForm::BuildNavBar()
     ShowCourseStill();
 }
 
-void TTrainerForm::UpdateTexts(TLanguage language)
-{
-    ShowTexts(instructionText_, language);
-}
-
 QString TTrainerForm::GetHelpContext()
 {
     return Settings().HelpContextExamTrainer;
@@ -561,9 +523,4 @@ void TTrainerForm::PlayIntro()
 {
     if (!frozen_ && !Settings().MyExamTrainingSettingIntro.isEmpty())
         VideoManager().PlaySequence(Settings().MyExamTrainingSettingIntro, SequenceOption::SkipIfSameAsLast);
-}
-
-bool TTrainerForm::PreviewKey(QKeyEvent& event)
-{
-    return StopCommentsOnEscape(event);
 }

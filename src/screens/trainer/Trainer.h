@@ -5,7 +5,7 @@
 #include "base/VekClasses.h"
 #include "base/program/AppTexts.h"
 #include "platform/gui/Control.h"
-#include "screens/base/VekForms.h"
+#include "screens/base/ChoiceForm.h"
 #include "screens/trainer/TrainerFilter.h"
 #include "widgets/ListLabel.h"
 #include "widgets/RadioButtonEx.h"
@@ -35,7 +35,7 @@ private:
     TBitmap disabledGlyph_;
 };
 
-class TTrainerForm : public TVekForm
+class TTrainerForm : public TChoiceForm
 {
 public:
     explicit TTrainerForm(IScreenHost& host, QWidget* parent = nullptr);
@@ -44,10 +44,7 @@ public:
 
     void StoreNodeData() override;
     void HandleCommand(Command command) override;
-    // Keeps the learner's choice, and builds the bar again.
-    void Rebuild() override;
     void BuildNavBar() override;
-    void UpdateTexts(TLanguage language) override;
     QString GetHelpContext() override;
 
     bool IsFrozen() const { return frozen_; }
@@ -69,10 +66,7 @@ public:
 
 protected:
     void PlayIntro() override;
-    void PaintScreen() override;
-    TColor GetBackgroundColor() const override;
     void CreateBackground() override;
-    bool PreviewKey(QKeyEvent& event) override;
 
 private:
     enum Row
@@ -98,7 +92,7 @@ private:
     TPoint StartOrigin() const;
     int LessonRowCount() const;
 
-    void BuildScreen();
+    void BuildScreen() override;
     void LoadRowPictures();
     void AddRowLabels();
     void AddLessonButtons();
@@ -119,7 +113,6 @@ private:
     void UpdateStartItem();
     void Start();
 
-    TMultiLangText instructionText_;
     std::array<TBitmap, RowCount> rowPictures_;
     std::vector<std::unique_ptr<TListLabel>> rowLabels_;
     TBarRow timeLabels_{this};
