@@ -49,6 +49,34 @@ TEST(WindowPlacement, KeepsWindowsWithinReach)
     EXPECT_EQ(Placed(2000, 200).TopLeft(), (TPoint{794, 0}));
 }
 
+// The classic frame with its docked plan is centred on the screen, but never past its left or top edge: on a small
+// screen a caption above it would have the check of the title's place push the frame to the right, partly off it.
+TEST(WindowPlacement, CentresTheClassicDockedFrameWithinTheScreensCorner)
+{
+    UseLayout(false);
+    Settings().SagiPlan = Settings().SagiPlanDocked = true;
+    // 1024 by 645 pixels: frames of 3, the screen beside the plan 760 + 258 wide, the screen's window 619 + 23 high.
+    ASSERT_EQ(2 * 3 + Settings().DockedContentFormClientWidth + Settings().DockedSagiPlanWidth, 1024);
+    ASSERT_EQ(Settings().ContentClientHeight, 619);
+    const struct
+    {
+        TSize Screen;
+        TPoint Placed;
+    } cases[] = {
+        {{1600, 1000}, {288, 177}},
+        {{1000, 800}, {0, 77}},
+        {{1024, 600}, {0, 0}},
+    };
+    for (const auto& [screen, placed] : cases) {
+        const TDesktopGeometry desktop{screen, {TRect::Bounds(0, 0, screen.Width, screen.Height - 40)}};
+        TLearnerOptions options;
+        DefaultWindowPlacement(options, desktop);
+        ValidateWindowPlacement(options, desktop);
+        EXPECT_EQ((TPoint{options.WindowX, options.WindowY}), placed) << screen.Width;
+    }
+    Settings().SagiPlan = Settings().SagiPlanDocked = false;
+}
+
 TEST(FrameLayout, NarrowsPlanAndMarginsWithTheWindow)
 {
     UseLayout(true);
