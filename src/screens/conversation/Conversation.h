@@ -27,6 +27,8 @@ public:
     int CurrentUnit() const { return currentUnit_; }
     int UnitCount() const;
     bool Playing() const { return playing_; }
+    // The conversation is about to begin by itself.
+    bool StartPending() const { return startTimer_.isActive(); }
     // The video being played, as it was opened, with its loop markers.
     const QString& OpenedVideo() const { return openedVideo_; }
     VorbeoHandle VideoHandle() const { return videoHandle_; }

@@ -38,6 +38,8 @@ public:
 
     int CurrentTrack() const { return currentTrack_; }
     bool Playing() const { return playing_; }
+    // A line that was said waits a moment before the dialogue goes on.
+    bool WaitsToGoOn() const { return speechChoiceTimer_.isActive(); }
     const std::optional<TBubble>& Bubble() const { return bubble_; }
     // The current line, shuffled among its wrong alternatives.
     const std::vector<TChoice>& Choices() const { return choices_; }

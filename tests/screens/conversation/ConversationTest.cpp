@@ -13,8 +13,6 @@
 #include "widgets/NavBar.h"
 #include "widgets/ShadowViewer.h"
 
-#include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -192,7 +190,7 @@ TEST_P(Conversation, PlaysTheNextStoryOnceWhatWasOnItsWay)
     played.clear();
     stage.ClickNavItem(Command::NextTrack);
     ASSERT_TRUE(WaitFor([&] { return early.CurrentUnit() == 1 && !early.Playing(); }));
-    QTest::qWait(TConversationForm::StartDelayMs);
+    ASSERT_TRUE(WaitFor([&] { return !early.StartPending(); }));
     EXPECT_EQ(played, QStringList{"bye.OGG"});
 }
 
@@ -232,7 +230,7 @@ TEST_P(Conversation, StaysStoppedAfterAVideoItCannotFind)
     });
     TConversationForm& form = Open();
     ASSERT_TRUE(WaitFor([&] { return form.State() == Pause && !form.Playing(); }));
-    QTest::qWait(TConversationForm::StartDelayMs);
+    ASSERT_TRUE(WaitFor([&] { return !form.StartPending(); }));
     EXPECT_FALSE(log.contains("Notify"));
     EXPECT_FALSE(log.contains("Silence Enable"));
     EXPECT_TRUE(IsNavItemEnabled(form.GetNavBar(), Command::Play));

@@ -174,7 +174,7 @@ TEST_P(Dialogue, HoldsASaidLineThatIsPausedWhileItWaits)
     for (const auto& pause : pauses) {
         stage.Speech.OnItem(TDialogForm::RightCode, 0.9F);
         pause();
-        QTest::qWait(TDialogForm::SpeechChoiceDelayMs * 3 / 2);
+        ASSERT_TRUE(WaitFor([&] { return !form.WaitsToGoOn(); }));
         EXPECT_FALSE(form.Playing());
         EXPECT_EQ(form.CurrentTrack(), 1);
     }
