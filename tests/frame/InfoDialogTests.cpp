@@ -52,6 +52,26 @@ TEST(InfoDialog, NamesALanguageAlsoUnderTheCLocale)
         EXPECT_EQ(LanguageName(locale, configured), name) << configured.join(u',').toStdString();
 }
 
+// The kernel alone says little to support: the distribution goes first, where the system names one.
+TEST(InfoDialog, NamesTheDistributionBeforeTheKernel)
+{
+    const QString debian =
+        "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n"
+        "VERSION=\"12 (bookworm)\"\nID=debian\n";
+    const struct
+    {
+        QString OsRelease, Kernel, Release, Line;
+    } cases[] = {
+        {debian, "Linux", "6.1.0-28-amd64", "Debian GNU/Linux 12 (bookworm), Linux (Version 6.1 Build 0)"},
+        {"NAME=Fedora\nVERSION=\"41 (Workstation)\"\n", "Linux", "6.11.4",
+         "Fedora 41 (Workstation), Linux (Version 6.11 Build 4)"},
+        {"NAME=Linux\n", "Linux", "7.3", "Linux (Version 7.3 Build 0)"},
+        {"", "Linux", "5.15.167.4-microsoft", "Linux (Version 5.15 Build 167)"},
+    };
+    for (const auto& [osRelease, kernel, release, line] : cases)
+        EXPECT_EQ(SystemLine(osRelease, kernel, release), line);
+}
+
 TEST(InfoDialog, NamesTheOpenContainersAndTheSystem)
 {
     const TPlanCourse course;
@@ -64,7 +84,7 @@ TEST(InfoDialog, NamesTheOpenContainersAndTheSystem)
     for (qsizetype line = 4; line < gap; ++line)
         EXPECT_THAT(lines[line].toStdString(), testing::EndsWith(".bag"));
     EXPECT_THAT(lines[gap + 1].toStdString(),
-                testing::MatchesRegex("Linux \\(Version [0-9]+\\.[0-9]+ Build [0-9]+\\)"));
+                testing::MatchesRegex(".*Linux \\(Version [0-9]+\\.[0-9]+ Build [0-9]+\\)"));
     // After the processor and the memory, also where the tests run under the C locale.
     EXPECT_NE(lines[gap + 4], "C");
 }

@@ -44,9 +44,10 @@ QString SystemLine()
 {
     utsname names{};
     uname(&names);
-    const QStringList numbers = QString(names.release).split(QRegularExpression("[.-]"));
-    return Format("%s (Version %d.%d Build %d)", QString(names.sysname), numbers.value(0).toInt(),
-                  numbers.value(1).toInt(), numbers.value(2).toInt());
+    QString release = ReadText("/etc/os-release");
+    if (release.isEmpty())
+        release = ReadText("/usr/lib/os-release");
+    return SystemLine(release, names.sysname, names.release);
 }
 
 QString ProcessorLine()
@@ -96,6 +97,18 @@ QString DriverVersion(const QString& driver)
 }
 
 } // namespace
+
+QString SystemLine(const QString& osRelease, const QString& kernel, const QString& kernelRelease)
+{
+    const auto value = [&](const QString& key) { return Field(osRelease, key + "=").remove(u'"'); };
+    QString distribution = value("PRETTY_NAME");
+    if (distribution.isEmpty())
+        distribution = QStringList{value("NAME"), value("VERSION")}.join(u' ').trimmed();
+    const QString name = distribution.isEmpty() || distribution == kernel ? kernel : distribution + ", " + kernel;
+    const QStringList numbers = kernelRelease.split(QRegularExpression("[.-]"));
+    return Format("%s (Version %d.%d Build %d)", name, numbers.value(0).toInt(), numbers.value(1).toInt(),
+                  numbers.value(2).toInt());
+}
 
 QString CourseLine(const QString& series, const QString& title, const QString& version)
 {

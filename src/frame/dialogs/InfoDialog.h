@@ -34,6 +34,9 @@ private:
 
 // The display adapters and sound cards that the system lists.
 TDeviceList ReadDevices();
+// "Name (Version 6.1 Build 0)": the distribution that os-release names, if any, then the kernel with the numbers of
+// its release.
+QString SystemLine(const QString& osRelease, const QString& kernel, const QString& kernelRelease);
 // "Series - Title (Version)", also where the course leaves a part empty.
 QString CourseLine(const QString& series, const QString& title, const QString& version);
 // The name of the locale's language; for the C locale, that of the first configured locale that names one, else
