@@ -105,16 +105,19 @@ void TPlanHeader::ApplyDefaultColumns()
 }
 
 // A caption column near its default width narrows by the few pixels that the column at the view's right edge
-// lacks, and widens again when the view grows. One that the learner made narrower or wider keeps its width.
+// lacks, and widens again when the view grows. Where that column lacks more, the caption widens by the few pixels of
+// it that are in view, so that no cut-off digit of a date stands for the date. One that the learner made much
+// narrower or wider keeps its width.
 void TPlanHeader::FitCaptionToView()
 {
     const int caption = int(Caption);
     const int width = sectionSize(caption);
-    if (isSectionHidden(caption) || width > captionWidth_ || width < captionWidth_ - LargestCaptionGive)
+    if (isSectionHidden(caption) || width > captionWidth_ + LargestCaptionGive ||
+        width < captionWidth_ - LargestCaptionGive)
         return;
     const int room = viewport_->width();
-    int give = 0;
-    for (int position = 0, right = captionWidth_; position < count() && give == 0; ++position) {
+    int fitted = captionWidth_;
+    for (int position = 0, right = captionWidth_; position < count() && fitted == captionWidth_; ++position) {
         const int section = logicalIndex(position);
         if (section == caption || section == int(Filler) || isSectionHidden(section))
             continue;
@@ -122,10 +125,15 @@ void TPlanHeader::FitCaptionToView()
         right += sectionSize(section);
         // The filler stretches, but keeps its narrowest width even where the columns before it fill the view.
         const int end = FillerFollows(position) ? right + NarrowestColumn : right;
-        if (left < room && end > room)
-            give = end - room;
+        if (left >= room || end <= room)
+            continue;
+        if (end - room <= LargestCaptionGive)
+            fitted = captionWidth_ - (end - room);
+        else if (room - left <= LargestCaptionGive)
+            fitted = captionWidth_ + (room - left);
+        else
+            break;
     }
-    const int fitted = give <= LargestCaptionGive ? captionWidth_ - give : captionWidth_;
     if (fitted != width)
         resizeSection(caption, fitted);
 }

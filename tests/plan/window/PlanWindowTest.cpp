@@ -374,8 +374,9 @@ TEST_F(PlanWindow, APlanWithoutAHeaderHandsOnTheLearnersLayoutAndMakesNone)
     }
 }
 
-// The caption column gives up a few pixels rather than let the view cut the column at its right edge, takes them
-// back when the view grows, and leaves a width that the learner chose alone.
+// The caption column gives up a few pixels rather than let the view cut the column at its right edge, or takes a few
+// to push a column that would lack more out of view; it takes back its width when the view grows, and leaves a width
+// that the learner chose alone.
 TEST_F(PlanWindow, TheColumnAtTheRightEdgeIsNotCut)
 {
     Open();
@@ -404,7 +405,14 @@ TEST_F(PlanWindow, TheColumnAtTheRightEdgeIsNotCut)
         EXPECT_EQ(cutColumn(), -1) << lacking;
         EXPECT_EQ(header.sectionSize(caption), defaultWidth - lacking);
     }
-    setViewWidth(edge + header.sectionSize(header.logicalIndex(4)));
+    // A column that lacks more than the caption gives leaves the view: a maximised face-lift plan showed "3" of
+    // "30.12" there.
+    const int next = header.sectionSize(header.logicalIndex(4));
+    ASSERT_GT(next, 8 + 30);
+    setViewWidth(edge + 8);
+    EXPECT_EQ(cutColumn(), -1);
+    EXPECT_EQ(header.sectionSize(caption), defaultWidth + 8);
+    setViewWidth(edge + next);
     EXPECT_EQ(header.sectionSize(caption), defaultWidth);
 
     header.resizeSection(caption, 120);
