@@ -23,9 +23,10 @@ void DrawRule(TCanvas& canvas, int left, int y, SchemeColor color)
     canvas.FillRect({left, y, Settings().ContentClientWidth, y + 1}, GetSchemeColor(color));
 }
 
-bool HasVocaroPanel(IScreenHost& host)
+// Also without a recognizer: then the panel's crossed-out microphone tells the learner why speaking does nothing.
+bool HasVocaroPanel()
 {
-    return host.Recognizer() && (!IsDarkStyle() || Settings().Vocaro);
+    return !IsDarkStyle() || Settings().Vocaro;
 }
 
 } // namespace
@@ -70,7 +71,7 @@ void TVekForm::AttachParts()
         bar.show();
         panel.SetBounds(GetVocaroPanelRect());
     }
-    panel.setVisible(ownParts_ && HasVocaroPanel(host_));
+    panel.setVisible(ownParts_ && HasVocaroPanel());
     display.SetScreen(this);
     display.show();
     display.raise();
@@ -84,7 +85,7 @@ void TVekForm::ShowNavOptionsMenu(const TRect& itemRect)
 
 void TVekForm::ShowVocaroPanel()
 {
-    GetVocaroPanel().setVisible(HasVocaroPanel(host_));
+    GetVocaroPanel().setVisible(HasVocaroPanel());
 }
 
 TRect TVekForm::GetNavBarRect() const

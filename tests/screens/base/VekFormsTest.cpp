@@ -233,6 +233,18 @@ TEST(ScreenTime, LeavesOutIdleTime)
     EXPECT_EQ(screen.GetElapsedSeconds(), 7);
 }
 
+// Where no microphone was found, the panel's crossed-out microphone says why speaking does nothing.
+TEST(ScreenParts, ShowTheVoiceCommandPanelAlsoWithoutARecognizer)
+{
+    for (const bool hasRecognizer : {true, false}) {
+        TScreenStage stage(Layout::Classic);
+        stage.HasRecognizer = hasRecognizer;
+        TVekForm& screen = stage.Open<TPlainScreen>();
+        screen.ShowVocaroPanel();
+        EXPECT_TRUE(screen.GetVocaroPanel().isVisibleTo(&screen)) << hasRecognizer;
+    }
+}
+
 TEST(ScreenKeys, SwitchRecognitionWithControl)
 {
     TScreenStage stage(Layout::Classic);

@@ -84,7 +84,7 @@ public:
     TSagiPlan& Plan() override { return plan_; }
     TScreenParts& SharedParts() override { return *parts_; }
     QMenu* OptionsMenu() override { return nullptr; }
-    IScreenRecognizer* Recognizer() override { return &Speech; }
+    IScreenRecognizer* Recognizer() override { return HasRecognizer ? &Speech : nullptr; }
     QString ExpandPortalUrl(const QString& url) override { return url + "?user"; }
     void ShowURL(const QString& url) override { Calls << "url " + url; }
     void OpenDocument(const QString& fileName) override { Calls << "document " + fileName; }
@@ -109,6 +109,8 @@ public:
     TSoundPlayers Players;
     TVideoManager Tutor;
     TRecognizerLog Speech;
+    // Without one, as where no microphone was found.
+    bool HasRecognizer = true;
     QStringList Calls;
     TFrame Frame;
     TFormPtr<TVekForm> Screen;
