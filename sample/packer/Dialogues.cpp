@@ -17,6 +17,10 @@ struct TSpeaker
 };
 constexpr TSpeaker Anna{Voice::Female, 7, {180, 235}};
 constexpr TSpeaker Partner{Voice::Male, 8, {460, 235}};
+// Where the scene leaves the right of the picture to the answer choices ("+>"), the speakers stand smaller, further
+// left, and Anna's bubble has its tail at its left, so as to start at the picture's edge.
+constexpr TSpeaker AnnaBesideChoices{Voice::Female, 8, {136, 262}};
+constexpr TSpeaker PartnerBesideChoices{Voice::Male, 8, {266, 262}};
 
 // Those that AddLines fills come first. The others are needed for the wrong alternatives to be read.
 std::vector<Column> TrackColumns()
@@ -37,10 +41,13 @@ std::vector<Column> TrackColumns()
 void AddLines(TTableWriter& tracks, const TRecord& record, TPool& pool)
 {
     const QString picture = pool.Picture(record["picture"], SceneSize);
+    const bool besideChoices = record["picture"].split(u' ').contains("+>");
     int index = 0;
     for (const QString& line : record["lines"].split(u'\n')) {
         const QStringList cells = SplitCells(line);
-        const TSpeaker& speaker = cells.front() == "Anna" ? Anna : Partner;
+        const bool isAnna = cells.front() == "Anna";
+        const TSpeaker& speaker =
+            besideChoices ? (isAnna ? AnnaBesideChoices : PartnerBesideChoices) : (isAnna ? Anna : Partner);
         QStringList wrong;
         for (int i = 3; i + 2 < cells.size(); i += 3)
             wrong << Format("%d|%s|", pool.Text(cells[i], cells[i + 1]), cells[i + 2]);

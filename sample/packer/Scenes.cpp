@@ -29,6 +29,9 @@ constexpr TPlaces Alone = {{{0.5, 0.5, 0.72}}};
 constexpr TPlaces Landscape = {{{0.5, 0.48, 0.62}, {0.16, 0.72, 0.32}, {0.84, 0.72, 0.32}}};
 constexpr TPlaces Portrait = {{{0.52, 0.5, 0.7}, {0.42, 0.2, 0.42}, {0.62, 0.8, 0.42}}};
 constexpr TPlaces TwoSpeakers = {{{0.22, 0.76, 0.52}, {0.78, 0.76, 0.52}, {0.5, 0.8, 0.26}}};
+// The answer choices of an interactive dialogue stack up from the picture's bottom right corner: the speakers stand
+// left of them, and the prop above them.
+constexpr TPlaces SpeakersBesideChoices = {{{0.16, 0.78, 0.44}, {0.47, 0.78, 0.44}, {0.84, 0.3, 0.2}}};
 // A partner who faces the learner, with the props at his sides.
 constexpr TPlaces Partner = {{{0.5, 0.6, 0.78}, {0.13, 0.83, 0.24}, {0.87, 0.83, 0.24}}};
 
@@ -86,8 +89,10 @@ std::string RenderScene(const QString& scene, QSize size, const QString& spriteF
 {
     QStringList sprites = scene.split(u' ');
     const QColor backdrop = BackdropColor(sprites.takeFirst());
+    const bool besideChoices = sprites.removeOne("+>");
     const bool isDialogue = sprites.removeOne("+");
-    const TPlaces& places = isDialogue                     ? TwoSpeakers
+    const TPlaces& places = besideChoices                  ? SpeakersBesideChoices
+                            : isDialogue                   ? TwoSpeakers
                             : sprites.size() == 1          ? Alone
                             : size.width() > size.height() ? Landscape
                                                            : Portrait;
