@@ -13,9 +13,9 @@
 #include "support/common/WaitFor.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 #include <atomic>
 #include <csignal>
@@ -37,6 +37,19 @@ enum class PingAnswer : std::uint32_t
     BySpecification = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
     AsQt = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
 };
+
+// Whether the process has the file open, as its descriptors in /proc show.
+bool HasOpen(qint64 pid, const QString& path)
+{
+    const QString file = QFileInfo(path).canonicalFilePath();
+    const QDir descriptors(QString("/proc/%1/fd").arg(pid));
+    for (const QFileInfo& descriptor :
+         descriptors.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (descriptor.symLinkTarget() == file)
+            return true;
+    }
+    return false;
+}
 
 // A window on the desktop that passes for one of the program's.
 class TStandInWindow
@@ -219,7 +232,7 @@ TEST_F(Launcher, FindsAProgramOfTheUserByItsWholeName)
         TProgramStart({"tail", Disk.Path("Opened.exe"), "-f"}).InFolder(Disk.Path()).StartDetached().value_or(0);
     ASSERT_NE(reader, 0);
     const TScopeExit endReader([&] { kill(pid_t(reader), SIGKILL); });
-    QThread::msleep(200);
+    ASSERT_TRUE(WaitFor([&] { return HasOpen(reader, Disk.Path("Opened.exe")); }));
     EXPECT_EQ(FindRunningProgram("Opened.exe"), 0);
 
     // Its control did not start it, so the learner is asked before a second one starts.
