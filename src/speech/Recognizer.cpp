@@ -387,9 +387,8 @@ void TRecognizer::SetNetworkText(const QString& text)
     if (running)
         Stop(false);
     networkText_ = text;
-    // Text and items share the main network: the one changed last is what the next pass listens for.
+    // Text and items share the main network: a pass rebuilds the text first, so changed items win.
     textDirty_ = true;
-    itemsDirty_ = false;
     if (running)
         Start(true);
 }

@@ -121,6 +121,8 @@ public:
     void Suspend();
     void Resume();
     bool IsRecognizing() const;
+    // A changed text, commands or items that the next pass has yet to listen for.
+    bool IsChangePending() const { return textDirty_ || commandsDirty_ || itemsDirty_; }
     void SetFullDuplex(bool on);
     bool IsFullDuplex() const { return fullDuplexFound_ && fullDuplexOn_; }
     // Measures noise and speech in the background, then plays back what was heard and listens again. `measured`

@@ -141,6 +141,22 @@ TEST_F(RecognizerTest, AmongItemsTheSpokenOneWins)
     }
 }
 
+// Items and a text changed before the same pass: the pass rebuilds the text first and then the items, which win.
+TEST_F(RecognizerTest, ItemsChangedBeforeATextStillWin)
+{
+    for (const auto& [text, data] : {std::pair{"seven of clubs", 200}, {"five five", 202}})
+        recognizer.AddItem(text, data);
+    recognizer.ItemsChanged();
+    recognizer.SetExpectedText("go forward ten meters");
+    std::vector<int> heard;
+    recognizer.OnItem = [&](int data, float) { heard.push_back(data); };
+    recognizer.Start(true);
+
+    ASSERT_TRUE(Hear(TestRecording("cards/001.wav")));
+    EXPECT_EQ(heard, std::vector<int>{200});
+    EXPECT_EQ(recognizer.Results().Text(), "seven of clubs");
+}
+
 TEST_F(RecognizerTest, AVoiceCommandFiresAndTheSentenceIsLeftAlone)
 {
     recognizer.AddCommand("next page", {}, 42);

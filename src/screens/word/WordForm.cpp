@@ -286,11 +286,13 @@ void TWordForm::CheckWord()
     setFocus();
     SetNavItemVisible(GetNavBar(), Command::Check, false);
     ShowBoxes();
-    if (IScreenRecognizer* recognizer = Host().Recognizer()) {
+    IScreenRecognizer* recognizer = Host().Recognizer();
+    if (recognizer)
         recognizer->ClearItems();
-        recognizer->ItemsChanged();
-    }
     ArmPronunciation(card_.Headword().Word);
+    // Changed items would win over the word to say now, whose text replaces the typed word's item.
+    if (recognizer && !pronunciationArmed_)
+        recognizer->ItemsChanged();
     StoreResult(correct);
     Repaint();
     PlayVerdict(correct);

@@ -37,6 +37,8 @@ protected:
         screen.Setup(MyWords, House, mode);
         QCoreApplication::processEvents();
         if (mode == asWordTranslation) {
+            // A learner types once the recognizer listens for the word said instead.
+            EXPECT_TRUE(WaitFor([&] { return recognizer.IsRecognizing() && !recognizer.IsChangePending(); }));
             screen.WordBox.setFocus();
             for (const QChar c : QString("house"))
                 QTest::sendKeyEvent(QTest::Click, &screen.WordBox, Qt::Key_A, QString(c), {});
