@@ -124,6 +124,7 @@ void TRecognitionEngine::RecognizerInit(const TRecInitData& data, TSpeechFiles& 
         main_ = std::make_unique<TMainNetwork>(context_, "Main");
         vocaro_ = std::make_unique<TVocaro>(context_, "Vocaro");
         context_.Vocaro = vocaro_.get();
+        context_.Main = main_.get();
         vocaro_->AddUser(main_.get());
         vocaro_->AddIgnoredWord("#GB");
         SetRecognizerErrorHook([this] {
@@ -155,6 +156,7 @@ void TRecognitionEngine::RecognizerFree()
     initialized_ = false;
     if (vocaro_ && main_)
         vocaro_->RemoveUser(main_.get());
+    context_.Main = nullptr;
     main_.reset();
     vocaro_.reset();
     garbage_.reset();
@@ -328,9 +330,8 @@ void TRecognitionEngine::ConnectDriver(TMicAudioDriver& driver)
 
 void TRecognitionEngine::CommandNotification()
 {
-    // At the end of a pass nothing of the last utterance counts; the pass may still be busy with it.
     if (procedures_.Command && vocaro_)
-        procedures_.Command(finished_ ? VocaroStatus::NothingEvaluated : vocaro_->Status, finished_);
+        procedures_.Command(vocaro_->Status, finished_);
     finished_ = false;
 }
 

@@ -608,6 +608,8 @@ void TVocaro::SetActivator(const QString& word)
         ShowRecognizerMessage("Activator name '" + word + "' is not in Dictionary");
     }
     SetModified(true);
+    if (enabled_)
+        UpdateMainNetwork();
 }
 
 int TVocaro::AddCommand(const QString& text)
@@ -633,6 +635,16 @@ void TVocaro::SetEnabled(bool enabled)
         PlaceGarbage();
         SetModified(true);
     }
+    UpdateMainNetwork();
+}
+
+// The main network holds this one: what the next pass listens for changes with it.
+void TVocaro::UpdateMainNetwork()
+{
+    if (!context_.Main)
+        return;
+    context_.Main->SetModified(true);
+    context_.Main->Update();
 }
 
 void TVocaro::AddIgnoredWord(const QString& word)

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,7 @@
 
 class TCustomNetwork;
 class TGarbageModel;
+class TMainNetwork;
 class TRecDictionary;
 class TRecognitionResults;
 class TVocaro;
@@ -56,6 +58,7 @@ struct TNetworkContext
     HapiHMMSet HmmSet = nullptr;
     TGarbageModel* Garbage = nullptr;
     TVocaro* Vocaro = nullptr;
+    TMainNetwork* Main = nullptr;
     std::function<void(const QString&)> Trace;
     // While a pass runs, lattices cannot be deleted.
     std::function<bool()> IsPassRunning;
@@ -269,7 +272,8 @@ public:
     float ActivatorScore = 0;
     float CommandScore = 0;
     int MatchedCommand = -1;
-    VocaroStatus Status = VocaroStatus::NothingEvaluated;
+    // Written by the pass, read by the notification that a stopped pass sends while it may still be finishing.
+    std::atomic<VocaroStatus> Status = VocaroStatus::NothingEvaluated;
     QString RecognisedText;
     uint8_t Options = GarbageBeforeActivator | GarbageAfterActivator | GarbageAfterCommands;
 
@@ -290,6 +294,7 @@ private:
     // Called with ignoredLock_ held.
     void JudgeCommandWords(HapiRes result, const TResultWords& read, const std::vector<const TNetworkNode*>& matched,
                            size_t activator, TRecognitionResults& results);
+    void UpdateMainNetwork();
     bool IsSilence(HapiRes result, int position) const;
     int SpokenPhones(HapiRes result, int position) const;
     double SpeechIntoActivator(HapiRes result, const std::vector<int>& words, size_t activator) const;

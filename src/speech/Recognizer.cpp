@@ -226,7 +226,7 @@ void TRecognizer::ResultsProcedure(TRecognitionResults& results, bool final)
             RescaleConfidences(results_);
         TraceHeard();
         const QString commandText = engine_->Vocaro().RecognisedText;
-        CommandProcedure(static_cast<CommandStatus>(engine_->Vocaro().Status), false);
+        CommandProcedure(static_cast<CommandStatus>(engine_->Vocaro().Status.load()), false);
         if (OnCommandText)
             OnCommandText(commandText, Percent(engine_->Vocaro().CommandScore));
     }
@@ -242,7 +242,7 @@ void TRecognizer::TraceHeard() const
     QStringList words;
     for (const FRecResEntry& entry : results_.Entries())
         words << Format("%s %d", entry.Word, Percent(entry.Confidence));
-    TracePoint(Format("Heard: %s (command %d)", words.join(", "), int(engine_->Vocaro().Status)).toStdString());
+    TracePoint(Format("Heard: %s (command %d)", words.join(", "), int(engine_->Vocaro().Status.load())).toStdString());
 }
 
 void TRecognizer::CommandProcedure(CommandStatus status, bool finished)
@@ -491,8 +491,6 @@ void TRecognizer::RebuildCommands()
     TracePoint(Format("TRecognizer.RebuildCommands: %d commands after \"%s\"", int(commands_.size()),
                       vocaro.Enabled() ? activatorWord_ : QString("no activator"))
                    .toStdString());
-    engine_->MainNetwork().SetModified(true);
-    engine_->MainNetwork().Update();
     commandsDirty_ = false;
 }
 

@@ -144,19 +144,72 @@ TEST_F(EngineTest, AddsAlternativePronunciationsAndKeepsTheDictionaryUsableAfter
     EXPECT_FALSE(dictionary.IsSpecialWord("go"));
 }
 
-TEST_F(EngineTest, EnablesCommandsOnlyWithAnActivatorAndACommand)
+// Whether the commands are on, and their activator, change what the main network listens for: it is rebuilt at once.
+TEST_F(EngineTest, EnablesCommandsOnlyWithAnActivatorAndACommandAndRebuildsTheMainNetwork)
 {
+    int rebuilds = 0;
+    TRecognitionEngine::TProcedures procedures;
+    procedures.Trace = [&rebuilds](const QString& text) { rebuilds += text == "## RebuildNetwork ##" ? 1 : 0; };
+    engine.InstallRecognizerProcs(procedures);
+    TMainNetwork& main = engine.MainNetwork();
+    main.AddSentence("go forward ten meters", false, false);
+    ASSERT_EQ(main.Update(), BuildStatus::Rebuilt);
+    const auto rebuiltBy = [&](const std::function<void()>& change) {
+        const int before = rebuilds;
+        change();
+        return rebuilds - before == 1 && !main.Modified() && main.Update() == BuildStatus::UpToDate;
+    };
     TVocaro& vocaro = engine.Vocaro();
-    vocaro.SetEnabled(true);
+
+    EXPECT_TRUE(rebuiltBy([&] { vocaro.SetEnabled(true); }));
     EXPECT_FALSE(vocaro.Enabled());
     vocaro.SetActivator("computer");
-    vocaro.SetEnabled(true);
+    EXPECT_TRUE(rebuiltBy([&] { vocaro.SetEnabled(true); }));
     EXPECT_FALSE(vocaro.Enabled());
     EXPECT_EQ(vocaro.AddCommand(""), -1);
     EXPECT_EQ(vocaro.AddCommand("next page"), 0);
-    vocaro.SetEnabled(true);
+    EXPECT_TRUE(rebuiltBy([&] { vocaro.SetEnabled(true); }));
     EXPECT_TRUE(vocaro.Enabled());
-    EXPECT_EQ(engine.MainNetwork().Update(), BuildStatus::Rebuilt);
+    EXPECT_TRUE(rebuiltBy([&] { vocaro.SetActivator("go"); }));
+    EXPECT_EQ(vocaro.GetActivator(), "go");
+    EXPECT_TRUE(rebuiltBy([&] { vocaro.SetEnabled(false); }));
+    EXPECT_FALSE(vocaro.Enabled());
+    // Disabled, the commands are no part of the main network.
+    const int before = rebuilds;
+    vocaro.SetActivator("computer");
+    EXPECT_EQ(rebuilds, before);
+}
+
+// A single pass ends with its one utterance: the notification at its end tells how that was judged as a command.
+TEST_F(EngineTest, TheEndOfASinglePassTellsTheStatusOfItsCommand)
+{
+    TSoundServer server;
+    TTempFolder folder;
+    TMicAudioDriver driver(22050, 16, 8.0f, true);
+    driver.CreateHapiCoder();
+    TVocaro& vocaro = engine.Vocaro();
+    vocaro.SetActivator("go");
+    vocaro.AddCommand("forward ten meters");
+    vocaro.SetEnabled(true);
+    engine.MainNetwork().AddSentence("next page", false, false);
+    ASSERT_EQ(engine.MainNetwork().Update(), BuildStatus::Rebuilt);
+    const QString said = TestRecordingWav("goforward.raw", folder);
+    std::vector<std::pair<VocaroStatus, bool>> notified;
+    VocaroStatus judged = VocaroStatus::NothingEvaluated;
+    TRecognitionEngine::TProcedures procedures;
+    procedures.Start = [&] { server.SpeakFile(said); };
+    procedures.Results = [&](TRecognitionResults&, bool final) {
+        if (final)
+            judged = vocaro.Status.load();
+    };
+    procedures.Command = [&](VocaroStatus status, bool finished) { notified.emplace_back(status, finished); };
+    engine.InstallRecognizerProcs(procedures);
+
+    ASSERT_TRUE(engine.RecognizerStartRecognizing(driver, false));
+    ASSERT_GE(int(judged), int(VocaroStatus::CommandRejected));
+    ASSERT_EQ(notified.size(), 1u);
+    EXPECT_EQ(int(notified[0].first), int(judged));
+    EXPECT_TRUE(notified[0].second);
 }
 
 TEST_F(EngineTest, MatchesTheWordsHeardToACommand)
@@ -335,7 +388,7 @@ TEST_F(EngineTest, TakesNoCommandAmidSpeechThatOnlyTheGarbageModelTook)
         const TScriptedResult result(cases[i].words);
         TRecognitionResults results;
         EXPECT_TRUE(vocaro.CheckCommand(result.Handle(), results)) << "case " << i;
-        EXPECT_EQ(int(vocaro.Status), int(cases[i].status)) << "case " << i;
+        EXPECT_EQ(int(vocaro.Status.load()), int(cases[i].status)) << "case " << i;
     }
 }
 
@@ -366,7 +419,7 @@ TEST_F(EngineTest, TakesNoCommandWithAWordSqueezedInAtItsShortest)
         const TScriptedResult result(saying(nextMs));
         TRecognitionResults results;
         EXPECT_TRUE(vocaro.CheckCommand(result.Handle(), results));
-        EXPECT_EQ(int(vocaro.Status), int(status)) << nextMs;
+        EXPECT_EQ(int(vocaro.Status.load()), int(status)) << nextMs;
         EXPECT_GT(vocaro.CommandScore, 0.9f);
     }
 }
