@@ -75,6 +75,18 @@ std::vector<std::string> SampleCommands()
     return commands;
 }
 
+// As the Player judges what the commands' path took: the activator, then the mean of the command's words, each at
+// least 0.5.
+bool AcceptedAsCommand(const std::vector<TScoredWord>& words)
+{
+    if (words.size() < 2 || words[0].word != "vocaro" || words[0].score < 0.5f)
+        return false;
+    double sum = 0;
+    for (size_t w = 1; w < words.size(); ++w)
+        sum += words[w].score;
+    return sum / double(words.size() - 1) >= 0.5;
+}
+
 double Correlation(const std::vector<double>& x, const std::vector<double>& y)
 {
     const double n = double(x.size());
@@ -92,13 +104,13 @@ double Correlation(const std::vector<double>& x, const std::vector<double>& y)
     return sxx > 0 && syy > 0 ? sxy / std::sqrt(sxx * syy) : 0;
 }
 
-int Report(int count, int failed, int commanded, bool all, double audioSeconds,
+int Report(int count, int failed, int commanded, int accepted, bool all, double audioSeconds,
            const std::vector<double>& sentenceScores, const std::vector<double>& sentenceRatings,
            const std::vector<double>& wordScores, const std::vector<double>& wordRatings, double decodeSeconds)
 {
-    std::printf("%d recordings of %s speakers, %d without a result (%d of them heard as a command), %.0f s of "
-                "speech\n",
-                count, all ? "all" : "the held-out (odd)", failed, commanded, audioSeconds);
+    std::printf("%d recordings of %s speakers, %d without a result (%d of them heard as a command, %d accepted), "
+                "%.0f s of speech\n",
+                count, all ? "all" : "the held-out (odd)", failed, commanded, accepted, audioSeconds);
     ReportAtLeast("sentence correlation", Correlation(sentenceScores, sentenceRatings), 1, 0.56, "");
     ReportAtLeast("word correlation", Correlation(wordScores, wordRatings), 1, 0.33, "");
     ReportAtMost("decoding / real time", decodeSeconds, audioSeconds, 0.15);
@@ -166,7 +178,7 @@ int main(int argc, char** argv)
     }
     std::vector<double> sentenceScores, sentenceRatings, wordScores, wordRatings;
     double audioSeconds = 0, decodeSeconds = 0;
-    int failed = 0, count = 0, commanded = 0;
+    int failed = 0, count = 0, commanded = 0, accepted = 0;
     if (!workers.empty()) {
         bool complete = true;
         for (const auto& [pid, file] : workers) {
@@ -189,6 +201,7 @@ int main(int argc, char** argv)
                     failed += int(b);
                 } else if (kind == 'K') {
                     commanded += int(a);
+                    accepted += int(b);
                 }
             }
             std::fclose(file);
@@ -197,8 +210,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "bench speech: a worker failed\n");
             return 2;
         }
-        return Report(count, failed, commanded, all, audioSeconds, sentenceScores, sentenceRatings, wordScores,
-                      wordRatings, decodeSeconds);
+        return Report(count, failed, commanded, accepted, all, audioSeconds, sentenceScores, sentenceRatings,
+                      wordScores, wordRatings, decodeSeconds);
     }
     // A recording is one utterance, whatever its pauses: the learner's own level is not calibrated here.
     configuration.push_back("USESILDET = F");
@@ -274,6 +287,7 @@ int main(int argc, char** argv)
         failed += matched ? 0 : 1;
         // What the commands' path took is heard, and none of it is the sentence's.
         commanded += !matched && !recognition.words.empty() ? 1 : 0;
+        accepted += !matched && AcceptedAsCommand(recognition.words) ? 1 : 0;
         double weighted = 0, length = 0;
         for (size_t w = 0; matched && w < lengths.size(); ++w) {
             weighted += recognition.words[w].score * double(lengths[w]);
@@ -305,13 +319,14 @@ int main(int argc, char** argv)
             std::fprintf(handBack, "S %.9g %.9g\n", sentenceScores[i], sentenceRatings[i]);
         for (size_t i = 0; i < wordScores.size(); ++i)
             std::fprintf(handBack, "W %.9g %.9g\n", wordScores[i], wordRatings[i]);
-        std::fprintf(handBack, "T %.9g %.9g\nC %d %d\nK %d 0\n", audioSeconds, decodeSeconds, count, failed, commanded);
+        std::fprintf(handBack, "T %.9g %.9g\nC %d %d\nK %d %d\n", audioSeconds, decodeSeconds, count, failed, commanded,
+                     accepted);
         const bool written = std::fflush(handBack) == 0 && !std::ferror(handBack);
         if (dump.is_open())
             dump.close();
         opened.reset();
         std::_Exit(written ? 0 : 1);
     }
-    return Report(count, failed, commanded, all, audioSeconds, sentenceScores, sentenceRatings, wordScores, wordRatings,
-                  decodeSeconds);
+    return Report(count, failed, commanded, accepted, all, audioSeconds, sentenceScores, sentenceRatings, wordScores,
+                  wordRatings, decodeSeconds);
 }

@@ -13,8 +13,6 @@
 namespace {
 
 constexpr const char* NullWord = "!NULL";
-// The acoustic model's pause, which the garbage model may take between words.
-constexpr const char* SilencePhone = "sil";
 
 void Unlink(std::vector<TNetworkNode*>& list, TNetworkNode* node)
 {
@@ -738,74 +736,20 @@ int TVocaro::MatchCommand(const std::vector<int>& words, const std::vector<bool>
     return -1;
 }
 
-VocaroStatus TVocaro::JudgeCommand(const std::vector<THeardCommandWord>& words, double strayMs, float threshold,
-                                   float& score)
+VocaroStatus TVocaro::JudgeCommand(const std::vector<THeardCommandWord>& words, float threshold, float& score)
 {
     float sum = 0;
     float weights = 0;
-    double spokenMs = 0;
-    bool allHeard = true;
     for (const THeardCommandWord& word : words) {
         sum += float(word.Weight) * word.Score;
         weights += float(word.Weight);
-        spokenMs += word.Ms;
-        const bool squeezed = word.Phones > 0 && word.Ms <= word.Phones * ShortestPhoneMs;
-        allHeard = allHeard && word.Score >= threshold / 2 && !squeezed;
     }
     if (weights <= 0) {
         score = 0;
         return VocaroStatus::NoCommandWord;
     }
     score = sum / weights;
-    return score >= threshold && allHeard && strayMs <= spokenMs ? VocaroStatus::CommandAccepted
-                                                                 : VocaroStatus::CommandRejected;
-}
-
-// A pause that the garbage model took is no stray speech.
-bool TVocaro::IsSilence(HapiRes result, int position) const
-{
-    const int phone = HapiCall(Hapi().hapiResPhoneId, result, position, 1);
-    const char* name = phone > 0 ? HapiCall(Hapi().hapiDictPhoneName, context_.Dictionary->Handle(), phone) : nullptr;
-    return name && FromHapiText(name).compare(SilencePhone, Qt::CaseInsensitive) == 0;
-}
-
-int TVocaro::SpokenPhones(HapiRes result, int position) const
-{
-    const int count = HapiCall(Hapi().hapiResAllPhoneIds, result, position, static_cast<int32_t*>(nullptr));
-    int spoken = 0;
-    for (int p = 1; p <= count; ++p) {
-        const int phone = HapiCall(Hapi().hapiResPhoneId, result, position, p);
-        const char* name =
-            phone > 0 ? HapiCall(Hapi().hapiDictPhoneName, context_.Dictionary->Handle(), phone) : nullptr;
-        spoken += name && FromHapiText(name) == ShortPausePhone ? 0 : 1;
-    }
-    return spoken;
-}
-
-// Said twice, the activator leaves its first saying to the garbage model, and its last vowel passes for a command's:
-// the speech that runs into the activator counts against the command. What a learner says before a pause, an answer,
-// a cough, is no part of it: the garbage before the activator is there to take that.
-double TVocaro::SpeechIntoActivator(HapiRes result, const std::vector<int>& words, size_t activator) const
-{
-    const int garbage = context_.Garbage ? context_.Garbage->GarbageWordId() : -1;
-    double speechMs = 0;
-    double pauseMs = 0;
-    for (size_t i = activator; i-- > 1 && pauseMs < SeparatingPauseMs;) {
-        if (words[i] == HapiNullWord)
-            continue;
-        if (words[i] != garbage)
-            break;
-        double start = 0;
-        double end = 0;
-        HapiCall(Hapi().hapiResWordTimes, result, int32_t(i), &start, &end);
-        if (IsSilence(result, int32_t(i))) {
-            pauseMs += end - start;
-        } else {
-            speechMs += end - start;
-            pauseMs = 0;
-        }
-    }
-    return speechMs;
+    return score >= threshold ? VocaroStatus::CommandAccepted : VocaroStatus::CommandRejected;
 }
 
 // Word numbers and output symbols from position 1 on, as MatchCommand takes them; empty without words.
@@ -843,40 +787,28 @@ bool TVocaro::CheckCommand(HapiRes result, TRecognitionResults& results)
     return activator > 0;
 }
 
-// The words after the activator: those of the command are scored and added to `results`, and the garbage among
-// them counts against the command.
+// The words after the activator: those of the command are scored and added to `results`.
 void TVocaro::JudgeCommandWords(HapiRes result, const TResultWords& read,
                                 const std::vector<const TNetworkNode*>& matched, size_t activator,
                                 TRecognitionResults& results)
 {
     const std::vector<int>& words = read.Words;
     RecognisedText = FromHapiText(read.Symbols[activator]) + ", ";
-    const int garbage = context_.Garbage ? context_.Garbage->GarbageWordId() : -1;
-    const auto strayAt = [&](size_t i) {
-        double start = 0;
-        double end = 0;
-        if (words[i] == garbage && !IsSilence(result, int32_t(i)))
-            HapiCall(Hapi().hapiResWordTimes, result, int32_t(i), &start, &end);
-        return end - start;
-    };
-    double strayMs = SpeechIntoActivator(result, words, activator);
     std::vector<THeardCommandWord> heard;
     for (size_t i = activator + 1; i < words.size(); ++i) {
         const TNetworkNode* node = matched[i];
-        if (!node) {
-            strayMs += strayAt(i);
+        if (!node)
             continue;
-        }
         if (words[i] > HapiNullWord && !ignoredWords_.contains(words[i])) {
             double start = 0;
             double end = 0;
             const float score = HapiCall(Hapi().hapiResWordScore, result, int32_t(i), int32_t(HapiScoreConfidence));
             HapiCall(Hapi().hapiResWordTimes, result, int32_t(i), &start, &end);
             results.Add(node->Word, {}, score, start, end);
-            heard.push_back({score, node->Weight, end - start, SpokenPhones(result, int32_t(i))});
+            heard.push_back({score, node->Weight});
         }
         if (!context_.Dictionary->IsSpecialWord(node->Word))
             RecognisedText += node->Word + ' ';
     }
-    Status = JudgeCommand(heard, strayMs, CommandThreshold, CommandScore);
+    Status = JudgeCommand(heard, CommandThreshold, CommandScore);
 }

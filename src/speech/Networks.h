@@ -210,8 +210,6 @@ struct THeardCommandWord
 {
     float Score = 0;
     int Weight = 1;
-    double Ms = 0;
-    int Phones = 0; // pauses left out
 };
 
 class TVocaro : public TNetwork
@@ -245,12 +243,8 @@ public:
     // and the matched node per position.
     int MatchCommand(const std::vector<int>& words, const std::vector<bool>& skip, int& activatorPosition,
                      std::vector<const TNetworkNode*>& matched) const;
-    // The weighted mean of the command's words against the threshold. The command is rejected all the same when
-    // one of its words was not heard (below half the threshold, or held to the shortest that its phones can last),
-    // or when the garbage model had to soak up more speech than the command's words took, after the activator or
-    // running into it: then something else was said.
-    static VocaroStatus JudgeCommand(const std::vector<THeardCommandWord>& words, double strayMs, float threshold,
-                                     float& score);
+    // The weighted mean of the command's words against the threshold.
+    static VocaroStatus JudgeCommand(const std::vector<THeardCommandWord>& words, float threshold, float& score);
 
     // What leaving the command path costs beside something to say, for each phone of the shortest way through it
     // beyond the first few. A learner who says the expected words with faults fits them worse than free phones do,
@@ -259,13 +253,6 @@ public:
     // more a real command wins by; a word of a phone or two has no room for that.
     static constexpr float CommandPathPhoneScore = -0.6f;
     static constexpr int CommandPathFreePhones = 2;
-    // A pause at least this long before the activator parts what was said before it from the command; a shorter
-    // one, such as the closure of a stop, lies within speech.
-    static constexpr double SeparatingPauseMs = 200;
-    // The shortest a phone of the acoustic model lasts: a frame of 10 ms in each of its three states. A word that
-    // the search could fit in only at that length throughout was squeezed between sounds that were something else;
-    // nobody says a word as fast as that.
-    static constexpr double ShortestPhoneMs = 30;
 
     float CommandThreshold = 0.75f;
     float ActivatorThreshold = 0.5f;
@@ -295,9 +282,6 @@ private:
     void JudgeCommandWords(HapiRes result, const TResultWords& read, const std::vector<const TNetworkNode*>& matched,
                            size_t activator, TRecognitionResults& results);
     void UpdateMainNetwork();
-    bool IsSilence(HapiRes result, int position) const;
-    int SpokenPhones(HapiRes result, int position) const;
-    double SpeechIntoActivator(HapiRes result, const std::vector<int>& words, size_t activator) const;
     bool Walk(const TNetworkNode* node, size_t position, TWalk& walk) const;
 
     TNetworkNode* activatorNode_ = nullptr;

@@ -322,110 +322,59 @@ public:
     THapiEntryPoints real_;
 };
 
-// Said twice, the activator left its first saying to the garbage model, and the last vowel of its second passed for
-// the vowel of "home": 530 ms of speech running into the activator, and a command of 250 ms at 70 %. What was said
-// before a pause is something else, said first.
-TEST_F(EngineTest, TakesNoCommandAmidSpeechThatOnlyTheGarbageModelTook)
+// A command is judged by the weighted mean of its words alone: a weak word, stray speech that the garbage model took
+// beside it, or a word held as short as its phones can last do not reject it.
+TEST_F(EngineTest, JudgesACommandByTheMeanOfItsWords)
 {
     TVocaro& vocaro = engine.Vocaro();
     vocaro.SetActivator("computer");
     vocaro.AddCommand("next page");
-    vocaro.SetEnabled(true);
-    vocaro.CommandThreshold = 0.5f;
-    const HapiDict dictionary = engine.Dictionary().Handle();
-    const int pause = Hapi().hapiDictPhoneId(dictionary, "sil");
-    const int speech = Hapi().hapiDictPhoneId(dictionary, "OW");
-    ASSERT_GT(pause, 0);
-    ASSERT_GT(speech, 0);
-    using TWord = TScriptedResult::TWord;
-    struct TPhone
-    {
-        int phone;
-        double ms;
-    };
-    // The activator from 1000 to 1500 ms and the command to 2100, the garbage's phones end to end around them.
-    const auto saying = [&](const std::vector<TPhone>& before, const std::vector<TPhone>& after) {
-        std::vector<TWord> words{{"<s>", Id("<s>"), 0, 0}};
-        const auto addGarbage = [&](const std::vector<TPhone>& phones, double from) {
-            for (const auto& [phone, ms] : phones) {
-                words.push_back({"<gb>", Id("#GB"), from, from + ms, phone});
-                from += ms;
-            }
-            return from;
-        };
-        double beforeMs = 0;
-        for (const TPhone& phone : before)
-            beforeMs += phone.ms;
-        addGarbage(before, 1000 - beforeMs);
-        words.push_back({"computer", Id("computer"), 1000, 1500});
-        words.push_back({"next", Id("next"), 1500, 1800, 0, 0.7f});
-        words.push_back({"page", Id("page"), 1800, 2100, 0, 0.7f});
-        const double end = addGarbage(after, 2100);
-        words.push_back({"</s>", Id("</s>"), end, end + 100});
-        return words;
-    };
-    const struct
-    {
-        std::vector<TWord> words;
-        VocaroStatus status;
-    } cases[] = {
-        {saying({}, {}), VocaroStatus::CommandAccepted},
-        {saying({{pause, 700}}, {{pause, 700}}), VocaroStatus::CommandAccepted},
-        {saying({{speech, 300}}, {{speech, 250}}), VocaroStatus::CommandAccepted},
-        {saying({{speech, 700}}, {}), VocaroStatus::CommandRejected},
-        {saying({}, {{speech, 700}}), VocaroStatus::CommandRejected},
-        {saying({{speech, 350}}, {{speech, 350}}), VocaroStatus::CommandRejected},
-        // An answer, then a pause, then the command.
-        {saying({{speech, 700}, {pause, 300}}, {}), VocaroStatus::CommandAccepted},
-        {saying({{speech, 700}, {pause, 120}, {pause, 120}}, {{speech, 300}}), VocaroStatus::CommandAccepted},
-        // The closure of a stop parts nothing, nor do two of them with speech between.
-        {saying({{speech, 700}, {pause, 150}}, {}), VocaroStatus::CommandRejected},
-        {saying({{speech, 400}, {pause, 100}, {speech, 200}, {pause, 150}}, {{speech, 100}}),
-         VocaroStatus::CommandRejected},
-        {saying({{speech, 400}, {pause, 300}, {speech, 350}}, {{speech, 300}}), VocaroStatus::CommandRejected},
-    };
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        const TScriptedResult result(cases[i].words);
-        TRecognitionResults results;
-        EXPECT_TRUE(vocaro.CheckCommand(result.Handle(), results)) << "case " << i;
-        EXPECT_EQ(int(vocaro.Status.load()), int(cases[i].status)) << "case " << i;
-    }
-}
-
-// The activator said twice: its second saying went to the garbage model but for its last sounds, which passed for a
-// command whose middle word the search could fit in only at the shortest its phones can last.
-TEST_F(EngineTest, TakesNoCommandWithAWordSqueezedInAtItsShortest)
-{
-    TVocaro& vocaro = engine.Vocaro();
-    vocaro.SetActivator("computer");
+    vocaro.AddCommand("forward");
     vocaro.AddCommand("go next page");
     vocaro.SetEnabled(true);
     vocaro.CommandThreshold = 0.5f;
     const int speech = Hapi().hapiDictPhoneId(engine.Dictionary().Handle(), "OW");
     ASSERT_GT(speech, 0);
     using TWord = TScriptedResult::TWord;
-    // "next" has five phones, of 30 ms at the least.
-    const auto saying = [&](double nextMs) {
-        return std::vector<TWord>{{"<s>", Id("<s>"), 0, 280},
-                                  {"computer", Id("computer"), 280, 700, speech, 0.9f, 7},
-                                  {"<gb>", Id("#GB"), 700, 1130, speech},
-                                  {"go", Id("go"), 1130, 1270, speech, 1.0f, 2},
-                                  {"next", Id("next"), 1270, 1270 + nextMs, speech, 0.9f, 5},
-                                  {"page", Id("page"), 1270 + nextMs, 1660, speech, 1.0f, 3},
-                                  {"</s>", Id("</s>"), 1660, 1800}};
+    // The activator from 300 to 700 ms, then what follows it.
+    const auto saying = [&](float activator, std::vector<TWord> after) {
+        std::vector<TWord> words{{"<s>", Id("<s>"), 0, 300}, {"computer", Id("computer"), 300, 700, speech, activator}};
+        words.insert(words.end(), after.begin(), after.end());
+        words.push_back({"</s>", Id("</s>"), 3000, 3100});
+        return words;
     };
-    for (const auto& [nextMs, status] :
-         {std::pair{150.0, VocaroStatus::CommandRejected}, {160.0, VocaroStatus::CommandAccepted}}) {
-        const TScriptedResult result(saying(nextMs));
+    const TWord stray{"<gb>", Id("#GB"), 700, 1200, speech};
+    const struct
+    {
+        std::vector<TWord> words;
+        int command;
+        VocaroStatus status;
+        float score;
+    } cases[] = {
+        {saying(0.9f, {{"next", Id("next"), 700, 1000, speech, 0.9f}, {"page", Id("page"), 1000, 1400, speech, 0.2f}}),
+         0, VocaroStatus::CommandAccepted, 0.55f},
+        {saying(0.9f, {{"next", Id("next"), 700, 1000, speech, 0.9f}, {"page", Id("page"), 1000, 1400, speech, 0.05f}}),
+         0, VocaroStatus::CommandRejected, 0.475f},
+        {saying(0.9f, {stray, {"forward", Id("forward"), 1200, 1500, speech, 0.8f}}), 1, VocaroStatus::CommandAccepted,
+         0.8f},
+        // "next" in 150 ms: a frame in each state of its five phones.
+        {saying(0.9f, {{"go", Id("go"), 700, 840, speech, 1.0f, 2},
+                       {"next", Id("next"), 840, 990, speech, 0.9f, 5},
+                       {"page", Id("page"), 990, 1380, speech, 1.0f, 3}}),
+         2, VocaroStatus::CommandAccepted, 2.9f / 3},
+        {saying(0.4f, {{"forward", Id("forward"), 700, 1000, speech, 0.9f}}), 1, VocaroStatus::ActivatorRejected, 0},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const TScriptedResult result(cases[i].words);
         TRecognitionResults results;
-        EXPECT_TRUE(vocaro.CheckCommand(result.Handle(), results));
-        EXPECT_EQ(int(vocaro.Status.load()), int(status)) << nextMs;
-        EXPECT_GT(vocaro.CommandScore, 0.9f);
+        vocaro.CommandScore = 0;
+        EXPECT_TRUE(vocaro.CheckCommand(result.Handle(), results)) << "case " << i;
+        EXPECT_EQ(vocaro.MatchedCommand, cases[i].command) << "case " << i;
+        EXPECT_EQ(int(vocaro.Status.load()), int(cases[i].status)) << "case " << i;
+        EXPECT_FLOAT_EQ(vocaro.CommandScore, cases[i].score) << "case " << i;
     }
 }
 
-// The library's entry points are plain function pointers: this one puts its own in front of the recognition, so
-// that the first pass stays inside it until it is told to fail.
 struct TFailingRecognition
 {
     TFailingRecognition() : real_(Hapi().hapiRecRecognise)
@@ -628,34 +577,28 @@ TEST(SpeechDataNames, UseTheModelFileOfItsOwnKindWithoutCompiledLists)
     EXPECT_EQ(data.UserDictName, "");
 }
 
-TEST(VocaroJudgement, AcceptsACommandOnlyWhenAllOfItWasHeardAndLittleElse)
+TEST(VocaroJudgement, AcceptsACommandWhoseWeightedMeanReachesTheThreshold)
 {
     using Words = std::vector<THeardCommandWord>;
     const struct
     {
         Words words;
-        double strayMs;
         VocaroStatus status;
         float score;
     } cases[] = {
-        {{{0.9f, 1, 300}, {0.8f, 1, 400}}, 0, VocaroStatus::CommandAccepted, 0.85f},
-        {{{0.5f, 1, 300}}, 0, VocaroStatus::CommandAccepted, 0.5f},
-        {{{0.49f, 1, 300}}, 0, VocaroStatus::CommandRejected, 0.49f},
-        // A word heard not at all, though the mean passes.
-        {{{0.0f, 1, 100}, {1.0f, 1, 300}, {0.65f, 1, 300}}, 0, VocaroStatus::CommandRejected, 0.55f},
-        // The weak word counts double.
-        {{{0.3f, 2, 300}, {0.8f, 1, 300}}, 0, VocaroStatus::CommandRejected, 1.4f / 3},
-        // A word that fitted only at the shortest its phones can last, and one a frame longer.
-        {{{1.0f, 1, 140, 1}, {0.9f, 1, 60, 2}, {1.0f, 1, 330, 2}}, 430, VocaroStatus::CommandRejected, 2.9f / 3},
-        {{{1.0f, 1, 140, 1}, {0.9f, 1, 70, 2}, {1.0f, 1, 330, 2}}, 430, VocaroStatus::CommandAccepted, 2.9f / 3},
-        // A short command amid more speech that only the garbage model took.
-        {{{0.97f, 1, 220}}, 710, VocaroStatus::CommandRejected, 0.97f},
-        {{{0.9f, 1, 490}}, 360, VocaroStatus::CommandAccepted, 0.9f},
-        {{}, 500, VocaroStatus::NoCommandWord, 0.0f},
+        {{{0.9f, 1}, {0.8f, 1}}, VocaroStatus::CommandAccepted, 0.85f},
+        {{{0.5f, 1}}, VocaroStatus::CommandAccepted, 0.5f},
+        {{{0.49f, 1}}, VocaroStatus::CommandRejected, 0.49f},
+        {{{0.9f, 1}, {0.2f, 1}}, VocaroStatus::CommandAccepted, 0.55f},
+        {{{0.0f, 1}, {1.0f, 1}, {0.65f, 1}}, VocaroStatus::CommandAccepted, 0.55f},
+        // The weighted word counts double.
+        {{{0.3f, 2}, {0.8f, 1}}, VocaroStatus::CommandRejected, 1.4f / 3},
+        {{{0.3f, 1}, {0.8f, 2}}, VocaroStatus::CommandAccepted, 1.9f / 3},
+        {{}, VocaroStatus::NoCommandWord, 0.0f},
     };
-    for (const auto& [words, strayMs, status, score] : cases) {
+    for (const auto& [words, status, score] : cases) {
         float judged = -1;
-        EXPECT_EQ(TVocaro::JudgeCommand(words, strayMs, 0.5f, judged), status) << score << ' ' << strayMs;
+        EXPECT_EQ(TVocaro::JudgeCommand(words, 0.5f, judged), status) << score;
         EXPECT_FLOAT_EQ(judged, score);
     }
 }

@@ -11,7 +11,6 @@
 #include "support/common/Process.h"
 #include "support/common/WaitFor.h"
 #include "support/sound/SoundServer.h"
-#include "widgets/RecognitionIndicator.h"
 
 #include <QFileInfo>
 
@@ -175,46 +174,6 @@ TEST_F(RecognizerTest, AVoiceCommandFiresAndTheSentenceIsLeftAlone)
     EXPECT_EQ(recognizer.Results().Text(), "go forward ten meters");
 }
 
-// The voice-command panel, for the rejections it hears of.
-class TIndicator : public IRecognitionIndicator
-{
-public:
-    void ShowConfidence(int) override {}
-    void SetLevel(int) override {}
-    void ShowText(const QString&) override {}
-    void SetListening(bool) override {}
-    void SetInactive(bool) override {}
-    void SetBusy(bool) override {}
-    bool WantsLevel() const override { return false; }
-};
-
-TEST_F(RecognizerTest, AnotherPhraseAfterTheActivatorIsRejectedAndRunsNoCommand)
-{
-    TIndicator indicator;
-    recognizer.SetIndicator(&indicator);
-    for (const char* command : {"up", "test", "help"})
-        recognizer.AddCommand(command, {}, 42);
-    recognizer.CommandsChanged();
-    recognizer.ClearExpectedText();
-    std::vector<int> commands;
-    recognizer.OnCommand = [&](int tag) { commands.push_back(tag); };
-    int statuses = 0;
-    recognizer.OnCommandStatus = [&](int, CommandStatus) { ++statuses; };
-    int rejected = 0;
-    recognizer.OnCommandRejected = [&] { ++rejected; };
-    recognizer.Start(true);
-
-    for (const char* said : {"computer, next", "computer, what time is it"}) {
-        EXPECT_FALSE(WaitFor([] { return false; }, 1000));
-        const int before = statuses;
-        server.SpeakFile(SpokenSentence(said, folder.Path()));
-        ASSERT_TRUE(WaitFor([&] { return statuses > before; }, 20'000)) << said;
-    }
-    EXPECT_TRUE(commands.empty()) << recognizer.Results().Text().toStdString();
-    EXPECT_GE(rejected, 1);
-    recognizer.SetIndicator(nullptr);
-}
-
 // The sample course's activator, as it pronounces it, and its commands, said by two voices, a woman's and a man's, of
 // two accents. Each saying waits for the first command status it brings.
 namespace {
@@ -364,33 +323,6 @@ TEST_F(RecognizerTest, ASentenceSaidWithFaultsIsScoredBesideTheVoiceCommands)
     }
     EXPECT_TRUE(fired.empty());
     EXPECT_LE(missed.size(), 1) << missed.join('\n').toStdString();
-}
-
-// Said twice, the activator leaves most of its second saying to the garbage model, and its last sounds pass for a
-// command of short words, one of them squeezed in: no command runs.
-TEST_F(RecognizerTest, TheActivatorSaidTwiceRunsNoCommand)
-{
-    UseTenShortCommands();
-    recognizer.ClearExpectedText();
-    std::vector<int> fired;
-    recognizer.OnCommand = [&](int heard) { fired.push_back(heard); };
-    int statuses = 0;
-    recognizer.OnCommandStatus = [&](int, CommandStatus) { ++statuses; };
-    recognizer.Start(true);
-
-    // What the search makes of a saying depends on where in the silence it begins, which is left to chance: each is
-    // said a few times.
-    for (const char* said : {"Vocaro vocaro", "Vocaro, vocaro"}) {
-        for (int i = 0; i < 4; ++i) {
-            const QString wav = SpokenSentence(said, folder.Path(), "en-gb-x-rp+f3");
-            EXPECT_FALSE(WaitFor([] { return false; }, 1000));
-            const int before = statuses;
-            server.SpeakFile(wav);
-            ASSERT_TRUE(WaitFor([&] { return statuses > before; }, 20'000)) << said;
-        }
-    }
-    EXPECT_FALSE(WaitFor([&] { return !fired.empty(); }, 1000));
-    EXPECT_TRUE(fired.empty()) << "command " << fired.front();
 }
 
 TEST_F(RecognizerTest, SilenceAndNoiseScoreNothingAndFireNoCommand)
