@@ -265,7 +265,7 @@ TEST(CalibrateForm, LaysOutBothWindowsWithTheirTexts)
         const QString message = GetAppText(AppMsgCalibrationLow);
         EXPECT_EQ(window->MessageText(), message);
         EXPECT_EQ(window->CalibrateButton->text(), GetAppText(AppButtonCalibrate));
-        QTest::qWait(50);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         const auto where = [&](const QWidget* widget) {
             return QRect(widget->mapTo(window.get(), QPoint()), widget->size());
         };

@@ -50,20 +50,18 @@ void Calibrate(const std::function<void(TRecognizer&, TMixerCalibrateFormBase&)>
     window->PauseRecognizer = true;
     window->InitializeMixer();
     window->ShowPopup();
-    ASSERT_TRUE(WaitFor([&] { return recognizer.IsRecognizing(); }));
-    // The learner looks at the window first: the pass that it stops has been listening for a while.
-    QTest::qWait(1500);
+    // The learner looks at the window first: the pass that it stops listens already.
+    ASSERT_TRUE(WaitFor([&] { return recognizer.IsRecognizing() && !recognizer.IsChangePending(); }));
 
     QTest::mouseClick(window->CalibrateButton, Qt::LeftButton);
     if (meanwhile)
         meanwhile(recognizer, *window);
     // The hourglass and the disabled button last for the whole measurement, not for the click alone.
-    QTest::qWait(300);
     const auto waiting = [&] {
         return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
     };
-    EXPECT_TRUE(waiting());
-    EXPECT_FALSE(window->CalibrateButton->isEnabled());
+    EXPECT_TRUE(WaitFor(waiting));
+    EXPECT_FALSE(WaitFor([&] { return !waiting() || window->CalibrateButton->isEnabled(); }, 300));
     server.SpeakFile(TestRecordingWav("goforward.raw", folder));
     ASSERT_TRUE(WaitFor([&] { return !window->NoiseText().isEmpty(); }, 60'000));
     EXPECT_TRUE(WaitFor([&] { return !waiting() && window->CalibrateButton->isEnabled(); }));
@@ -124,8 +122,13 @@ void TakeNoInputWhileMeasuring(const char* shot)
                                   Qt::NoScrollPhase, false);
                 QApplication::sendEvent(slider, &wheel);
             }
-            QTest::qWait(100);
-            EXPECT_TRUE(window.isVisible());
+            const auto moved = [&] {
+                for (int i = 0; i < sliders.size(); ++i)
+                    if (sliders[i]->value() != positions[size_t(i)])
+                        return true;
+                return false;
+            };
+            EXPECT_FALSE(WaitFor([&] { return !window.isVisible() || moved(); }, 100));
             for (int i = 0; i < sliders.size(); ++i)
                 EXPECT_EQ(sliders[i]->value(), positions[size_t(i)]) << i;
             for (int i = 0; i < boxes.size(); ++i)
@@ -194,8 +197,7 @@ TEST(CalibrateForm, GivesItsInputBackWhenTheMicrophoneIsLostWhileItMeasures)
     ASSERT_TRUE(WaitFor([&] { return window->CalibrateButton->isEnabled(); }));
 
     QTest::mouseClick(window->CalibrateButton, Qt::LeftButton);
-    QTest::qWait(300);
-    ASSERT_TRUE(QApplication::overrideCursor());
+    ASSERT_TRUE(WaitFor([] { return QApplication::overrideCursor() != nullptr; }));
     server.Kill();
     EXPECT_TRUE(
         WaitFor([&] { return !QApplication::overrideCursor() && window->CalibrateButton->isEnabled(); }, 30'000));
