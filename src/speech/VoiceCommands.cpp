@@ -1,0 +1,288 @@
+// The voice-command network: its activator and commands, and what it makes of a result.
+#include "speech/Networks.h"
+
+#include "platform/core/Format.h"
+#include "speech/Dictionary.h"
+#include "speech/HapiBinding.h"
+#include "speech/RecognitionResults.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* NullWord = "!NULL";
+
+} // namespace
+
+TVocaro::TVocaro(TNetworkContext& context, QString name) : TNetwork(context, std::move(name))
+{
+    CreateStartEnd();
+}
+
+TVocaro::~TVocaro()
+{
+    // The command networks go last: the nodes and the lattice of this one refer to them.
+    destroying_ = true;
+    ReleaseLattice();
+    ReleaseNodes();
+    commands_.clear();
+}
+
+void TVocaro::CreateStartEnd()
+{
+    TNetwork::CreateStartEnd();
+    const bool fresh = !activatorNode_;
+    if (!activatorNode_)
+        activatorNode_ = AddNullNode();
+    if (!commandStart_)
+        commandStart_ = AddNullNode();
+    if (!commandEnd_)
+        commandEnd_ = AddNullNode();
+    if (fresh) {
+        AddLink(startNode_, activatorNode_);
+        AddLink(activatorNode_, commandStart_);
+        AddLink(commandEnd_, endNode_);
+    }
+}
+
+void TVocaro::PlaceGarbage()
+{
+    PlaceGarbageBetween(garbageAtStart_, Options & GarbageBeforeActivator, startNode_, activatorNode_);
+    PlaceGarbageBetween(garbageAfterActivator_, Options & GarbageAfterActivator, activatorNode_, commandStart_);
+    PlaceGarbageBetween(garbageAtEnd_, Options & GarbageAfterCommands, commandEnd_, endNode_);
+}
+
+void TVocaro::Clear()
+{
+    enabled_ = false;
+    activatorNode_ = commandStart_ = commandEnd_ = nullptr;
+    garbageAtStart_ = garbageAfterActivator_ = garbageAtEnd_ = nullptr;
+    TNetwork::Clear();
+    commands_.clear();
+}
+
+QString TVocaro::GetActivator() const
+{
+    return activatorNode_ && activatorNode_->WordId != HapiNullWord ? activatorNode_->Word : QString();
+}
+
+void TVocaro::SetActivator(const QString& word)
+{
+    if (word.isEmpty() || word == GetActivator())
+        return;
+    const int id = context_.Dictionary->EnsureWord(word);
+    if (id > 0) {
+        activatorNode_->Word = activatorNode_->OutSym = word;
+        activatorNode_->WordId = id;
+    } else {
+        activatorNode_->Word = activatorNode_->OutSym = NullWord;
+        activatorNode_->WordId = HapiNullWord;
+        ShowRecognizerMessage("Activator name '" + word + "' is not in Dictionary");
+    }
+    SetModified(true);
+    if (enabled_)
+        UpdateMainNetwork();
+}
+
+int TVocaro::AddCommand(const QString& text)
+{
+    if (text.isEmpty())
+        return -1;
+    auto command = std::make_unique<TNetwork>(context_, Format("Command%d", int(commands_.size())));
+    command->AddSentence(text, false, false);
+    TNetworkNode* node = AddSubNode(*command);
+    node->CommandText = text;
+    AddLink(commandStart_, node);
+    AddLink(node, commandEnd_);
+    commands_.push_back(std::move(command));
+    return int(commands_.size()) - 1;
+}
+
+void TVocaro::SetEnabled(bool enabled)
+{
+    if (enabled == enabled_)
+        return;
+    if (activatorNode_ && activatorNode_->WordId != HapiNullWord && !commands_.empty()) {
+        enabled_ = enabled;
+        PlaceGarbage();
+        SetModified(true);
+    }
+    UpdateMainNetwork();
+}
+
+// The main network holds this one: what the next pass listens for changes with it.
+void TVocaro::UpdateMainNetwork()
+{
+    if (!context_.Main)
+        return;
+    context_.Main->SetModified(true);
+    context_.Main->Update();
+}
+
+void TVocaro::AddIgnoredWord(const QString& word)
+{
+    int id = context_.Dictionary->DictWordIdOf(word);
+    if (id <= 0)
+        id = context_.Dictionary->EnsureWord(word);
+    const std::lock_guard lock(ignoredLock_);
+    ignoredWords_.insert(id);
+}
+
+struct TVocaro::TWalk
+{
+    std::vector<size_t> positions; // of the words that count, in the result
+    const std::vector<int>* words = nullptr;
+    std::vector<const TNetworkNode*>* matched = nullptr;
+    std::vector<const TNetworkNode*> outer; // command nodes whose networks the walk is inside
+};
+
+bool TVocaro::Walk(const TNetworkNode* node, size_t position, TWalk& walk) const
+{
+    if (node->SubNetwork && !node->SubNetwork->IsGarbage()) {
+        const auto* command = static_cast<const TNetwork*>(node->SubNetwork);
+        walk.outer.push_back(node);
+        const bool found = Walk(command->StartNode(), position, walk);
+        walk.outer.pop_back();
+        return found;
+    }
+    size_t next = position;
+    const bool isWord = !node->SubNetwork && !node->IsNull();
+    if (isWord) {
+        if (position >= walk.positions.size() || (*walk.words)[walk.positions[position]] != node->WordId)
+            return false;
+        (*walk.matched)[walk.positions[position]] = node;
+        ++next;
+    }
+    bool found = false;
+    if (node->Successors.empty()) {
+        if (walk.outer.empty()) {
+            found = next == walk.positions.size();
+        } else {
+            const TNetworkNode* outer = walk.outer.back();
+            walk.outer.pop_back();
+            for (const TNetworkNode* after : outer->Successors) {
+                found = Walk(after, next, walk);
+                if (found)
+                    break;
+            }
+            walk.outer.push_back(outer);
+        }
+    } else {
+        for (const TNetworkNode* after : node->Successors) {
+            found = Walk(after, next, walk);
+            if (found)
+                break;
+        }
+    }
+    if (!found && isWord)
+        (*walk.matched)[walk.positions[position]] = nullptr;
+    return found;
+}
+
+int TVocaro::MatchCommand(const std::vector<int>& words, const std::vector<bool>& skip, int& activatorPosition,
+                          std::vector<const TNetworkNode*>& matched) const
+{
+    activatorPosition = 0;
+    matched.assign(words.size(), nullptr);
+    const int garbage = context_.Garbage ? context_.Garbage->GarbageWordId() : -1;
+    TWalk walk;
+    walk.words = &words;
+    walk.matched = &matched;
+    for (size_t i = 1; i < words.size(); ++i)
+        if (words[i] != HapiNullWord && words[i] != garbage && !(i < skip.size() && skip[i]))
+            walk.positions.push_back(i);
+    if (walk.positions.empty() || !activatorNode_ || words[walk.positions.front()] != activatorNode_->WordId ||
+        activatorNode_->WordId == HapiNullWord)
+        return -1;
+    activatorPosition = int(walk.positions.front());
+    matched[size_t(activatorPosition)] = activatorNode_;
+    int index = 0;
+    for (const TNetworkNode* node : commandStart_->Successors) {
+        if (!node->SubNetwork || node->SubNetwork->IsGarbage())
+            continue;
+        if (Walk(node, 1, walk)) {
+            const auto found = std::ranges::find_if(
+                commands_, [node](const auto& command) { return command.get() == node->SubNetwork; });
+            return found != commands_.end() ? int(found - commands_.begin()) : index;
+        }
+        ++index;
+    }
+    return -1;
+}
+
+VocaroStatus TVocaro::JudgeCommand(const std::vector<THeardCommandWord>& words, float threshold, float& score)
+{
+    float sum = 0;
+    float weights = 0;
+    for (const THeardCommandWord& word : words) {
+        sum += float(word.Weight) * word.Score;
+        weights += float(word.Weight);
+    }
+    if (weights <= 0) {
+        score = 0;
+        return VocaroStatus::NoCommandWord;
+    }
+    score = sum / weights;
+    return score >= threshold ? VocaroStatus::CommandAccepted : VocaroStatus::CommandRejected;
+}
+
+// Word numbers and output symbols from position 1 on, as MatchCommand takes them; empty without words.
+TVocaro::TResultWords TVocaro::ReadWords(HapiRes result) const
+{
+    const int count = HapiCall(Hapi().hapiResAllWordIds, result, static_cast<int32_t*>(nullptr));
+    if (count <= 0)
+        return {};
+    TResultWords read{std::vector<int>(size_t(count) + 1), std::vector<const char*>(size_t(count) + 1), {}};
+    HapiCall(Hapi().hapiResAllWordIds, result, reinterpret_cast<int32_t*>(read.Words.data()));
+    HapiCall(Hapi().hapiResAllOutSyms, result, read.Symbols.data());
+    read.Skip.assign(read.Words.size(), false);
+    for (size_t i = 1; i < read.Words.size(); ++i)
+        read.Skip[i] = context_.Dictionary->IsSpecialWord(FromHapiText(read.Symbols[i]));
+    return read;
+}
+
+bool TVocaro::CheckCommand(HapiRes result, TRecognitionResults& results)
+{
+    const TResultWords read = ReadWords(result);
+    if (read.Words.empty())
+        return false;
+
+    const std::lock_guard lock(ignoredLock_);
+    Status = VocaroStatus::NothingEvaluated;
+    int activator = 0;
+    std::vector<const TNetworkNode*> matched;
+    MatchedCommand = MatchCommand(read.Words, read.Skip, activator, matched);
+    ActivatorScore =
+        activator > 0 ? HapiCall(Hapi().hapiResWordScore, result, activator, int32_t(HapiScoreConfidence)) : 0.0f;
+    if (activator > 0 && ActivatorScore < ActivatorThreshold)
+        Status = VocaroStatus::ActivatorRejected;
+    if (MatchedCommand >= 0 && Status != VocaroStatus::ActivatorRejected)
+        JudgeCommandWords(result, read, matched, size_t(activator), results);
+    return activator > 0;
+}
+
+// The words after the activator: those of the command are scored and added to `results`.
+void TVocaro::JudgeCommandWords(HapiRes result, const TResultWords& read,
+                                const std::vector<const TNetworkNode*>& matched, size_t activator,
+                                TRecognitionResults& results)
+{
+    const std::vector<int>& words = read.Words;
+    RecognisedText = FromHapiText(read.Symbols[activator]) + ", ";
+    std::vector<THeardCommandWord> heard;
+    for (size_t i = activator + 1; i < words.size(); ++i) {
+        const TNetworkNode* node = matched[i];
+        if (!node)
+            continue;
+        if (words[i] > HapiNullWord && !ignoredWords_.contains(words[i])) {
+            double start = 0;
+            double end = 0;
+            const float score = HapiCall(Hapi().hapiResWordScore, result, int32_t(i), int32_t(HapiScoreConfidence));
+            HapiCall(Hapi().hapiResWordTimes, result, int32_t(i), &start, &end);
+            results.Add(node->Word, {}, score, start, end);
+            heard.push_back({score, node->Weight});
+        }
+        if (!context_.Dictionary->IsSpecialWord(node->Word))
+            RecognisedText += node->Word + ' ';
+    }
+    Status = JudgeCommand(heard, CommandThreshold, CommandScore);
+}
