@@ -3,21 +3,18 @@
 #include "base/BFMisc.h"
 #include "base/CharClasses.h"
 #include "base/DebugIF.h"
-#include "base/graphics/Colors.h"
 #include "base/images/Cursors.h"
 #include "base/images/ImageMod.h"
 #include "base/images/SchemeColoring.h"
 #include "base/program/CourseSettings.h"
 #include "base/program/Messages.h"
-#include "base/style/ColorSchemes.h"
 #include "base/style/FontDefs.h"
 #include "base/style/LayoutMetrics.h"
 #include "media/players/SndPlay.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Format.h"
-#include "platform/core/Numbers.h"
-#include "platform/core/Streams.h"
 #include "platform/gui/Form.h"
+#include "speech/panel/SagiPanelLook.h"
 
 #include <QMouseEvent>
 
@@ -27,63 +24,23 @@ namespace {
 
 constexpr int SpeakerSize = 14;
 constexpr int SpeakerGap = 8;
-constexpr int TextEndGap = 8;
-constexpr int BarGap = 2;
-constexpr int BarCapHeight = 2;
-constexpr int FaintAlpha = 60;
-constexpr int OpaqueAlpha = 255;
-constexpr int FaintBarAlpha = 90;
-constexpr int AnimationFrames = 10;
 constexpr int AnimationFrameMs = 20;
 constexpr int MarkupStepMs = 80;
 constexpr int MarkupSteps = 10;
-constexpr int MarkupLightnessStep = 14;
 constexpr int PromptDelayMs = 1000;
-constexpr int GoodAttemptsToFinish = 2;
-constexpr int RaisePercent = 80;
-// Room above the bars, in percent of the bar scale, below which there is room for no more, or for one more raise.
-constexpr int NoRoomBelow = 101, OneRaiseBelow = 201;
 constexpr int GuideLineSpacing = 2;
 constexpr int PoorBelow = 50;
 constexpr int GoodFrom = 80;
-// How much lighter a face-lift bar is at its cap than at its foot, and how much lighter words stand back.
-constexpr int BarLightening = 60;
-constexpr int DimLightening = 120;
 // Without the rating pictures the rating still takes their place.
 constexpr TSize RatingSize{28, 28};
-constexpr double SentenceBoost = 1.1;
-constexpr int MaxBoostedScore = 99;
 constexpr char MarkupSoundName[] = "MARKUP.WAV";
 constexpr char SpeakerIconName[] = "SPEAKER14.PNG";
 // What is left of a word that is looked up or said: no marks around it.
 constexpr TCharSet SayableChars = LettersAndDigits + "'-";
 
-int Metric(LayoutMetric metric)
-{
-    return GetLayoutMetric(metric);
-}
-
-int Scaled(int percent, int barScale)
-{
-    return percent * barScale / 100;
-}
-
-int BarHeight(int percent, int barScale)
-{
-    return std::max(Scaled(percent, barScale), Metric(LayoutMetric::RecognitionMinBarHeight));
-}
-
-int InitialBarTop(int barScale)
-{
-    return Scaled(Metric(LayoutMetric::RecognitionBarTopPercent), barScale);
-}
-
-RatingImage RatingOf(ScoreClass score)
-{
-    return RatingImage(int(score));
-}
-
 } // namespace
+
+using namespace sagi_panel;
 
 int TWordItem::StackTop(int barScale) const
 {
@@ -508,186 +465,6 @@ void TSagiPanel::hideEvent(QHideEvent* event)
     TCustomControl::hideEvent(event);
 }
 
-void TSagiPanel::BeginAttempt()
-{
-    if (words_.Count() == 0 || finished_)
-        return;
-    StopAttemptTimers();
-    if (QWidget* form = FindParentForm(this))
-        SendMessage(form, AppMessage::HideDictionary);
-    ++attempt_;
-    StartMarkup(false);
-    if (!RepeatMode)
-        words_.ResetMarks(selected_, BarScale());
-    Invalidate();
-}
-
-void TSagiPanel::AddWordScore(int index, int percent)
-{
-    if (index < 0 || index >= words_.Count())
-        return;
-    words_.AddMark(index, percent, attempt_, selected_ >= 0, BarScale());
-    if (!RepeatMode)
-        return;
-    const int available = StackBase() - textMargins_.Top;
-    bool full = false;
-    bool all = true;
-    for (int i = 0; i < words_.Count(); ++i) {
-        if (words_[i].Marks.empty())
-            continue;
-        full = true;
-        all = all && words_[i].StackTop(BarScale()) >= available;
-    }
-    if (full && all)
-        finished_ = true;
-}
-
-void TSagiPanel::FinishAttempt()
-{
-    if (words_.Count() == 0 || finished_) {
-        Invalidate();
-        return;
-    }
-    if (selected_ < 0)
-        ComputeSentenceScore();
-    animationFrame_ = 0;
-    animationTimer_.start();
-    Invalidate();
-}
-
-void TSagiPanel::ComputeSentenceScore()
-{
-    int scored = 0;
-    int length = 0;
-    for (int i = 0; i < words_.Count(); ++i) {
-        const TWordItem& item = words_[i];
-        length += int(item.Text.size());
-        if (!item.Marks.empty() && item.Marks.back().Attempt == attempt_)
-            scored += item.Marks.back().Percent * int(item.Text.size());
-    }
-    if (length == 0) {
-        sentenceScore_ = 0;
-    } else {
-        double mean = double(scored) / length;
-        if (IsSentenceScoreBoosted && IsSentenceScoreBoosted())
-            mean = std::min(Round(mean * SentenceBoost), MaxBoostedScore);
-        sentenceScore_ = Round(mean);
-        const int step = Metric(LayoutMetric::RecognitionHistoryStep);
-        const int lastRight = TextLeft() + words_[words_.Count() - 1].Bounds.Right + TextEndGap;
-        const int x = history_.empty() ? step : history_.back().Offset + step;
-        history_.push_back({sentenceScore_, std::max(x, lastRight), attempt_});
-        if (RepeatMode && GetScoreClass(sentenceScore_) == ScoreClass::Good)
-            ++goodCount_;
-    }
-    bestScore_ = std::max(bestScore_, sentenceScore_);
-    if (OnScore)
-        OnScore();
-}
-
-void TSagiPanel::AnimationStep()
-{
-    if (++animationFrame_ < AnimationFrames) {
-        Invalidate();
-        return;
-    }
-    animationTimer_.stop();
-    AfterAnimation();
-}
-
-void TSagiPanel::AfterAnimation()
-{
-    if (goodCount_ >= GoodAttemptsToFinish) {
-        if (OnRating)
-            OnRating(GetScoreClass(bestScore_));
-        if (OnRecordingDone)
-            OnRecordingDone();
-        finished_ = true;
-    }
-    bool someDone = false;
-    for (int i = 0; i < words_.Count(); ++i) {
-        TWordItem& item = words_[i];
-        if (item.Marks.empty())
-            continue;
-        const int top = item.StackTop(BarScale());
-        if (top + Scaled(Metric(LayoutMetric::RecognitionDonePercent), BarScale()) >= item.BarTop) {
-            item.Done = true;
-            item.BarTop = std::max(item.BarTop, top);
-        }
-        someDone = someDone || item.Done;
-    }
-    Invalidate();
-    if (someDone && !finished_)
-        PostSelectionRequest(PanelRequest::NextWord);
-    if (!finished_ && PauseMs > 0) {
-        pauseTimer_.start(PauseMs);
-        return;
-    }
-    AfterPause();
-}
-
-void TSagiPanel::AfterPause()
-{
-    if (!finished_) {
-        PlayMarkup();
-        StartMarkup(true);
-    }
-    if (OnAttemptDone)
-        OnAttemptDone();
-}
-
-void TSagiPanel::StopAttemptTimers()
-{
-    if (animationTimer_.isActive()) {
-        animationTimer_.stop();
-        animationFrame_ = AnimationFrames;
-    }
-    pauseTimer_.stop();
-    promptTimer_.stop();
-}
-
-void TSagiPanel::ChooseNextWord()
-{
-    int choice = -1;
-    if (selected_ < 0 || words_.IsDone(selected_))
-        choice = words_.PickWord();
-    else
-        choice = selected_;
-    if (choice >= 0) {
-        if (choice == selected_)
-            return;
-        if (selected_ < 0 && FreeHeightPercent() < 100) {
-            finished_ = true;
-            FinishBySelection();
-            return;
-        }
-        SelectWord(choice);
-        return;
-    }
-    words_.ClearDone();
-    const int free = FreeHeightPercent();
-    const int level = free < NoRoomBelow ? 0 : free < OneRaiseBelow ? 1 : 2;
-    if (level == 0) {
-        finished_ = true;
-        SelectWord(-1);
-        FinishBySelection();
-        return;
-    }
-    for (int i = 0; i < words_.Count(); ++i) {
-        TWordItem& item = words_[i];
-        if (!item.Marks.empty())
-            item.BarTop = item.StackTop(BarScale()) + Scaled(level * RaisePercent, BarScale());
-    }
-    PostSelectionRequest(PanelRequest::ClearSelection);
-}
-
-void TSagiPanel::FinishBySelection()
-{
-    StartMarkup(false);
-    Invalidate();
-    if (OnRating)
-        OnRating(GetScoreClass(bestScore_));
-}
-
 int TSagiPanel::WordAt(TPoint point) const
 {
     for (int i = 0; i < words_.Count(); ++i) {
@@ -732,183 +509,4 @@ void TSagiPanel::mousePressEvent(QMouseEvent* event)
         SendMessage(FindParentForm(this), AppMessage::LookUpWordAt, 0,
                     TDictLookUp{TRect::Bounds(topLeft, rect.Size()), words_[word].Text});
     }
-}
-
-void TSagiPanel::Paint()
-{
-    TCanvas& canvas = Canvas();
-    DrawGround(canvas);
-    DrawGuideLines(canvas);
-    DrawRating(canvas);
-    if (RepeatMode)
-        DrawHistory(canvas);
-    DrawBars(canvas);
-    DrawWords(canvas);
-    DrawMarkup(canvas);
-    if (!Settings().FaceLiftStyle) {
-        canvas.Pen = {GetSchemeColor(SchemeColor::GuideLine)};
-        canvas.Line({0, height() - 1}, {width(), height() - 1});
-    }
-}
-
-void TSagiPanel::DrawGround(TCanvas& canvas)
-{
-    if (OnPaintBackground) {
-        TBitmap ground = TBitmap::ForScreen(width(), height());
-        ground.Fill(Color());
-        OnPaintBackground(ground);
-        canvas.Draw(0, 0, ground);
-        return;
-    }
-    canvas.FillRect(ClientRect(), Color());
-}
-
-void TSagiPanel::DrawGuideLines(TCanvas& canvas)
-{
-    if (words_.Count() == 0)
-        return;
-    const int top = std::max(textMargins_.Top, BarTopAt(InitialBarTop(BarScale()), 0));
-    const TRect area{TextLeft(), top, width() - textMargins_.Right - rightMargin_, StackBase()};
-    if (area.IsEmpty() || guideLines_.IsEmpty())
-        return;
-    canvas.CopyRect(area, guideLines_, area);
-}
-
-void TSagiPanel::DrawRating(TCanvas& canvas)
-{
-    const int score = ShownScore();
-    if (score < 0 || words_.Count() == 0)
-        return;
-    const TBitmap& image = PronTrainBitmap(RatingOf(GetScoreClass(score)));
-    const TRect place = RatingRect();
-    if (!image.IsEmpty())
-        canvas.Draw(place.Left, place.Top, image, selected_ >= 0 ? FaintAlpha : OpaqueAlpha);
-    if (Settings().FaceLiftStyle) {
-        canvas.Font = GetFont(FontId::Score);
-        const TRect text = ScoreTextRect();
-        canvas.TextOut(text.Left, text.Top, Format("%d%%", score));
-    }
-}
-
-TRect TSagiPanel::ScoreTextRect() const
-{
-    const int score = ShownScore();
-    if (score < 0 || words_.Count() == 0 || !Settings().FaceLiftStyle)
-        return {};
-    const TFont font = GetFont(FontId::Score);
-    const int width = font.TextWidth(Format("%d%%", score)), height = font.LineHeight();
-    const TRect place = RatingRect(), speaker = SpeakerRect();
-    // Above the image where the panel leaves room, else beside it, else under the speaker: never over either.
-    if (place.Top >= height)
-        return TRect::Bounds(place.Left + (place.Width() - width) / 2, place.Top - height, width, height);
-    const int besideTop = place.Top + (place.Height() - height) / 2;
-    if (place.Left - width - BarGap >= 0)
-        return TRect::Bounds(place.Left - width - BarGap, besideTop, width, height);
-    if (speaker.Bottom + BarGap + height <= this->height())
-        return TRect::Bounds(std::max(speaker.Right - width, 0), speaker.Bottom + BarGap, width, height);
-    return TRect::Bounds(0, besideTop, width, height);
-}
-
-void TSagiPanel::DrawHistory(TCanvas& canvas)
-{
-    for (const TScoreMark& mark : history_) {
-        const TBitmap& dot = ScoreDotBitmap(RatingOf(GetScoreClass(mark.Percent)));
-        if (dot.IsEmpty())
-            continue;
-        const int y = TextBottom() - LineHeight() + (LineHeight() - dot.Height()) / 2;
-        canvas.DrawPremultiplied(mark.Offset, y, dot);
-    }
-}
-
-// A stack counts its height from the foot of the line, as the checks for room do, and stands there behind the words.
-// What shows of it lies above the letters: the room from just above them to the top margin holds the whole available
-// height. So a bar's height follows its score, no cap strikes through the word, and a stack that the checks call full
-// reaches the top margin.
-int TSagiPanel::BarTopAt(int stackHeight, int index) const
-{
-    const int lowest = TextTop(index) - BarGap / 2 - BarCapHeight;
-    const int minimum = Metric(LayoutMetric::RecognitionMinBarHeight);
-    const int available = StackBase() - textMargins_.Top - minimum;
-    const int room = lowest - textMargins_.Top;
-    const int above = std::max(stackHeight - minimum, 0);
-    return lowest - (available > 0 && room > 0 ? MulDiv(above, room, available) : above);
-}
-
-void TSagiPanel::DrawBars(TCanvas& canvas)
-{
-    const int scale = BarScale();
-    for (int i = 0; i < words_.Count(); ++i) {
-        const TWordItem& item = words_[i];
-        const TRect word = WordRect(i);
-        const bool faint = selected_ >= 0 && i != selected_;
-        int bottom = StackBase();
-        for (const TScoreMark& mark : item.Marks) {
-            int height = BarHeight(mark.Percent, scale);
-            if (mark.Attempt == attempt_ && animationFrame_ < AnimationFrames)
-                height = std::max(height * (animationFrame_ + 1) / AnimationFrames, 1);
-            if (mark.Offset > 0)
-                bottom = std::min(bottom, BarTopAt(mark.Offset, i) - BarGap / 2);
-            // Each bar shows at least its cap; the one that overfills the stack ends at the top margin.
-            const int top =
-                std::max(std::min(BarTopAt(mark.Offset + height, i), bottom - BarCapHeight), textMargins_.Top);
-            if (top >= bottom)
-                break;
-            DrawBar(canvas, {word.Left, top, word.Right, bottom}, mark.Percent, faint);
-            bottom = top - BarGap / 2;
-        }
-    }
-}
-
-void TSagiPanel::DrawBar(TCanvas& canvas, const TRect& bar, int percent, bool faint)
-{
-    if (bar.IsEmpty())
-        return;
-    const TColor cap = GetConfidenceColor(percent);
-    const TColor body = GetSchemeColor(SchemeColor::ScoreBar);
-    const TRect capRect{bar.Left, bar.Top, bar.Right, std::min(bar.Top + BarCapHeight, bar.Bottom)};
-    const TRect bodyRect{bar.Left, capRect.Bottom, bar.Right, bar.Bottom};
-    if (faint) {
-        canvas.FillRect(bar, cap, FaintBarAlpha);
-        return;
-    }
-    if (Settings().FaceLiftStyle && !bodyRect.IsEmpty()) {
-        const TColor light = ShiftColorHls(cap, {THlsShift::KeepHue, BarLightening, 0});
-        canvas.GradientFill(bodyRect, light, body);
-    } else if (!bodyRect.IsEmpty()) {
-        canvas.FillRect(bodyRect, body);
-    }
-    canvas.FillRect(capRect, cap);
-}
-
-int TSagiPanel::TextTop(int index) const
-{
-    return WordRect(index).Top + (LineHeight() - words_[index].Bounds.Height()) / 2;
-}
-
-void TSagiPanel::DrawWords(TCanvas& canvas)
-{
-    SetUpFont(canvas);
-    const TColor ink = canvas.Font.Color;
-    const TColor dim = ShiftColorHls(ink, {THlsShift::KeepHue, DimLightening, 0});
-    for (int i = 0; i < words_.Count(); ++i) {
-        canvas.Font.Color = selected_ >= 0 && i != selected_ ? dim : ink;
-        canvas.TextOut(WordRect(i).Left, TextTop(i), words_[i].Text);
-    }
-    canvas.Font.Color = ink;
-    if (words_.Count() == 0)
-        return;
-    const TRect speaker = SpeakerRect();
-    if (speakerIcon_.IsEmpty())
-        canvas.FillRect(speaker, ink);
-    else
-        canvas.Draw(speaker.Left, speaker.Top, speakerIcon_);
-}
-
-void TSagiPanel::DrawMarkup(TCanvas& canvas)
-{
-    if (!markupTimer_.isActive())
-        return;
-    THls hls = ColorRGBToHLS(GetSchemeColor(SchemeColor::Markup));
-    hls.Lightness = std::min(hls.Lightness + markupStep_ * MarkupLightnessStep, HlsMax);
-    canvas.FillRect(MarkupRect(), ColorHLSToRGB(hls));
 }
