@@ -76,15 +76,18 @@ std::vector<std::string> SampleCommands()
 }
 
 // As the Player judges what the commands' path took: the activator, then the mean of the command's words, each at
-// least 0.5.
-bool AcceptedAsCommand(const std::vector<TScoredWord>& words)
+// least 0.5, and no more stray speech after the activator than the command's words took.
+bool AcceptedAsCommand(const TRecognition& recognition)
 {
+    const std::vector<TScoredWord>& words = recognition.words;
     if (words.size() < 2 || words[0].word != "vocaro" || words[0].score < 0.5f)
         return false;
-    double sum = 0;
-    for (size_t w = 1; w < words.size(); ++w)
+    double sum = 0, spokenMs = 0;
+    for (size_t w = 1; w < words.size(); ++w) {
         sum += words[w].score;
-    return sum / double(words.size() - 1) >= 0.5;
+        spokenMs += words[w].endMs - words[w].startMs;
+    }
+    return sum / double(words.size() - 1) >= 0.5 && recognition.strayMs <= spokenMs;
 }
 
 double Correlation(const std::vector<double>& x, const std::vector<double>& y)
@@ -287,7 +290,7 @@ int main(int argc, char** argv)
         failed += matched ? 0 : 1;
         // What the commands' path took is heard, and none of it is the sentence's.
         commanded += !matched && !recognition.words.empty() ? 1 : 0;
-        accepted += !matched && AcceptedAsCommand(recognition.words) ? 1 : 0;
+        accepted += !matched && AcceptedAsCommand(recognition) ? 1 : 0;
         double weighted = 0, length = 0;
         for (size_t w = 0; matched && w < lengths.size(); ++w) {
             weighted += recognition.words[w].score * double(lengths[w]);

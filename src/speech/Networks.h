@@ -210,6 +210,7 @@ struct THeardCommandWord
 {
     float Score = 0;
     int Weight = 1;
+    double Ms = 0;
 };
 
 class TVocaro : public TNetwork
@@ -243,8 +244,11 @@ public:
     // and the matched node per position.
     int MatchCommand(const std::vector<int>& words, const std::vector<bool>& skip, int& activatorPosition,
                      std::vector<const TNetworkNode*>& matched) const;
-    // The weighted mean of the command's words against the threshold.
-    static VocaroStatus JudgeCommand(const std::vector<THeardCommandWord>& words, float threshold, float& score);
+    // The weighted mean of the command's words against the threshold. The command is rejected all the same when the
+    // garbage model took more speech after the activator than the command's words took: then something else was
+    // said, and a word of it passed for a short command.
+    static VocaroStatus JudgeCommand(const std::vector<THeardCommandWord>& words, double strayMs, float threshold,
+                                     float& score);
 
     // What leaving the command path costs beside something to say, for each phone of the shortest way through it
     // beyond the first few. A learner who says the expected words with faults fits them worse than free phones do,
@@ -282,6 +286,7 @@ private:
     void JudgeCommandWords(HapiRes result, const TResultWords& read, const std::vector<const TNetworkNode*>& matched,
                            size_t activator, TRecognitionResults& results);
     void UpdateMainNetwork();
+    bool IsSilence(HapiRes result, int position) const;
     bool Walk(const TNetworkNode* node, size_t position, TWalk& walk) const;
 
     TNetworkNode* activatorNode_ = nullptr;

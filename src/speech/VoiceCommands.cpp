@@ -11,6 +11,8 @@
 namespace {
 
 constexpr const char* NullWord = "!NULL";
+// The acoustic model's pause, which the garbage model may take between words.
+constexpr const char* SilencePhone = "sil";
 
 } // namespace
 
@@ -210,20 +212,31 @@ int TVocaro::MatchCommand(const std::vector<int>& words, const std::vector<bool>
     return -1;
 }
 
-VocaroStatus TVocaro::JudgeCommand(const std::vector<THeardCommandWord>& words, float threshold, float& score)
+VocaroStatus TVocaro::JudgeCommand(const std::vector<THeardCommandWord>& words, double strayMs, float threshold,
+                                   float& score)
 {
     float sum = 0;
     float weights = 0;
+    double spokenMs = 0;
     for (const THeardCommandWord& word : words) {
         sum += float(word.Weight) * word.Score;
         weights += float(word.Weight);
+        spokenMs += word.Ms;
     }
     if (weights <= 0) {
         score = 0;
         return VocaroStatus::NoCommandWord;
     }
     score = sum / weights;
-    return score >= threshold ? VocaroStatus::CommandAccepted : VocaroStatus::CommandRejected;
+    return score >= threshold && strayMs <= spokenMs ? VocaroStatus::CommandAccepted : VocaroStatus::CommandRejected;
+}
+
+// A pause that the garbage model took is no stray speech.
+bool TVocaro::IsSilence(HapiRes result, int position) const
+{
+    const int phone = HapiCall(Hapi().hapiResPhoneId, result, position, 1);
+    const char* name = phone > 0 ? HapiCall(Hapi().hapiDictPhoneName, context_.Dictionary->Handle(), phone) : nullptr;
+    return name && FromHapiText(name).compare(SilencePhone, Qt::CaseInsensitive) == 0;
 }
 
 // Word numbers and output symbols from position 1 on, as MatchCommand takes them; empty without words.
@@ -261,28 +274,37 @@ bool TVocaro::CheckCommand(HapiRes result, TRecognitionResults& results)
     return activator > 0;
 }
 
-// The words after the activator: those of the command are scored and added to `results`.
+// The words after the activator: those of the command are scored and added to `results`, and the garbage among
+// them counts against the command.
 void TVocaro::JudgeCommandWords(HapiRes result, const TResultWords& read,
                                 const std::vector<const TNetworkNode*>& matched, size_t activator,
                                 TRecognitionResults& results)
 {
     const std::vector<int>& words = read.Words;
     RecognisedText = FromHapiText(read.Symbols[activator]) + ", ";
+    const int garbage = context_.Garbage ? context_.Garbage->GarbageWordId() : -1;
+    double strayMs = 0;
     std::vector<THeardCommandWord> heard;
     for (size_t i = activator + 1; i < words.size(); ++i) {
         const TNetworkNode* node = matched[i];
-        if (!node)
+        if (!node) {
+            double start = 0;
+            double end = 0;
+            if (words[i] == garbage && !IsSilence(result, int32_t(i)))
+                HapiCall(Hapi().hapiResWordTimes, result, int32_t(i), &start, &end);
+            strayMs += end - start;
             continue;
+        }
         if (words[i] > HapiNullWord && !ignoredWords_.contains(words[i])) {
             double start = 0;
             double end = 0;
             const float score = HapiCall(Hapi().hapiResWordScore, result, int32_t(i), int32_t(HapiScoreConfidence));
             HapiCall(Hapi().hapiResWordTimes, result, int32_t(i), &start, &end);
             results.Add(node->Word, {}, score, start, end);
-            heard.push_back({score, node->Weight});
+            heard.push_back({score, node->Weight, end - start});
         }
         if (!context_.Dictionary->IsSpecialWord(node->Word))
             RecognisedText += node->Word + ' ';
     }
-    Status = JudgeCommand(heard, CommandThreshold, CommandScore);
+    Status = JudgeCommand(heard, strayMs, CommandThreshold, CommandScore);
 }

@@ -322,9 +322,9 @@ public:
     THapiEntryPoints real_;
 };
 
-// A command is judged by the weighted mean of its words alone: a weak word, stray speech that the garbage model took
-// beside it, or a word held as short as its phones can last do not reject it.
-TEST_F(EngineTest, JudgesACommandByTheMeanOfItsWords)
+// A command is judged by the weighted mean of its words: a weak word, or one held as short as its phones can last, does
+// not reject it. More stray speech after the activator than the command's words took does, but not a pause.
+TEST_F(EngineTest, JudgesACommandByTheMeanOfItsWordsAndTheStraySpeechBesideIt)
 {
     TVocaro& vocaro = engine.Vocaro();
     vocaro.SetActivator("computer");
@@ -334,7 +334,9 @@ TEST_F(EngineTest, JudgesACommandByTheMeanOfItsWords)
     vocaro.SetEnabled(true);
     vocaro.CommandThreshold = 0.5f;
     const int speech = Hapi().hapiDictPhoneId(engine.Dictionary().Handle(), "OW");
+    const int pause = Hapi().hapiDictPhoneId(engine.Dictionary().Handle(), "sil");
     ASSERT_GT(speech, 0);
+    ASSERT_GT(pause, 0);
     using TWord = TScriptedResult::TWord;
     // The activator from 300 to 700 ms, then what follows it.
     const auto saying = [&](float activator, std::vector<TWord> after) {
@@ -343,7 +345,8 @@ TEST_F(EngineTest, JudgesACommandByTheMeanOfItsWords)
         words.push_back({"</s>", Id("</s>"), 3000, 3100});
         return words;
     };
-    const TWord stray{"<gb>", Id("#GB"), 700, 1200, speech};
+    const auto garbage = [&](double ms, int phone) { return TWord{"<gb>", Id("#GB"), 1200 - ms, 1200, phone}; };
+    const TWord forward{"forward", Id("forward"), 1200, 1500, speech, 0.8f};
     const struct
     {
         std::vector<TWord> words;
@@ -355,8 +358,9 @@ TEST_F(EngineTest, JudgesACommandByTheMeanOfItsWords)
          0, VocaroStatus::CommandAccepted, 0.55f},
         {saying(0.9f, {{"next", Id("next"), 700, 1000, speech, 0.9f}, {"page", Id("page"), 1000, 1400, speech, 0.05f}}),
          0, VocaroStatus::CommandRejected, 0.475f},
-        {saying(0.9f, {stray, {"forward", Id("forward"), 1200, 1500, speech, 0.8f}}), 1, VocaroStatus::CommandAccepted,
-         0.8f},
+        {saying(0.9f, {garbage(300, speech), forward}), 1, VocaroStatus::CommandAccepted, 0.8f},
+        {saying(0.9f, {garbage(310, speech), forward}), 1, VocaroStatus::CommandRejected, 0.8f},
+        {saying(0.9f, {garbage(500, pause), forward}), 1, VocaroStatus::CommandAccepted, 0.8f},
         // "next" in 150 ms: a frame in each state of its five phones.
         {saying(0.9f, {{"go", Id("go"), 700, 840, speech, 1.0f, 2},
                        {"next", Id("next"), 840, 990, speech, 0.9f, 5},
@@ -577,28 +581,32 @@ TEST(SpeechDataNames, UseTheModelFileOfItsOwnKindWithoutCompiledLists)
     EXPECT_EQ(data.UserDictName, "");
 }
 
-TEST(VocaroJudgement, AcceptsACommandWhoseWeightedMeanReachesTheThreshold)
+TEST(VocaroJudgement, AcceptsACommandWhoseWeightedMeanReachesTheThresholdAmidLittleElse)
 {
     using Words = std::vector<THeardCommandWord>;
     const struct
     {
         Words words;
+        double strayMs;
         VocaroStatus status;
         float score;
     } cases[] = {
-        {{{0.9f, 1}, {0.8f, 1}}, VocaroStatus::CommandAccepted, 0.85f},
-        {{{0.5f, 1}}, VocaroStatus::CommandAccepted, 0.5f},
-        {{{0.49f, 1}}, VocaroStatus::CommandRejected, 0.49f},
-        {{{0.9f, 1}, {0.2f, 1}}, VocaroStatus::CommandAccepted, 0.55f},
-        {{{0.0f, 1}, {1.0f, 1}, {0.65f, 1}}, VocaroStatus::CommandAccepted, 0.55f},
+        {{{0.9f, 1, 300}, {0.8f, 1, 400}}, 0, VocaroStatus::CommandAccepted, 0.85f},
+        {{{0.5f, 1, 300}}, 0, VocaroStatus::CommandAccepted, 0.5f},
+        {{{0.49f, 1, 300}}, 0, VocaroStatus::CommandRejected, 0.49f},
+        {{{0.9f, 1, 300}, {0.2f, 1, 300}}, 0, VocaroStatus::CommandAccepted, 0.55f},
+        {{{0.0f, 1, 100}, {1.0f, 1, 300}, {0.65f, 1, 300}}, 0, VocaroStatus::CommandAccepted, 0.55f},
         // The weighted word counts double.
-        {{{0.3f, 2}, {0.8f, 1}}, VocaroStatus::CommandRejected, 1.4f / 3},
-        {{{0.3f, 1}, {0.8f, 2}}, VocaroStatus::CommandAccepted, 1.9f / 3},
-        {{}, VocaroStatus::NoCommandWord, 0.0f},
+        {{{0.3f, 2, 300}, {0.8f, 1, 300}}, 0, VocaroStatus::CommandRejected, 1.4f / 3},
+        {{{0.3f, 1, 300}, {0.8f, 2, 300}}, 0, VocaroStatus::CommandAccepted, 1.9f / 3},
+        // A short command amid more speech that only the garbage model took.
+        {{{0.97f, 1, 220}}, 710, VocaroStatus::CommandRejected, 0.97f},
+        {{{0.9f, 1, 490}}, 490, VocaroStatus::CommandAccepted, 0.9f},
+        {{}, 500, VocaroStatus::NoCommandWord, 0.0f},
     };
-    for (const auto& [words, status, score] : cases) {
+    for (const auto& [words, strayMs, status, score] : cases) {
         float judged = -1;
-        EXPECT_EQ(TVocaro::JudgeCommand(words, 0.5f, judged), status) << score;
+        EXPECT_EQ(TVocaro::JudgeCommand(words, strayMs, 0.5f, judged), status) << score << ' ' << strayMs;
         EXPECT_FLOAT_EQ(judged, score);
     }
 }

@@ -11,6 +11,7 @@
 #include "support/common/Process.h"
 #include "support/common/WaitFor.h"
 #include "support/sound/SoundServer.h"
+#include "widgets/RecognitionIndicator.h"
 
 #include <QFileInfo>
 
@@ -172,6 +173,46 @@ TEST_F(RecognizerTest, AVoiceCommandFiresAndTheSentenceIsLeftAlone)
     ASSERT_TRUE(Hear(Wav16k("goforward.raw", folder)));
     EXPECT_TRUE(commands.empty());
     EXPECT_EQ(recognizer.Results().Text(), "go forward ten meters");
+}
+
+// The voice-command panel, for the rejections it hears of.
+class TIndicator : public IRecognitionIndicator
+{
+public:
+    void ShowConfidence(int) override {}
+    void SetLevel(int) override {}
+    void ShowText(const QString&) override {}
+    void SetListening(bool) override {}
+    void SetInactive(bool) override {}
+    void SetBusy(bool) override {}
+    bool WantsLevel() const override { return false; }
+};
+
+TEST_F(RecognizerTest, AnotherPhraseAfterTheActivatorIsRejectedAndRunsNoCommand)
+{
+    TIndicator indicator;
+    recognizer.SetIndicator(&indicator);
+    for (const char* command : {"up", "test", "help"})
+        recognizer.AddCommand(command, {}, 42);
+    recognizer.CommandsChanged();
+    recognizer.ClearExpectedText();
+    std::vector<int> commands;
+    recognizer.OnCommand = [&](int tag) { commands.push_back(tag); };
+    int statuses = 0;
+    recognizer.OnCommandStatus = [&](int, CommandStatus) { ++statuses; };
+    int rejected = 0;
+    recognizer.OnCommandRejected = [&] { ++rejected; };
+    recognizer.Start(true);
+
+    for (const char* said : {"computer, next", "computer, what time is it"}) {
+        EXPECT_FALSE(WaitFor([] { return false; }, 1000));
+        const int before = statuses;
+        server.SpeakFile(SpokenSentence(said, folder.Path()));
+        ASSERT_TRUE(WaitFor([&] { return statuses > before; }, 20'000)) << said;
+    }
+    EXPECT_TRUE(commands.empty()) << recognizer.Results().Text().toStdString();
+    EXPECT_GE(rejected, 1);
+    recognizer.SetIndicator(nullptr);
 }
 
 // The sample course's activator, as it pronounces it, and its commands, said by two voices, a woman's and a man's, of

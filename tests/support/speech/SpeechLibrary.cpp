@@ -178,7 +178,14 @@ int32_t Callback(HapiRes result)
     std::vector<const char*> outSyms(size_t(std::max(count, 0)) + 1);
     hapiResAllOutSyms(result, outSyms.data());
     recognition->words.clear();
+    recognition->strayMs = 0;
     for (int i = 1; i <= count; ++i) {
+        if (std::string(outSyms[size_t(i)]) == "<gb>" && !recognition->words.empty()) {
+            const char* phone = hapiDictPhoneName(library->Dictionary(), hapiResPhoneId(result, i, 1));
+            double start = 0, end = 0;
+            hapiResWordTimes(result, i, &start, &end);
+            recognition->strayMs += phone && std::string(phone) == "sil" ? 0 : end - start;
+        }
         if (IsSpecial(outSyms[size_t(i)]))
             continue;
         TScoredWord word{outSyms[size_t(i)], hapiResWordScore(result, i, HapiScoreConfidence), 0, 0, {}};

@@ -28,6 +28,7 @@ struct TRecognition
     std::vector<TScoredWord> words; // of the last final result, without sentence marks and garbage
     std::string evidence;           // what its phones' scores rest on (HapiTraceEvidence)
     int waveSamples = 0;
+    double strayMs = 0; // speech, not pauses, that the garbage model took after the first word
 };
 
 // A recording as 16-bit mono samples at a rate.
