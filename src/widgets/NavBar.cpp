@@ -96,9 +96,9 @@ const TNavBarItem* TNavBar::FindItemByID(Command id)
 
 int TNavBar::WidthAround(const TNavBarItem& item, int captionWidth) const
 {
-    const bool hasBoth = !item.Picture.IsEmpty() && !item.Caption.isEmpty();
+    // A caption keeps the spacing from the picture's place even where there is no picture.
     return item.PictureMargin.value_or(style_.DefaultPictureMargin) + item.Picture.Width() +
-           (hasBoth ? item.Spacing.value_or(style_.DefaultSpacing) : 0) + captionWidth +
+           (item.Caption.isEmpty() ? 0 : item.Spacing.value_or(style_.DefaultSpacing)) + captionWidth +
            item.CaptionMargin.value_or(style_.DefaultCaptionMargin);
 }
 

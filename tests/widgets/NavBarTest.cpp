@@ -39,6 +39,23 @@ TEST(NavBar, LinesUpVisibleItemsFromBothEdges)
     EXPECT_FALSE(IsNavItemVisible(bar, Command::Print));
 }
 
+// Picture margin, spacing, caption and caption margin, the spacing also for a caption without a picture.
+TEST(NavBar, MeasuresACaptionAfterThePicturesMarginAndSpacing)
+{
+    TNavBar bar;
+    bar.AddItem({.ID = Command::Up, .Caption = "Up", .OnMeasureText = [](const TNavBarItem&) { return 40; }});
+    bar.AddItem({.ID = Command::Help,
+                 .Caption = "?",
+                 .CaptionMargin = 2,
+                 .PictureMargin = 4,
+                 .Spacing = 1,
+                 .OnMeasureText = [](const TNavBarItem&) { return 8; }});
+    bar.AddItem({.ID = Command::Next, .CaptionMargin = 2, .PictureMargin = 4, .Spacing = 1});
+    EXPECT_EQ(bar.FindItemByID(Command::Up)->DisplayRect, (TRect{2, 2, 67, 17}));
+    EXPECT_EQ(bar.FindItemByID(Command::Help)->DisplayRect, (TRect{67, 2, 82, 17}));
+    EXPECT_EQ(bar.FindItemByID(Command::Next)->DisplayRect.Width(), 6);
+}
+
 TEST(NavBar, ShrinksOnlyWhatMayShrink)
 {
     TNavBar bar;
