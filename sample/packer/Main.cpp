@@ -140,7 +140,7 @@ void AddWebPages(const QString& sample, TContainerWriter& container)
     for (const QFileInfo& page : QDir(pages).entryInfoList({"*.HTM"}, QDir::Files))
         container.Add(page.fileName(), ReadFileBytes(page.filePath()));
     const QString sprites = sample + "/artwork/sprites/";
-    for (const char* sprite : {"bus", "taxi"})
+    for (const char* sprite : {"red-bus", "taxi"})
         container.Add(QString(sprite).toUpper() + ".SVG", ReadFileBytes(sprites + sprite + ".svg"));
 
     TZipArchive portal;

@@ -2,8 +2,10 @@
 // would: by its keys, and in the face-lift layout by the rows of the branches beside it. Each screen is photographed
 // into build/screens/, for a person to look at, and so is the web magazine that an exercise links to. Nodes that the
 // course keeps locked are opened from the stored plan. Apart from the usual desktop, the Player is tried on a small
-// screen and at scale factor two.
+// screen and at scale factor two, and in German, the language that a learner chose on an earlier day.
 
+#include "base/VekTypes.h"
+#include "base/stores/IniFileRegistry.h"
 #include "coursedata/course/UnitList.h"
 #include "platform/core/Files.h"
 #include "platform/core/Format.h"
@@ -35,14 +37,16 @@ struct TLayout
     const char* Name;
     const char* Container;
     bool HasFilterPane;
+    int ProjectID;
 };
 
-using TSetting = std::tuple<TLayout, TScreen>;
+using TSetting = std::tuple<TLayout, TScreen, TLanguage>;
 
 std::string NameOf(const TSetting& setting)
 {
-    const auto& [layout, screen] = setting;
-    return std::string(layout.Name) + screen.Name;
+    const auto& [layout, screen, language] = setting;
+    return std::string(layout.Name) + screen.Name +
+           (language == LANG_ENGLISH ? "" : "In" + LanguageName(language).toStdString());
 }
 
 void PrintTo(const TSetting& setting, std::ostream* out)
@@ -85,6 +89,7 @@ class EveryNode : public testing::TestWithParam<TSetting>
 protected:
     static const TLayout& Layout() { return std::get<TLayout>(GetParam()); }
     static const TScreen& Screen() { return std::get<TScreen>(GetParam()); }
+    static TLanguage Language() { return std::get<TLanguage>(GetParam()); }
 
     void SetUp() override
     {
@@ -93,6 +98,13 @@ protected:
         shots = BuildPath(QString::fromStdString("screens/" + NameOf(GetParam())));
         QDir(shots).removeRecursively();
         QDir().mkpath(shots);
+        // The Player starts in the language that the learner chose last in its Language menu.
+        if (Language() != LANG_ENGLISH) {
+            QDir().mkpath(DesktopPlanFolder());
+            TIniFileRegistry options(DesktopPlanFolder() + "/Registry.ini");
+            options.WriteInteger(Format("SAMPLE_1_%d", Layout().ProjectID), "TranslationLanguage", int(Language()));
+            options.UpdateFile();
+        }
     }
 
     void Launch()
@@ -212,11 +224,12 @@ protected:
         EXPECT_EQ(opened.back(), row.ID);
     }
 
-    // Closes the frame as the learner does, past the exit page.
+    // Closes the frame as the learner does, past the exit page, which is told the learner's language.
     void Close()
     {
         desktop.PressCloseBox(Frame());
-        ASSERT_TRUE(run->WaitForMessage("Netzine loaded bag:/BYE.HTM")) << run->Errors();
+        ASSERT_TRUE(run->WaitForMessage(Format("Netzine loaded bag:/BYE.HTM#%d", int(Language())).toStdString()))
+            << run->Errors();
         desktop.PressCloseBox(Frame());
         ASSERT_EQ(run->WaitForExit(), 0) << run->Errors();
         Complaints(*run);
@@ -279,14 +292,16 @@ TEST_P(EveryNode, OpensWithoutComplaintAndEndsWithASavedPlan)
     EXPECT_GE(ReadPlanRows(ReadFileBytes(DesktopPlanFolder() + "/SagiPlan.xml")).size(), rows.size());
 }
 
-const TLayout Classic{"Classic", "CLASSIC.BAG", false};
-const TLayout FaceLift{"FaceLift", "COURSE.BAG", true};
+const TLayout Classic{"Classic", "CLASSIC.BAG", false, 2};
+const TLayout FaceLift{"FaceLift", "COURSE.BAG", true, 1};
 
 INSTANTIATE_TEST_SUITE_P(SampleCourse, EveryNode,
-                         testing::Combine(testing::Values(Classic, FaceLift), testing::Values(UsualScreen)),
+                         testing::Combine(testing::Values(Classic, FaceLift), testing::Values(UsualScreen),
+                                          testing::Values(LANG_ENGLISH, LANG_GERMAN)),
                          [](const auto& info) { return NameOf(info.param); });
 
 // Each run takes a while, and one layout on each screen finds what a small or a sharp one does to the Player.
 INSTANTIATE_TEST_SUITE_P(OtherScreens, EveryNode,
-                         testing::Values(TSetting{FaceLift, SmallScreen}, TSetting{Classic, SharpScreen}),
+                         testing::Values(TSetting{FaceLift, SmallScreen, LANG_ENGLISH},
+                                         TSetting{Classic, SharpScreen, LANG_ENGLISH}),
                          [](const auto& info) { return NameOf(info.param); });

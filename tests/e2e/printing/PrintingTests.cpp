@@ -46,9 +46,9 @@ constexpr char CardsItem[] = "Print word cards";
 constexpr char BookItem[] = "Print as a book";
 
 // The way to the results of the skills check, which the check's two exercises lead to unanswered: the tiles of the
-// folders on the way and of the exercises, which a test names by their place in their folder.
-constexpr const char* WayToGrammar[] = {"Start the check", "Grammar", "Task 1"};
-constexpr char VocabularyExercise[] = "Task 1";
+// folders on the way and of the exercises.
+constexpr const char* WayToGrammar[] = {"Start the check", "Grammar", "Skills check: grammar"};
+constexpr char VocabularyExercise[] = "Skills check: vocabulary";
 constexpr int ResultsFolder = 1580;
 
 // The recognizer's start, which each screen asks for while it listens.

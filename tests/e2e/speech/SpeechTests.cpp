@@ -316,7 +316,7 @@ TEST_F(Speech, EachSpokenExerciseOfAUnitListensAndNoiseDoesNothing)
 
     Say("Vocaro, next", "Heard: Next ");
     ASSERT_EQ(run->NextNode(), AskForIt) << LastHeard();
-    SayAndSeeTheIconBlink("Vocaro, towel", "Heard: towel ");
+    SayAndSeeTheIconBlink("Vocaro, umbrella", "Heard: umbrella ");
     KeepScreen("voice-commands");
 
     // Silence, then noise: nothing is heard, no item is chosen and no command runs.
@@ -377,9 +377,9 @@ TEST_F(Speech, CalibrationMeasuresTheNoiseAndTheSpeech)
 
     // The gear of the face-lift layout, and its menu's "Audio settings".
     const QString window = desktop.FindWindow("Weekend");
+    const std::size_t said = run->Said();
     desktop.Click(window, {992, 21});
-    ASSERT_FALSE(WaitFor([] { return false; }, 500));
-    desktop.Click(window, {1041, 171});
+    desktop.ClickOnScreen(run->WaitForMenuItem("Audio settings", said).Center());
     const QString calibration = desktop.WaitForWindow("SagiSpeech");
     KeepScreen("calibration");
     desktop.Click(calibration, {306, 430});
