@@ -204,12 +204,15 @@ void Pack(const QString& sample, const QString& output, const QString& help)
     pool.AddCommentsTo(container, classic, RenderDrawing(sample + "/artwork/TUTOR.PNG.svg"));
     pool.AddPartnerVideosTo(container, classic);
 
-    // The help is a compiled file for one layout and a page for the other. "%s" stands for the Player's folder.
+    // The help is a compiled file for one layout and a page for the other, each also in German. "%s" stands for the
+    // Player's folder, and "%%s" for the short code of the learner's language: D for German. English has no file of
+    // its own, so it gets the file without a code.
     const auto helpPath = [&](const QString& file) { return "HelpPath = \"%s" + help + "/" + file + "\"\r\n"; };
     container
-        .Add(ProjectTable(project, 1, "FaceLiftStyle = \"True\"\r\nOggVideos = \"True\"\r\n" + helpPath("Help.chm")))
+        .Add(
+            ProjectTable(project, 1, "FaceLiftStyle = \"True\"\r\nOggVideos = \"True\"\r\n" + helpPath("Help_%%s.chm")))
         .Save(output + "/COURSE.BAG");
-    classic.Add(ProjectTable(project, 2, "OldStyleVideos = \"True\"\r\n" + helpPath("Help.htm")))
+    classic.Add(ProjectTable(project, 2, "OldStyleVideos = \"True\"\r\n" + helpPath("Help_%%s.htm")))
         .Save(output + "/CLASSIC.BAG");
     QDir().mkpath(output + "/Templates");
     SafeSave(output + "/Templates/London.zip", ProfileTemplate(project.Structure, project.Title));
