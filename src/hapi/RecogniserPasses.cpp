@@ -1,0 +1,336 @@
+// The recogniser's passes over a whole utterance: its cepstra, the free phones, the network and the network again
+// with its loops charged.
+#include "hapi/Recogniser.h"
+
+#include "hapi/RecogniserParts.h"
+#include "hapi/Status.h"
+
+#include <cstdio>
+#include <utility>
+
+#include <pocketsphinx.h>
+
+#include <ckd_alloc.h>
+#include <cmn.h>
+#include <fe.h>
+#include <feat.h>
+
+namespace hapi {
+
+namespace {
+
+constexpr const char* ChargedSearch = "charged";
+constexpr const char* EveryPathSearch = "every path";
+
+// The front end subtracts a running estimate of the noise from each frame. Left to run on, it would carry over what
+// the utterances before left of it, and the same saying would be heard and scored otherwise after others. Each pass
+// over an utterance starts the estimate afresh, so that its cepstra are its own sound's alone.
+void StartUtterance(fe_t* frontEnd)
+{
+    fe_start_stream(frontEnd);
+    fe_start_utt(frontEnd);
+}
+
+// The senone scores that the first pass over an utterance leaves for the passes after it. The folder holds one
+// utterance's at a time: it is emptied before the first pass and once all are done.
+class SavedScores
+{
+public:
+    explicit SavedScores(const ScoreFolder* folder) : folder_(folder)
+    {
+        if (folder_ && !folder_->Clear())
+            Fail("The folder for the utterance's senone scores is not the library's own any more", HapiErrorDecoder);
+    }
+    ~SavedScores()
+    {
+        if (file_)
+            std::fclose(file_);
+        if (folder_)
+            folder_->Clear();
+    }
+    SavedScores(const SavedScores&) = delete;
+    SavedScores& operator=(const SavedScores&) = delete;
+
+    // Those of the pass that ended last; none without a folder.
+    void TakeLast()
+    {
+        if (!folder_)
+            return;
+        file_ = folder_->OpenLast();
+        if (!file_)
+            Fail("The decoder left no senone scores", HapiErrorDecoder);
+    }
+    std::FILE* File() const { return file_; }
+
+private:
+    const ScoreFolder* folder_;
+    std::FILE* file_ = nullptr;
+};
+
+} // namespace
+
+void Recogniser::SetMean(Decoder& decoder, const std::vector<float>& mean)
+{
+    std::vector<mfcc_t> vector(mean.begin(), mean.end());
+    cmn_live_set(ps_get_feat(decoder.ps)->cmn_struct, vector.data());
+}
+
+// The mean of each coefficient over the utterance's frames, or the model's own where it has none.
+std::vector<float> Recogniser::MeanOf(const Decoder& decoder, const Cepstra& cepstra)
+{
+    std::vector<double> sum(size_t(cepstra.size), 0.0);
+    for (int f = 0; f < cepstra.frames; ++f)
+        for (int c = 0; c < cepstra.size; ++c)
+            sum[size_t(c)] += cepstra.values[size_t(f) * size_t(cepstra.size) + size_t(c)];
+    std::vector<float> mean(size_t(cepstra.size));
+    for (int c = 0; c < cepstra.size; ++c)
+        mean[size_t(c)] = cepstra.frames > 0 ? float(sum[size_t(c)] / cepstra.frames) : decoder.initialMean[size_t(c)];
+    return mean;
+}
+
+// The utterance's cepstra, as the decoder computes them for a whole utterance: in one run of the front end.
+Recogniser::Cepstra Recogniser::Features(Decoder& decoder, const std::vector<int16_t>& samples)
+{
+    fe_t* frontEnd = ps_get_fe(decoder.ps);
+    Cepstra cepstra;
+    cepstra.size = fe_get_output_size(frontEnd);
+    StartUtterance(frontEnd);
+    size_t left = samples.size();
+    int32 frames = 0;
+    fe_process_frames(frontEnd, nullptr, &left, nullptr, &frames, nullptr);
+    mfcc_t** block =
+        reinterpret_cast<mfcc_t**>(ckd_calloc_2d(size_t(frames) + 1, size_t(cepstra.size), sizeof(mfcc_t)));
+    const int16* at = samples.data();
+    int32 tail = 0;
+    if (fe_process_frames(frontEnd, &at, &left, block, &frames, nullptr) < 0)
+        frames = 0;
+    fe_end_utt(frontEnd, block[frames], &tail);
+    cepstra.frames = frames + tail;
+    cepstra.values.assign(block[0], block[0] + size_t(cepstra.frames) * size_t(cepstra.size));
+    ckd_free_2d(static_cast<void*>(block));
+    cepstra.mean = MeanOf(decoder, cepstra);
+    return cepstra;
+}
+
+// The whole utterance through the decoder's current search. The decoder normalises the features in place, so each
+// pass gets a copy of them.
+void Recogniser::Decode(Decoder& decoder, const Cepstra& cepstra)
+{
+    std::vector<mfcc_t> values(cepstra.values.begin(), cepstra.values.end());
+    std::vector<mfcc_t*> rows(size_t(cepstra.frames));
+    for (size_t f = 0; f < rows.size(); ++f)
+        rows[f] = values.data() + f * size_t(cepstra.size);
+    ps_process_cep(decoder.ps, rows.data(), cepstra.frames, FALSE, TRUE);
+}
+
+std::vector<Recogniser::Segment> Recogniser::Segments(const Decoder& decoder)
+{
+    std::vector<Segment> path;
+    for (ps_seg_t* seg = ps_seg_iter(decoder.ps); seg; seg = ps_seg_next(seg)) {
+        Segment segment;
+        segment.word = ps_seg_word(seg);
+        ps_seg_frames(seg, &segment.start, &segment.end);
+        int32 language = 0, back = 0;
+        ps_seg_prob(seg, &segment.score, &language, &back);
+        if (segment.end >= segment.start)
+            path.push_back(segment);
+    }
+    return path;
+}
+
+std::vector<Recogniser::Segment> Recogniser::Segments(const Decoder& decoder, const Network& network)
+{
+    std::vector<Segment> path = Segments(decoder);
+    // A first phone that words beginning alike share is the first phone of the word that goes on after it.
+    int next = -1;
+    for (size_t k = path.size(); k-- > 0;) {
+        const int slot = network.SlotOf(path[k].word);
+        if (slot < 0)
+            continue;
+        const int own = network.WordSlot(slot, next);
+        if (own != slot)
+            path[k].word = network.Slots()[size_t(own)].decoderWord;
+        next = own;
+    }
+    return path;
+}
+
+// The whole utterance again, start to end, through the decoder's current search: from the scores that its first
+// pass left where there are some, else from its cepstra.
+void Recogniser::DecodeAgain(Decoder& decoder, const Cepstra& cepstra, std::FILE* scores)
+{
+    if (!scores) {
+        SetMean(decoder, cepstra.mean);
+        if (ps_start_utt(decoder.ps) < 0)
+            Fail("The decoder cannot start", HapiErrorDecoder);
+        Decode(decoder, cepstra);
+        ps_end_utt(decoder.ps);
+        return;
+    }
+    if (std::fseek(scores, 0, SEEK_SET) != 0)
+        Fail("The decoder cannot read the utterance's senone scores", HapiErrorDecoder);
+    std::clearerr(scores);
+    if (ps_decode_senscr(decoder.ps, scores) != cepstra.frames)
+        Fail("The decoder cannot read the utterance's senone scores", HapiErrorDecoder);
+}
+
+// None where the decoder writes the senone scores and the disk has no room for them: the decoder cannot go on once
+// it fails to write them.
+std::optional<Recogniser::FreePhones> Recogniser::FreePhoneScores(Decoder& decoder, const Cepstra& cepstra)
+{
+    ps_decoder_t* ps = decoder.ps;
+    if (ps_set_search(ps, PhoneSearch) < 0)
+        Fail("The decoder cannot search free phones", HapiErrorDecoder);
+    SetMean(decoder, cepstra.mean);
+    if (ps_start_utt(ps) < 0)
+        Fail("The decoder cannot start", HapiErrorDecoder);
+    if (decoder.scores && !decoder.scores->Reserve(cepstra.frames)) {
+        ps_end_utt(ps);
+        return std::nullopt;
+    }
+    Decode(decoder, cepstra);
+    ps_end_utt(ps);
+    FreePhones free;
+    free.scores.assign(size_t(ps_get_n_frames(ps)) + 1, 0.0);
+    free.phones.resize(free.scores.size());
+    for (const Segment& segment : Segments(decoder)) {
+        const std::string phone = segment.word.rfind("f_", 0) == 0 ? segment.word.substr(2) : segment.word;
+        for (int f = segment.start; f <= segment.end && f < int(free.scores.size()); ++f) {
+            free.scores[size_t(f)] = double(segment.score) / (segment.end - segment.start + 1);
+            free.phones[size_t(f)] = phone;
+        }
+    }
+    return free;
+}
+
+void Recogniser::Finish(Decoder& decoder, const Network& network, const std::vector<int16_t>& samples, Result& result)
+{
+    const Cepstra cepstra = Features(decoder, samples);
+    SavedScores scores(decoder.scores.get());
+    // The free phones first: their search reaches every model that a network's can reach in the same frame, so the
+    // scores that it leaves serve the network's passes, measured from the same best senone in each frame.
+    std::optional<FreePhones> free = FreePhoneScores(decoder, cepstra);
+    Decoder* again = againDecoder_ ? &**againDecoder_ : &decoder;
+    if (free) {
+        scores.TakeLast();
+    } else {
+        again = &PlainDecoder(network);
+        free = FreePhoneScores(*again, cepstra);
+    }
+    // A decoder that writes no senone scores needs no room for them.
+    if (!free)
+        Fail("The decoder cannot score free phones", HapiErrorDecoder);
+    std::vector<Segment> path;
+    const bool complete = HearNetwork(*again, network, cepstra, scores.File(), path);
+    if (complete)
+        HearAgainChargingLoops(*again, network, cepstra, scores.File(), path);
+    sessionMean_ = cepstra.mean;
+    result.Clear();
+    if (complete || Settings().forceOut)
+        BuildResult(decoder, network, path, complete, *free, result);
+}
+
+// A decoder that writes no senone scores, with this utterance's searches.
+Decoder& Recogniser::PlainDecoder(const Network& network)
+{
+    if (!plainDecoder_)
+        plainDecoder_.emplace(model_->Borrow(Model::Plain));
+    // Its path may break off.
+    UseNetwork(**plainDecoder_, network, true, 0);
+    SetUpFreePhones(**plainDecoder_);
+    return **plainDecoder_;
+}
+
+// Whether the search, over the senone scores saved in the first pass, reached the network's end; if it did, its path.
+bool Recogniser::HearScoresAgain(Decoder& again, const char* search, const Network& network, const Cepstra& cepstra,
+                                 std::FILE* scores, std::vector<Segment>& path)
+{
+    if (ps_set_search(again.ps, search) < 0)
+        Fail("The decoder cannot start", HapiErrorDecoder);
+    DecodeAgain(again, cepstra, scores);
+    int32 score = 0;
+    if (!ps_get_hyp(again.ps, &score))
+        return false;
+    path = Segments(again, network);
+    return true;
+}
+
+// The path through the network, and whether it reached the network's end. A path that broke off is the best one in
+// the last frame, which only a search from the cepstra can tell before it ends: the scores read back end it at once.
+bool Recogniser::HearNetwork(Decoder& again, const Network& network, const Cepstra& cepstra, std::FILE* scores,
+                             std::vector<Segment>& path)
+{
+    Decoder* decoder = &again;
+    if (scores) {
+        if (HearScoresAgain(again, GrammarSearch, network, cepstra, scores, path))
+            return true;
+        // The beam measures a path against the best one in the same frame, not against what it has yet to explain:
+        // a path that reaches the end may have fallen far behind one that later could not. Where none reached it,
+        // the utterance is heard again keeping every path.
+        if (NetworkBeam() > 0) {
+            SetGrammar(again, EveryPathSearch, network, network.Searched(), 0);
+            if (HearScoresAgain(again, EveryPathSearch, network, cepstra, scores, path))
+                return true;
+        }
+        if (!Settings().forceOut)
+            return false;
+        // Not on the decoder that reads the scores back, nor on the one that writes them beside those read.
+        decoder = &PlainDecoder(network);
+    }
+    SetMean(*decoder, cepstra.mean);
+    if (ps_set_search(decoder->ps, GrammarSearch) < 0 || ps_start_utt(decoder->ps) < 0)
+        Fail("The decoder cannot start", HapiErrorDecoder);
+    Decode(*decoder, cepstra);
+    const std::vector<Segment> partial = Segments(*decoder);
+    ps_end_utt(decoder->ps);
+    int32 score = 0;
+    const bool complete = ps_get_hyp(decoder->ps, &score) != nullptr;
+    path = complete ? Segments(*decoder) : partial;
+    return complete;
+}
+
+Recogniser::Heard Recogniser::WhatWasHeard(const Network& network, const std::vector<Segment>& path) const
+{
+    Heard heard;
+    int previous = -1;
+    for (const Segment& segment : path) {
+        const int slot = network.SlotOf(segment.word);
+        if (slot < 0)
+            continue;
+        const Network::Slot& found = network.Slots()[size_t(slot)];
+        if (Visible(network.Instances()[size_t(found.instance)].outSym))
+            heard.words += network.BeginsWord(previous, slot) ? 1 : 0;
+        else
+            heard.freePhones = heard.freePhones || found.modelPhone != silencePhone_;
+        previous = slot;
+    }
+    return heard;
+}
+
+// Free phones explain any sound at least as well as the phones of a word, and a run of one or two long ones beside
+// a word said alone could take its first phones, leaving the word squeezed to its shortest over what was left: by a
+// millisecond more or less of silence before it, one saying scored 5 or 99, and another was heard as a word of
+// the list whose phones the free phones had room to take. So a word heard alone beside free phones is heard again,
+// with each run of free phones charged the loop's entry: they then take only what the words explain far worse, and
+// the words' own phones decide which word it was and where its phones lie. What that hears stands when it is
+// again one word. The first hearing leaves the free phones cheap, for they must take a stray word where a
+// command would otherwise be heard, and a saying of several words is held in place by its other words.
+void Recogniser::HearAgainChargingLoops(Decoder& decoder, const Network& network, const Cepstra& cepstra,
+                                        std::FILE* scores, std::vector<Segment>& path)
+{
+    const Heard first = WhatWasHeard(network, path);
+    if (first.words != 1 || !first.freePhones || network.LoopEntry() == 0)
+        return;
+    SetGrammar(decoder, ChargedSearch, network, network.SearchedChargingLoops(), 0);
+    if (ps_set_search(decoder.ps, ChargedSearch) < 0)
+        Fail("The decoder cannot start", HapiErrorDecoder);
+    DecodeAgain(decoder, cepstra, scores);
+    int32 score = 0;
+    if (!ps_get_hyp(decoder.ps, &score))
+        return;
+    std::vector<Segment> again = Segments(decoder, network);
+    if (WhatWasHeard(network, again).words == 1)
+        path = std::move(again);
+}
+
+} // namespace hapi
