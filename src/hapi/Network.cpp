@@ -1,28 +1,23 @@
 #include "hapi/Network.h"
 
 #include "hapi/Config.h"
-#include "hapi/Dictionary.h"
 #include "hapi/Lattice.h"
 #include "hapi/Model.h"
 #include "hapi/Status.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
-#include <deque>
-#include <limits>
 #include <map>
 #include <set>
+#include <string>
 #include <tuple>
+#include <vector>
 
 namespace hapi {
 
 namespace {
 
 std::atomic<uint64_t> nextId{1};
-constexpr int MaxDepth = 16;
-constexpr const char* WordDigits = "0123456789abcdefghijklmnopqrstuvwxyz";
-constexpr int WordBase = 36;
 
 } // namespace
 
@@ -42,142 +37,6 @@ Network::Network(const Model& model, const Dictionary& dictionary, const Lattice
     searched_ = Folded(true, false);
     apart_ = Folded(false, false);
     charged_ = Folded(true, true);
-}
-
-std::pair<int, int> Network::Expand(const Model& model, const Dictionary& dictionary, const Lattice& lattice, int depth)
-{
-    if (depth > MaxDepth)
-        Fail("The lattice \"" + lattice.Name() + "\" nests its sub-lattices too deep");
-    if (!lattice.Finalised())
-        Fail("The lattice \"" + lattice.Name() + "\" is not finalised");
-    const size_t count = size_t(lattice.NodeCount()) + 1;
-    std::vector<int> entry(count), exit(count);
-    // A node in a loop is also reached fresh, before any word of its loop was passed; from there a word or
-    // sub-lattice of the loop is entered through a transition that may charge the loop's entry, and leads on into
-    // the loop as it is.
-    std::vector<int> freshEntry(count, -1), freshExit(count, -1);
-    const std::vector<int> loops = LoopsOf(lattice);
-    for (int n = 1; n <= lattice.NodeCount(); ++n) {
-        const Lattice::Node& node = lattice.NodeAt(n);
-        const bool looped = loops[size_t(n)] >= 0;
-        entry[size_t(n)] = NewState();
-        exit[size_t(n)] = NewState();
-        if (looped) {
-            freshEntry[size_t(n)] = NewState();
-            if (node.word == HapiNullWord && !node.sub) {
-                freshExit[size_t(n)] = NewState();
-                transitions_.push_back({freshEntry[size_t(n)], freshExit[size_t(n)], -1, 0});
-            } else {
-                transitions_.push_back({freshEntry[size_t(n)], entry[size_t(n)], -1, 0, true});
-            }
-        }
-        if (node.sub) {
-            const auto [subStart, subEnd] = Expand(model, dictionary, *node.sub, depth + 1);
-            transitions_.push_back({entry[size_t(n)], subStart, -1, 0});
-            transitions_.push_back({subEnd, exit[size_t(n)], -1, 0});
-            continue;
-        }
-        if (node.word == HapiNullWord) {
-            transitions_.push_back({entry[size_t(n)], exit[size_t(n)], -1, 0});
-            continue;
-        }
-        const Word& word = dictionary.At(node.word);
-        if (word.prons.empty())
-            Fail("The word \"" + word.name + "\" has no pronunciation");
-        wordStarts_.push_back(entry[size_t(n)]);
-        for (const Pronunciation& pron : word.prons) {
-            const int instance = int(instances_.size());
-            instances_.push_back({node.word, pron.outSym, int(pron.phones.size())});
-            int from = entry[size_t(n)];
-            for (size_t k = 0; k < pron.phones.size(); ++k) {
-                const int phone = pron.phones[k];
-                if (phone > model.Phones().Count())
-                    Fail("The word \"" + word.name + "\" has a phone the acoustic model lacks");
-                const int slot = int(slots_.size());
-                const std::string& modelPhone = model.Phones().At(phone).modelName;
-                if (slotsOfPhone_.size() <= size_t(phone))
-                    slotsOfPhone_.resize(size_t(phone) + 1);
-                const int occurrence = int(slotsOfPhone_[size_t(phone)].size());
-                slotsOfPhone_[size_t(phone)].push_back(slot);
-                slots_.push_back({instance, int(k), phone, DecoderWord(occurrence, phone, model), modelPhone});
-                const int to = k + 1 == pron.phones.size() ? exit[size_t(n)] : NewState();
-                slotEnds_.push_back(to);
-                const double penalty = (k == 0 ? wordPenalty_ : 0) + (looped ? loopPenalty_ : 0);
-                transitions_.push_back({from, to, slot, penalty / languageScale_});
-                from = to;
-            }
-        }
-    }
-    for (int a = 1; a <= lattice.ArcCount(); ++a) {
-        const Lattice::Arc& arc = lattice.ArcAt(a);
-        const size_t from = size_t(arc.from), to = size_t(arc.to);
-        const bool withinLoop = loops[from] >= 0 && loops[from] == loops[to];
-        const int into = loops[to] >= 0 && !withinLoop ? freshEntry[to] : entry[to];
-        transitions_.push_back({exit[from], into, -1, arc.score});
-        if (freshExit[from] >= 0)
-            transitions_.push_back({freshExit[from], loops[to] >= 0 ? freshEntry[to] : entry[to], -1, arc.score});
-    }
-    const size_t start = size_t(lattice.Start()), end = size_t(lattice.End());
-    if (freshExit[end] >= 0)
-        transitions_.push_back({freshExit[end], exit[end], -1, 0});
-    return {loops[start] >= 0 ? freshEntry[start] : entry[start], exit[end]};
-}
-
-// For each node, the number of the loop (the strongly connected part) that it lies in, -1 when it lies in none.
-std::vector<int> Network::LoopsOf(const Lattice& lattice)
-{
-    const size_t count = size_t(lattice.NodeCount()) + 1;
-    std::vector<std::vector<int>> next(count);
-    for (int a = 1; a <= lattice.ArcCount(); ++a)
-        next[size_t(lattice.ArcAt(a).from)].push_back(lattice.ArcAt(a).to);
-    const auto reachable = [&](int from) {
-        std::vector<bool> seen(count, false);
-        std::vector<int> stack(next[size_t(from)]);
-        while (!stack.empty()) {
-            const int at = stack.back();
-            stack.pop_back();
-            if (!seen[size_t(at)]) {
-                seen[size_t(at)] = true;
-                stack.insert(stack.end(), next[size_t(at)].begin(), next[size_t(at)].end());
-            }
-        }
-        return seen;
-    };
-    std::vector<std::vector<bool>> reaches(count);
-    for (int n = 1; n <= lattice.NodeCount(); ++n)
-        reaches[size_t(n)] = reachable(n);
-    std::vector<int> loops(count, -1);
-    int loopCount = 0;
-    for (int n = 1; n <= lattice.NodeCount(); ++n) {
-        if (loops[size_t(n)] >= 0 || !reaches[size_t(n)][size_t(n)])
-            continue;
-        for (int m = n; m <= lattice.NodeCount(); ++m)
-            if (reaches[size_t(n)][size_t(m)] && reaches[size_t(m)][size_t(n)])
-                loops[size_t(m)] = loopCount;
-        ++loopCount;
-    }
-    return loops;
-}
-
-void Network::CheckReachable() const
-{
-    std::vector<std::vector<int>> next(static_cast<size_t>(states_));
-    for (const Transition& t : transitions_)
-        next[size_t(t.from)].push_back(t.to);
-    std::vector<bool> seen(static_cast<size_t>(states_));
-    std::deque<int> queue{start_};
-    seen[size_t(start_)] = true;
-    while (!queue.empty()) {
-        const int state = queue.front();
-        queue.pop_front();
-        for (const int to : next[size_t(state)])
-            if (!seen[size_t(to)]) {
-                seen[size_t(to)] = true;
-                queue.push_back(to);
-            }
-    }
-    if (!seen[size_t(final_)])
-        Fail("The lattice has no path from its start to its end");
 }
 
 Network::Graph Network::Folded(bool sharingFirstPhones, bool chargingLoops) const
@@ -638,99 +497,6 @@ bool Network::FoldBack(Graph& graph)
         return false;
     Renumber(graph, into, pause);
     return true;
-}
-
-// The decoder looks its word up by name at the end of every phone in every frame, so the name is short: "p" and the
-// phone and how many of that phone come before it in the network, in one number of digits and lower case letters.
-// Other networks use the same words again, so the decoder's dictionary grows no larger than the longest network.
-std::string Network::DecoderWord(int occurrence, int phone, const Model& model)
-{
-    std::string digits;
-    for (int64_t number = int64_t(occurrence) * (model.Phones().Count() + 1) + phone; number > 0; number /= WordBase)
-        digits.insert(digits.begin(), WordDigits[number % WordBase]);
-    return "p" + (digits.empty() ? std::string("0") : digits);
-}
-
-bool Network::BeginsWord(int previousSlot, int slot) const
-{
-    const Slot& now = slots_[size_t(slot)];
-    if (previousSlot < 0 || now.phoneIndex == 0)
-        return true;
-    const Slot& before = slots_[size_t(previousSlot)];
-    if (before.instance == now.instance)
-        return false;
-    if (now.phoneIndex != before.phoneIndex + 1)
-        return true;
-    const WordInstance& a = instances_[size_t(before.instance)];
-    const WordInstance& b = instances_[size_t(now.instance)];
-    if (a.word != b.word || a.outSym != b.outSym || a.phoneCount != b.phoneCount)
-        return true;
-    // A pronunciation's slots lie one after the other.
-    const size_t first = size_t(previousSlot - before.phoneIndex), other = size_t(slot - now.phoneIndex);
-    for (size_t k = 0; k < size_t(a.phoneCount); ++k)
-        if (slots_[first + k].phone != slots_[other + k].phone)
-            return true;
-    return false;
-}
-
-int Network::WordSlot(int slot, int nextSlot) const
-{
-    if (slot < 0 || nextSlot < 0)
-        return slot;
-    const Slot& first = slots_[size_t(slot)];
-    const Slot& next = slots_[size_t(nextSlot)];
-    if (first.phoneIndex != 0 || next.phoneIndex != 1 || first.instance == next.instance)
-        return slot;
-    // A pronunciation's slots lie one after the other.
-    const int own = nextSlot - 1;
-    return slots_[size_t(own)].phone == first.phone ? own : slot;
-}
-
-int Network::SlotOf(const std::string& decoderWord) const
-{
-    if (decoderWord.size() < 2 || decoderWord.size() > 12 || decoderWord[0] != 'p')
-        return -1;
-    int64_t number = 0;
-    for (size_t at = 1; at < decoderWord.size(); ++at) {
-        const char* digit = std::strchr(WordDigits, decoderWord[at]);
-        if (!digit || *digit == '\0')
-            return -1;
-        number = number * WordBase + (digit - WordDigits);
-    }
-    const int64_t occurrence = number / (phoneCount_ + 1), phone = number % (phoneCount_ + 1);
-    if (size_t(phone) >= slotsOfPhone_.size() || occurrence >= int64_t(slotsOfPhone_[size_t(phone)].size()))
-        return -1;
-    const int slot = slotsOfPhone_[size_t(phone)][size_t(occurrence)];
-    return slots_[size_t(slot)].decoderWord == decoderWord ? slot : -1;
-}
-
-std::vector<int> Network::RestOfWay(int state) const
-{
-    // Fewest phones first: a breadth-first search where a null transition costs nothing.
-    std::vector<std::vector<const Transition*>> next(static_cast<size_t>(states_));
-    for (const Transition& t : transitions_)
-        next[size_t(t.from)].push_back(&t);
-    std::vector<int> cost(static_cast<size_t>(states_), std::numeric_limits<int>::max());
-    std::vector<const Transition*> via(static_cast<size_t>(states_), nullptr);
-    std::deque<int> queue{state};
-    cost[size_t(state)] = 0;
-    while (!queue.empty()) {
-        const int from = queue.front();
-        queue.pop_front();
-        for (const Transition* t : next[size_t(from)]) {
-            const int step = t->slot < 0 ? 0 : 1;
-            if (cost[size_t(from)] + step < cost[size_t(t->to)]) {
-                cost[size_t(t->to)] = cost[size_t(from)] + step;
-                via[size_t(t->to)] = t;
-                step == 0 ? queue.push_front(t->to) : queue.push_back(t->to);
-            }
-        }
-    }
-    std::vector<int> slots;
-    for (int at = final_; at != state && via[size_t(at)]; at = via[size_t(at)]->from)
-        if (via[size_t(at)]->slot >= 0)
-            slots.insert(slots.begin(), via[size_t(at)]->slot);
-    return slots;
 }
 
 } // namespace hapi
