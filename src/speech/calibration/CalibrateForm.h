@@ -1,7 +1,8 @@
 // The window in which the learner sets the speaker and microphone volumes and measures the room's noise and the
 // level of the voice for the recognizer. It stays on top, waits in the notification area while hidden, and keeps the
 // measured levels in its mixer, from which the frame passes the noise level to the recognizer. The classic layout
-// and the face-lift one share this base; the frame makes one of them.
+// and the face-lift one share this base; the frame makes one of them. CalibrateVolumes.cpp holds the sliders,
+// CalibrateMeasuring.cpp the measurement and its messages, and each layout has a source of its own.
 #pragma once
 
 #include "platform/gui/Form.h"
@@ -81,6 +82,7 @@ protected:
                        QLabel* value);
     // The captions both layouts share.
     void LoadSharedTexts();
+    void MarkSliders();
     void UpdateControls();
     void UpdateControl(TVolumeControlIndex index);
     static void EnableRow(const TVolumeRow& row, bool enabled);
@@ -171,6 +173,7 @@ private:
     void CreateSpeakerGroup(QWidget* background);
     void CreateMicroGroup(QWidget* background);
     void CreateCalibrateGroup(QWidget* background);
+    QLabel* AddSliderRow(QWidget* group, int top, TVolumeControlIndex index);
 
     QWidget* HelpPaintBox = nullptr;
     QWidget* SpeakerGroupBox = nullptr;
