@@ -82,13 +82,20 @@ int main()
                 Repeated("a ", 128));
 
     // Each word stands for each other one at one wrong letter, so the search runs out long before its end.
-    for (const int words : {15, 25, 50}) {
+    const auto reportReversed = [&](int words, const std::string& name, const std::string& firstLa,
+                                    const std::string& behind) {
         const std::vector<std::string> parts = {Quoted(Repeated("le la les lu li ", words / 5))};
-        const std::string typed = Repeated("li lu les la le ", words / 5);
+        const std::string typed =
+            "li lu les " + firstLa + " le " + Repeated("li lu les la le ", words / 5 - 1) + behind;
         const TSentenceErrorInfo result = Check(ReadAnswer(parts), typed);
-        reportWorst(std::to_string(words) + " like words reversed: " + std::string(CategoryName(result.Category)) +
-                        " " + std::to_string(result.Count(ErrorKind::BadPosition)),
+        reportWorst(std::to_string(words) + " like words reversed" + name + ": " +
+                        std::string(CategoryName(result.Category)) + " " +
+                        std::to_string(result.Count(ErrorKind::BadPosition)),
                     parts, typed);
-    }
+    };
+    for (const int words : {15, 25, 50})
+        reportReversed(words, "", "la", "");
+    reportReversed(50, ", one misspelt", "lx", "");
+    reportReversed(50, ", one extra", "la", "zzz");
     return BenchmarkExitCode();
 }

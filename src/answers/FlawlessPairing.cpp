@@ -9,10 +9,35 @@ namespace {
 
 using TWordSet = std::bitset<TKorrAnswer::MaxWords>;
 
+// One typed word on a word of a right wording.
+bool IsSingle(const TMatchRec& match)
+{
+    return !match.IsKnownWrong() && match.FirstWord == match.LastWord;
+}
+
 // The blank between two typed words costs, so such a match covers one.
 bool IsFlawless(const TMatchRec& match)
 {
-    return match.Percent == 0 && !match.IsKnownWrong() && match.FirstWord == match.LastWord;
+    return match.Percent == 0 && IsSingle(match);
+}
+
+// The single matches of a typed word that cost the least.
+std::vector<TMatchRec> ClosestOf(const std::vector<TMatchRec>& matches)
+{
+    std::vector<TMatchRec> closest;
+    for (const TMatchRec& match : matches) {
+        if (!IsSingle(match) || (!closest.empty() && match.Percent > closest.front().Percent))
+            continue;
+        if (!closest.empty() && match.Percent < closest.front().Percent)
+            closest.clear();
+        closest.push_back(match);
+    }
+    return closest;
+}
+
+bool IsInversion(const TMatchRec& before, const TMatchRec& after)
+{
+    return before.Entry->ReadingOrder > after.Entry->ReadingOrder;
 }
 
 // What may come next at some place of an answer.
@@ -76,22 +101,26 @@ private:
     std::vector<TWordSet> tried_;        // by typed word
 };
 
-bool IsInversion(const TMatchRec& before, const TMatchRec& after)
-{
-    return before.Entry->ReadingOrder > after.Entry->ReadingOrder;
-}
-
-// Out of order, how the rest pairs up depends on the words already used, so this search branches. Each word first
-// tries the candidates that keep the order, then those that leave the fewest inversions from there on, the earliest
-// first: so a good pairing comes early and cuts the branches that cannot beat it.
-class TUnorderedFlawlessSearch
+// Out of order, how the rest pairs up depends on the words already used, so this search branches. Each word takes one
+// of the expected words it comes closest to, and a word that comes close to none is extra: so extra words and costs are
+// the least there can be, and the words out of order are what is left to choose by. Each word first tries the
+// candidates that keep the order, then those that leave the fewest inversions from there on, the earliest first: so a
+// good pairing comes early and cuts the branches that cannot beat it.
+class TUnorderedPairingSearch
 {
 public:
-    TUnorderedFlawlessSearch(const TKorrAnswer& answer, const TCandidates& candidates, int maxJudgements)
-        : choices_(answer), judgementsLeft_(maxJudgements), flawless_(candidates.size()), orders_(candidates.size())
+    TUnorderedPairingSearch(const TKorrAnswer& answer, const TCandidates& candidates, int maxJudgements)
+        : choices_(answer), judgementsLeft_(maxJudgements)
     {
-        for (std::size_t word = 0; word < candidates.size(); ++word)
-            std::ranges::copy_if(candidates[word], std::back_inserter(flawless_[word]), IsFlawless);
+        for (const auto& matches : candidates) {
+            if (auto closest = ClosestOf(matches); !closest.empty())
+                closest_.push_back(std::move(closest));
+        }
+        extra_ = int(candidates.size() - closest_.size());
+        orders_.resize(closest_.size());
+        CountWordsOfRecords(answer);
+        if (!HasRoomForBoundWords())
+            return;
         BuildInversionBounds();
         OrderCandidates();
         PairFrom({.Remaining = answer.Root().Counts});
@@ -101,8 +130,9 @@ public:
 
 private:
     static constexpr int Unreachable = std::numeric_limits<int>::max() / 2;
+    static constexpr int Unbound = -1;
 
-    // The words before `Word` are paired.
+    // The paired words in front of the one at `Word` have their matches.
     struct TPlace
     {
         std::size_t Word = 0;
@@ -119,18 +149,50 @@ private:
         auto operator<=>(const TRank&) const = default;
     };
 
-    std::size_t WordsLeft(std::size_t word) const { return flawless_.size() - word; }
+    std::size_t WordsLeft(std::size_t word) const { return closest_.size() - word; }
+
+    static int RecordOf(const TMatchRec& match) { return match.Entry->Word->Index; }
+
+    // A word whose closest matches all have one expected word needs one of its places in the answer. Counting those
+    // places cuts at once a branch in which a misspelt word took the place of a word that is typed right later.
+    void CountWordsOfRecords(const TKorrAnswer& answer)
+    {
+        for (const TRTAnsEntry* entry : answer.PhoneticIndex()) {
+            const auto record = std::size_t(entry->Word->Index);
+            if (record >= freePlaces_.size()) {
+                freePlaces_.resize(record + 1);
+                boundWordsLeft_.resize(record + 1);
+            }
+            ++freePlaces_[record];
+        }
+        for (const std::vector<TMatchRec>& closest : closest_) {
+            const int record = RecordOf(closest.front());
+            const bool bound =
+                std::ranges::all_of(closest, [&](const TMatchRec& match) { return RecordOf(match) == record; });
+            boundRecords_.push_back(bound ? record : Unbound);
+            boundWordsLeft_[record] += bound;
+        }
+    }
+
+    bool HasRoomForBoundWords() const
+    {
+        for (std::size_t record = 0; record < freePlaces_.size(); ++record) {
+            if (boundWordsLeft_[record] > freePlaces_[record])
+                return false;
+        }
+        return true;
+    }
 
     // The fewest inversions from a candidate to the end, if every word were free to take any of its candidates.
     void BuildInversionBounds()
     {
-        bounds_.resize(flawless_.size());
-        for (std::size_t word = flawless_.size(); word-- > 0;) {
-            for (const TMatchRec& match : flawless_[word]) {
-                const std::size_t next = match.LastWord + 1;
+        bounds_.resize(closest_.size());
+        for (std::size_t word = closest_.size(); word-- > 0;) {
+            for (const TMatchRec& match : closest_[word]) {
+                const std::size_t next = word + 1;
                 int bound = WordsLeft(next) == 0 ? 0 : Unreachable;
-                for (std::size_t index = 0; WordsLeft(next) > 0 && index < flawless_[next].size(); ++index)
-                    bound = std::min(bound, bounds_[next][index] + IsInversion(match, flawless_[next][index]));
+                for (std::size_t index = 0; WordsLeft(next) > 0 && index < closest_[next].size(); ++index)
+                    bound = std::min(bound, bounds_[next][index] + IsInversion(match, closest_[next][index]));
                 bounds_[word].push_back(bound);
             }
         }
@@ -138,19 +200,19 @@ private:
 
     void OrderCandidates()
     {
-        for (std::size_t word = 0; word < flawless_.size(); ++word) {
+        for (std::size_t word = 0; word < closest_.size(); ++word) {
             std::vector<std::size_t>& order = orders_[word];
-            order.resize(flawless_[word].size());
+            order.resize(closest_[word].size());
             std::iota(order.begin(), order.end(), 0);
             std::ranges::sort(order, {}, [&](std::size_t index) {
-                return std::pair(bounds_[word][index], flawless_[word][index].Entry->ReadingOrder);
+                return std::pair(bounds_[word][index], closest_[word][index].Entry->ReadingOrder);
             });
         }
     }
 
     bool Inverts(const TPlace& place, std::size_t index) const
     {
-        return place.Last && IsInversion(*place.Last, flawless_[place.Word][index]);
+        return place.Last && IsInversion(*place.Last, closest_[place.Word][index]);
     }
 
     void PairFrom(const TPlace& place)
@@ -170,11 +232,14 @@ private:
     void PairWith(const TPlace& place, std::size_t index)
     {
         --judgementsLeft_;
-        const TMatchRec& match = flawless_[place.Word][index];
+        const TMatchRec& match = closest_[place.Word][index];
         const TRTAnsEntry& entry = *match.Entry;
-        if (used_[entry.WordIndex] || !choices_.IsEntryAvailable(entry) || bounds_[place.Word][index] >= Unreachable)
+        const int record = RecordOf(match);
+        const int ownRecord = boundRecords_[place.Word];
+        if (used_[entry.WordIndex] || !choices_.IsEntryAvailable(entry) || bounds_[place.Word][index] >= Unreachable ||
+            freePlaces_[record] <= boundWordsLeft_[record] - (ownRecord == record))
             return;
-        TPlace next{.Word = std::size_t(match.LastWord + 1),
+        TPlace next{.Word = place.Word + 1,
                     .Inversions = place.Inversions + Inverts(place, index),
                     .Remaining = place.Remaining,
                     .Last = &match};
@@ -184,19 +249,25 @@ private:
                            std::max(0, next.Remaining.Smallest - wordsLeft)};
         if (next.Remaining.Largest >= wordsLeft && (!best_ || atBest < bestRank_)) {
             used_[entry.WordIndex] = true;
+            --freePlaces_[record];
+            if (ownRecord != Unbound)
+                --boundWordsLeft_[ownRecord];
             matches_.push_back(match);
             PairFrom(next);
             matches_.pop_back();
+            if (ownRecord != Unbound)
+                ++boundWordsLeft_[ownRecord];
+            ++freePlaces_[record];
             used_[entry.WordIndex] = false;
         }
         choices_.UndoEntryChoices(entry, decided);
     }
 
-    // As the matcher judges it, a pairing with fewer matches than missing words is none.
+    // As the matcher judges it, a pairing with fewer matches than extra or missing words is none.
     void Offer(const TPlace& place)
     {
         const TRank rank{place.Inversions, place.Remaining.Smallest};
-        if (std::ssize(matches_) >= rank.Missing && (!best_ || rank < bestRank_)) {
+        if (std::ssize(matches_) >= std::max(extra_, rank.Missing) && (!best_ || rank < bestRank_)) {
             best_ = matches_;
             bestRank_ = rank;
         }
@@ -204,9 +275,13 @@ private:
 
     TGroupChoices choices_;
     int judgementsLeft_;
-    std::vector<std::vector<TMatchRec>> flawless_; // by typed word
-    std::vector<std::vector<int>> bounds_;         // by typed word and flawless candidate
-    std::vector<std::vector<std::size_t>> orders_; // by typed word: its candidates by bound, then reading order
+    std::vector<std::vector<TMatchRec>> closest_; // of each typed word that is not extra
+    int extra_ = 0;
+    std::vector<std::vector<int>> bounds_;         // by paired word and candidate
+    std::vector<std::vector<std::size_t>> orders_; // by paired word: its candidates by bound, then reading order
+    std::vector<int> freePlaces_;                  // by word record: its entries not yet used
+    std::vector<int> boundWordsLeft_;              // by word record: the words from here on that need one of them
+    std::vector<int> boundRecords_;                // by paired word: the record it needs, if only one will do
     TWordSet used_;
     std::vector<TMatchRec> matches_;
     std::optional<std::vector<TMatchRec>> best_;
@@ -215,11 +290,11 @@ private:
 
 } // namespace
 
-std::optional<std::vector<TMatchRec>> FindFlawlessPairing(const TKorrAnswer& answer, const TCandidates& candidates,
-                                                          int maxJudgements)
+std::optional<std::vector<TMatchRec>> FindNearestPairing(const TKorrAnswer& answer, const TCandidates& candidates,
+                                                         int maxJudgements)
 {
     std::vector<TMatchRec> matches;
     if (TFlawlessSearch(answer, candidates).PairFrom(0, ContinuationsFrom(answer.Root().Head), matches))
         return matches;
-    return TUnorderedFlawlessSearch(answer, candidates, maxJudgements).Best();
+    return TUnorderedPairingSearch(answer, candidates, maxJudgements).Best();
 }

@@ -1,11 +1,12 @@
-// Finds the pairing of a sentence whose every word was typed without a fault, in whatever order.
+// Finds a pairing of a sentence whose words were typed without a fault, or nearly so, in whatever order.
 // It stands behind the matcher's search, which may have to give up before it gets there.
 #pragma once
 
 #include "answers/Candidates.h"
 
-// Every word at no cost, and no known wrong one. In order when the words allow it: found in polynomial time, and no
-// pairing ranks above it. Else, of those that the judgements reach, the one with the fewest words out of order and then
-// the fewest missing.
-std::optional<std::vector<TMatchRec>> FindFlawlessPairing(const TKorrAnswer& answer, const TCandidates& candidates,
-                                                          int maxJudgements);
+// Every word at no cost, and no known wrong one, in order when the words allow it: found in polynomial time, and no
+// pairing ranks above it. Else each word at the least cost it has, out of order if need be, and a word without any
+// match extra: of those that the judgements reach, the one with the fewest words out of order and then the fewest
+// missing.
+std::optional<std::vector<TMatchRec>> FindNearestPairing(const TKorrAnswer& answer, const TCandidates& candidates,
+                                                         int maxJudgements);

@@ -92,7 +92,7 @@ public:
         start.Score.HasFID = !answer_.FID().empty();
         Advance(start);
         if (judgementsLeft_ <= 0)
-            OfferFlawlessPairing(start);
+            OfferNearestPairing(start);
     }
 
 private:
@@ -168,16 +168,18 @@ private:
             best_ = {&answer_, {matches_.begin(), matches_.begin() + state.MatchCount}, *score};
     }
 
-    void OfferFlawlessPairing(TMatchState state)
+    void OfferNearestPairing(TMatchState state)
     {
-        auto flawless = FindFlawlessPairing(answer_, candidates_, MaxFlawlessJudgements);
-        if (!flawless)
+        auto nearest = FindNearestPairing(answer_, candidates_, MaxNearestJudgements);
+        if (!nearest)
             return;
-        matches_ = std::move(*flawless);
+        matches_ = std::move(*nearest);
         for (const TMatchRec& match : matches_) {
             choices_.ChooseEntryBranches(*match.Entry, state.Remaining);
+            state.AddExtraWords(match.FirstWord - state.NextWord);
             state.Add(match);
         }
+        state.AddExtraWords(WordsLeft(state));
         Offer(state);
     }
 

@@ -30,10 +30,11 @@ struct TMatchInfo
 
 // The search is factorial at worst. A count, unlike a time, gives the same result on every machine.
 inline constexpr int MaxJudgements = 250'000;
-// For the pairings of every word at no cost, when those judgements have run out.
-inline constexpr int MaxFlawlessJudgements = 250'000;
+// For the pairings of every word at its least cost, when those judgements have run out.
+inline constexpr int MaxNearestJudgements = 250'000;
 
 // Replaces `best` with the answer's best pairing, if that is better. When the judgements run out it is the best so
-// far, but a flawless pairing in order is never missed, and one out of order is looked for again.
+// far, but a flawless pairing in order is never missed, and one of every word at its least cost, out of order or with
+// words that match nothing, is looked for again.
 void SearchBestMatch(const TKorrAnswer& answer, const TCandidates& candidates, std::optional<TMatchInfo>& best,
                      int maxJudgements = MaxJudgements);

@@ -151,6 +151,42 @@ TEST(AnswerCheck, AnswersItemsInTheirOrderAndSkipsThoseItCannotCheck)
     EXPECT_EQ(results[1].Category, Spell);
 }
 
+// Each of these words stands for each other one at one wrong letter, which leaves the search far too many pairings. In
+// reverse, 4 words out of order are the fewest there are; one misspelt or extra word is the only one marked.
+TEST(AnswerCheck, TellsALongSentenceInTheWrongOrderByItsOrder)
+{
+    const struct
+    {
+        int Repeats;
+        const char* FirstLa; // what is typed in place of the first "la"
+        const char* Behind;
+        CheckCategory Category;
+        const char* Counters;
+        const char* Positions;
+    } cases[] = {
+        {3, "la", "", BadPosition, "Bad Position=4", "All@0+47"},
+        {5, "la", "", BadPosition, "Bad Position=4", "All@0+79"},
+        {10, "la", "", BadPosition, "Bad Position=4", "All@0+159"},
+        {3, "lx", "", Spell, "Bad Position=4 Spelling=1", "Spelling@10+2"},
+        {10, "lx", "", Spell, "Bad Position=4 Spelling=1", "Spelling@10+2"},
+        {3, "la", " zzz", Invalid, "Invalid=1 Bad Position=4", "Invalid@48+3"},
+        {10, "la", " zzz", Invalid, "Invalid=1 Bad Position=4", "Invalid@160+3"},
+    };
+    for (const auto& expected : cases) {
+        std::string answer = "le la les lu li", typed = "li lu les " + std::string(expected.FirstLa) + " le";
+        for (int repeat = 1; repeat < expected.Repeats; ++repeat) {
+            answer += " le la les lu li";
+            typed += " li lu les la le";
+        }
+        SCOPED_TRACE(typed + expected.Behind);
+        const auto result = Check(answer, typed + expected.Behind);
+        EXPECT_EQ(CategoryName(result.Category), CategoryName(expected.Category));
+        EXPECT_EQ(CountersOf(result), expected.Counters);
+        EXPECT_EQ(PositionsOf(result), expected.Positions);
+        EXPECT_EQ(result.Corrected, answer);
+    }
+}
+
 TEST(AnswerCheck, FindsTheWrongLastWordAmongManyShortOnes)
 {
     const std::string start = "je ne le lui ai pas dit et il ne me le dit pas si tu ne le lis pas de la vie ou de ";

@@ -29,6 +29,14 @@ public:
         return words.join(' ').toStdString();
     }
 
+    // With one more word, which matches none.
+    std::string WithExtraWord(const std::string& sentence)
+    {
+        QStringList words = QString::fromStdString(sentence).split(' ', Qt::SkipEmptyParts);
+        words.insert(Below(int(words.size()) + 1), "zzz");
+        return words.join(' ').toStdString();
+    }
+
     std::string Word()
     {
         static constexpr std::array words = {"le", "la", "les", "de", "du", "des", "a", "il", "elle", "lelle", "dela"};
@@ -172,14 +180,16 @@ TEST(Matcher, PrunesNothingThatAFullSearchWouldChoose)
     }
 }
 
-// Also in the wrong order, when every word is right.
+// Also in the wrong order, when every word is right, or all but one that matches none.
 TEST(Matcher, RanksARightSentenceTheSameWhenItsJudgementsRunOut)
 {
     TGenerator generator;
-    for (int round = 0; round < 1000; ++round) {
+    for (int round = 0; round < 1500; ++round) {
         const auto [text, accepted] = generator.Answer(4);
-        const bool inOrder = round % 2 == 0;
-        const std::string typedText = inOrder ? accepted : generator.Shuffled(accepted);
+        const bool inOrder = round % 3 == 0;
+        std::string typedText = inOrder ? accepted : generator.Shuffled(accepted);
+        if (round % 3 == 2)
+            typedText = generator.WithExtraWord(typedText);
         const TExerciseData data = ParseForChecking(ExerciseText(text));
         const TKorrAnswer& answer = *data.Sentences[0].CheckingAnswers[0];
         const TTypedText typed(typedText);
@@ -193,25 +203,6 @@ TEST(Matcher, RanksARightSentenceTheSameWhenItsJudgementsRunOut)
             ASSERT_EQ(bounded->Score, TMatchScore()) << text << " / " << typedText;
             ASSERT_EQ(PairsOf(bounded), PairsOf(unbounded)) << text << " / " << typedText;
         }
-    }
-}
-
-// Each of these words stands for each other one at one wrong letter, which leaves the search far too many pairings.
-TEST(Matcher, TellsALongRightSentenceInTheWrongOrderByItsOrder)
-{
-    for (const int repeats : {3, 5, 10}) {
-        QString answer, typed;
-        for (int repeat = 0; repeat < repeats; ++repeat) {
-            answer += "le la les lu li ";
-            typed += "li lu les la le ";
-        }
-        const TExerciseData data = ParseForChecking(ExerciseText(answer.toStdString()));
-        const auto result = CheckSentences({{"#01", typed.toStdString()}}, data.Sentences, EvaluationOptions).at(0);
-        EXPECT_EQ(CategoryName(result.Category), CategoryName(CheckCategory::BadPosition)) << repeats;
-        // The fewest that there are: a search without a limit finds no pairing with fewer.
-        std::array<int, ErrorKindCount> counters{};
-        counters[int(ErrorKind::BadPosition)] = 4;
-        EXPECT_EQ(result.Counters, counters) << repeats;
     }
 }
 
