@@ -8,7 +8,8 @@
 namespace {
 
 constexpr char UndefinedInCodePage = '\x81';
-constexpr TCharSet TakesNoBlankBefore = "!),./:;?\\]}\xA1\xBF";
+// The opening ¡ and ¿ keep theirs: "Hola, ¿qué tal?".
+constexpr TCharSet TakesNoBlankBefore = "!),./:;?\\]}";
 constexpr TCharSet TakesFrenchBlank = "!:;?";
 constexpr TCharSet Digits = "0123456789";
 

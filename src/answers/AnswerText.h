@@ -28,7 +28,7 @@ std::string TrimBlanks(std::string_view text);
 // Trims, and keeps only the first of every run of blanks.
 std::string CollapseBlanks(std::string_view text);
 std::string RemoveBlanks(std::string_view text);
-// Spaces the punctuation of a text whose tokens were joined by blanks.
+// Spaces the punctuation of a text whose tokens were joined by blanks: none before a closing mark.
 std::string NormalizeAnswerText(std::string_view text, TLanguage language);
 // Appends, after one blank when it is spaced and the text is not empty, and cuts at MaxAnswerLength.
 void AppendAnswerToken(std::string& text, std::string_view token, bool spaced = true);

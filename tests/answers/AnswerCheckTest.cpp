@@ -83,6 +83,8 @@ const TCase Cases[] = {
     {En, "Yes, I do.", "Yes, I, do ! ?", Punctuation, "Wrong Delimiter=2", "Wrong Delimiter@6+1 Wrong Delimiter@11+3", "Yes, I do."},
     {En, "Yes I do", "Yes; I: do", Terrific, "", "", "Yes I do"},
     {Es, "¿Dónde vives?", "Dónde vives?", Punctuation, "Missing Delimiter=1", "All@0+12", "¿Dónde vives?"},
+    {Es, "Hola, ¿qué tal?", "Hola, ¿qué tal?", Terrific, "", "", "Hola, ¿qué tal?"},
+    {Es, "Hola~¡qué bien!", "Hola qué bien", Punctuation, "Missing Delimiter=2", "All@0+13", "Hola ¡qué bien!"},
     {En, "Stop~.|!", "Stop!", Terrific, "", "", "Stop!"},
     {En, "Stop~now.|!", "Stop", Punctuation, "Missing Delimiter=1", "All@0+4", "Stop!"},
     {En, "Go~.|..~?|!", "Go. .!", Terrific, "", "", "Go..!"},
