@@ -102,10 +102,11 @@ private:
 };
 
 // Out of order, how the rest pairs up depends on the words already used, so this search branches. Each word takes one
-// of the expected words it comes closest to, and a word that comes close to none is extra: so extra words and costs are
-// the least there can be, and the words out of order are what is left to choose by. Each word first tries the
-// candidates that keep the order, then those that leave the fewest inversions from there on, the earliest first: so a
-// good pairing comes early and cuts the branches that cannot beat it.
+// of the expected words it comes closest to, and a word that comes close to none is extra: so of the pairings in which
+// each typed word stands alone, extra words and costs are the least there can be, and the words out of order are what
+// is left to choose by. Where two typed words would do better joined up for one expected word, the matcher's own search
+// has to find it. Each word first tries the candidates that keep the order, then those that leave the fewest inversions
+// from there on, the earliest first: so a good pairing comes early and cuts the branches that cannot beat it.
 class TUnorderedPairingSearch
 {
 public:
