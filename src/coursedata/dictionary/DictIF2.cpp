@@ -212,6 +212,8 @@ void TDictionaryInterface::BuildIndex()
         const QString word = entry.Word;
         if (id >= nextRunTimeID_ && id < INT_MAX)
             nextRunTimeID_ = id + 1;
+        // A card's texts under the ID of a card that is gone must not turn up on a new one.
+        ReserveUserID(id);
         if (!index_.Append(std::move(entry)))
             ShowError(Format("Duplicate entry %s (%d)!", word, id), "Error");
     }

@@ -89,7 +89,8 @@ public:
 
     // These need client data; without, GenRunTimeWordID throws and the others do nothing.
     int GenRunTimeWordID();
-    // Both throw "Duplicate Entry", and change nothing, when another entry has that word.
+    // Both throw "Duplicate Entry", and change nothing, when another entry has that word. An entry in the user range
+    // may have no word: it holds the texts and genders of a card that the learner has not named yet.
     void AddEntry(int id, const QString& article, int gender, const QString& word);
     void UpdateEntry(int id, const QString& article, int gender, const QString& word);
     void SetTranslations(int id, const QString& sentence, const TTranslations& translations, bool append = false);

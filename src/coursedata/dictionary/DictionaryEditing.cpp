@@ -77,7 +77,7 @@ void TDictionaryInterface::AddEntry(int id, const QString& article, int gender, 
 {
     if (!data_)
         return;
-    if (FindBrowseRecord(id) || FindWord(word))
+    if (FindBrowseRecord(id) || (!IsWordlessEntry(id, word) && FindWord(word)))
         RaiseDuplicateEntry();
     const int row = data_->AppendRow();
     data_->Set(row, "ID", id);
@@ -92,7 +92,8 @@ void TDictionaryInterface::UpdateEntry(int id, const QString& article, int gende
     const TDictionaryInfo* entry = data_ ? FindBrowseRecord(id) : nullptr;
     if (!entry)
         return;
-    if (const TDictionaryInfo* other = index_.FindWord(word, entry->Language); other && other != entry)
+    const TDictionaryInfo* other = IsWordlessEntry(id, word) ? nullptr : index_.FindWord(word, entry->Language);
+    if (other && other != entry)
         RaiseDuplicateEntry();
     const int row = entry->Row;
     WriteHeadword(row, article, gender, word);
@@ -132,8 +133,7 @@ void TDictionaryInterface::DeleteEntry(int id)
     const int row = entry->Row;
     index_.Delete(id);
     data_->DeleteRow(row);
-    for (TDictionaryInfo& other : index_.Entries())
-        other.Row -= other.Row > row;
+    index_.RowDeleted(row);
     modified_ = true;
 }
 
@@ -159,8 +159,11 @@ std::string TDictionaryInterface::ExportEntries(const TSortedIDList& ids) const
         return {};
     TDataSet list(data_->Columns());
     const int idColumn = data_->ColumnIndex("ID");
+    const int wordColumn = data_->ColumnIndex("WORD");
     for (int row = 0; row < data_->RowCount(); ++row) {
-        if (ids.Contains(data_->Integer(row, idColumn)))
+        const int id = data_->Integer(row, idColumn);
+        // A list is of words: a card without one stays with the plan that has it.
+        if (ids.Contains(id) && !IsWordlessEntry(id, data_->Text(row, wordColumn)))
             list.AppendRow(*data_, row);
     }
     return list.ToBytes();

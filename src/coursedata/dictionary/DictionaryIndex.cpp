@@ -32,6 +32,10 @@ bool TDictionaryBrowserList::Index(TDictionaryInfo& entry)
 {
     if (byID_.contains(entry.ID))
         return false;
+    if (entry.IsWordless()) {
+        byID_.insert(entry.ID, &entry);
+        return true;
+    }
     // One lookup both finds a namesake and makes room for this entry.
     const auto count = byWord_.size();
     TDictionaryInfo*& slot = byWord_[{entry.Word, entry.Language}];
@@ -58,14 +62,18 @@ bool TDictionaryBrowserList::Append(TDictionaryInfo entry)
         Release(*stored);
         return false;
     }
-    entries_.push_back(stored);
+    if (!stored->IsWordless())
+        entries_.push_back(stored);
     return true;
 }
 
 bool TDictionaryBrowserList::Add(TDictionaryInfo entry)
 {
+    const bool listed = !entry.IsWordless();
     if (!Append(std::move(entry)))
         return false;
+    if (!listed)
+        return true;
     const auto last = entries_.end() - 1;
     const auto place = std::upper_bound(entries_.begin(), last, *last, [](const auto* a, const auto* b) {
         const int order = WideCompareInvariant(a->Word, b->Word);
@@ -108,8 +116,16 @@ void TDictionaryBrowserList::Delete(int id)
     TDictionaryInfo* entry = FindID(id);
     if (!entry)
         return;
-    byWord_.remove({entry->Word, entry->Language});
+    if (!entry->IsWordless()) {
+        byWord_.remove({entry->Word, entry->Language});
+        std::erase(entries_, entry);
+    }
     byID_.remove(id);
-    std::erase(entries_, entry);
     Release(*entry);
+}
+
+void TDictionaryBrowserList::RowDeleted(int row)
+{
+    for (TDictionaryInfo* entry : std::as_const(byID_))
+        entry->Row -= entry->Row > row;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/VekTypes.h"
+#include "base/program/UserIDs.h"
 
 #include <QHash>
 #include <QStringView>
@@ -16,6 +17,12 @@ enum DictionaryInfoFlag : std::uint16_t
     difTrainerAudio = 16,
     difTranslated = 32
 };
+
+// The texts of a card that the learner added and has not named yet, kept under the card's own ID.
+inline bool IsWordlessEntry(int id, const QString& word)
+{
+    return word.isEmpty() && IsUserRangeID(id);
+}
 
 struct TDictionaryInfo
 {
@@ -35,6 +42,7 @@ struct TDictionaryInfo
     int Row = 0;
 
     bool HasTrainerAudio() const { return HasAudio && (InfoFlags & difTrainerAudio); }
+    bool IsWordless() const { return IsWordlessEntry(ID, Word); }
 };
 
 class TDictionaryBrowserList
@@ -44,13 +52,14 @@ public:
     TDictionaryBrowserList(TDictionaryBrowserList&&) = default;
     TDictionaryBrowserList& operator=(TDictionaryBrowserList&&) = default;
 
+    // The words, without the entries that have none.
     int Count() const { return int(entries_.size()); }
     auto Entries() const
     {
         return entries_ | std::views::transform([](const auto& entry) -> TDictionaryInfo& { return *entry; });
     }
 
-    // Null for none.
+    // Null for none. Only the first finds an entry without a word.
     TDictionaryInfo* FindID(int id) const;
     TDictionaryInfo* FindWord(const QString& word, TLanguage language) const;
 
@@ -62,6 +71,8 @@ public:
     // Room for as many appended entries, which then lie in one block.
     void Reserve(int count);
     void Delete(int id);
+    // After a row of the store has gone, the entries of the rows below it move up.
+    void RowDeleted(int row);
 
 private:
     // Refers to the word of the entry that it finds, so that the index holds no copy of it. The hash is kept, so

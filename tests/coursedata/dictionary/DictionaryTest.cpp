@@ -1,4 +1,6 @@
 #include "coursedata/dictionary/DictIF2.h"
+
+#include "base/program/UserIDs.h"
 #include "coursedata/dictionary/DictionaryScanner.h"
 #include "platform/core/Files.h"
 #include "platform/core/Paths.h"
@@ -114,6 +116,38 @@ TEST_F(Dictionary, TheLearnersWordsSurviveARestartAndADamagedFile)
     TMemoryStream stream(damaged);
     EXPECT_THROW(dictionary->LoadFromFile(stream), EDataSetError);
     EXPECT_EQ(dictionary->GenRunTimeWordID(), id + 1);
+}
+
+// The learner's card that has texts but no word yet.
+TEST_F(Dictionary, AnEntryWithoutAWordIsFoundByItsIDOnly)
+{
+    ResetUserIDs();
+    Start();
+    for (const int id : {800001, 800002}) {
+        dictionary->AddEntry(id, {}, 0, {});
+        dictionary->SetTranslations(id, QString::number(id), {"thé"});
+    }
+    // A row before them goes: they must still find their own.
+    dictionary->DeleteEntry(1);
+    EXPECT_EQ(dictionary->GetSentence(800001), "800001");
+    EXPECT_EQ(dictionary->BrowseList().Count(), 3);
+    EXPECT_FALSE(dictionary->FindWord({}));
+
+    course.Boxes.Texts.clear();
+    Start();
+    EXPECT_THAT(course.Boxes.Texts, testing::IsEmpty());
+    EXPECT_EQ(dictionary->BrowseList().Count(), 3);
+    EXPECT_EQ(dictionary->GetTranslations(800002)->Primary, "thé");
+    EXPECT_EQ(dictionary->GetSentence(800002), "800002");
+    // Their IDs stay theirs, so that no new card of the plan shows their texts.
+    EXPECT_EQ(NewUserID(), 800003);
+
+    TSortedIDList ids;
+    ids.Add(800001);
+    ids.Add(2);
+    EXPECT_EQ(TDataSet::FromBytes(dictionary->ExportEntries(ids)).RowCount(), 1);
+    dictionary->DeleteEntry(800001);
+    EXPECT_FALSE(Start().GetTranslations(800001));
 }
 
 TEST(DictionaryOfACourseWithoutOne, StartsEmptyAndKeepsTheLearnersWords)
