@@ -8,15 +8,15 @@
 
 TWordCard::TWordCard(int id) : id_(id)
 {
+    const TDictionaryInterface& dictionary = DictionaryInterface();
+    genderFlags_ = dictionary.GetGender(id);
+    ReadTexts();
     if (IsUserWord())
         return;
-    const TDictionaryInterface& dictionary = DictionaryInterface();
     headword_.Word = dictionary.GetWord(id);
     if (Settings().ArticleSupport)
         headword_.Article = CodeToArticle(dictionary.DictionaryLanguage(), dictionary.GetArticle(id));
-    genderFlags_ = dictionary.GetGender(id);
     transcription_ = dictionary.GetTranscription(id);
-    ReadTexts();
 }
 
 void TWordCard::ReadTexts()
@@ -35,6 +35,7 @@ std::optional<WordChange> TWordCard::SaveWord(const THeadword& headword, int gen
 {
     TDictionaryInterface& dictionary = DictionaryInterface();
     const TDictionaryInfo* entry = dictionary.FindWord(headword.Word);
+    const int keptAt = IsUserWord() && dictionary.FindBrowseRecord(id_) ? id_ : 0;
     WordChange change = WordChange::SameEntry;
     if (!IsUserWord()) {
         if (entry && entry->ID != id_)
@@ -42,11 +43,13 @@ std::optional<WordChange> TWordCard::SaveWord(const THeadword& headword, int gen
         dictionary.UpdateEntry(id_, headword.Article, genderFlags, headword.Word);
     } else if (entry) {
         *this = TWordCard(entry->ID);
+        keptAt_ = keptAt;
         return WordChange::ExistingEntry;
     } else {
         const int id = dictionary.GenRunTimeWordID();
         dictionary.AddEntry(id, headword.Article, genderFlags, headword.Word);
         id_ = id;
+        keptAt_ = keptAt;
         change = WordChange::NewEntry;
     }
     headword_ = headword;
@@ -63,17 +66,31 @@ QString TWordCard::WithoutReference(const QString& translation) const
     return !reference_.isEmpty() && translation.endsWith(suffix) ? translation.chopped(suffix.size()) : translation;
 }
 
-void TWordCard::SaveTranslations(const TCardTexts& texts, bool append)
+// An entry without a word, for the card's texts and genders.
+void TWordCard::KeepEntry()
 {
-    const QString primary = InsertWordIDs(WithoutReference(Trim(texts.Translation)), wordMarkers_);
-    DictionaryInterface().SetTranslations(
-        id_, Trim(texts.Sentences), {primary, Trim(texts.SecondaryTranslation), texts.TranslatedSentences}, append);
-    ReadTexts();
+    TDictionaryInterface& dictionary = DictionaryInterface();
+    if (IsUserWord() && !dictionary.FindBrowseRecord(id_))
+        dictionary.AddEntry(id_, {}, genderFlags_, {});
 }
 
-QString MakeUnusedWord(QString word)
+void TWordCard::SaveGenders(int genderFlags)
 {
-    while (DictionaryInterface().FindWord(word))
-        word += u'*';
-    return word;
+    if (!IsUserWord())
+        return;
+    KeepEntry();
+    DictionaryInterface().UpdateEntry(id_, {}, genderFlags, {});
+    genderFlags_ = genderFlags;
+}
+
+void TWordCard::SaveTranslations(const TCardTexts& texts, bool append)
+{
+    TDictionaryInterface& dictionary = DictionaryInterface();
+    KeepEntry();
+    const QString primary = InsertWordIDs(WithoutReference(Trim(texts.Translation)), wordMarkers_);
+    dictionary.SetTranslations(id_, Trim(texts.Sentences),
+                               {primary, Trim(texts.SecondaryTranslation), texts.TranslatedSentences}, append);
+    if (keptAt_ != 0)
+        dictionary.DeleteEntry(std::exchange(keptAt_, 0));
+    ReadTexts();
 }

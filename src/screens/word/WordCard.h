@@ -24,7 +24,8 @@ public:
     explicit TWordCard(int id);
 
     int ID() const { return id_; }
-    // A card that the learner has added, and that has no dictionary entry yet.
+    // A card that the learner has added, and that has no word yet. The dictionary may keep its texts and genders
+    // under its own ID.
     bool IsUserWord() const { return IsUserRangeID(id_); }
     // Such a card, or one whose entry the learner has made.
     bool IsOwnWord() const { return IsUserWord() || IsUpperRangeID(id_); }
@@ -37,11 +38,17 @@ public:
     // A user word gets an entry, or takes over the one that has its word, and with it that entry's ID.
     // No result, and no change, when any other card is given the word of another entry.
     std::optional<WordChange> SaveWord(const THeadword& headword, int genderFlags);
-    // With `append`, the entry keeps the texts that it has.
+    // A user word without a word keeps its genders, and the texts that follow, under its own ID.
+    void SaveGenders(int genderFlags);
+    // With `append`, the entry keeps the texts that it has. Texts that a user word kept under its own ID go into
+    // the entry that it has taken since.
     void SaveTranslations(const TCardTexts& texts, bool append);
+    // The texts that it kept as a user word still lie under that ID, for SaveTranslations to move.
+    bool HasTextsToMove() const { return keptAt_ != 0; }
 
 private:
     void ReadTexts();
+    void KeepEntry();
     QString WithoutReference(const QString& translation) const;
 
     int id_ = 0;
@@ -51,7 +58,6 @@ private:
     TCardTexts texts_;
     QString reference_;
     TWordIDs wordMarkers_;
+    // The user word's own ID, while its texts lie there.
+    int keptAt_ = 0;
 };
-
-// The word, with as many "*" behind it as it takes to differ from every entry.
-QString MakeUnusedWord(QString word);

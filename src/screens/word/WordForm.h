@@ -107,6 +107,8 @@ private:
     void ShowEditFrames();
     void RestoreWord();
     bool AreTextsModified();
+    bool AreGendersModified() const;
+    bool IsCardModified();
     std::optional<THeadword> EditedHeadword();
     bool SaveCard(bool openNew);
     void SaveTranslations(bool append);

@@ -69,12 +69,20 @@ std::optional<THeadword> TWordForm::EditedHeadword()
     const QString typed = Trim(WordBox.Text());
     if (WordBox.Modified() && !typed.isEmpty() && typed != card_.Headword().Text())
         return THeadword::FromText(typed, ProjectInterface().GetCourseLanguage());
-    if (!card_.IsUserWord())
-        return GenderButton.GenderFlags() != card_.GenderFlags() ? std::optional(card_.Headword()) : std::nullopt;
-    // Texts can only be kept in an entry, and an entry needs a word.
-    if (AreTextsModified())
-        return THeadword{{}, MakeUnusedWord(GetAppText(AppCaptionNew))};
-    return std::nullopt;
+    // A user word without a word keeps its genders under its own ID.
+    if (card_.IsUserWord() || !AreGendersModified())
+        return std::nullopt;
+    return card_.Headword();
+}
+
+bool TWordForm::AreGendersModified() const
+{
+    return GenderButton.GenderFlags() != card_.GenderFlags();
+}
+
+bool TWordForm::IsCardModified()
+{
+    return EditedHeadword() || AreTextsModified() || AreGendersModified();
 }
 
 bool TWordForm::SaveCard(bool openNew)
@@ -82,16 +90,16 @@ bool TWordForm::SaveCard(bool openNew)
     std::optional<WordChange> change = WordChange::None;
     if (const auto headword = EditedHeadword())
         change = card_.SaveWord(*headword, GenderButton.GenderFlags());
+    else if (AreGendersModified())
+        card_.SaveGenders(GenderButton.GenderFlags());
     if (!change) {
         RefuseWord();
         return false;
     }
     const bool wordChanged = change != WordChange::None;
-    const bool textsChanged = AreTextsModified();
-    if (textsChanged)
+    if (AreTextsModified() || card_.HasTextsToMove())
         SaveTranslations(change == WordChange::ExistingEntry);
-    if (wordChanged || textsChanged)
-        SaveDictionary();
+    SaveDictionary();
 
     Plan().UpdateWordNode(ParentID, std::exchange(ID, card_.ID()), card_.ID(), *change);
     if (!wordChanged)
@@ -124,7 +132,7 @@ void TWordForm::RefuseWord()
 // The plan's commands end a screen without asking CanLeave. Where the word is refused, the texts are still kept.
 void TWordForm::StoreNodeData()
 {
-    if ((EditedHeadword() || AreTextsModified()) && !SaveCard(false))
+    if (IsCardModified() && !SaveCard(false))
         SaveCard(false);
     TVekForm::StoreNodeData();
 }

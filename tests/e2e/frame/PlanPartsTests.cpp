@@ -132,6 +132,30 @@ protected:
         ASSERT_EQ(Run->WaitForExit(), 0) << Run->Errors();
     }
 
+    // From the start, through the learner's words, where the plan adds the first card.
+    void AddOwnCard(int& card)
+    {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        Click(Words);
+        ASSERT_EQ(Run->NextNode(), WordFolder);
+        Click(MyWordsTile);
+        ASSERT_EQ(Run->NextNode(), MyWords);
+        // The empty folder shows no tile.
+        Desktop.Xdotool({"windowactivate", "--sync", Desktop.WaitForWindow(PlanWindow)});
+        Desktop.Key("ctrl+Insert");
+        card = Run->NextNode();
+        Desktop.Xdotool({"windowactivate", "--sync", Frame()});
+    }
+
+    // The only card of the learner's words in the stored plan.
+    void StoredOwnCard(int& card)
+    {
+        const TUnitList* myWords = Stored([](TUnitList& unit) { return unit.GetID() == MyWords; });
+        ASSERT_TRUE(myWords);
+        ASSERT_EQ(myWords->Children.size(), 1u);
+        card = myWords->Children.front()->GetID();
+    }
+
     // The stored plan's node that passes the test.
     TUnitList* Stored(const std::function<bool(TUnitList&)>& test)
     {
@@ -207,26 +231,16 @@ TEST_P(PlanParts, TheQueryBuildsACourseFromTheMasterCourse)
 
 TEST_P(PlanParts, AnOwnCardLeftByClosingTheWindowKeepsItsCyrillicWord)
 {
-    Start();
-    Click(Words);
-    ASSERT_EQ(Run->NextNode(), WordFolder);
-    Click(MyWordsTile);
-    ASSERT_EQ(Run->NextNode(), MyWords);
-    // The empty folder shows no tile: the plan adds the first card.
-    Desktop.Xdotool({"windowactivate", "--sync", Desktop.WaitForWindow(PlanWindow)});
-    Desktop.Key("ctrl+Insert");
-    const int newCard = Run->NextNode();
-    Desktop.Xdotool({"windowactivate", "--sync", Frame()});
+    int newCard = 0;
+    ASSERT_NO_FATAL_FAILURE(AddOwnCard(newCard));
     EXPECT_GE(newCard, 800'000);
     Desktop.Type("дом");
     Desktop.Key("Tab");
     Desktop.Type("house");
     ASSERT_NO_FATAL_FAILURE(Close());
 
-    const TUnitList* myWords = Stored([](TUnitList& unit) { return unit.GetID() == MyWords; });
-    ASSERT_TRUE(myWords);
-    ASSERT_EQ(myWords->Children.size(), 1u);
-    const int card = myWords->Children.front()->GetID();
+    int card = 0;
+    ASSERT_NO_FATAL_FAILURE(StoredOwnCard(card));
     EXPECT_GE(card, 900'000);
     ASSERT_NO_FATAL_FAILURE(Start(card));
     End();
@@ -238,6 +252,35 @@ TEST_P(PlanParts, AnOwnCardLeftByClosingTheWindowKeepsItsCyrillicWord)
     ASSERT_TRUE(entry) << dictionary.GetWord(card).toStdString();
     EXPECT_EQ(entry->ID, card);
     EXPECT_EQ(dictionary.GetTranslations(card).value_or(TTranslations()).Primary, "house");
+}
+
+// What the card shows after the restart is what it writes into the word's entry.
+TEST_P(PlanParts, AnOwnCardWithoutAWordKeepsItsTextsUntilItGetsOne)
+{
+    int newCard = 0;
+    ASSERT_NO_FATAL_FAILURE(AddOwnCard(newCard));
+    Desktop.Key("Tab");
+    Desktop.Type("house");
+    ASSERT_NO_FATAL_FAILURE(Close());
+    {
+        TPlanCourse course(0, 3);
+        course.UseLearnersDictionary(LearnersDictionaryFolder());
+        EXPECT_EQ(course.Dictionary.BrowseList().Count(), 3);
+        EXPECT_EQ(course.Dictionary.GetTranslations(newCard).value_or(TTranslations()).Primary, "house");
+    }
+
+    ASSERT_NO_FATAL_FAILURE(Start(newCard));
+    Desktop.Type("дом");
+    ASSERT_NO_FATAL_FAILURE(Close());
+    int card = 0;
+    ASSERT_NO_FATAL_FAILURE(StoredOwnCard(card));
+    TPlanCourse course(0, 3);
+    course.UseLearnersDictionary(LearnersDictionaryFolder());
+    const TDictionaryInfo* entry = course.Dictionary.FindWord("дом");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->ID, card);
+    EXPECT_EQ(course.Dictionary.GetTranslations(card).value_or(TTranslations()).Primary, "house");
+    EXPECT_FALSE(course.Dictionary.GetTranslations(newCard));
 }
 
 namespace {

@@ -56,7 +56,10 @@ protected:
         TPlanNode& myWords = *plan.FindNodeByID(MyWords);
         plan.SelectNode(myWords.Key().ParentID, MyWords);
         plan.AddNewWord();
-        return Open(myWords.Find([](const TPlanNode& node) { return IsUserRangeID(node.ID()); })->ID());
+        int newest = 0;
+        for (const TPlanNode* word : myWords.Children())
+            newest = IsUserRangeID(word->ID()) ? std::max(newest, word->ID()) : newest;
+        return Open(newest);
     }
 
     static void Type(TCardBox& box, const QString& text)
@@ -245,13 +248,55 @@ TEST_P(WordScreen, ClosingTheWindowSavesANewCard)
     EXPECT_EQ(Open(id).TranslationBox.Text(), "сад");
 }
 
-TEST_P(WordScreen, KeepsTheTextsOfACardWithoutAWordWhenThePlanEndsTheScreen)
+TEST_P(WordScreen, KeepsTheTextsOfACardWithoutAWordUnderItsOwnID)
 {
     TWordForm& screen = OpenNewCard();
+    const int id = screen.ID;
+    const QString caption = TSagiPlan::GetNodeCaption(plan.FindNode(MyWords, id));
     Type(screen.TranslationBox, "jardin");
+    Type(screen.SentenceBox, "A garden.");
     screen.CloseWithResult(ResultCode::GoToTarget);
     stage.Result();
-    EXPECT_EQ(dictionary.GetTranslations(FrameState().CurrentNodeID).value().Primary, "jardin");
+
+    // No word is made up for it, in the dictionary or in the plan.
+    EXPECT_EQ(dictionary.BrowseList().Count(), 2);
+    ASSERT_TRUE(plan.FindNode(MyWords, id));
+    EXPECT_EQ(TSagiPlan::GetNodeCaption(plan.FindNode(MyWords, id)), caption);
+    EXPECT_FALSE(plan.FindChildByID(plan.GlobalDictionary(), id));
+
+    stage.Course.ReopenDictionary();
+    TWordForm& again = Open(id);
+    EXPECT_EQ(again.WordBox.Text(), "");
+    EXPECT_EQ(again.TranslationBox.Text(), "jardin");
+    EXPECT_EQ(again.SentenceBox.Text(), "A garden.");
+}
+
+// The texts go with the word into its new entry, or behind those of the entry that had the word.
+TEST_P(WordScreen, AWordTypedLaterTakesTheCardsTextsAlong)
+{
+    const struct
+    {
+        const char* word;
+        const char* translation;
+    } cases[] = {{"garden", "jardin"}, {"house", "maison\r\njardin"}};
+    for (const auto& [word, translation] : cases) {
+        TWordForm& unnamed = OpenNewCard();
+        const int ownID = unnamed.ID;
+        Type(unnamed.TranslationBox, "jardin");
+        ASSERT_TRUE(unnamed.CanLeave());
+        stage.Course.ReopenDictionary();
+
+        TWordForm& screen = Open(ownID);
+        Type(screen.WordBox, word);
+        ASSERT_TRUE(screen.CanLeave());
+        stage.Course.ReopenDictionary();
+        ASSERT_TRUE(dictionary.FindWord(word));
+        const int id = dictionary.FindWord(word)->ID;
+        EXPECT_EQ(screen.ID, id);
+        EXPECT_EQ(dictionary.GetTranslations(id)->Primary, QString(translation));
+        EXPECT_FALSE(dictionary.GetTranslations(ownID));
+        EXPECT_EQ(dictionary.BrowseList().Count(), 3);
+    }
 }
 
 TEST_P(WordScreen, ANewCardTakesOverAKnownEntryButAnOwnCardMayNot)
@@ -292,6 +337,14 @@ TEST_P(WordScreen, AnOwnFrenchWordHasAnArticleAndGenders)
     stage.Course.Data.OpenProject();
     stage.Course.ReopenDictionary();
     Settings().ArticleSupport = true;
+
+    // Genders without a word are kept with the card's texts.
+    TWordForm& unnamed = OpenNewCard();
+    unnamed.GenderButton.findChild<QMenu*>()->actions()[1]->trigger();
+    ASSERT_TRUE(unnamed.CanLeave());
+    stage.Course.ReopenDictionary();
+    EXPECT_EQ(Open(unnamed.ID).GenderLabel.Caption(), "m ");
+    EXPECT_EQ(dictionary.BrowseList().Count(), 2);
 
     TWordForm& screen = OpenNewCard();
     Type(screen.WordBox, "la rue");
