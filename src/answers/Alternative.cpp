@@ -126,17 +126,18 @@ private:
         }
     }
 
-    // A bracket at the very end still closes an optional part.
+    // A bracket at the very end still closes an optional part. A wording marked without a key is still a known wrong
+    // one, also as the last of an optional part: "[to:]".
     void ReadNote()
     {
         entry_.Note = RemoveBlanks(text_.substr(position_));
-        if (entry_.Note.empty())
-            entry_.Note += ':';
         position_ = text_.size();
         if (text_.ends_with(']')) {
             entry_.Note.pop_back();
             --position_;
         }
+        if (entry_.Note.empty())
+            entry_.Note += ':';
     }
 
     // Characters of the first one's kind. Punctuation also takes in the blanks between its marks, but leaves those

@@ -105,6 +105,7 @@ const TCase Cases[] = {
     {En, "He~goed: past 1|went~home", "He goed home", Specified, "Specified=1", "past1@3+4", "He went home"},
     {En, "He~[has] goed:E1|went~home", "He home", Misses, "Missing Word=1", "All@0+7", "He went home"},
     {En, "I must~[to:E2]~go", "I must to go", Specified, "Specified=1", "E2@7+2", "I must go"},
+    {En, "I must~[to:]~go", "I must to go", Specified, "Specified=1", ":@7+2", "I must go"},
     {Es, "Tengo frío&E3=Soy muy frío", "Soy muy frío", Specified, "", "All@0+12", "Tengo frío"},
     {Es, "Tengo frío&E3=Soy muy frío", "muy Soy frío", ErrorAndSpecified, "Bad Position=1", "All@0+12", "Tengo frío"},
     {En, "E4=a cut&a cat", "a cot", Spell, "Spelling=1", "Spelling@2+3", "a cat"},
