@@ -43,21 +43,52 @@ protected:
         recognizer.SetActivator("computer");
         recognizer.HookAudioPlayers(
             {&players.SndSyncPlayer, &players.SndAsyncPlayer, &players.SlowPlayer, &players.AudioPlayer, {}});
-        recognizer.OnResults = [this] { ++finalResults; };
+        recognizer.OnResults = [this] {
+            ++finalResults;
+            sayings += recognizer.Results().Count() > 0 ? 1 : 0;
+        };
         recognizer.OnError = [this](const QString& message) { errors << message; };
         recognizer.Initialize(0);
     }
 
     ~RecognizerTest() override { EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString(); }
 
-    // Speaks the file and waits for the final result of what was said. Like a learner, it first takes a breath, so
-    // that the recognizer is listening again after what it heard last.
+    // A pass runs and has taken the text, items and commands it was last given: what is said now is heard with them.
+    bool Listens() const { return recognizer.IsRecognizing() && !recognizer.IsChangePending(); }
+
+    // Speaks the file once the recognizer listens, and waits for the final result of what was said.
     bool Hear(const QString& wav)
     {
-        EXPECT_FALSE(WaitFor([] { return false; }, 1000));
+        if (!WaitFor([&] { return Listens(); }))
+            return false;
         const int before = finalResults;
         server.SpeakFile(wav);
         return WaitFor([&] { return finalResults > before && recognizer.Results().Count() > 0; }, 20'000);
+    }
+
+    // Speaks the file once the recognizer listens, and waits for the final result that follows its end. Sayings heard
+    // while it played, something heard before it or a part of it, are counted in `early`.
+    bool HearToItsEnd(const QString& wav, int& early)
+    {
+        if (!WaitFor([&] { return Listens(); }))
+            return false;
+        const int before = sayings;
+        server.SpeakFile(wav);
+        if (!WaitFor([&] { return !server.IsSpeaking(); }, 20'000))
+            return false;
+        early = sayings - before;
+        const int played = finalResults;
+        return WaitFor([&] { return finalResults > played && recognizer.Results().Count() > 0; }, 20'000);
+    }
+
+    // A pause long enough to end an utterance, then the file: an utterance that the recognizer had begun before ends
+    // first, so that what it heard of it comes as a result of its own, before the file is played to its end.
+    QString AfterAPause(const QString& wav) const
+    {
+        const QString paused = QFileInfo(wav).path() + "/paused-" + QFileInfo(wav).fileName();
+        if (!QFileInfo::exists(paused))
+            RunTool({"sox", wav, paused, "pad", "1.5"});
+        return paused;
     }
 
     int SentenceScore() const { return int(recognizer.Results().SentenceConfidence() * 100); }
@@ -90,7 +121,9 @@ protected:
     TSpeechCourse course{Words};
     TSoundPlayers players;
     TRecognizer recognizer;
+    // Partial and final results, and the final results with words.
     int finalResults = 0;
+    int sayings = 0;
     QStringList errors;
 };
 
@@ -205,7 +238,7 @@ TEST_F(RecognizerTest, AnotherPhraseAfterTheActivatorIsRejectedAndRunsNoCommand)
     recognizer.Start(true);
 
     for (const char* said : {"computer, next", "computer, what time is it"}) {
-        EXPECT_FALSE(WaitFor([] { return false; }, 1000));
+        ASSERT_TRUE(WaitFor([&] { return Listens(); }));
         const int before = statuses;
         server.SpeakFile(SpokenSentence(said, folder.Path()));
         ASSERT_TRUE(WaitFor([&] { return statuses > before; }, 20'000)) << said;
@@ -236,7 +269,7 @@ protected:
 
     std::pair<int, CommandStatus> SayFile(const QString& wav)
     {
-        EXPECT_FALSE(WaitFor([] { return false; }, 1000));
+        EXPECT_TRUE(WaitFor([&] { return Listens(); }));
         statuses.clear();
         fired.clear();
         server.SpeakFile(wav);
@@ -375,19 +408,31 @@ TEST_F(RecognizerTest, SilenceAndNoiseScoreNothingAndFireNoCommand)
     recognizer.OnCommand = [&](int tag) { commands.push_back(tag); };
     CommandStatus status = CommandStatus::NothingEvaluated;
     recognizer.OnCommandStatus = [&](int, CommandStatus heard) { status = heard; };
-    std::vector<float> sentenceScores;
+    // The scores of each final result that ran no command.
+    std::vector<std::vector<float>> sentenceScores;
     recognizer.OnResults = [&] {
         ++finalResults;
-        if (status == CommandStatus::NothingEvaluated)
+        if (status == CommandStatus::NothingEvaluated) {
+            sentenceScores.emplace_back();
             for (const FRecResEntry& entry : recognizer.Results().Entries())
-                sentenceScores.push_back(entry.Confidence);
+                sentenceScores.back().push_back(entry.Confidence);
+        }
     };
     recognizer.Start(true);
+    ASSERT_TRUE(WaitFor([&] { return Listens(); }));
 
+    // Once the sentence said after the noise and a pause is heard, the noise has been judged.
     server.Speak(Noise(22050 * 2));
-    EXPECT_FALSE(WaitFor([&] { return !commands.empty(); }, 6000));
-    for (const float score : sentenceScores)
-        EXPECT_LT(score, 0.5f);
+    ASSERT_TRUE(WaitFor([&] { return !server.IsSpeaking(); }));
+    int early = 0;
+    ASSERT_TRUE(HearToItsEnd(AfterAPause(Wav16k("goforward.raw", folder)), early));
+    EXPECT_EQ(recognizer.Results().Text(), "go forward ten meters");
+    EXPECT_TRUE(commands.empty());
+    ASSERT_FALSE(sentenceScores.empty());
+    sentenceScores.pop_back();
+    for (const std::vector<float>& scores : sentenceScores)
+        for (const float score : scores)
+            EXPECT_LT(score, 0.5f);
 }
 
 TEST_F(RecognizerTest, PlaybackPausesRecognitionWhichThenResumes)
@@ -460,11 +505,10 @@ TEST_F(RecognizerTest, WhileASoundPlaysTheMicrophoneStaysOpenAndHearsNothing)
     ASSERT_FALSE(server.IsSpeaking());
     ASSERT_TRUE(WaitFor([&] { return recognizer.IsRecognizing(); }, 2000));
     EXPECT_EQ(server.MicrophoneStreams(), 1);
-    const int heard = finalResults;
-    EXPECT_FALSE(WaitFor([&] { return finalResults > heard; }, 3000))
-        << "heard " << recognizer.Results().Text().toStdString();
-
-    ASSERT_TRUE(Hear(recording));
+    // Had it kept what it heard meanwhile, that would end in the pause before the next saying, as a result of its own.
+    int early = 0;
+    ASSERT_TRUE(HearToItsEnd(AfterAPause(recording), early));
+    EXPECT_EQ(early, 0) << "heard what was said while the sound played";
     EXPECT_EQ(recognizer.Results().Text(), "go forward ten meters");
 }
 

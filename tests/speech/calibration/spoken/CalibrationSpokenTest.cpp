@@ -61,9 +61,17 @@ void Calibrate(const std::function<void(TRecognizer&, TMixerCalibrateFormBase&)>
         return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
     };
     EXPECT_TRUE(WaitFor(waiting));
-    EXPECT_FALSE(WaitFor([&] { return !waiting() || window->CalibrateButton->isEnabled(); }, 300));
+    bool waitedThroughout = true;
     server.SpeakFile(TestRecordingWav("goforward.raw", folder));
-    ASSERT_TRUE(WaitFor([&] { return !window->NoiseText().isEmpty(); }, 60'000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            if (!window->NoiseText().isEmpty())
+                return true;
+            waitedThroughout = waitedThroughout && waiting() && !window->CalibrateButton->isEnabled();
+            return false;
+        },
+        60'000));
+    EXPECT_TRUE(waitedThroughout);
     EXPECT_TRUE(WaitFor([&] { return !waiting() && window->CalibrateButton->isEnabled(); }));
     const TMixer& mixer = window->Mixer();
     EXPECT_GE(mixer.SpeechLevel, mixer.NoiseLevel + 10) << mixer.NoiseLevel << " " << mixer.SpeechLevel;
@@ -128,7 +136,13 @@ void TakeNoInputWhileMeasuring(const char* shot)
                         return true;
                 return false;
             };
-            EXPECT_FALSE(WaitFor([&] { return !window.isVisible() || moved(); }, 100));
+            // What the input posted has been handled once a call posted after it has run.
+            bool handled = false;
+            QMetaObject::invokeMethod(
+                &window, [&] { handled = true; }, Qt::QueuedConnection);
+            EXPECT_TRUE(WaitFor([&] { return handled; }));
+            EXPECT_TRUE(window.isVisible());
+            EXPECT_FALSE(moved());
             for (int i = 0; i < sliders.size(); ++i)
                 EXPECT_EQ(sliders[i]->value(), positions[size_t(i)]) << i;
             for (int i = 0; i < boxes.size(); ++i)
