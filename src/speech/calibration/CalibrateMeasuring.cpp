@@ -2,6 +2,7 @@
 // measures, the levels it reports, and what the window says of them.
 #include "speech/calibration/CalibrateForm.h"
 
+#include "base/DebugIF.h"
 #include "base/program/AppTexts.h"
 #include "base/program/CourseSettings.h"
 #include "base/program/Messages.h"
@@ -69,6 +70,7 @@ void TMixerCalibrateFormBase::MeasurementEnded()
 
 void TMixerCalibrateFormBase::Calibrated(float noise, float speech)
 {
+    TracePoint(Format("Calibrated: noise %.1f dB, speech %.1f dB", double(noise), double(speech)).toStdString());
     mixer_->NoiseLevel = noise;
     mixer_->SpeechLevel = speech;
     UpdateLevelLabels();

@@ -384,7 +384,7 @@ TEST_F(Speech, CalibrationMeasuresTheNoiseAndTheSpeech)
     KeepScreen("calibration");
     desktop.Click(calibration, {306, 430});
     ASSERT_TRUE(WaitFor([&] { return !sound.IsSpeaking(); }, 20'000));
-    ASSERT_FALSE(WaitFor([] { return false; }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return Count("Calibrated: ") > 0; })) << run->Errors();
 
     ASSERT_EQ(run->Terminate(), 0) << run->Errors();
     const double noiseLevel = StoredLevel("NoiseLevel"), speechLevel = StoredLevel("SpeechLevel");
