@@ -87,6 +87,7 @@ void TScreenRecognizer::ItemsChanged()
 
 void TScreenRecognizer::SetItemEvent(std::function<void(int data, float confidence)> handler)
 {
+    static_assert(IScreenRecognizer::NoItem == TRecognizer::NoItem);
     recognizer_.OnItem = std::move(handler);
 }
 

@@ -183,7 +183,8 @@ public:
     // Events
     std::function<void(int tag)> OnCommand;
     std::function<void(int tag, CommandStatus status)> OnCommandStatus;
-    // -1 and 0 when no item was heard.
+    // NoItem and 0 when no item was heard.
+    static constexpr int NoItem = -1;
     std::function<void(int itemData, float score)> OnItem;
     std::function<void(const QString& text)> OnText;
     std::function<void(const QString& text)> OnPartialText;

@@ -147,7 +147,7 @@ void TRecognizer::ReportItem()
     if (itemData != 0)
         OnItem(itemData, itemScore_);
     else
-        OnItem(-1, 0);
+        OnItem(NoItem, 0);
 }
 
 void TRecognizer::KeepRecording()

@@ -38,7 +38,9 @@ public:
     virtual void ClearItems() = 0;
     // Has the recognizer take the items added so far.
     virtual void ItemsChanged() = 0;
-    // After each pass that was not a command: the data of the item heard, with a confidence from 0 to 1, or -1 and 0.
+    // After each pass that was not a command: the data of the item heard, with a confidence from 0 to 1, or NoItem
+    // and 0.
+    static constexpr int NoItem = -1;
     virtual void SetItemEvent(std::function<void(int data, float confidence)> handler) = 0;
     // Listening, or busy with a pass.
     virtual bool IsRecognizing() const = 0;

@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
+#include "screens/base/ScreenHost.h"
 
 #include <QStringList>
 
@@ -213,7 +214,7 @@ QString TConversationUnit::ItemLog() const
 
 TReaction TConversationUnit::ReactToAnswer(int item, float confidence)
 {
-    if (item == -1) {
+    if (item == IScreenRecognizer::NoItem) {
         if (hasGarbageContinue_ && !lowThreshold_)
             return {ConversationState::Continue, garbageContinueVideo_, {"Garbage Continue"}};
         return {ConversationState::None, {}, {"Nothing"}};

@@ -327,7 +327,7 @@ void TDialogForm::ItemRecognized(int item, float confidence)
 {
     constexpr float LeastConfidence = 0.4F;
     TracePoint(Format("TDialogForm.ItemRecognized %d (%d%%)", item, Round(confidence * 100.0)).toStdString());
-    if (item == -1 || confidence <= LeastConfidence)
+    if (item == IScreenRecognizer::NoItem || confidence <= LeastConfidence)
         return;
     RestartIdleTimer();
     if (interactive_) {

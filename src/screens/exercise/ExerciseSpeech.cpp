@@ -170,7 +170,7 @@ void TExerciseForm::ItemRecognized(int number, float score)
     if (!control_ || HasState({InputClosed, Finished, Disabled}))
         return;
     SendMessage(this, AppMessage::HideDictionary);
-    const int index = number == -1 ? -1 : ItemIndex(number);
+    const int index = number == IScreenRecognizer::NoItem ? -1 : ItemIndex(number);
     TVekControl* text = TextControl();
     if (!text)
         return;

@@ -22,7 +22,6 @@ namespace {
 constexpr auto BalloonTitle = "SagiSpeech";
 constexpr int BalloonMs = 15000;
 constexpr auto SpeechLevelFormat = "%f dB";
-constexpr int NoSpeechLevel = -1;
 constexpr float LevelGap = 10;
 constexpr TSize HintSize{280, 80};
 constexpr int HintGap = 8;
@@ -122,7 +121,7 @@ bool TMixerCalibrateFormBase::CheckLevels(bool balloon)
     HideMessage();
     const float noise = mixer_->NoiseLevel;
     const float speech = mixer_->SpeechLevel;
-    if (speech == NoSpeechLevel)
+    if (speech == TMixer::NoSpeechLevel)
         ShowMessageText(GetAppText(AppMsgCalibrationBad), true, balloon);
     else if (noise == 0)
         ShowMessageText(GetAppText(AppMsgCalibrationNone), false, balloon);

@@ -73,6 +73,9 @@ public:
     void LoadSettings(const IRegistryObject& store);
     void SaveSettings(IRegistryObject& store) const;
 
+    // What the recognizer reports as the speech level of a calibration that heard no speech.
+    static constexpr float NoSpeechLevel = -1;
+
     bool Disabled = false;
     QString SectionName;
     float NoiseLevel = 0;

@@ -4,6 +4,7 @@
 
 #include "coursedata/course/UnitList.h"
 #include "platform/core/Files.h"
+#include "speech/Recognizer.h"
 #include "support/common/Desktop.h"
 #include "support/common/Folders.h"
 #include "support/common/Process.h"
@@ -58,6 +59,8 @@ protected:
     }
 
     static constexpr const char* HeardPoint = "Heard: ";
+    // How the trace of what was heard ends for a voice command that was taken.
+    inline static const std::string Accepted = "(command " + std::to_string(int(CommandStatus::CommandAccepted)) + ")";
 
     // Says it and waits for the Player to have heard it, as the check point that begins so tells. A learner who is
     // not heard says it again. Meanwhile runs again and again while the learner, having spoken, waits.
@@ -320,12 +323,12 @@ TEST_F(Speech, EachSpokenExerciseOfAUnitListensAndNoiseDoesNothing)
     KeepScreen("voice-commands");
 
     // Silence, then noise: nothing is heard, no item is chosen and no command runs.
-    const int heardBefore = Count("Heard: "), acceptedBefore = Count("(command 4)");
+    const int heardBefore = Count("Heard: "), acceptedBefore = Count(Accepted);
     const size_t shownBefore = run->ShownNodes().size();
     EXPECT_FALSE(WaitFor([&] { return Count("Heard: ") > heardBefore; }, 3000)) << LastHeard();
     sound.Speak(Noise(SamplesPerSec * 2, 3));
     ASSERT_TRUE(WaitFor([&] { return !sound.IsSpeaking(); }));
-    EXPECT_FALSE(WaitFor([&] { return Count("(command 4)") > acceptedBefore; }, 8000)) << LastHeard();
+    EXPECT_FALSE(WaitFor([&] { return Count(Accepted) > acceptedBefore; }, 8000)) << LastHeard();
     EXPECT_EQ(run->ShownNodes().size(), shownBefore);
 
     ASSERT_EQ(run->Terminate(), 0) << run->Errors();

@@ -1,6 +1,7 @@
 #include "screens/conversation/ConversationUnit.h"
 
 #include "platform/core/Exceptions.h"
+#include "screens/base/ScreenHost.h"
 
 #include <gmock/gmock.h>
 
@@ -41,7 +42,7 @@ TEST(ConversationUnit, ReactsToAnAnswerByItsThreshold)
     // Once rejected, the same answer needs only half as much.
     EXPECT_THAT(unit.ReactToAnswer(2, 0.3F), Is(Continue, "tea"));
     EXPECT_THAT(unit.ReactToAnswer(2, 0.3F), Is(Garbage, "ask"));
-    EXPECT_THAT(unit.ReactToAnswer(-1, 0), Is(None, ""));
+    EXPECT_THAT(unit.ReactToAnswer(IScreenRecognizer::NoItem, 0), Is(None, ""));
     EXPECT_THAT(unit.ReactToAnswer(1, 0.9F).Log, ElementsAre("Accepted: 0 (0.90)"));
     EXPECT_THROW(unit.ReactToAnswer(4, 1), Exception);
     EXPECT_THROW(unit.ReactToAnswer(0, 1), Exception);
@@ -84,7 +85,7 @@ Loop = (Event = "#Silence|Hm" Video = "hello"))",
 Continue = (Event = "#Silence" Video = "q" Default = "True"))",
                            Lists);
     EXPECT_FALSE(only.UsesLowThreshold());
-    EXPECT_THAT(only.ReactToAnswer(-1, 0), Is(Continue, "g"));
+    EXPECT_THAT(only.ReactToAnswer(IScreenRecognizer::NoItem, 0), Is(Continue, "g"));
     EXPECT_THAT(only.ReactToSilence(), Is(Continue, "q"));
     EXPECT_EQ(only.DefaultContinueVideo(), "q");
 
@@ -93,8 +94,8 @@ Continue = (Event = "#Silence" Video = "q" Default = "True"))",
 Continue = (Event = "Yes" Video = "y"))",
                           Lists);
     EXPECT_TRUE(low.UsesLowThreshold());
-    EXPECT_THAT(low.ReactToAnswer(-1, 0), Is(None, ""));
-    EXPECT_THAT(low.ReactToAnswer(-1, 0).Log, ElementsAre("Nothing"));
+    EXPECT_THAT(low.ReactToAnswer(IScreenRecognizer::NoItem, 0), Is(None, ""));
+    EXPECT_THAT(low.ReactToAnswer(IScreenRecognizer::NoItem, 0).Log, ElementsAre("Nothing"));
     EXPECT_THAT(low.ReactToAnswer(2, 0.3F), Is(Continue, "y"));
     EXPECT_THAT(low.ReactToAnswer(2, 0.29F), Is(Continue, "g"));
 }

@@ -149,7 +149,7 @@ TEST_P(Dialogue, ChoosesTheLineThatIsSaid)
     stage.Speech.OnItem(TDialogForm::FirstWrongCode, 0.9F);
     EXPECT_FALSE(ChildOf<TErrorViewer>(form).isHidden());
     stage.Speech.OnItem(TDialogForm::RightCode, 0.4F);
-    stage.Speech.OnItem(-1, 1);
+    stage.Speech.OnItem(IScreenRecognizer::NoItem, 1);
     EXPECT_EQ(form.CurrentTrack(), 1);
 
     // The line is not heard again: the dialogue waits a moment and goes on with the next one.

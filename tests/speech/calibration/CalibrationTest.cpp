@@ -154,7 +154,7 @@ TEST(CalibrateForm, ChecksTheLevelsOnlyWhenCalibrationIsExtended)
     } cases[] = {
         {35, 44, AppMsgCalibrationLow, false},
         {35, 45, 0, true},
-        {0, -1, AppMsgCalibrationBad, false},
+        {0, TMixer::NoSpeechLevel, AppMsgCalibrationBad, false},
         {0, 50, AppMsgCalibrationNone, false},
     };
     Settings().ExtendedCalibration = true;
@@ -165,7 +165,7 @@ TEST(CalibrateForm, ChecksTheLevelsOnlyWhenCalibrationIsExtended)
         EXPECT_EQ(window->MessageText(), text ? GetAppText(text) : QString()) << noise << " " << speech;
     }
     Settings().ExtendedCalibration = false;
-    mixer.SpeechLevel = -1;
+    mixer.SpeechLevel = TMixer::NoSpeechLevel;
     EXPECT_FALSE(window->CheckLevels(false));
     EXPECT_TRUE(boxes.Texts.isEmpty());
 }
@@ -177,7 +177,7 @@ TEST(CalibrateForm, ShowsTheMeasuredLevels)
     auto window = OpenWindow<TMixerCalibrateForm>();
     TIniFileRegistry store;
     store.WriteFloat("Mixer", "NoiseLevel", 38.25);
-    store.WriteFloat("Mixer", "SpeechLevel", -1);
+    store.WriteFloat("Mixer", "SpeechLevel", TMixer::NoSpeechLevel);
     window->LoadMixerSettings(store);
     EXPECT_EQ(window->NoiseText(), Format(GetAppText(AppMsgNoiseLevel), 38.25));
     EXPECT_FLOAT_EQ(window->GetNoiseLevel(), 38.25f);

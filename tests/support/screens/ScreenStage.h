@@ -41,10 +41,10 @@ public:
     bool IsRecognizing() const override { return Running; }
 
     void Say(const QString& phrase) { OnCommand(Phrases.at(phrase)); }
-    // An item, or -1 for anything else.
+    // An item, or none for anything else.
     void Answer(const QString& text, float confidence)
     {
-        OnItem(Items.contains(text) ? Items.at(text) : -1, confidence);
+        OnItem(Items.contains(text) ? Items.at(text) : NoItem, confidence);
     }
 
     bool Running = false;
