@@ -83,7 +83,8 @@ TEST_F(Form, PreviewsKeysWhichAHookSeesOnce)
 TEST_F(Form, IsNotDestroyedUnderAMessageBox)
 {
     form->WhenNotBusy([&] { form.reset(); });
-    QTimer::singleShot(100, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+    // Runs in the box's own loop, so once the box is up.
+    QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
     EXPECT_EQ(RunMessageDialog({.Text = "Leave?", .Buttons = {{MessageButton::Yes, "Ja"}, MessageButton::No}}),
               MessageButton::No);
     EXPECT_TRUE(form);
@@ -98,7 +99,7 @@ TEST(MessageDialog, AnswersWithTheButtonClickedAndEscapeWithTheLast)
     for (const auto& [caption, answer] : {std::pair{"Try again!", MessageButton::TryAgain},
                                           {"Continue", MessageButton::Continue},
                                           {"", MessageButton::Continue}}) {
-        QTimer::singleShot(100, [caption = QString(caption)] {
+        QTimer::singleShot(0, [caption = QString(caption)] {
             QWidget* dialog = QApplication::activeModalWidget();
             for (QPushButton* button : dialog->findChildren<QPushButton*>())
                 if (!caption.isEmpty() && button->text() == caption)
