@@ -101,7 +101,7 @@ void CheckInitialised()
 template <class Action>
 int32_t Call(Action action)
 {
-    return Guarded<int32_t>(-1, [&] {
+    return Guarded<int32_t>(HapiFailed, [&] {
         if constexpr (std::is_void_v<decltype(action())>) {
             action();
             return int32_t(0);

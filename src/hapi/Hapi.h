@@ -28,6 +28,7 @@ typedef struct HapiResObject* HapiRes;
 
 enum
 {
+    HapiFailed = -1,          // what a failing call answers; any negative answer is a failure
     HapiStatusSize = 16385,   // the buffer that hapiCurrentStatus fills, with its terminating zero
     HapiObjectKind = 13,      // the kind of network and recogniser objects
     HapiRecMode = 2,          // the mode of recogniser objects

@@ -42,7 +42,7 @@ extern "C" void* DriverCurrent(HapiDriverStatus*, void*)
 extern "C" int32_t DriverIsCapturing(HapiDriverStatus*, void* driver)
 {
     TMicAudioDriver* mic = DriverOf(driver);
-    return mic ? mic->IsCapturing() : 0;
+    return mic ? mic->IsCapturing() : TMicAudioDriver::NotCapturing;
 }
 
 extern "C" int32_t DriverStart(HapiDriverStatus* status, void* driver)
@@ -238,7 +238,7 @@ int TMicAudioDriver::NumSamples() const
 int TMicAudioDriver::IsCapturing() const
 {
     const std::lock_guard lock(lock_);
-    return open_ && !Stopped ? -1 : 0;
+    return open_ && !Stopped ? Capturing : NotCapturing;
 }
 
 void TMicAudioDriver::ResetRecording()

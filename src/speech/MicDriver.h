@@ -39,7 +39,9 @@ public:
     int GetSamples(void* buffer, int count);
     // 0 when stopped, else -(buffered + 1).
     int NumSamples() const;
-    // -1 while open and not stopped.
+    // Capturing while open and not stopped, else NotCapturing.
+    static constexpr int Capturing = -1;
+    static constexpr int NotCapturing = 0;
     int IsCapturing() const;
 
     void SetRecordWave(bool on) { recordWave_ = on; }

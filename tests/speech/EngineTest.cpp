@@ -396,7 +396,7 @@ struct TFailingRecognition
             return Real(rec, net, coder, final, interval, partial, callback);
         while (!Fail)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return -1;
+        return HapiFailed;
     }
 
     static inline std::atomic<bool> Entered, Fail;
@@ -548,7 +548,7 @@ TEST_F(EngineTest, AFailedCalibrationReachesTheLearner)
     procedures.Calibration = [&](float, float) { ++measured; };
     engine.InstallRecognizerProcs(procedures);
     const TReplacedEntries failing([](THapiEntryPoints& entries) {
-        entries.hapiCoderCalibrateSpeech = [](HapiCoder, HapiCalibration*) { return int32_t(-1); };
+        entries.hapiCoderCalibrateSpeech = [](HapiCoder, HapiCalibration*) { return int32_t(HapiFailed); };
     });
     bool done = false;
 

@@ -40,7 +40,7 @@ TEST(MicAudioDriver, HandsOutWhatTheMicrophoneHearsAndMeasuresIt)
     driver.OnLevel = [&](float level) { heardLevel = level; };
     driver.SetRecordWave(true);
     ASSERT_TRUE(driver.Start());
-    EXPECT_EQ(driver.IsCapturing(), -1);
+    EXPECT_EQ(driver.IsCapturing(), TMicAudioDriver::Capturing);
     EXPECT_THROW(driver.Start(), ERecognizer);
 
     server.Speak(Tone(440, 1500));
@@ -51,7 +51,7 @@ TEST(MicAudioDriver, HandsOutWhatTheMicrophoneHearsAndMeasuresIt)
     EXPECT_LT(driver.NumSamples(), 0);
 
     driver.Stop();
-    EXPECT_EQ(driver.IsCapturing(), 0);
+    EXPECT_EQ(driver.IsCapturing(), TMicAudioDriver::NotCapturing);
     EXPECT_EQ(driver.NumSamples(), 0);
     EXPECT_EQ(driver.Level(), 0.0f);
     const auto recording = driver.TakeRecording();
@@ -106,7 +106,7 @@ TEST(MicAudioDriver, AStopFromTheReaderDropsTheBufferAtItsNextStart)
     std::async(std::launch::async, [&] {
         driver.ReaderThreadId = std::this_thread::get_id();
         driver.Stop();
-        EXPECT_EQ(driver.IsCapturing(), -1) << "the device stays open";
+        EXPECT_EQ(driver.IsCapturing(), TMicAudioDriver::Capturing) << "the device stays open";
         driver.Start();
         EXPECT_GT(driver.NumSamples(), -22050);
         std::vector<int16_t> samples(100);

@@ -544,7 +544,7 @@ TEST_F(RecognizerTest, EachFailedCalibrationIsReported)
 {
     const THapiEntryPoints real = Hapi();
     const_cast<THapiEntryPoints&>(Hapi()).hapiCoderCalibrateSpeech = [](HapiCoder, HapiCalibration*) {
-        return int32_t(-1);
+        return int32_t(HapiFailed);
     };
     for (int attempt = 1; attempt <= 2; ++attempt) {
         bool measured = false;
