@@ -137,6 +137,17 @@ void Network::DropPausesPassedOn(Graph& graph)
     std::erase_if(graph.wordStarts, passedOn);
 }
 
+// The phones of the word that holds the slot, each followed by a blank.
+std::string Network::WordPhones(size_t slot) const
+{
+    const int instance = slots_[slot].instance;
+    std::string phones;
+    for (size_t other = slot - size_t(slots_[slot].phoneIndex);
+         other < slots_.size() && slots_[other].instance == instance; ++other)
+        phones += std::to_string(slots_[other].phone) + " ";
+    return phones;
+}
+
 // What each transition is, as a number: null and its cost (and whether it enters a loop), or the phone of a word and
 // its cost.
 std::vector<int> Network::Kinds(const Graph& graph) const
@@ -150,10 +161,7 @@ std::vector<int> Network::Kinds(const Graph& graph) const
         if (t.slot >= 0) {
             const Slot& slot = slots_[size_t(t.slot)];
             const WordInstance& instance = instances_[size_t(slot.instance)];
-            std::string phones;
-            for (size_t other = size_t(t.slot) - size_t(slot.phoneIndex);
-                 other < slots_.size() && slots_[other].instance == slot.instance; ++other)
-                phones += std::to_string(slots_[other].phone) + " ";
+            const std::string phones = WordPhones(size_t(t.slot));
             key = {instance.word, instance.outSym, slot.phoneIndex, slot.phone, phones, t.logp, false, t.moved};
         }
         kind[i] = kinds.emplace(key, int(kinds.size())).first->second;
@@ -403,10 +411,7 @@ void Network::MergeAlike(Graph& graph, bool sharingFirstPhones) const
         if (t.slot >= 0) {
             const Slot& slot = slots_[size_t(t.slot)];
             const WordInstance& instance = instances_[size_t(slot.instance)];
-            std::string phones;
-            for (size_t other = size_t(t.slot) - size_t(slot.phoneIndex);
-                 other < slots_.size() && slots_[other].instance == slot.instance; ++other)
-                phones += std::to_string(slots_[other].phone) + " ";
+            const std::string phones = WordPhones(size_t(t.slot));
             key = {instance.word, instance.outSym, slot.phoneIndex, slot.phone, phones, t.logp, false};
             if (sharingFirstPhones && slot.phoneIndex == 0 && instance.phoneCount > 1)
                 key = {-1, "", 0, slot.phone, "", t.logp, false};

@@ -105,6 +105,7 @@ private:
     static std::vector<int> AlikeStates(const Graph& graph, const std::vector<int>& kind,
                                         const std::vector<bool>& pause, Direction direction, size_t& groups);
     std::vector<int> Kinds(const Graph& graph) const;
+    std::string WordPhones(size_t slot) const;
     static void Renumber(Graph& graph, const std::vector<int>& into, const std::vector<bool>& pause);
     static std::vector<int> LoopsOf(const Lattice& lattice);
 
