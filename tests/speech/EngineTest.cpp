@@ -2,6 +2,8 @@
 
 #include "base/DebugIF.h"
 #include "coursedata/container/Bag.h"
+#include "platform/core/Format.h"
+#include "platform/core/MessageBox.h"
 #include "speech/Engine.h"
 #include "speech/MicDriver.h"
 #include "support/common/Folders.h"
@@ -9,10 +11,13 @@
 #include "support/containers/TableWriter.h"
 #include "support/sound/SoundServer.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -178,6 +183,17 @@ TEST_F(EngineTest, EnablesCommandsOnlyWithAnActivatorAndACommandAndRebuildsTheMa
     const int before = rebuilds;
     vocaro.SetActivator("computer");
     EXPECT_EQ(rebuilds, before);
+
+    // A word that cannot be said leaves no activator, and the learner is told.
+    QStringList boxes;
+    const TMessageBoxHandler shown = SetMessageBoxHandler([&boxes](const TMessageBox& box) {
+        boxes << box.Text;
+        return MessageButton::Ok;
+    });
+    vocaro.SetActivator("unpronounceable");
+    SetMessageBoxHandler(shown);
+    EXPECT_EQ(vocaro.GetActivator(), "");
+    EXPECT_EQ(boxes, QStringList{"Activator name 'unpronounceable' is not in Dictionary"});
 }
 
 // A single pass ends with its one utterance: the notification at its end tells how that was judged as a command.
@@ -377,6 +393,93 @@ TEST_F(EngineTest, JudgesACommandByTheMeanOfItsWordsAndTheStraySpeechBesideIt)
         EXPECT_EQ(int(vocaro.Status.load()), int(cases[i].status)) << "case " << i;
         EXPECT_FLOAT_EQ(vocaro.CommandScore, cases[i].score) << "case " << i;
     }
+
+    // Without the activator nothing is judged; with it but no command after it, only the activator is.
+    const TWord start{"<s>", Id("<s>"), 0, 300};
+    const TWord end{"</s>", Id("</s>"), 3000, 3100};
+    const TWord go{"go", Id("go"), 700, 1000, speech, 0.9f};
+    const struct
+    {
+        std::vector<TWord> words;
+        bool taken;
+        VocaroStatus status;
+    } unmatched[] = {
+        {{start, forward, end}, false, VocaroStatus::NothingEvaluated},
+        {saying(0.9f, {go}), true, VocaroStatus::NothingEvaluated},
+        {saying(0.3f, {go}), true, VocaroStatus::ActivatorRejected},
+    };
+    for (size_t i = 0; i < std::size(unmatched); ++i) {
+        const TScriptedResult result(unmatched[i].words);
+        TRecognitionResults results;
+        EXPECT_EQ(vocaro.CheckCommand(result.Handle(), results), unmatched[i].taken) << "case " << i;
+        EXPECT_EQ(vocaro.MatchedCommand, -1) << "case " << i;
+        EXPECT_EQ(int(vocaro.Status.load()), int(unmatched[i].status)) << "case " << i;
+    }
+
+    // An ignored word matches its command, but counts for nothing.
+    vocaro.AddIgnoredWord("forward");
+    const TScriptedResult result(saying(0.9f, {forward}));
+    TRecognitionResults results;
+    EXPECT_TRUE(vocaro.CheckCommand(result.Handle(), results));
+    EXPECT_EQ(vocaro.MatchedCommand, 1);
+    EXPECT_EQ(int(vocaro.Status.load()), int(VocaroStatus::NoCommandWord));
+    EXPECT_EQ(vocaro.CommandScore, 0);
+    EXPECT_EQ(results.Count(), 0);
+    EXPECT_EQ(vocaro.RecognisedText, "computer, forward ");
+}
+
+// The lattice as the library is given it: each arc's ends, by their words, and its score where one is set.
+class TRecordedArcs
+{
+public:
+    TRecordedArcs() : real_(Hapi())
+    {
+        Arcs.clear();
+        Real = real_;
+        auto& entries = const_cast<THapiEntryPoints&>(Hapi());
+        entries.hapiLatAddArc = [](HapiLat lat, int32_t from, int32_t to) {
+            const int32_t arc = Real.hapiLatAddArc(lat, from, to);
+            Arcs[{lat, arc}] = {from, to, 0};
+            return arc;
+        };
+        entries.hapiLatArcScore = [](HapiLat lat, int32_t arc, int32_t kind, float score) {
+            std::get<2>(Arcs[{lat, arc}]) = score;
+            return Real.hapiLatArcScore(lat, arc, kind, score);
+        };
+    }
+    ~TRecordedArcs() { const_cast<THapiEntryPoints&>(Hapi()) = real_; }
+
+    static QStringList Of(const TCustomNetwork& network)
+    {
+        std::map<int, QString> names;
+        for (const auto& node : network.Nodes())
+            names[node->LatticeNode] = node->SubNetwork ? node->SubNetwork->Name() : node->Word;
+        QStringList arcs;
+        for (const auto& [key, arc] : Arcs)
+            if (key.first == network.Lattice())
+                arcs << Format("%s>%s %g", names[std::get<0>(arc)], names[std::get<1>(arc)], std::get<2>(arc));
+        return arcs;
+    }
+
+    static inline std::map<std::pair<HapiLat, int32_t>, std::tuple<int32_t, int32_t, float>> Arcs;
+    static inline THapiEntryPoints Real;
+    THapiEntryPoints real_;
+};
+
+// A sentence that may end early has a way to its end from every word on; one whose first word may be left out has a
+// costly way past it.
+TEST_F(EngineTest, ASentenceMayEndEarlyAndGoWithoutItsFirstWord)
+{
+    const TRecordedArcs recorded;
+    TMainNetwork& main = engine.MainNetwork();
+    main.Clear();
+    main.AddSentence("go forward ten", true, true);
+    ASSERT_EQ(main.Update(), BuildStatus::Rebuilt);
+    EXPECT_THAT(TRecordedArcs::Of(main),
+                testing::UnorderedElementsAre("<s>>Garbage 0", "Garbage>!NULL 0", "!NULL>go 0", "!NULL>forward -9",
+                                              "go>forward 0", "go></s> -1", "forward>ten 0", "forward></s> -1",
+                                              "ten>!NULL 0", "ten></s> -1", "!NULL>Garbage 0", "Garbage></s> 0"));
+    EXPECT_EQ(main.ExpectedFirstWord(), Id("go"));
 }
 
 struct TFailingRecognition

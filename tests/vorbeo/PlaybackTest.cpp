@@ -62,10 +62,10 @@ protected:
             EXPECT_TRUE(WaitFor([&] { return Vorbeo_Close(handle) == VorbeoNoSuchPlayer; }));
     }
 
-    VorbeoHandle Open(std::string clip, const char* name = "clip", int audioOnlyChunk = 0)
+    VorbeoHandle Open(std::string clip, const char* name = "clip", int audioOnlyChunk = 0, VorbeoHandle previous = 0)
     {
         clips_.push_back(std::move(clip));
-        const VorbeoHandle handle = handles_.emplace_back(Vorbeo_Open(name, 0, audioOnlyChunk, 1, 0));
+        const VorbeoHandle handle = handles_.emplace_back(Vorbeo_Open(name, 0, audioOnlyChunk, 1, previous));
         const VorbeoWindow window{.Present = [](void*, const VorbeoPicture* picture) {
             const std::scoped_lock lock(Host->mutex_);
             Host->record_.Pictures.emplace_back(picture->Pixels, picture->Pixels + picture->Width * picture->Height);
@@ -149,17 +149,35 @@ TEST_F(Playback, RefusesWhatItCannotDo)
         EXPECT_EQ(Open(clip) != 0, count <= 10);
 }
 
+// The buffers hold a frame period of sound, rounded up to whole samples, or 80 ms of stereo without pictures.
 TEST_F(Playback, DescribesTheStream)
 {
-    const VorbeoHandle handle =
-        Open(OggClip({.Seconds = 2, .Options = "-metadata:s:v maxTheoraPages=5 -page_duration 1"}));
+    const struct
+    {
+        TClip clip;
+        int audioOnlyChunk;
+        std::array<int, 8> buffers;
+    } cases[] = {
+        {{.Seconds = 2, .Options = "-metadata:s:v maxTheoraPages=5 -page_duration 1"},
+         0,
+         {4096, 16, 40, 0, 1764, 8, 160 * 120 * 3, 8}},
+        {{.Picture = "testsrc2=s=112x96:r=15", .Sound = "sine=440:r=44100", .Options = "-ac 1"},
+         0,
+         {4096, 16, 16, 0, 5910, 4, 112 * 96 * 3, 2}},
+        {{.Options = "-c:a libspeex -ar 16000"}, 0, {4096, 2, 2, 0, 1280, 8, 160 * 120 * 3, 8}},
+        {{}, 7000, {7000, 3, 0, 0, 7056, 2, 0, 2}},
+    };
+    std::vector<VorbeoHandle> handles;
+    for (const auto& [clip, audioOnlyChunk, expected] : cases) {
+        BufferConfig buffers{};
+        Vorbeo_GetBufferConfig(handles.emplace_back(Open(OggClip(clip), "clip", audioOnlyChunk)), &buffers);
+        EXPECT_THAT((std::bit_cast<std::array<int, 8>>(buffers)), ElementsAreArray(expected))
+            << clip.Picture.toStdString();
+    }
     VideoConfig video;
-    BufferConfig buffers{};
-    Vorbeo_GetVideoConfig(handle, &video);
-    Vorbeo_GetBufferConfig(handle, &buffers);
+    Vorbeo_GetVideoConfig(handles[0], &video);
     EXPECT_THAT((std::vector<int>{+video.Width, +video.Height, +video.FramePeriod, +video.Length}),
                 ElementsAre(160, 120, 40, 50));
-    EXPECT_THAT((std::bit_cast<std::array<int, 8>>(buffers)), ElementsAre(4096, 16, 40, 0, 1764, 8, 160 * 120 * 3, 8));
 }
 
 TEST_F(Playback, FindsTheLengthWhereverTheLastPageStarts)
@@ -167,7 +185,9 @@ TEST_F(Playback, FindsTheLengthWhereverTheLastPageStarts)
     const std::string tiny = OggClip({.Picture = "testsrc2=s=32x24:r=25", .Sound = "", .Seconds = 0.4});
     ASSERT_LT(tiny.size(), 5000U);
     const std::string onePage = OggClip({.Sound = "", .Seconds = 2, .Options = "-g 100 -page_duration 10000000"});
-    for (const auto& [clip, frames] : {std::pair(tiny, 10), {onePage, 50}}) {
+    // Where the sound goes on after the last picture, its last page tells the clip's length.
+    const std::string longerSound = OggClip({.Picture = "testsrc2=s=160x120:r=25:d=0.5", .Seconds = 1});
+    for (const auto& [clip, frames] : {std::pair(tiny, 10), {onePage, 50}, {longerSound, 25}}) {
         VideoConfig video{};
         Vorbeo_GetVideoConfig(Open(clip), &video);
         EXPECT_EQ(+video.Length, frames) << clip.size() << " bytes";
@@ -241,23 +261,30 @@ TEST_F(Playback, CatchesUpWithTheSoundByASingleKeyJump)
     EXPECT_THAT(shown, AllOf(Gt(15), Lt(100)));
 }
 
+// The first picture after a seek is that of the frame sought, between key frames, on one, at the start or past the end.
 TEST_F(Playback, SeeksToAFrameBetweenKeyFrames)
 {
-    const std::string clip = OggClip({.Seconds = 2});
-    const VorbeoHandle handle = Open(clip);
-    Vorbeo_Prepare(handle, 0);
-    ASSERT_TRUE(Reaches(handle, StateReady));
-    ASSERT_EQ(Vorbeo_SeekToFrame(handle, 43), VorbeoOk);
-    ASSERT_TRUE(Reaches(handle, StateReady));
-    Vorbeo_Play(handle);
-    ASSERT_TRUE(Reaches(handle, StateStopped));
-
+    const std::string clip = OggClip({.Seconds = 2, .Options = "-g 10"});
     const std::string reference = ReferenceFrames(clip);
-    const auto pictures = Record().Pictures;
-    ASSERT_EQ(pictures.size(), 7U);
-    for (size_t index = 0; index < pictures.size(); ++index)
-        EXPECT_LT(MeanDifference(BytesOf(pictures[index]), reference.substr((43 + index) * FrameBytes, FrameBytes)),
-                  1.5);
+    for (const int frame : {43, 20, 0, 80}) {
+        const VorbeoHandle handle = Open(clip);
+        Vorbeo_Prepare(handle, 0);
+        ASSERT_TRUE(Reaches(handle, StateReady));
+        const size_t before = Record().Pictures.size();
+        ASSERT_EQ(Vorbeo_SeekToFrame(handle, frame), VorbeoOk);
+        ASSERT_TRUE(Reaches(handle, StateReady)) << frame;
+        Vorbeo_Play(handle);
+        ASSERT_TRUE(Reaches(handle, StateStopped));
+
+        const std::vector<TPixels> shown = Record().Pictures;
+        const std::vector<TPixels> pictures(shown.begin() + std::ptrdiff_t(before), shown.end());
+        ASSERT_EQ(pictures.size(), size_t(std::max(50 - frame, 0))) << frame;
+        for (size_t index = 0; index < pictures.size(); ++index)
+            EXPECT_LT(
+                MeanDifference(BytesOf(pictures[index]), reference.substr((frame + index) * FrameBytes, FrameBytes)),
+                1.5)
+                << frame;
+    }
 }
 
 TEST_F(Playback, ComposesMaskedFramesOverTheBackground)
@@ -346,6 +373,66 @@ TEST_F(Playback, FadesFromThePreviousPlayerAndOutIntoABitmap)
     EXPECT_EQ(Vorbeo_Stop(black), VorbeoOk);
     ASSERT_TRUE(Reaches(black, StateNone));
     EXPECT_THAT(greysFrom(shown), ElementsAre(near(32), _, _, near(128), _, _, _, 255));
+}
+
+// The previous player is the one prepared last, or the one named at Open, until any player is closed.
+TEST_F(Playback, ReplacesOnlyThePreviousPlayer)
+{
+    const std::string clip = PlainClip("white");
+    const auto exists = [](VorbeoHandle handle) { return StateOf(handle).Handle == handle; };
+    GenericConfig options;
+    Vorbeo_GetGenericConfig(&options);
+    options.ReplacePrevious = 1;
+    Vorbeo_SetGenericConfig(&options);
+
+    const VorbeoHandle unprepared = Open(clip);
+    const VorbeoHandle second = Open(clip);
+    EXPECT_EQ(+StateOf(unprepared).State, StateParsing);
+    const VorbeoHandle naming = Open(clip, "clip", 0, unprepared);
+    EXPECT_FALSE(exists(unprepared));
+
+    ASSERT_EQ(Vorbeo_Prepare(naming, 0), VorbeoOk);
+    ASSERT_EQ(Vorbeo_Close(second), VorbeoOk);
+    const VorbeoHandle afterClose = Open(clip);
+    EXPECT_TRUE(exists(naming));
+    ASSERT_EQ(Vorbeo_Prepare(afterClose, 0), VorbeoOk);
+    EXPECT_TRUE(exists(naming));
+    ASSERT_TRUE(Reaches(afterClose, StateReady));
+
+    // Kept to fade from, until the next player has its first picture.
+    options.FadeIn = 1;
+    Vorbeo_SetGenericConfig(&options);
+    const VorbeoHandle fading = Open(clip);
+    EXPECT_EQ(+StateOf(afterClose).State, StateStopped);
+    ASSERT_EQ(Vorbeo_Prepare(fading, 0), VorbeoOk);
+    EXPECT_FALSE(exists(afterClose));
+    EXPECT_TRUE(exists(naming));
+}
+
+// A seek starts the player again as it was: playing only when it played.
+TEST_F(Playback, ResumesPlayingAfterASeekOnlyWhenItPlayed)
+{
+    const VorbeoHandle handle = Open(OggClip({.Seconds = 2}));
+    EXPECT_EQ(Vorbeo_SeekToFrame(handle, 10), VorbeoRefused);
+    Vorbeo_Prepare(handle, 1);
+    ASSERT_TRUE(Reaches(handle, StatePlayback));
+    ASSERT_EQ(Vorbeo_Pause(handle), VorbeoOk);
+    const size_t before = Record().Events.size();
+    ASSERT_EQ(Vorbeo_SeekToFrame(handle, 20), VorbeoOk);
+    EXPECT_EQ(StateOf(handle).CurrentFrame, 20);
+    ASSERT_TRUE(Reaches(handle, StateReady));
+    std::vector<int> states;
+    const std::vector<PlayerState> events = Record().Events;
+    for (size_t index = before; index < events.size(); ++index)
+        if (events[index].Handle == handle && events[index].Event == EventStateChanged)
+            states.push_back(events[index].State);
+    EXPECT_THAT(states, ElementsAre(StateParsing, StateInitialized, StateReady));
+
+    ASSERT_EQ(Vorbeo_Play(handle), VorbeoOk);
+    ASSERT_EQ(Vorbeo_SeekToFrame(handle, 40), VorbeoOk);
+    EXPECT_TRUE(Reaches(handle, StatePlayback));
+    ASSERT_TRUE(Reaches(handle, StateStopped));
+    EXPECT_EQ(Vorbeo_SeekToFrame(handle, 10), VorbeoRefused);
 }
 
 } // namespace
