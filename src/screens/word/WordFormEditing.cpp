@@ -67,8 +67,10 @@ std::optional<THeadword> TWordForm::EditedHeadword()
     if (!IsCardEditable())
         return std::nullopt;
     const QString typed = Trim(WordBox.Text());
-    if (WordBox.Modified() && !typed.isEmpty() && typed != card_.Headword().Text())
-        return THeadword::FromText(typed, ProjectInterface().GetCourseLanguage());
+    // An article alone, such as "l'", names no word: the card keeps the word that it has, or none.
+    const THeadword headword = THeadword::FromText(typed, ProjectInterface().GetCourseLanguage());
+    if (WordBox.Modified() && !headword.Word.isEmpty() && typed != card_.Headword().Text())
+        return headword;
     // A user word without a word keeps its genders under its own ID.
     if (card_.IsUserWord() || !AreGendersModified())
         return std::nullopt;

@@ -360,4 +360,15 @@ TEST_P(WordScreen, AnOwnFrenchWordHasAnArticleAndGenders)
     genders[0]->trigger();
     ASSERT_TRUE(screen.CanLeave());
     EXPECT_EQ(GrammarFlagsToText(dictionary.GetGender(screen.ID)), "f");
+
+    // An article alone is no word: it neither ends the word of an entry nor makes a new one.
+    const int rue = screen.ID;
+    Type(screen.WordBox, "l'");
+    ASSERT_TRUE(screen.CanLeave());
+    EXPECT_EQ(dictionary.GetWord(rue), "rue");
+    TWordForm& article = OpenNewCard();
+    Type(article.WordBox, "l'");
+    ASSERT_TRUE(article.CanLeave());
+    EXPECT_TRUE(IsUserRangeID(article.ID));
+    EXPECT_EQ(dictionary.BrowseList().Count(), 3);
 }
