@@ -224,7 +224,9 @@ void TStateMachineForm::ShowWindows()
     ShowPlanWindow(true);
     show();
     activateWindow();
-    splash_.reset();
+    // The logo ends its turn behind the first screen, which need not wait for it.
+    if (splash_)
+        splash_->EndLogo(*this, [this] { splash_.reset(); });
 }
 
 void TStateMachineForm::UpdateHelpTree()
