@@ -11,6 +11,7 @@ class TFileHandle
 {
 public:
     explicit TFileHandle(int handle) : handle_(handle) {}
+    TFileHandle(TFileHandle&& other) noexcept : handle_(other.Release()) {}
     TFileHandle(const TFileHandle&) = delete;
     TFileHandle& operator=(const TFileHandle&) = delete;
     ~TFileHandle()

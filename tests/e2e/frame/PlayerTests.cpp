@@ -18,6 +18,7 @@
 #include "support/player/PlayerRun.h"
 #include "support/sound/SoundServer.h"
 
+#include <QDir>
 #include <QImage>
 #include <QThread>
 
@@ -397,6 +398,10 @@ TEST_P(EveryStore, SurvivesKillsAtRandomMoments)
         Desktop.WaitUntilNoWindowIsListed();
     }
     EXPECT_EQ(Start(), FirstExercise);
+    // What the killed saves left beside the profile goes with the next save.
+    ASSERT_NO_FATAL_FAILURE(Close());
+    EXPECT_EQ(QDir(ExtractFilePath(PlanPath())).entryList({".saving-*"}, QDir::AllEntries | QDir::Hidden),
+              QStringList());
 }
 
 TEST_P(EveryStore, ReportsAFullDiskAndKeepsTheOldProfile)

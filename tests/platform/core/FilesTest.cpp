@@ -10,8 +10,13 @@
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <iostream>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -136,6 +141,62 @@ TEST(SafeSave, AKilledProcessLeavesAWholeFile)
         const std::string found = ReadFileBytes(file);
         ASSERT_TRUE(found == versions[0] || found == versions[1]) << found.size();
     }
+    // What the killed saves left beside it goes with the next one.
+    SafeSave(file, versions[0]);
+    EXPECT_THAT(folder.Names(), ElementsAre("plan"));
+}
+
+TEST(SafeSave, RemovesNothingButTheLeftoversOfKilledSaves)
+{
+    const TTempFolder folder;
+    const QString file = folder.Write("plan", "old");
+    const QString kept[] = {".saving-0123ABC",      ".saving-0123ABCDE", ".saving-0123abcd", "x.saving-0123ABCD",
+                            ".saving-0123ABCD.txt", ".saving-0123ABCG",  "saving-0123ABCD"};
+    for (const QString& name : kept)
+        folder.Write(name, "not ours");
+    folder.Write(".saving-FEDCBA98/inside", "a folder");
+    folder.Write(".saving-0123ABCD", "left by a killed save");
+    // Another process saving right now holds its file locked.
+    const QString beingWritten = folder.Write(".saving-89ABCDEF", "half");
+    const int held = ::open(beingWritten.toUtf8().constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    SafeSave(file, "new");
+    ::close(held);
+
+    QStringList expected = {".saving-89ABCDEF", ".saving-FEDCBA98", "plan"};
+    for (const QString& name : kept)
+        expected.append(name);
+    expected.sort();
+    EXPECT_EQ(folder.Names(), expected);
+    EXPECT_EQ(ReadFileBytes(file), "new");
+}
+
+// As two Players of one learner do, each removing leftovers beside the other's saves.
+TEST(SafeSave, TwoProcessesSavingInOneFolderLoseNoSave)
+{
+    const TTempFolder folder;
+    const std::string bytes(300'000, 'x');
+    const auto saveOften = [&](const QString& name) {
+        for (int round = 0; round < 200; ++round)
+            SafeSave(folder.Path(name), bytes + std::to_string(round), {.BackupPath = folder.Path(name + ".bak")});
+    };
+    const pid_t other = fork();
+    if (other == 0) {
+        try {
+            saveOften("first");
+        } catch (const std::exception& error) {
+            std::cerr << error.what() << std::endl;
+            _exit(1);
+        }
+        _exit(0);
+    }
+    EXPECT_NO_THROW(saveOften("second"));
+    int status = 0;
+    waitpid(other, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_THAT(folder.Names(), ElementsAre("first", "first.bak", "second", "second.bak"));
+    EXPECT_EQ(ReadFileBytes(folder.Path("first")), bytes + "199");
 }
 
 TEST(SafeSave, FilesSetAsideDoNotReplaceEachOther)
