@@ -33,7 +33,7 @@ TEST(TextHelpers, WordsAreCleaned)
     EXPECT_EQ(WideUpperLastLetter("sí!"), "sÍ!");
     EXPECT_EQ(WideToSafeFileName("a/b:c d"), "a_b_c d");
     EXPECT_EQ(JoinLinesSkipMarked("a²,#b,c"), "a c ");
-    EXPECT_EQ(UrlEscapeAll("a b/1\t-\xE4"), "a%20b%2F1%09%2D%E4");
+    EXPECT_EQ(UrlEscapeAll("a b/1\t-._~\xE4"), "a%20b%2F1%09%2D%2E%5F%7E%E4");
 
     QString lines = "a\vb\rc\r\nd";
     PWideNormalizeLineBreaks(lines);
