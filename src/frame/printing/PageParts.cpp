@@ -166,11 +166,12 @@ void SetPrinterPageMapping(QPainter& painter)
     const TPrinterMetrics& metrics = PrinterMetrics();
     painter.resetTransform();
     painter.translate(-metrics.PhysicalOffsetX, -metrics.PhysicalOffsetY);
-    // Isotropic: the smaller scale serves both directions.
-    const double scale = std::min(
-        double(metrics.Width) / (TenthsPerMillimetre * MillimetreFromPixels(metrics.Width, metrics.HorzDpi)),
-        double(metrics.Height) / (TenthsPerMillimetre * MillimetreFromPixels(metrics.Height, metrics.VertDpi)));
-    painter.scale(scale, scale);
+    const QSizeF scale =
+        IsotropicScale(metrics,
+                       QSizeF(TenthsPerMillimetre * MillimetreFromPixels(metrics.Width, metrics.HorzDpi),
+                              TenthsPerMillimetre * MillimetreFromPixels(metrics.Height, metrics.VertDpi)),
+                       QSizeF(metrics.Width, metrics.Height));
+    painter.scale(scale.width(), scale.height());
 }
 
 } // namespace VekPrint

@@ -24,22 +24,25 @@ namespace VekPrint {
 
 namespace {
 
-// A screen of that width in pixels, from the corner on the page (in printer pixels from the printable area's origin)
-// across a width of the page, with the height that follows.
-void MapScreenOntoPage(QPainter& painter, QPoint corner, int pageWidth, int screenWidth)
+// A screen of that size in pixels, from the corner on the page (in printer pixels from the printable area's origin)
+// across a width of the page in tenths of a millimetre, with the height that follows.
+void MapScreenOntoPage(QPainter& painter, QPoint corner, int pageWidth, QSize screen)
 {
     const TPrinterMetrics& metrics = PrinterMetrics();
+    const int pageHeight = MulDiv(pageWidth, screen.height(), screen.width());
+    const QSizeF scale = IsotropicScale(
+        metrics, screen,
+        QSizeF(TenthMMToDevice(pageWidth, metrics.HorzDpi), TenthMMToDevice(pageHeight, metrics.VertDpi)));
     painter.resetTransform();
     painter.translate(corner);
-    const double scale = double(TenthMMToDevice(pageWidth, metrics.HorzDpi)) / screenWidth;
-    painter.scale(scale, scale);
+    painter.scale(scale.width(), scale.height());
 }
 
-// The widths in pixels of the two screens that pages show, in the classic and the face-lift layout.
-constexpr int ExerciseScreenWidth = 720;
-constexpr int FaceLiftExerciseScreenWidth = 864;
-constexpr int WholeScreenWidth = 800;
-constexpr int FaceLiftWholeScreenWidth = 960;
+// The two screens that pages show, in the classic and the face-lift layout.
+constexpr QSize ExerciseScreen{720, 480};
+constexpr QSize FaceLiftExerciseScreen{864, 576};
+constexpr QSize WholeScreen{800, 600};
+constexpr QSize FaceLiftWholeScreen{960, 720};
 constexpr TPoint ExerciseScreenCorner{290, 350};
 constexpr int ExerciseScreenPageWidth = 1600;
 constexpr int WholeScreenPageWidth = 2000;
@@ -52,13 +55,13 @@ void SetPrinterScreenMapping720(QPainter& painter)
     const QPoint corner(TenthMMToDevice(ExerciseScreenCorner.X, metrics.HorzDpi) - metrics.PhysicalOffsetX,
                         TenthMMToDevice(ExerciseScreenCorner.Y, metrics.VertDpi) - metrics.PhysicalOffsetY);
     MapScreenOntoPage(painter, corner, ExerciseScreenPageWidth,
-                      Settings().FaceLiftStyle ? FaceLiftExerciseScreenWidth : ExerciseScreenWidth);
+                      Settings().FaceLiftStyle ? FaceLiftExerciseScreen : ExerciseScreen);
 }
 
 void SetPrinterScreenMapping800(QPainter& painter)
 {
     MapScreenOntoPage(painter, {0, 0}, WholeScreenPageWidth,
-                      Settings().FaceLiftStyle ? FaceLiftWholeScreenWidth : WholeScreenWidth);
+                      Settings().FaceLiftStyle ? FaceLiftWholeScreen : WholeScreen);
 }
 
 // A message box that a screen shows meanwhile, such as one that it cannot open, takes input all the same, or the
@@ -122,6 +125,19 @@ int MillimetreFromPixels(int pixels, int dpi)
 int TenthMMToDevice(int tenths, int dpi)
 {
     return Round(tenths * double(dpi) / TenthsPerInch);
+}
+
+QSizeF IsotropicScale(const TPrinterMetrics& metrics, QSizeF window, QSizeF viewport)
+{
+    // Printer pixels in a tenth of a millimetre.
+    const double across = metrics.HorzDpi / double(TenthsPerInch);
+    const double down = metrics.VertDpi / double(TenthsPerInch);
+    if (across <= 0 || down <= 0 || window.isEmpty())
+        return {1, 1};
+    // Tenths of a millimetre in a unit: the fewer of the two that fit.
+    const double tenths =
+        std::min(viewport.width() / across / window.width(), viewport.height() / down / window.height());
+    return {tenths * across, tenths * down};
 }
 
 void DeviceToLogical(const QPainter& painter, std::span<TPoint> points)

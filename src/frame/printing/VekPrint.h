@@ -8,6 +8,9 @@
 #include "plan/model/SagiPlan.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Messages.h"
+#include "platform/gui/Printer.h"
+
+#include <QSizeF>
 
 #include <span>
 
@@ -48,6 +51,10 @@ void EndPrintJob();
 // Printer pixels from tenths of a millimetre, and whole millimetres from printer pixels.
 int TenthMMToDevice(int tenths, int dpi);
 int MillimetreFromPixels(int pixels, int dpi);
+// The painter's scale, across and down, that maps a window of units onto a viewport of printer pixels isotropically:
+// a unit is as long across as down on the paper, also where the printer's pixels are not square, and the window
+// fits the viewport both ways.
+QSizeF IsotropicScale(const TPrinterMetrics& metrics, QSizeF window, QSizeF viewport);
 // A course screen on the page: one of 720 x 480 (face-lift 864 x 576) 160 mm wide, 29 mm from the left and 35 mm from
 // the top edge of the paper; a whole screen of 800 x 600 (face-lift 960 x 720) 200 mm wide from the printable area's
 // origin.

@@ -76,4 +76,30 @@ TEST_P(ResultsPrint, MapsTheWholeScreenTwoHundredMillimetresWideFromThePrintable
     VekPrint::EndPrintJob();
 }
 
+// A printer of 600 by 300 dpi: a unit is as long across as down on the paper, and the window fits the viewport.
+TEST(PrinterMapping, KeepsItsShapeOnPixelsThatAreNotSquare)
+{
+    const TPrinterMetrics metrics{.Width = 4800, .Height = 3400, .HorzDpi = 600, .VertDpi = 300};
+    const struct
+    {
+        QSizeF Window, Viewport;
+        double TenthsPerUnit;
+    } cases[] = {
+        // The whole screen onto 200 by 150 mm.
+        {{800, 600}, QSizeF(VekPrint::TenthMMToDevice(2000, 600), VekPrint::TenthMMToDevice(1500, 300)), 2.5},
+        // The page in tenths of a millimetre, the whole page's millimetres rounded.
+        {{2030, 2880}, {4800, 3400}, 1},
+        // A square in a viewport twice as long down as across.
+        {{100, 100}, {600, 600}, 2.54},
+    };
+    for (const auto& [window, viewport, tenthsPerUnit] : cases) {
+        const QSizeF scale = VekPrint::IsotropicScale(metrics, window, viewport);
+        const double across = scale.width() * 254 / 600, down = scale.height() * 254 / 300;
+        EXPECT_DOUBLE_EQ(across, down) << window.width();
+        EXPECT_NEAR(across, tenthsPerUnit, 0.001 * tenthsPerUnit) << window.width();
+        EXPECT_LE(window.width() * scale.width(), viewport.width() + 1e-9);
+        EXPECT_LE(window.height() * scale.height(), viewport.height() + 1e-9);
+    }
+}
+
 } // namespace
