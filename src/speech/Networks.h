@@ -228,7 +228,10 @@ public:
 
     void SetActivator(const QString& word);
     QString GetActivator() const;
-    // -1 for an empty text.
+    // The index of no command.
+    static constexpr int NoCommand = -1;
+
+    // NoCommand for an empty text.
     int AddCommand(const QString& text);
     int CommandCount() const { return int(commands_.size()); }
     void SetEnabled(bool enabled);
@@ -240,7 +243,7 @@ public:
     // Heard command words are added to `results`.
     bool CheckCommand(HapiRes result, TRecognitionResults& results);
     // The matching alone, over the result's word numbers (index 0 unused); null words, garbage and the positions
-    // marked in `skip` are passed over. Answers the command's index or -1, the activator's position (0 for none)
+    // marked in `skip` are passed over. Answers the command's index or NoCommand, the activator's position (0 for none)
     // and the matched node per position.
     int MatchCommand(const std::vector<int>& words, const std::vector<bool>& skip, int& activatorPosition,
                      std::vector<const TNetworkNode*>& matched) const;
@@ -262,7 +265,7 @@ public:
     float ActivatorThreshold = 0.5f;
     float ActivatorScore = 0;
     float CommandScore = 0;
-    int MatchedCommand = -1;
+    int MatchedCommand = NoCommand;
     // Written by the pass, read by the notification that a stopped pass sends while it may still be finishing.
     std::atomic<VocaroStatus> Status = VocaroStatus::NothingEvaluated;
     QString RecognisedText;

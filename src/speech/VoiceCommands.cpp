@@ -89,7 +89,7 @@ void TVocaro::SetActivator(const QString& word)
 int TVocaro::AddCommand(const QString& text)
 {
     if (text.isEmpty())
-        return -1;
+        return NoCommand;
     auto command = std::make_unique<TNetwork>(context_, Format("Command%d", int(commands_.size())));
     command->AddSentence(text, false, false);
     TNetworkNode* node = AddSubNode(*command);
@@ -195,7 +195,7 @@ int TVocaro::MatchCommand(const std::vector<int>& words, const std::vector<bool>
             walk.positions.push_back(i);
     if (walk.positions.empty() || !activatorNode_ || words[walk.positions.front()] != activatorNode_->WordId ||
         activatorNode_->WordId == HapiNullWord)
-        return -1;
+        return NoCommand;
     activatorPosition = int(walk.positions.front());
     matched[size_t(activatorPosition)] = activatorNode_;
     int index = 0;
@@ -209,7 +209,7 @@ int TVocaro::MatchCommand(const std::vector<int>& words, const std::vector<bool>
         }
         ++index;
     }
-    return -1;
+    return NoCommand;
 }
 
 VocaroStatus TVocaro::JudgeCommand(const std::vector<THeardCommandWord>& words, double strayMs, float threshold,

@@ -171,7 +171,7 @@ TEST_F(EngineTest, EnablesCommandsOnlyWithAnActivatorAndACommandAndRebuildsTheMa
     vocaro.SetActivator("computer");
     EXPECT_TRUE(rebuiltBy([&] { vocaro.SetEnabled(true); }));
     EXPECT_FALSE(vocaro.Enabled());
-    EXPECT_EQ(vocaro.AddCommand(""), -1);
+    EXPECT_EQ(vocaro.AddCommand(""), TVocaro::NoCommand);
     EXPECT_EQ(vocaro.AddCommand("next page"), 0);
     EXPECT_TRUE(rebuiltBy([&] { vocaro.SetEnabled(true); }));
     EXPECT_TRUE(vocaro.Enabled());
@@ -256,10 +256,10 @@ TEST_F(EngineTest, MatchesTheWordsHeardToACommand)
     EXPECT_EQ(matched[7]->Word, "next");
 
     EXPECT_EQ(match({Id("computer"), Id("go"), Id("forward")}, activator, matched), 0);
-    EXPECT_EQ(match({Id("computer"), Id("go")}, activator, matched), -1);
-    EXPECT_EQ(match({Id("go"), Id("forward")}, activator, matched), -1);
+    EXPECT_EQ(match({Id("computer"), Id("go")}, activator, matched), TVocaro::NoCommand);
+    EXPECT_EQ(match({Id("go"), Id("forward")}, activator, matched), TVocaro::NoCommand);
     EXPECT_EQ(activator, 0);
-    EXPECT_EQ(match({Id("computer"), Id("go"), Id("forward"), Id("page")}, activator, matched), -1);
+    EXPECT_EQ(match({Id("computer"), Id("go"), Id("forward"), Id("page")}, activator, matched), TVocaro::NoCommand);
 }
 
 TEST_F(EngineTest, ServesTheLibraryItsFilesThroughTheCallback)
