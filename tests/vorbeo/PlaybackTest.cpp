@@ -413,25 +413,30 @@ TEST_F(Playback, ReplacesOnlyThePreviousPlayer)
 TEST_F(Playback, ResumesPlayingAfterASeekOnlyWhenItPlayed)
 {
     const VorbeoHandle handle = Open(OggClip({.Seconds = 2}));
+    const auto statesSince = [&](size_t first) {
+        std::vector<int> states;
+        const std::vector<PlayerState> events = Record().Events;
+        for (size_t index = first; index < events.size(); ++index)
+            if (events[index].Event == EventStateChanged)
+                states.push_back(events[index].State);
+        return states;
+    };
     EXPECT_EQ(Vorbeo_SeekToFrame(handle, 10), VorbeoRefused);
     Vorbeo_Prepare(handle, 1);
     ASSERT_TRUE(Reaches(handle, StatePlayback));
     ASSERT_EQ(Vorbeo_Pause(handle), VorbeoOk);
-    const size_t before = Record().Events.size();
+    size_t before = Record().Events.size();
     ASSERT_EQ(Vorbeo_SeekToFrame(handle, 20), VorbeoOk);
     EXPECT_EQ(StateOf(handle).CurrentFrame, 20);
     ASSERT_TRUE(Reaches(handle, StateReady));
-    std::vector<int> states;
-    const std::vector<PlayerState> events = Record().Events;
-    for (size_t index = before; index < events.size(); ++index)
-        if (events[index].Handle == handle && events[index].Event == EventStateChanged)
-            states.push_back(events[index].State);
-    EXPECT_THAT(states, ElementsAre(StateParsing, StateInitialized, StateReady));
+    EXPECT_THAT(statesSince(before), ElementsAre(StateParsing, StateInitialized, StateReady));
 
     ASSERT_EQ(Vorbeo_Play(handle), VorbeoOk);
+    before = Record().Events.size();
     ASSERT_EQ(Vorbeo_SeekToFrame(handle, 40), VorbeoOk);
-    EXPECT_TRUE(Reaches(handle, StatePlayback));
     ASSERT_TRUE(Reaches(handle, StateStopped));
+    EXPECT_THAT(statesSince(before),
+                ElementsAre(StateParsing, StateInitialized, StateReady, StatePlayback, StateStopped));
     EXPECT_EQ(Vorbeo_SeekToFrame(handle, 10), VorbeoRefused);
 }
 
