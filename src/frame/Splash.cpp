@@ -149,7 +149,7 @@ void TSplashWindow::StartLogo()
         try {
             DrawLogo(stop, *frames_, *logoWindow_);
         } catch (const std::exception& error) {
-            std::cerr << "The start logo stopped: " << error.what() << std::endl;
+            std::cerr << "The start logo stopped: " << error.what() << '\n';
         }
         LogoEnded();
     });
