@@ -11,6 +11,8 @@
 #include "coursedata/course/TextIF.h"
 #include "plan/model/SagiPlan.h"
 #include "platform/core/Format.h"
+#include "platform/gui/Bitmap.h"
+#include "platform/gui/Canvas.h"
 #include "widgets/SharedPictures.h"
 
 #include <algorithm>
@@ -114,13 +116,26 @@ void DrawOptionsButton(TCanvas& canvas, const TNavBarItem& item, bool hot)
         DrawSharedImage(canvas, frame, Image::OptionFrame);
 }
 
-void DrawCaption(TCanvas& canvas, const TNavBarItem& item, bool hot)
+void DrawCaptionText(TCanvas& canvas, const TNavBarItem& item, const TRect& place, bool hot)
 {
     canvas.Font = GetFont(CaptionFont(item));
-    if (hot)
+    if (hot && item.Enabled)
         canvas.Font.Color = GetFontDef(CaptionFont(item)).Color3;
-    UniDrawText(canvas, item.Caption, item.DisplayRect.Offset(0, item.ID == Command::ExamClock ? 1 : 0),
+    UniDrawText(canvas, item.Caption, place.Offset(0, item.ID == Command::ExamClock ? 1 : 0),
                 {TextFormat::SingleLine, TextFormat::Center, TextFormat::VCenter, TextFormat::NoClip});
+}
+
+// A command that cannot be given now fades as the buttons do; the node's position is a label, never a command.
+void DrawCaption(TCanvas& canvas, const TNavBarItem& item, bool hot)
+{
+    const TRect& place = item.DisplayRect;
+    if (item.Enabled || item.ID == Command::Position || place.IsEmpty())
+        return DrawCaptionText(canvas, item, place, hot);
+    TBitmap text = TBitmap::ForScreen(place.Width(), place.Height(), pf32bit);
+    text.Fill(clBlack, 0);
+    TCanvas textCanvas(text);
+    DrawCaptionText(textCanvas, item, TRect::Bounds(0, 0, place.Width(), place.Height()), hot);
+    canvas.Draw(place.Left, place.Top, text, DisabledOpacity);
 }
 
 TNavBarItem FaceLiftItem(Command id, int fixedWidth)

@@ -1,7 +1,9 @@
 #include "screens/query/Query.h"
 
 #include "base/program/CourseSettings.h"
+#include "platform/gui/QtConvert.h"
 #include "support/screens/ScreenStage.h"
+#include "widgets/NavBar.h"
 
 #include <QTest>
 
@@ -81,6 +83,21 @@ protected:
         return stage->Plan().FindNodeByID(Query)->Proxy.QueryData;
     }
 
+    // How far the build command's caption stands out from the band behind it, which changes only from top to bottom.
+    int BuildCommandInk(TQueryForm& screen)
+    {
+        TNavBar& bar = screen.GetNavBar();
+        bar.ChangeItem(Command::BuildFromQuery, [](TNavBarItem& item) { item.Caption = "CREATE"; });
+        const TNavBarItem* item = bar.FindItemByID(Command::BuildFromQuery);
+        const QImage image = bar.grab(ToQRect(item->DisplayRect)).toImage();
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                ink += std::abs(qGray(image.pixel(x, y)) - qGray(image.pixel(0, y)));
+        }
+        return ink;
+    }
+
     std::optional<TScreenStage> stage;
 };
 
@@ -158,7 +175,9 @@ TEST_P(QueryScreen, RestoresTheAnswerAndCountsAGoalThatIsGoneAsNone)
 
 TEST_P(QueryScreen, IsFrozenOnceItsCoursePartFollows)
 {
+    const int openInk = BuildCommandInk(Open("11|0|0"));
     TQueryForm& screen = Open("11|0|0", Course(Folder(42)));
+    EXPECT_LT(BuildCommandInk(screen), openInk / 2) << "the build command looks as if it could be given";
     EXPECT_FALSE(screen.IsOpen() || screen.CanBuild());
     EXPECT_TRUE(Button(screen, TQueryForm::GoalGroup, PlainGoal).isEnabled());
     EXPECT_FALSE(Button(screen, TQueryForm::GoalGroup, MasterUnit).isEnabled());
