@@ -79,10 +79,15 @@ QString CourseText(Command id)
     return GetAppControlList().GetText(id, ProjectInterface().GetCourseLanguage());
 }
 
-// The node's place among all its siblings, and the number of those that the plan shows.
+// The node's place among the siblings that the plan shows, and their number. The face-lift plan's filter shows one
+// section of the course, which would otherwise be "2 | 1" from the second section on. A node that is shown though
+// the plan hides it counts as one of them.
 QString PositionText(const TPlanNode& node)
 {
-    return Format("%d | %d", node.Index() + 1, CountVisibleChildren(node.Parent()));
+    int shownBefore = 0;
+    for (const TPlanNode* sibling = node.PrevSibling(); sibling; sibling = sibling->PrevSibling())
+        shownBefore += sibling->IsVisible() ? 1 : 0;
+    return Format("%d | %d", shownBefore + 1, CountVisibleChildren(node.Parent()) + (node.IsVisible() ? 0 : 1));
 }
 
 FontId CaptionFont(const TNavBarItem& item)

@@ -181,19 +181,33 @@ TEST(ScreenNavBar, EndsBeforeTheScrollBarOfAWindowTooLowForTheScreen)
     }
 }
 
-// The position counts all earlier siblings, the total only those that the plan shows. The captions are white in
-// every scheme but the dark styles'.
-TEST(ScreenNavBar, NumbersTheNodeAmongAllItsSiblingsAndCaptionsItInWhite)
+// The position and the total count only the siblings that the plan shows, such as the one section that the face-lift
+// plan's filter leaves; a node shown while the plan hides it counts too. The captions are white in every scheme but
+// the dark styles'.
+TEST(ScreenNavBar, NumbersTheNodeAmongTheSiblingsShownAndCaptionsItInWhite)
 {
-    TScreenStage stage(Layout::Classic, Folder(200, {}, Folder(201) + Folder(202) + Folder(203)));
-    TSagiPlan& plan = stage.Plan();
-    plan.SetVisible(*plan.FindNodeByID(201), false);
-    const TPlanNode& node = *plan.FindNodeByID(203);
+    const struct
+    {
+        int Hidden;
+        int Shown;
+        QString Caption;
+    } cases[] = {
+        {201, 203, "2 | 2"},
+        {202, 202, "2 | 3"},
+        {203, 201, "1 | 2"},
+    };
+    for (const auto& [hidden, shown, caption] : cases) {
+        TScreenStage stage(Layout::Classic, Folder(200, {}, Folder(201) + Folder(202) + Folder(203)));
+        TSagiPlan& plan = stage.Plan();
+        plan.SetVisible(*plan.FindNodeByID(hidden), false);
+        EXPECT_EQ(ClassicPositionItem(*plan.FindNodeByID(shown)).Caption, caption) << hidden << " hidden";
+    }
+
+    TScreenStage stage(Layout::Classic, Folder(200, {}, Folder(201)));
+    const TPlanNode& node = *stage.Plan().FindNodeByID(201);
     for (int scheme = 0; scheme < ColorSchemeCount; ++scheme) {
         SetColorScheme(ColorScheme(scheme));
-        const TNavBarItem item = ClassicPositionItem(node);
-        EXPECT_EQ(item.Caption, "3 | 2");
-        EXPECT_EQ(item.TextColor, clWhite) << scheme;
+        EXPECT_EQ(ClassicPositionItem(node).TextColor, clWhite) << scheme;
     }
     Settings().BrisolStyle = true;
     EXPECT_EQ(ClassicPositionItem(node).TextColor, clNone);
