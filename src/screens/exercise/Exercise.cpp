@@ -276,6 +276,14 @@ void TExerciseForm::ShowFirstInstruction()
     if (role_.ShowSolved && asksToRepeat)
         SetInstructionSoon(Settings().InstructionSentenceRecognition);
     InstructionPanel->setVisible(!role_.ShowSolved || asksToRepeat);
+    // The rest of the texts follow with the intro; the panel would stand empty until then.
+    ShowInstruction(AdjustDisplayLanguage(exercise.Language));
+}
+
+void TExerciseForm::ShowInstruction(TLanguage language)
+{
+    InstructionPanel->SetInstruction(instruction_.GetStrings(language));
+    InstructionPanel->UpdateWidth();
 }
 
 // It shows with the next UpdateTexts.
@@ -295,8 +303,7 @@ void TExerciseForm::UpdateTexts(TLanguage language)
 {
     language = AdjustDisplayLanguage(language);
     UpdateNavBarTexts(GetNavBar(), language);
-    InstructionPanel->SetInstruction(instruction_.GetStrings(language));
-    InstructionPanel->UpdateWidth();
+    ShowInstruction(language);
     errorViewer_->SetLanguage(language);
     DisableHint(hintExerciseTransBubble);
 }

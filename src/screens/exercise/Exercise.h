@@ -98,6 +98,7 @@ private:
     void ChooseCommands();
     void ArrangePictureAndGrammar();
     void ShowFirstInstruction();
+    void ShowInstruction(TLanguage language);
     void SetInstruction(int textID);
     void SetInstructionSoon(int textID);
     void PlayOpeningComments();

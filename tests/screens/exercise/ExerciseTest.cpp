@@ -240,6 +240,18 @@ TEST_P(ExerciseScreen, ASentenceTrainingShowsItsSentenceAloneInTheRecognitionPan
     EXPECT_FALSE(form->RecognitionPanel().isVisible());
 }
 
+// Before its intro, which comes a moment later, and for a sentence training with the course's own instruction.
+TEST_P(ExerciseScreen, ShowsItsInstructionAsSoonAsItOpens)
+{
+    Open(Gaps);
+    EXPECT_TRUE(form->InstructionPanel->isVisible());
+    EXPECT_EQ(form->InstructionPanel->ShownText(), "Fill in.");
+
+    Settings().InstructionSentenceTraining = InstructionText;
+    Open({Type::SentenceTraining, "Where is the hotel, please?~a"});
+    EXPECT_EQ(form->InstructionPanel->ShownText(), "Fill in.");
+}
+
 TEST_P(ExerciseScreen, APreviewTurnsIntoTheExerciseOnAClick)
 {
     Open(With(Gaps, ExerciseOption::StaticBefore));
