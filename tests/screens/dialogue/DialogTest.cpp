@@ -10,6 +10,7 @@
 #include "platform/core/ScopeExit.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/QtConvert.h"
+#include "screens/dialogue/Bubble.h"
 #include "screens/dialogue/SmartPitch.h"
 #include "support/common/Children.h"
 #include "support/common/WaitFor.h"
@@ -259,6 +260,33 @@ TEST_P(Dialogue, PrintsTheBubbleWhollyOnThePictureOrInTheFaceLiftLayoutOnlyItsTa
         for (int x = 0; x < plain.Width(); x += 3)
             changed += first.Pixel(x, y) != plain.Pixel(x, y) ? 1 : 0;
     EXPECT_EQ(changed, 0);
+}
+
+// Whatever the shape of the speaker's bubble, its choices stand one above the other inside the screen and above the
+// picture's bottom, each with its text in its own bubble: in the classic layout also with the shadow.
+TEST_P(Dialogue, StacksTheChoicesWithoutOverlap)
+{
+    constexpr int ShadowOffset = 2;
+    const bool faceLift = GetParam() == Layout::FaceLift;
+    const TBubbleStage scene{faceLift ? TRect::Bounds(72, 129, 716, 536) : TRect::Bounds(80, 101, 640, 480),
+                             Settings().ContentClientWidth};
+    for (int type = 1; const TBubbleShape* shape = FindBubbleShape(type); ++type) {
+        for (const TPoint speaker : {TPoint{100, 460}, TPoint{600, 100}}) {
+            const TBubble bubble(*shape, speaker, scene);
+            for (int index = 0; index < 4; ++index) {
+                const TRect choice = bubble.ChoiceRect(index);
+                const TRect below = index == 0 ? TRect::Bounds(0, scene.Picture.Bottom, scene.ClientWidth, 1)
+                                               : bubble.ChoiceRect(index - 1);
+                const TRect drawn = faceLift ? choice
+                                             : TRect{choice.Left, choice.Top, choice.Right + ShadowOffset,
+                                                     choice.Bottom + ShadowOffset};
+                EXPECT_FALSE(drawn.Intersects(below)) << "type " << type << ", choice " << index;
+                EXPECT_LE(choice.Right, scene.ClientWidth) << "type " << type;
+                EXPECT_EQ(bubble.TextRect(choice.TopLeft()).Intersected(choice), bubble.TextRect(choice.TopLeft()))
+                    << "type " << type;
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, Dialogue, testing::Values(Layout::FaceLift, Layout::Classic));
