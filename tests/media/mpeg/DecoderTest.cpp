@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <tuple>
 
 namespace {
 
@@ -238,4 +239,37 @@ TEST(MpegDecoder, SaysWhyAFrameIsRefused)
         EXPECT_FALSE(decoder.DecodeFrame(frame, output));
         EXPECT_EQ(decoder.LastError(), error);
     }
+}
+
+TEST(MpegDecoder, TellsTheFrameSizesAndAVariableRateTag)
+{
+    const auto mpeg2Mono = [](std::string_view tag) {
+        std::vector<uint8_t> frame(208);
+        std::ranges::copy(std::string_view("\xFF\xF3\x80\xC0"), frame.begin());
+        std::ranges::copy(tag, frame.begin() + 13); // behind the side information
+        return frame;
+    };
+    const struct
+    {
+        std::vector<uint8_t> Frame;
+        int MinFrameSize, MaxFrameSize, BitRate, Frames;
+    } cases[] = {
+        {{0xFF, 0xFB, 0x90, 0x00, 0}, 417, 418, 128000, 0}, // MPEG-1 layer III, 44100 Hz
+        {{0xFF, 0xFF, 0x18, 0x00, 0}, 48, 52, 32000, 0},    // MPEG-1 layer I, 32000 Hz
+        {mpeg2Mono(""), 208, 209, 64000, 0},
+        {mpeg2Mono(std::string_view("Xing\0\0\0\3\0\0\0\x64", 12)), 26, 523, 0, 100},
+    };
+    for (const auto& c : cases) {
+        TMP3DecodeInfo info;
+        ASSERT_TRUE(TMP3Decoder().GetDecodeInfo(c.Frame, info));
+        EXPECT_EQ(std::tuple(info.MinFrameSize, info.MaxFrameSize, info.BitRate, info.Frames),
+                  std::tuple(c.MinFrameSize, c.MaxFrameSize, c.BitRate, c.Frames));
+    }
+
+    TMP3Decoder decoder;
+    TMP3DecodeInfo info;
+    EXPECT_FALSE(decoder.GetDecodeInfo(mpeg2Mono(std::string_view("Xing\0\0\0\1", 8)), info)); // no byte count
+    EXPECT_EQ(decoder.LastError(), MP3Error::InvalidHeader);
+    EXPECT_FALSE(decoder.GetDecodeInfo(std::vector<uint8_t>{0xFF, 0xF1, 0x80, 0xC0, 0}, info)); // no layer
+    EXPECT_FALSE(decoder.GetDecodeInfo(std::vector<uint8_t>{0xFF, 0xF3, 0xF0, 0xC0, 0}, info)); // bit rate 15
 }

@@ -49,6 +49,14 @@ TEST(MP3, ReadsTheLayoutBehindItsOwnTag)
     EXPECT_EQ(info.Length, 2612);
 }
 
+TEST(MP3, CountsALongTagInSevenBitGroups)
+{
+    TMemoryStream tag;
+    WriteID3Tag(tag, QString(60, u'x'), "de", "");
+    EXPECT_EQ(tag.Bytes().substr(6, 4), "\0\0\1\x29"s); // 169 bytes of frames
+    EXPECT_EQ(InfoOf(tag.Bytes() + Silence(1000)).ID3Size, 179);
+}
+
 TEST(MP3, RecognisesEncoderTags)
 {
     const TSamples sound = Tone(440, 500, 24000);

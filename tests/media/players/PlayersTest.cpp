@@ -1,5 +1,6 @@
 #include "media/players/Players.h"
 #include "media/players/AudioSink.h"
+#include "media/players/TimeStretcher.h"
 #include "platform/core/Exceptions.h"
 #include "support/common/Printers.h"
 #include "support/common/Replacements.h"
@@ -251,6 +252,10 @@ TEST_F(Players, QueuedOutputHoldsBackAndCountsUnits)
     EXPECT_EQ(player.QueuedUnits(), 0);
     EXPECT_EQ(player.PlayedBytes(), 10000);
 
+    player.Open(22050, 16, 2);
+    player.Write(std::string(10000, '\1'), 1000);
+    EXPECT_EQ(player.QueuedUnits(), 999); // in buffers of 8192 bytes
+
     player.Open(22050, 16, 1);
     player.Write(std::string(990 * 4096, '\0'), 0);
     EXPECT_EQ(player.State(), AsyncPlayerState::Playing);
@@ -260,6 +265,7 @@ TEST_F(Players, QueuedOutputWithoutADeviceFillsUpAndCloses)
 {
     TAsyncPlayer player;
     player.OnClose = Note("close");
+    player.Close();
     player.Open(22050, 16, 1);
     player.Write(std::string(WaveOutMaxBuffers * 4096, '\0'), 0);
     EXPECT_THAT([&] { player.Write("xx", 0); }, ThrowsMessage<Exception>(HasSubstr("WaveOutMaxBuffers exceeded")));
@@ -279,4 +285,31 @@ TEST_F(Players, SinkKeepsWhatAThreadWritesUntilItIsStarted)
     sink.Start();
     ASSERT_TRUE(WaitFor([&] { return !sink.HasPendingSound(); }));
     EXPECT_EQ(WithoutSilence(server.Heard()), sound);
+}
+
+TEST(TimeStretch, SplicesAtTheStrongPeakNearestToHalfTheWindow)
+{
+    // Blocks of eight samples whose sums over 256 are the values given.
+    const auto blocks = [](std::initializer_list<int> values) {
+        std::vector<int16_t> samples;
+        for (const int value : values)
+            samples.insert(samples.end(), 8, int16_t(32 * value));
+        return samples;
+    };
+    // The first input block matches the output at overlaps of 3 and 7 blocks, which are equally strong.
+    const std::vector<int16_t> input = blocks({1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const std::vector<int16_t> output = blocks({0, 0, 0, 7, 0, 0, 0, 3, 0, 0});
+    const struct
+    {
+        std::vector<int16_t> Input;
+        int Lo, Half, Splice;
+    } cases[] = {
+        {input, 16, 40, 80 - 31}, // as near to 5 blocks as 7, and the smaller
+        {input, 16, 56, 80 - 63},
+        {input, 32, 40, 80 - 63},                    // 3 blocks are below the shortest overlap
+        {std::vector<int16_t>(80), 16, 40, 80 - 40}, // no peak: half the input
+        {std::vector<int16_t>(16), 16, 40, 80 - 8},  // too short to search
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindSplicePoint(c.Input, output, c.Lo, 80, c.Half), c.Splice) << c.Lo << " " << c.Half;
 }

@@ -160,8 +160,10 @@ TEST(WavStream, ConvertsChannelsAndWidths)
     } cases[] = {
         {1, 8, 1, 16, "\x80\xFF\0"s, "\0\0\0\x7F\0\x80"s},
         {2, 16, 1, 8, "\xE8\x03\xE8\x03", "\x84"},
-        {2, 16, 1, 16, "\xFF\x7F\xFF\x7F", "\xFF\x7F"}, // clamped
-        {1, 8, 2, 8, "\x80\xF2", "\x80\x80\xE4\xE4"},   // silence stays silence
+        {2, 16, 1, 16, "\xFF\x7F\xFF\x7F", "\xFF\x7F"},            // clamped
+        {1, 8, 2, 8, "\x80\xF2", "\x80\x80\xE4\xE4"},              // silence stays silence
+        {1, 16, 1, 8, "\xD4\xFE\xFF\xFF\x2C\x01", "\x7F\x80\x81"}, // -300, -1 and 300 lose their fraction
+        {1, 16, 2, 16, "\xE8\x03", "\x6D\x03\x6D\x03"},            // 1000 spreads as 877
     };
     for (const auto& c : cases)
         EXPECT_EQ(WavSetChannelsAndBits({c.Channels, 0, c.Bits}, {c.ToChannels, 0, c.ToBits}, c.Bytes), c.Expected);
