@@ -166,8 +166,6 @@ void TSplashWindow::LogoEnded()
 void TSplashWindow::EndLogo(QObject& receiver, std::function<void()> ended)
 {
     endAsked_ = true;
-    // The frame shown by now covers the picture, which bears its title: hidden, it is not taken for the frame.
-    hide();
     {
         const std::scoped_lock lock(endingLock_);
         endReceiver_ = &receiver;

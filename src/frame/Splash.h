@@ -45,9 +45,9 @@ public:
     // Waits for the logo to end its turn.
     ~TSplashWindow() override;
 
-    // Hides the picture and tells the logo to end its turn, which takes a few hundred milliseconds, and returns at
-    // once, so that the main thread goes on meanwhile. Then `ended` runs in the event loop of the receiver, which must
-    // outlive the window and may free it.
+    // Tells the logo to end its turn, which takes a few hundred milliseconds, and returns at once, so that the main
+    // thread goes on meanwhile. Then `ended` runs in the event loop of the receiver, which must outlive the window and
+    // may free it.
     void EndLogo(QObject& receiver, std::function<void()> ended);
 
 protected:

@@ -224,7 +224,7 @@ void TStateMachineForm::ShowWindows()
     ShowPlanWindow(true);
     show();
     activateWindow();
-    // The logo ends its turn out of sight, and the first screen need not wait for it.
+    // The logo ends its turn behind the first screen, which need not wait for it.
     if (splash_)
         splash_->EndLogo(*this, [this] { splash_.reset(); });
 }
