@@ -9,7 +9,6 @@
 #include "coursedata/course/PrjIF.h"
 #include "coursedata/course/TextIF.h"
 #include "platform/core/Clock.h"
-#include "platform/core/PostedCall.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/QtConvert.h"
 #include "platform/gui/ThreadWindow.h"
@@ -133,7 +132,7 @@ TRect TSplashWindow::LogoRect() const
 void TSplashWindow::showEvent(QShowEvent* event)
 {
     TCustomControl::showEvent(event);
-    if (frames_ && !logoWindow_ && !logoTimer_.isActive() && !endAsked_)
+    if (frames_ && !logoWindow_ && !logoTimer_.isActive())
         StartLogo();
 }
 
@@ -145,37 +144,13 @@ void TSplashWindow::StartLogo()
         logoTimer_.start(TurnTime);
         return;
     }
-    logoThread_ = std::jthread([this](const std::stop_token& stop) {
+    logoThread_ = std::jthread([frames = frames_.get(), window = logoWindow_.get()](const std::stop_token& stop) {
         try {
-            DrawLogo(stop, *frames_, *logoWindow_);
+            DrawLogo(stop, *frames, *window);
         } catch (const std::exception& error) {
             std::cerr << "The start logo stopped: " << error.what() << '\n';
         }
-        LogoEnded();
     });
-}
-
-void TSplashWindow::LogoEnded()
-{
-    const std::scoped_lock lock(endingLock_);
-    logoEnded_ = true;
-    if (ended_)
-        QMetaObject::invokeMethod(endReceiver_, PostedCall(std::exchange(ended_, {})), Qt::QueuedConnection);
-}
-
-void TSplashWindow::EndLogo(QObject& receiver, std::function<void()> ended)
-{
-    endAsked_ = true;
-    {
-        const std::scoped_lock lock(endingLock_);
-        endReceiver_ = &receiver;
-        ended_ = std::move(ended);
-        if (!logoThread_.joinable())
-            logoEnded_ = true;
-        if (logoEnded_)
-            QMetaObject::invokeMethod(endReceiver_, PostedCall(std::exchange(ended_, {})), Qt::QueuedConnection);
-    }
-    logoThread_.request_stop();
 }
 
 void TSplashWindow::Paint()

@@ -8,9 +8,7 @@
 #include <QImage>
 #include <QTimer>
 
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 class TThreadWindow;
@@ -45,18 +43,12 @@ public:
     // Waits for the logo to end its turn.
     ~TSplashWindow() override;
 
-    // Tells the logo to end its turn, which takes a few hundred milliseconds, and returns at once, so that the main
-    // thread goes on meanwhile. Then `ended` runs in the event loop of the receiver, which must outlive the window and
-    // may free it.
-    void EndLogo(QObject& receiver, std::function<void()> ended);
-
 protected:
     void Paint() override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void StartLogo();
-    void LogoEnded();
     TRect LogoRect() const;
     QImage LogoAt(std::int64_t elapsed) const;
 
@@ -65,12 +57,6 @@ private:
     std::unique_ptr<TLogoFrames> frames_;
     // Declared before the thread that draws it, so that the thread has ended when it goes.
     std::unique_ptr<TThreadWindow> logoWindow_;
-    bool endAsked_ = false;
-    // Who hears of the end, handed between the threads.
-    std::mutex endingLock_;
-    bool logoEnded_ = false;
-    QObject* endReceiver_ = nullptr;
-    std::function<void()> ended_;
     std::jthread logoThread_;
     QTimer logoTimer_;
 };

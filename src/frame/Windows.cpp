@@ -224,9 +224,7 @@ void TStateMachineForm::ShowWindows()
     ShowPlanWindow(true);
     show();
     activateWindow();
-    // The logo ends its turn behind the first screen, which need not wait for it.
-    if (splash_)
-        splash_->EndLogo(*this, [this] { splash_.reset(); });
+    splash_.reset();
 }
 
 void TStateMachineForm::UpdateHelpTree()
