@@ -124,9 +124,15 @@ int main(int argc, char** argv)
     const TDesktop desktop;
     TurnOnCheckPoints();
     const QString course = home.Write("Course.bag", TinyCourse::Items("FaceLiftStyle = \"True\"").Bytes());
+    const QString courseWithoutLogo =
+        home.Write("NoLogo.bag", TinyCourse::Items("FaceLiftStyle = \"True\"\nNoLogo = \"True\"", 18).Bytes());
     const QStringList player{BuildPath("bin/Player"), "/BAG=" + course, "/FRESH"};
 
     const TStart yardstick = MeasureStart({BuildPath("test-bin/bench_empty_window")});
+    // The start logo ends its turn on its first frame and holds it for a quarter of a second before the first screen
+    // comes, so the Player's own start is the figure without it.
+    const TStart withoutLogo = MeasureStart({BuildPath("bin/Player"), "/BAG=" + courseWithoutLogo, "/FRESH"});
+    ReportAtMost("first painted screen, start logo off", withoutLogo.Seconds, yardstick.Seconds, 5);
     const TStart ours = MeasureStart(player);
     ReportAtMost("start to the first painted screen", ours.Seconds, yardstick.Seconds, 5);
     ReportAtMost("memory then", ours.Megabytes, yardstick.Megabytes, 3, "MB");
