@@ -1,6 +1,6 @@
 #include "fix/MainFix.h"
 
-#include "fix/Updater.h"
+#include "fix/updater/Updater.h"
 #include "platform/gui/Application.h"
 
 #include <QPlainTextEdit>

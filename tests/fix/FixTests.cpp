@@ -1,8 +1,10 @@
+#include "fix/updater/Updater.h"
 #include "platform/core/Files.h"
 #include "platform/core/Trailer.h"
 #include "support/common/Desktop.h"
 #include "support/common/Printers.h"
 #include "support/common/WaitFor.h"
+#include "support/containers/OpenCourse.h"
 
 #include <QFile>
 
@@ -68,4 +70,28 @@ TEST_F(Fix, TouchesNothingWithoutAPlayerOfItsOwn)
     ClickStart({});
     EXPECT_TRUE(WaitFor([&] { return fix->Errors().find("carries no Player") != std::string::npos; }));
     EXPECT_EQ(ReadFileBytes(installed), StampedProgram(16));
+}
+
+TEST(Updater, ReportsEachReplacedPlayerByItsFolder)
+{
+    const TTempFolder folder;
+    qputenv("ProgramFiles", folder.Path().toUtf8());
+    const std::string player = StampedProgram(19, "new");
+    const QString installed[] = {folder.Write("Brightfold/English/!Course.exe", StampedProgram(16)),
+                                 folder.Write("Brightfold/English/!OTHER.EXE", StampedProgram(18)),
+                                 folder.Write("Brightfold/French/!Course.exe", StampedProgram(17))};
+    folder.Write("Brightfold/Old/!Course.exe", StampedProgram(15));
+    folder.Write("Brightfold/Odd/!Course.exe", "no version");
+    const TOpenCourse payload(TContainerWriter().Add("Player.exe", player));
+    QStringList lines;
+    const auto report = [&](const QString& line) { lines << line; };
+
+    UpdateInstalledPlayers(payload, report);
+    EXPECT_EQ(lines, (QStringList{"English -> updated", "English -> updated", "French -> updated"}));
+    for (const QString& path : installed)
+        EXPECT_EQ(ReadFileBytes(path), player);
+
+    lines.clear();
+    UpdateInstalledPlayers(payload, report);
+    EXPECT_EQ(lines, QStringList{"Nothing to fix!"});
 }

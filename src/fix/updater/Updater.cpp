@@ -1,4 +1,4 @@
-#include "fix/Updater.h"
+#include "fix/updater/Updater.h"
 
 #include "base/Folders.h"
 #include "base/SystemHelpers.h"
