@@ -1,4 +1,5 @@
 #include "base/program/CourseSettings.h"
+#include "base/program/RunOptions.h"
 #include "coursedata/course/DlgIF2.h"
 #include "coursedata/course/PrjIF.h"
 #include "coursedata/course/UnitList.h"
@@ -149,6 +150,22 @@ TEST_F(Export, PutsAnImportedWordListAtTheTopOfTheLearnersWords)
     EXPECT_FALSE(folder->Proxy.GetReadOnly());
     ASSERT_EQ(folder->ChildCount(), 2);
     EXPECT_EQ(folder->Child(0)->ID(), FirstWord + 1);
+}
+
+TEST_F(Export, AnImportedListOfOddIDsOutlivesACrash)
+{
+    const std::vector<int> lists[] = {{FirstWord + 3, FirstWord + 3, 0, -5, 123'456'789, FirstWord + 1}, {}};
+    for (const std::vector<int>& ids : lists) {
+        RunOptions().PlanDeltaFiles = true;
+        host.SaveWholePlan();
+        const TPlanNode* folder = AddImportedWordFolder(plan, ids);
+        ASSERT_TRUE(folder);
+        EXPECT_EQ(folder->ChildCount(), ids.empty() ? 0 : 2);
+        TMemoryPlanHost other;
+        TSagiPlan replayed(other);
+        ASSERT_EQ(replayed.LoadPlan(host.Replayed()), LoadResult::Loaded);
+        EXPECT_EQ(SavedForm(replayed), SavedForm(plan));
+    }
 }
 
 TEST_F(Export, CutsMp3ItemsByFramesAndLeavesOutWaveAudio)

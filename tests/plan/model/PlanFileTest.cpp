@@ -41,6 +41,42 @@ std::string AfterLoading(const TUnitList& document)
     return LastingForm(plan);
 }
 
+// A screen that the learner leaves after 42 seconds.
+class TScreenLeft : public ICourseScreen
+{
+public:
+    explicit TScreenLeft(TPlanNodeKey key) : key_(key) {}
+    TPlanNodeKey NodeKey() const override { return key_; }
+    bool CanLeave() override { return true; }
+    void CloseWithResult(ResultCode) override {}
+    int GetElapsedSeconds() override { return 42; }
+    QString GetHelpContext() override { return {}; }
+    QString GetHelpKeyword() override { return {}; }
+    void InitializeForm() override {}
+    void Rebuild() override {}
+    void ClearNavBar() override {}
+    void BuildNavBar() override {}
+    void PrepareShow() override {}
+
+private:
+    TPlanNodeKey key_;
+};
+
+// Whether a crash now would leave the plan as it is. The replay comes first: collapsing the plan for its lasting form
+// writes records of its own, which would carry what the records so far left out.
+testing::AssertionResult OutlivesACrash(TSagiPlan& plan, const TMemoryPlanHost& host)
+{
+    const QStringList crashed = QString::fromStdString(AfterLoading(host.Replayed())).split("\r\n");
+    const QStringList lasting = QString::fromStdString(LastingForm(plan)).split("\r\n");
+    for (qsizetype line = 0; line < std::max(crashed.size(), lasting.size()); ++line) {
+        if (crashed.value(line) != lasting.value(line))
+            return testing::AssertionFailure() << "line " << line << " after a crash:\n"
+                                               << crashed.value(line).toStdString() << "\nbut in the plan:\n"
+                                               << lasting.value(line).toStdString();
+    }
+    return testing::AssertionSuccess();
+}
+
 TPlanNode& Pick(TSagiPlan& plan, const TNodeTest& test)
 {
     const TNodeList nodes = plan.Root().Collect(test);
@@ -64,7 +100,7 @@ void EditAtRandom(TSagiPlan& plan)
     const std::function<void()> commands[] = {
         [&] { editor.NewFolder(); },
         [&] { editor.AddFolder(pickOwn(), true); },
-        [&] { editor.Rename(pickOwn(), "Ça <va> \"&#x41;\" Ж/"); },
+        [&] { editor.Rename(pickOwn(), "Ça <va> \"&#x41;\" Ж/ 😀\t\r\n\x01"); },
         [&] { editor.DeleteSelected(); },
         [&] { editor.SetBookmarks(Random(2)); },
         [&] { editor.DropSelection(pickOwn(), DropPlace(Random(3)), Random(2)); },
@@ -78,11 +114,21 @@ void EditAtRandom(TSagiPlan& plan)
             plan.CloseCardCompartment(nullptr), plan.OpenCardCompartment(&Pick(plan, IsOfKind(inWordFolder)), true);
         },
         [&] { plan.MarkNodeDone(plan.FocusedNode()->Key().ParentID, plan.FocusedNode()->ID()); },
+        [&] { plan.AddNewWord(); },
+        [&] {
+            // A card in a box would change its ID without its pool word, which the next start repairs.
+            const TPlanNode& word = Pick(plan, [&](const TPlanNode& node) {
+                return node.Kind() == inWord && !node.Parent()->HasAnyFlag({&TNodeProxy3::DictionaryIndexCardBox,
+                                                                            &TNodeProxy3::DictionaryCompartment});
+            });
+            const int newID = Random(2) ? FirstWord + Random(50) : FirstUpperRangeID + Random(3);
+            plan.UpdateWordNode(word.Key().ParentID, word.ID(), newID, WordChange(Random(4)));
+        },
         [&] { Random(4) == 0 && plan.CreateExamFromFeatures(Pick(plan, IsOfKind(inQuery)), 9, Random(2) * 15); }};
     commands[Random(std::ssize(commands))]();
 }
 
-void LearnAtRandom(TSagiPlan& plan)
+void LearnAtRandom(TSagiPlan& plan, TMemoryPlanHost& host)
 {
     const auto pick = [&](TSagiNodeType kind) -> TPlanNode& { return Pick(plan, IsOfKind(kind)); };
     const TPlanTree::TUpdate update(plan);
@@ -94,6 +140,12 @@ void LearnAtRandom(TSagiPlan& plan)
         [&] { plan.StoreContentResult(exercise.ParentID, exercise.ID, 100); },
         [&] { plan.StorePronunciationResult(exercise.ParentID, exercise.ID, Random(101), true); },
         [&] { plan.SetNodeElapsed(exercise.ParentID, exercise.ID, Random(99)); },
+        [&] {
+            TScreenLeft screen(Random(2) ? exercise : word);
+            host.Screen = &screen;
+            plan.AddElapsedTime();
+            host.Screen = nullptr;
+        },
         [&] { plan.SelectNode(exercise.ParentID, exercise.ID); },
         [&] { plan.StoreWordResult(word.ParentID, word.ID, Random(3) * 50, WordResultKind(Random(3))); },
         [&] { plan.ApplyPendingMove(); },
@@ -112,16 +164,17 @@ void LearnAtRandom(TSagiPlan& plan)
 TEST_F(Plan, ChangeRecordsAndSavingGiveThePlanAsItWas)
 {
     RunOptions().PlanDeltaFiles = true;
+    Settings().VT = true;
     SeedRandom(7);
     Build(RichCourse());
     host.SaveWholePlan();
     std::size_t mostDeltas = 0;
     for (int step = 0; step < 400; ++step) {
         course.Boxes.Answers = {MessageButton::Yes};
-        Random(3) == 0 ? EditAtRandom(plan) : LearnAtRandom(plan);
+        Random(3) == 0 ? EditAtRandom(plan) : LearnAtRandom(plan, host);
         mostDeltas = std::max(mostDeltas, host.Deltas.size());
         plan.PropagateResults();
-        ASSERT_EQ(AfterLoading(host.Replayed()), LastingForm(plan)) << "step " << step;
+        ASSERT_TRUE(OutlivesACrash(plan, host)) << "step " << step;
     }
     EXPECT_GT(mostDeltas, 5u);
 
@@ -215,14 +268,14 @@ TEST_F(Plan, AFolderGoesWithItsChildAndPastingTakesOnlyNodesItCanRead)
     EXPECT_THAT(host.Deltas.back(), HasSubstr("<folder ID=\"" + std::to_string(folder->ID()) + "\""));
     plan.CopyNode(Node(G), *folder, AttachMode::AddChildLast);
     plan.PropagateResults();
-    EXPECT_EQ(AfterLoading(host.Replayed()), LastingForm(plan));
+    EXPECT_TRUE(OutlivesACrash(plan, host));
     plan.ClearSelection();
     plan.SetSelected(*folder, true);
     plan.SetSelected(*folder->FirstChild(), true);
     course.Boxes.Answers = {MessageButton::Yes};
     editor.DeleteSelected();
     EXPECT_EQ(Node(11).ChildCount(), 0);
-    EXPECT_EQ(AfterLoading(host.Replayed()), LastingForm(plan));
+    EXPECT_TRUE(OutlivesACrash(plan, host));
 
     select(Node(G));
     const std::string copied = editor.SaveSelection();
@@ -279,4 +332,42 @@ TEST_F(Plan, FoldersOpenedOrClosedComeBackSoAfterACrash)
     EXPECT_THAT(expandedAfterCrash(), testing::ElementsAre(1, 12));
     // One change file for each batch.
     EXPECT_EQ(host.Deltas.size(), 2u);
+}
+
+// The word card names a new word, one of the dictionary's or its twin in the same list; a crash right after must
+// not take it back.
+TEST_F(Plan, AWordThatACardRenamedOutlivesACrash)
+{
+    constexpr int MyWords = 51;
+    constexpr int NewEntry = 900'010;
+    const struct
+    {
+        WordChange Change;
+        int NewID;
+        std::vector<int> Expected; // the IDs in the learner's list afterwards, 0 for the typed word
+    } cases[] = {
+        {WordChange::NewEntry, NewEntry, {FirstWord + 1, NewEntry}},
+        {WordChange::ExistingEntry, FirstWord + 2, {FirstWord + 1, FirstWord + 2}},
+        {WordChange::ExistingEntry, FirstWord + 1, {FirstWord + 1}},
+        {WordChange::SameEntry, 0, {0, FirstWord + 1}},
+    };
+    for (const auto& [change, newID, expected] : cases) {
+        SCOPED_TRACE(int(change));
+        RunOptions().PlanDeltaFiles = true;
+        Settings().VT = true;
+        Build(WordFolders());
+        plan.AddToMyWords(FirstWord + 1);
+        host.SaveWholePlan();
+        plan.SelectNode(50, MyWords);
+        plan.AddNewWord();
+        const int typed = Node(MyWords).Children().back()->ID();
+        plan.UpdateWordNode(MyWords, typed, newID ? newID : typed, change);
+        plan.PropagateResults();
+
+        EXPECT_TRUE(OutlivesACrash(plan, host));
+        std::vector<int> ids = ChildIDs(Node(MyWords));
+        std::ranges::replace(ids, typed, 0);
+        std::ranges::sort(ids);
+        EXPECT_EQ(ids, expected);
+    }
 }
