@@ -249,11 +249,31 @@ void TSagiPlan::UpdateWordNode(int parentID, int id, int newID, WordChange chang
     if (!word)
         return;
     const TUpdate update(*this);
-    if (change == WordChange::ExistingEntry && FindChildWithID(word->Parent(), word, newID))
-        return DeleteRecorded(*word);
+    // In a box the pool word and its card are one word, and the next refill drops a card without its pool word.
+    TPlanNode* box = word->Parent()->Proxy.DictionaryCompartment ? word->Parent()->Parent() : word->Parent();
+    if (!box->Proxy.DictionaryIndexCardBox)
+        box = nullptr;
+    const TNodeList sameWord =
+        box ? box->Collect([&](const TPlanNode& node) { return node.Kind() == inWord && node.ID() == id; })
+            : TNodeList{word};
+    if (change == WordChange::ExistingEntry &&
+        (FindChildWithID(word->Parent(), word, newID) || (box && FindChildWithID(box, word, newID)))) {
+        const std::vector<TNodeHandle> handles(sameWord.begin(), sameWord.end());
+        for (const TNodeHandle& handle : handles) {
+            if (TPlanNode* node = handle.Get())
+                DeleteRecorded(*node);
+        }
+        return RefillIndexCardBox(box);
+    }
     if (change == WordChange::NewEntry || change == WordChange::ExistingEntry) {
-        SetNodeID(*word, newID);
+        for (TPlanNode* node : sameWord) {
+            SetNodeID(*node, newID);
+            if (node != word)
+                UpdateNodeCaption(node->Proxy);
+        }
         FrameState().CurrentNodeID = newID;
+        if (box)
+            UpdateCompartmentNumbers();
     }
     if (change != WordChange::None) {
         UpdateNodeCaption(word->Proxy);

@@ -116,11 +116,7 @@ void EditAtRandom(TSagiPlan& plan)
         [&] { plan.MarkNodeDone(plan.FocusedNode()->Key().ParentID, plan.FocusedNode()->ID()); },
         [&] { plan.AddNewWord(); },
         [&] {
-            // A card in a box would change its ID without its pool word, which the next start repairs.
-            const TPlanNode& word = Pick(plan, [&](const TPlanNode& node) {
-                return node.Kind() == inWord && !node.Parent()->HasAnyFlag({&TNodeProxy3::DictionaryIndexCardBox,
-                                                                            &TNodeProxy3::DictionaryCompartment});
-            });
+            const TPlanNode& word = Pick(plan, IsOfKind(inWord));
             const int newID = Random(2) ? FirstWord + Random(50) : FirstUpperRangeID + Random(3);
             plan.UpdateWordNode(word.Key().ParentID, word.ID(), newID, WordChange(Random(4)));
         },

@@ -324,3 +324,49 @@ TEST_F(Plan, TheDictionaryKeepsTheProgressOfItsWords)
     plan.ResetResults(Node(54));
     EXPECT_EQ(plan.DictionaryProgress(), (TCategoryResult{0, 50, 0}));
 }
+
+// In a box the pool word and its card are one word: a new word typed on either keeps the card where it was.
+TEST_F(Plan, AWordTypedAnewInABoxKeepsItsCompartment)
+{
+    constexpr int NewEntry = 900'005;
+    const struct
+    {
+        bool OnCard;
+        WordChange Change;
+        int NewID;
+        int Kept; // the ID in the second compartment afterwards, 0 for none
+    } cases[] = {
+        {true, WordChange::NewEntry, NewEntry, NewEntry},
+        {false, WordChange::NewEntry, NewEntry, NewEntry},
+        {false, WordChange::ExistingEntry, FirstWord + 45, FirstWord + 45},
+        // Its twin is already in the box, with a card of its own.
+        {true, WordChange::ExistingEntry, 0, 0},
+    };
+    for (const auto& [onCard, change, newID, kept] : cases) {
+        SCOPED_TRACE(testing::Message() << onCard << int(change));
+        Build(WordFolders());
+        TPlanNode& box = *Node(52).FirstChild();
+        for (int id = FirstWord; id < FirstWord + 10; ++id)
+            plan.SetSelected(*Required(plan.FindChildByID(&Node(53), id)), true);
+        plan.InsertInCompartment(box);
+        const TPlanNode* card = plan.OpenCardCompartment(box.Child(0), false);
+        const int word = card->ID();
+        for (int answer = 0; answer < 2; ++answer) {
+            plan.StoreWordResult(card->Key().ParentID, word, 100, WordResultKind::Content);
+            plan.ApplyPendingMove();
+        }
+        plan.CloseCardCompartment(nullptr);
+        ASSERT_EQ(card->Parent()->Index(), 2);
+        const int twin = box.Child(0)->FirstChild()->ID();
+        const TPlanNodeKey edited = onCard ? card->Key() : TPlanNodeKey{box.ID(), word};
+        plan.UpdateWordNode(edited.ParentID, edited.ID, newID ? newID : twin, change);
+
+        SaveAndLoad();
+        TPlanNode& loaded = *Node(52).FirstChild();
+        EXPECT_EQ(ChildIDs(*loaded.Child(2)), kept ? std::vector{kept} : std::vector<int>());
+        EXPECT_FALSE(plan.FindNode(loaded.ID(), word));
+        if (kept) {
+            EXPECT_EQ(Required(plan.FindNode(loaded.ID(), kept))->Proxy.CompartmentNumber, 3);
+        }
+    }
+}
