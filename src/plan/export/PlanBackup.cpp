@@ -4,8 +4,19 @@
 #include "coursedata/dictionary/DictIF2.h"
 #include "plan/model/SagiPlan.h"
 #include "platform/core/Format.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Streams.h"
 #include "platform/core/Zip.h"
+
+bool IsBackupArchiveName(const QString& path)
+{
+    return ExtractFileExt(path).compare(".zip", Qt::CaseInsensitive) == 0;
+}
+
+QString BackupArchivePath(const QString& chosen)
+{
+    return IsBackupArchiveName(chosen) ? chosen : chosen + ".zip";
+}
 
 std::string BuildBackupArchive(TSagiPlan& plan, const TDictionaryInterface* dictionary)
 {

@@ -2,6 +2,8 @@
 // archive; and its restoring, which checks everything before it replaces anything.
 #pragma once
 
+#include <QString>
+
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,10 @@ class TSagiPlan;
 inline constexpr char BackupFileName[] = "SagiBackup.zip";
 inline constexpr char BackupPlanItem[] = "SagiPlan.xml";
 inline constexpr char BackupDictionaryItem[] = "Data.cds";
+
+// The restore takes a file by its extension, so a backup always gets it.
+bool IsBackupArchiveName(const QString& path);
+QString BackupArchivePath(const QString& chosen);
 
 // Without a dictionary, the archive holds the plan alone.
 std::string BuildBackupArchive(TSagiPlan& plan, const TDictionaryInterface* dictionary);

@@ -101,7 +101,7 @@ void TSagiPlanForm::BackupPlan()
         return;
     RepaintAll();
     const auto busy = Hourglass();
-    SafeSave(ExtractFileExt(file).isEmpty() ? file + ".zip" : file, BuildBackupArchive(*this, VocabularyData()));
+    SafeSave(BackupArchivePath(file), BuildBackupArchive(*this, VocabularyData()));
 }
 
 void TSagiPlanForm::RestorePlan()
@@ -110,7 +110,7 @@ void TSagiPlanForm::RestorePlan()
                                                       JoinPath(DesktopFolder(), BackupFileName), "SagiPlan (*.zip)");
     if (file.isEmpty())
         return;
-    if (ExtractFileExt(file).compare(".zip", Qt::CaseInsensitive) != 0)
+    if (!IsBackupArchiveName(file))
         return ShowExportError(GetAppText(AppMsgIncompatibleSagiPlan));
     RepaintAll();
     const auto busy = Hourglass();

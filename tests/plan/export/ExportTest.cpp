@@ -73,6 +73,21 @@ TEST_F(Export, RestoresTheScoresOfABackup)
     EXPECT_EQ(Score(), 70);
 }
 
+// A name that the learner gave with a dot of its own still makes a backup that can be restored.
+TEST(Backup, TakesNamesThatItsRestoreTakes)
+{
+    const std::pair<QString, QString> names[] = {{"SagiBackup.zip", "SagiBackup.zip"},
+                                                 {"/home/a/Plan.ZIP", "/home/a/Plan.ZIP"},
+                                                 {"Plan", "Plan.zip"},
+                                                 {"Plan vom 30.12", "Plan vom 30.12.zip"},
+                                                 {"/home/a.b/Plan.zip.txt", "/home/a.b/Plan.zip.txt.zip"}};
+    for (const auto& [chosen, written] : names) {
+        EXPECT_EQ(BackupArchivePath(chosen), written);
+        EXPECT_TRUE(IsBackupArchiveName(written));
+    }
+    EXPECT_FALSE(IsBackupArchiveName("Plan vom 30.12"));
+}
+
 TEST_F(Export, RefusesABackupOfAnotherCourseAndChangesNothing)
 {
     SetScore(70);
