@@ -81,7 +81,7 @@ TBaggage::TFoundItem TBaggage::FindItem(const QString& name) const
     const std::string key = TBagObject::KeyOf(name);
     const std::shared_lock lock(mutex_);
     for (const auto& bag : bags_)
-        if (const int index = bag->IndexOf(key); index >= 0)
+        if (const int index = bag->IndexOf(key, name); index >= 0)
             return {bag, index};
     return {};
 }

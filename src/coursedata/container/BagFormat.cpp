@@ -4,6 +4,7 @@
 #include "coursedata/container/BagErrors.h"
 #include "platform/core/Format.h"
 #include "platform/core/Streams.h"
+#include "platform/core/Text.h"
 #include "platform/core/Trailer.h"
 #include "platform/core/Zip.h"
 
@@ -141,6 +142,12 @@ TBagDirectory ReadBagDirectory(TStream& stream)
     while (directory.Entries.size() < header.EntryCount)
         directory.Entries.push_back(ReadEntry(table, hasFlags));
     return directory;
+}
+
+void SortByName(std::vector<TBagEntry>& entries)
+{
+    std::ranges::stable_sort(
+        entries, [](std::string_view a, std::string_view b) { return CompareText(a, b) < 0; }, &TBagEntry::Name);
 }
 
 void UnscrambleBuffer(std::span<char> bytes)

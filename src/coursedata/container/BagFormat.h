@@ -57,4 +57,7 @@ std::int32_t GetBaggageLocation(TStream& stream, bool keepMarkOnly = false);
 TBagHeader ReadBagHeader(TStream& stream);
 TBagDirectory ReadBagDirectory(TStream& stream);
 
+// By name without case, as lookups expect; equal names keep their order.
+void SortByName(std::vector<TBagEntry>& entries);
+
 void UnscrambleBuffer(std::span<char> bytes);

@@ -1,11 +1,15 @@
+#include "coursedata/container/BagObject.h"
 #include "coursedata/container/MultimediaIO.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Trailer.h"
 #include "support/common/Printers.h"
 #include "support/common/Replacements.h"
+#include "support/common/WaitFor.h"
 #include "support/containers/OpenCourse.h"
 #include "support/http/HttpServer.h"
 #include "support/http/Nginx.h"
+
+#include <QDir>
 
 #include <gmock/gmock.h>
 
@@ -162,6 +166,56 @@ TEST_F(Container, ReadsTheDiskOnlyWhileNoContainerIsOpen)
     TMemoryStream course(TContainerWriter().Add("a.txt", "x").Bytes());
     inMemory.Open(course);
     EXPECT_THROW(inMemory.ReadItem(loose), EBaggage);
+}
+
+TEST_F(Container, AFolderAnswersAtOnceAndTheSameOnceListed)
+{
+    // So many files that the listing is still running when the first names are asked for.
+    QDir().mkpath(folder.Path("big"));
+    for (int i = 0; i < 10'000; ++i)
+        ASSERT_TRUE(QFile(folder.Path(QString("big/f%1.dat").arg(i))).open(QFile::WriteOnly));
+    folder.Write("big/Intro.WAV", "intro");
+    folder.Write("big/introduction.wav", "long");
+    folder.Write("big/.hidden", "hidden");
+    folder.Write("big/sub/inner.txt", "inner");
+    folder.Write("outside.txt", "outside");
+    QFile::link(folder.Path("outside.txt"), folder.Path("big/link.txt"));
+    QFile::link(folder.Path("big/Intro.WAV"), folder.Path("big/inner link.wav"));
+    const std::pair<QString, const char*> cases[] = {
+        {"intro.wav", "intro"},
+        {"c:\\media\\INTRO.WAV", "intro"},
+        {"INTRODUCTION.WAV", "long"},
+        {".hidden", nullptr},
+        {"sub", nullptr},
+        {"inner.txt", nullptr},
+        {"../outside.txt", nullptr},
+        {"link.txt", nullptr},
+        {"inner link.wav", "intro"},
+        {"..", nullptr},
+        {"none.txt", nullptr},
+    };
+    const auto expectCases = [&] {
+        for (const auto& [name, content] : cases) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_EQ(baggage.FileExists(name), content != nullptr);
+            if (content) {
+                EXPECT_EQ(baggage.ReadItem(name), content);
+            }
+        }
+    };
+
+    baggage.Open(folder.Path("big"));
+    const auto bag = baggage.FindItem("f0.dat").Bag;
+    ASSERT_TRUE(bag);
+    EXPECT_FALSE(bag->IsListed());
+    expectCases();
+    ASSERT_TRUE(WaitFor([&] { return bag->IsListed(); }));
+    expectCases();
+    EXPECT_EQ(baggage.ListItems("IN*").join(','), "INNER LINK.W,INTRO.WAV,INTRODUCTION");
+    EXPECT_EQ(baggage.ListItems("*.DAT").size(), 10'000);
+
+    baggage.Open(folder.Path("big"));
+    baggage.Close();
 }
 
 TEST_F(Container, ProbesExecutables)
