@@ -1,9 +1,11 @@
 #include "coursedata/container/Bag.h"
 
+#include "base/BFMisc.h"
 #include "base/DebugIF.h"
 #include "coursedata/container/BagObject.h"
 #include "coursedata/container/BaggageSession.h"
 #include "coursedata/container/Locations.h"
+#include "platform/core/Format.h"
 #include "platform/core/Paths.h"
 
 #include <QRegularExpression>
@@ -16,8 +18,12 @@ TBaggage::TBaggage(const THttpTimeouts& timeouts) : session_(std::make_shared<TB
 
 TBaggage::~TBaggage()
 {
-    if (BagHttpStatisticsProc)
-        BagHttpStatisticsProc(WideToAnsi("THttpStream: " + session_->HttpReads.ToText()));
+    if (BagHttpStatisticsProc) {
+        const TReadStatistics& reads = session_->HttpReads;
+        BagHttpStatisticsProc(
+            WideToAnsi(Format("THttpStream: %d bytes, %d ms, %d read%s", reads.Bytes.load(), reads.Milliseconds.load(),
+                              reads.Reads.load(), PluralSuffix(reads.Reads))));
+    }
 }
 
 std::vector<std::shared_ptr<const TBagObject>> TBaggage::Bags() const

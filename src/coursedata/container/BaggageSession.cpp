@@ -1,7 +1,5 @@
 #include "coursedata/container/BaggageSession.h"
 
-#include "base/BFMisc.h"
-#include "platform/core/Format.h"
 #include "platform/core/MessageBox.h"
 
 void TReadStatistics::Add(std::int64_t bytes, std::int64_t milliseconds)
@@ -9,11 +7,6 @@ void TReadStatistics::Add(std::int64_t bytes, std::int64_t milliseconds)
     Bytes += bytes;
     Milliseconds += milliseconds;
     ++Reads;
-}
-
-QString TReadStatistics::ToText() const
-{
-    return Format("%d bytes, %d ms, %d read%s", Bytes.load(), Milliseconds.load(), Reads.load(), PluralSuffix(Reads));
 }
 
 bool TBaggageSession::AskRetry(const QString& failure) const

@@ -16,7 +16,6 @@ inline constexpr const char* BaggageAgent = "Baggage.Executable";
 struct TReadStatistics
 {
     void Add(std::int64_t bytes, std::int64_t milliseconds);
-    QString ToText() const;
 
     std::atomic<std::int64_t> Bytes = 0;
     std::atomic<std::int64_t> Milliseconds = 0;

@@ -1,5 +1,6 @@
 #include "coursedata/container/HttpStream.h"
 
+#include "base/BFMisc.h"
 #include "coursedata/container/BagErrors.h"
 #include "coursedata/container/Locations.h"
 #include "platform/core/Clock.h"
@@ -38,7 +39,7 @@ std::string BuildBagRequest(PostOperation operation, const QString& address, std
     return body.Bytes();
 }
 
-QString QuotedHeaders(const std::string& headers)
+QString GetRawHeaders(const std::string& headers)
 {
     QStringList lines = SplitLines(AnsiToWide(headers));
     for (QString& line : lines)
@@ -46,10 +47,15 @@ QString QuotedHeaders(const std::string& headers)
     return lines.join("\r\n");
 }
 
+QString StatusMessage(int status, const QString& statusText)
+{
+    return Format("HttpQueryInfo returned %d (%s)!", status,
+                  statusText.isEmpty() ? "Cannot retrieve status text!" : statusText);
+}
+
 QString StatusMessage(const THttpResponse& response)
 {
-    return Format("HttpQueryInfo returned %d (%s)!", response.Status,
-                  response.StatusText.isEmpty() ? "Cannot retrieve status text!" : response.StatusText);
+    return StatusMessage(response.Status, response.StatusText);
 }
 
 std::int64_t ContentLength(const THttpResponse& response)
@@ -117,16 +123,24 @@ THttpStream::THttpStream(TBaggageSession& session, const QString& address, const
     : session_(session), address_(address), name_(name), modes_(modes), isPost_(IsHttpBagUrl(address))
 {
     const std::int64_t start = GetTickCount();
-    if (const auto known = session_.KnownSize(address_))
+    if (const auto known = IsSizeKept() ? session_.KnownSize(address_) : std::nullopt)
         size_ = *known;
     else
         QuerySize();
-    Report("Create", Format("%d ms", GetTickCount() - start));
+    Report(Format("THttpStream.Create (%s): %d ms%s", Describe(), GetTickCount() - start, DescribeModes()));
 }
 
 THttpStream::~THttpStream()
 {
-    Report("Destroy", statistics_.ToText());
+    Report(Format("THttpStream.Destroy (%s): %d bytes, %d ms, %d read%s%s", Describe(), statistics_.Bytes.load(),
+                  statistics_.Milliseconds.load(), statistics_.Reads.load(), PluralSuffix(statistics_.Reads),
+                  DescribeModes()));
+}
+
+// A server that speaks the POST protocol is asked for each stream, as it may serve what it likes.
+bool THttpStream::IsSizeKept() const
+{
+    return !isPost_ && HasBagExtension(address_);
 }
 
 THttpRequest THttpStream::NewRequest() const
@@ -142,14 +156,13 @@ THttpRequest THttpStream::NewRequest() const
     return request;
 }
 
-THttpResponse THttpStream::Send(const THttpRequest& request, const char* caller)
+THttpResponse THttpStream::Send(const THttpRequest& request, const char* format)
 {
     try {
         THttpResponse response = session_.Client.Send(request);
         if (BagHttpResponseProc)
-            BagHttpResponseProc(
-                WideToAnsi(Format("THttpStream.%s: %s\r\nRequest:\r\n%s\r\nResponse:\r\n%s", caller, address_,
-                                  QuotedHeaders(response.RequestHeaders), QuotedHeaders(response.ResponseHeaders))));
+            BagHttpResponseProc(WideToAnsi(Format(format, address_, GetRawHeaders(response.RequestHeaders),
+                                                  GetRawHeaders(response.ResponseHeaders))));
         return response;
     } catch (const EHttpError& error) {
         throw EWinInetBaggage(error);
@@ -174,7 +187,7 @@ void THttpStream::QuerySize()
     while (response.Status == 0) {
         try {
             body.clear();
-            response = Send(request, "Create");
+            response = Send(request, "THttpStream.Create: %s\r\nRequest:\r\n%s\r\nResponse:\r\n%s");
         } catch (const EWinInetBaggage& error) {
             LogToPortal(WideToAnsi(Format("THttpStream.Create: %s)", error.Message())));
             if (modes_.Has(smAbortOnExcept) || !session_.AskRetry(error.Message()))
@@ -185,7 +198,7 @@ void THttpStream::QuerySize()
         throw EBaggage(Format("%s\r\n%s", StatusMessage(response), StripHtml(body)));
 
     size_ = isPost_ ? ParseSizeAnswer(body) : ContentLength(response);
-    if (HasBagExtension(address_))
+    if (IsSizeKept())
         session_.KeepSize(address_, size_);
     if (!isPost_ && response.LastModified)
         date_ = FromQDateTime(QDateTime::fromSecsSinceEpoch(*response.LastModified));
@@ -201,13 +214,18 @@ THttpRequest THttpStream::ReadRequest(std::int64_t position, std::int64_t count)
     return request;
 }
 
-void THttpStream::CheckReadAnswer(const THttpResponse& response, std::int64_t count) const
+void THttpStream::CheckReadStatus(int status, const QString& statusText, std::int64_t count) const
 {
     const bool isRanged = !isPost_ && count != size_;
-    if (isRanged && response.Status != HttpStatus::PartialContent)
+    if (isRanged && status != HttpStatus::PartialContent)
         throw Exception("Server did not return partial content!");
-    if (!isRanged && response.Status != HttpStatus::Ok)
-        throw Exception(StatusMessage(response));
+    if (!isRanged && status != HttpStatus::Ok)
+        throw Exception(StatusMessage(status, statusText));
+}
+
+void THttpStream::CheckReadAnswer(const THttpResponse& response, std::int64_t count) const
+{
+    CheckReadStatus(response.Status, response.StatusText, count);
     if (!isPost_ && response.ContentLength != count)
         throw Exception("Server response has incorrect length!");
 }
@@ -227,7 +245,7 @@ std::int64_t THttpStream::Fetch(std::int64_t position, std::span<char> buffer, c
         ReportProgress(count, got);
         return taken == block.size();
     };
-    CheckReadAnswer(Send(request, "Read"), count);
+    CheckReadAnswer(Send(request, "THttpStream.Read: %s\r\nRequest:\r\n%s\r\nResponse:\r\n%s"), count);
     return got;
 }
 
@@ -249,8 +267,8 @@ std::int64_t THttpStream::ReadAt(std::int64_t position, std::span<char> buffer, 
     const std::int64_t milliseconds = std::max<std::int64_t>(GetTickCount() - start, 1);
     statistics_.Add(got, milliseconds);
     session_.HttpReads.Add(got, milliseconds);
-    Report("Read",
-           Format("%d bytes, %d ms, Data Rate: %f KB/s", got, milliseconds, got * 1000.0 / milliseconds / 1024));
+    Report(Format("THttpStream.Read (%s): %d bytes, %d ms, Data Rate: %f KB/s%s", Describe(), got, milliseconds,
+                  got * 1000.0 / milliseconds / 1024, DescribeModes()));
     return got;
 }
 
@@ -286,11 +304,15 @@ void THttpStream::ReportProgress(std::int64_t total, std::int64_t done)
         throw EAbort();
 }
 
-void THttpStream::Report(const char* method, const QString& figures) const
+void THttpStream::Report(const QString& line)
 {
     if (BagHttpStatisticsProc)
-        BagHttpStatisticsProc(
-            WideToAnsi(Format("THttpStream.%s (%s): %s%s", method, Describe(), figures, ModesToText(modes_, " [%s]"))));
+        BagHttpStatisticsProc(WideToAnsi(line));
+}
+
+QString THttpStream::DescribeModes() const
+{
+    return ModesToText(modes_, " [%s]");
 }
 
 QString THttpStream::Describe() const

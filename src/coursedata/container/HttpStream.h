@@ -39,15 +39,19 @@ public:
     void SetOnProgress(TBaggageStream::TProgressEvent handler);
 
 private:
+    bool IsSizeKept() const;
     void QuerySize();
     THttpRequest NewRequest() const;
     THttpRequest ReadRequest(std::int64_t position, std::int64_t count) const;
-    THttpResponse Send(const THttpRequest& request, const char* caller);
+    // The format of the line for the response hook takes the address and both headers.
+    THttpResponse Send(const THttpRequest& request, const char* format);
+    void CheckReadStatus(int status, const QString& statusText, std::int64_t count) const;
     void CheckReadAnswer(const THttpResponse& response, std::int64_t count) const;
     std::int64_t Fetch(std::int64_t position, std::span<char> buffer, const TWatcher& watcher);
     void ReportProgress(std::int64_t total, std::int64_t done);
-    void Report(const char* method, const QString& figures) const;
+    static void Report(const QString& line);
     QString Describe() const;
+    QString DescribeModes() const;
 
     TBaggageSession& session_;
     const QString address_;

@@ -28,12 +28,17 @@ THttpServer::THandler ServeCourse(TDateTime date = 45000, const std::string& sou
     return ServeFiles({{"a.bag", TContainerWriter().Add("A.WAV", sound).Bytes({.Scrambled = true, .Date = date})}});
 }
 
-// Damages so many replies, and serves the course after them.
+bool IsSizeQuery(const TServerRequest& request)
+{
+    return request.Body.starts_with('\xA1');
+}
+
+// Damages so many replies to reads, and serves the course after them.
 THttpServer::THandler Spoil(int count, const std::function<void(TServerReply&)>& damage)
 {
     return [=, serve = ServeCourse()](const TServerRequest& request) mutable {
         TServerReply reply = serve(request);
-        if (count-- > 0)
+        if (!IsSizeQuery(request) && count-- > 0)
             damage(reply);
         return reply;
     };
@@ -218,12 +223,38 @@ TEST_F(Remote, ReportsItsRequestsToTheHooks)
 {
     Start();
     static std::string log;
-    BagHttpResponseProc = BagHttpStatisticsProc = [](std::string_view text) { log += text; };
+    BagHttpResponseProc = BagHttpStatisticsProc = [](std::string_view text) { (log += text) += '\n'; };
     baggage->ReadItem("a.wav", smReload);
+    baggage.reset();
     BagHttpResponseProc = BagHttpStatisticsProc = nullptr;
-    for (const char* text : {"> Range: bytes=58-6057", "> Cache-Control: no-cache", "> HTTP/1.1 206",
-                             "THttpStream.Destroy (a.wav@a.bag): 6000 bytes", "1 read [Reload]"})
+    for (const char* text : {"> Range: bytes=58-6057", "> Cache-Control: no-cache", "> HTTP/1.1 206"})
         EXPECT_THAT(log, HasSubstr(text));
+    // The pattern language has no escapes for line ends, so they stand in the patterns as they are.
+    for (const char* line : {"THttpStream.Read: http://[^\r]*/a.bag\r\nRequest:\r\n> GET ",
+                             "^THttpStream.Create \\(a.wav@a.bag\\): [0-9]+ ms \\[Reload\\]\n",
+                             "\nTHttpStream.Read \\(a.wav@a.bag\\): 6000 bytes, [0-9]+ ms, "
+                             "Data Rate: [0-9]+\\.[0-9][0-9] KB/s \\[Reload\\]\n",
+                             "\nTHttpStream.Destroy \\(a.wav@a.bag\\): 6000 bytes, [0-9]+ ms, 1 read \\[Reload\\]\n",
+                             "\nTHttpStream: [0-9]+ bytes, [0-9]+ ms, [0-9]+ reads\n$"})
+        EXPECT_THAT(log, testing::ContainsRegex(line));
+}
+
+TEST_F(Remote, TheSizeOfAContainerIsAskedOnceButThatOfAPostServerEachTime)
+{
+    for (const auto& [scheme, sizeQueries] : {std::pair("http", 0), std::pair("httpbag", 2)}) {
+        Start(scheme);
+        server.TakeRequests();
+        baggage->ReadItem("a.wav");
+        baggage->ReadItem("a.wav");
+        const auto requests = server.TakeRequests();
+        EXPECT_EQ(std::ranges::count_if(requests,
+                                        [](const TServerRequest& request) {
+                                            return IsSizeQuery(request) ||
+                                                   (request.Verb == "GET" && request.Header("range").empty());
+                                        }),
+                  sizeQueries)
+            << scheme;
+    }
 }
 
 TEST_F(Remote, AnUnwritableCacheWarnsOnce)
