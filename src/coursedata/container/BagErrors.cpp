@@ -26,4 +26,7 @@ EWinInetBaggage::EWinInetBaggage(const QString& operation, const QString& cause,
 
 EWinInetBaggage::EWinInetBaggage(const EHttpError& error)
     : EWinInetBaggage(OperationName(error.FailedStage), error.Message(), error.Code)
-{}
+{
+    AnswerStatus = error.AnswerStatus;
+    AnswerStatusText = error.AnswerStatusText;
+}

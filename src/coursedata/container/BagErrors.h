@@ -17,4 +17,7 @@ struct EWinInetBaggage : Exception
     explicit EWinInetBaggage(const EHttpError& error);
 
     int ErrorCode = 0;
+    // Of an answer whose body broke off; 0 when none arrived.
+    int AnswerStatus = 0;
+    QString AnswerStatusText;
 };

@@ -189,6 +189,10 @@ void THttpStream::QuerySize()
             body.clear();
             response = Send(request, "THttpStream.Create: %s\r\nRequest:\r\n%s\r\nResponse:\r\n%s");
         } catch (const EWinInetBaggage& error) {
+            // The server's refusal tells more than the broken connection that came with it.
+            if (error.AnswerStatus != 0 && error.AnswerStatus != HttpStatus::Ok)
+                throw EBaggage(Format("%s\r\n%s", StatusMessage(error.AnswerStatus, error.AnswerStatusText),
+                                      "Cannot retrieve response!"));
             LogToPortal(WideToAnsi(Format("THttpStream.Create: %s)", error.Message())));
             if (modes_.Has(smAbortOnExcept) || !session_.AskRetry(error.Message()))
                 throw;
@@ -259,6 +263,8 @@ std::int64_t THttpStream::ReadAt(std::int64_t position, std::span<char> buffer, 
             got = Fetch(position, buffer.first(count), watcher);
             break;
         } catch (const EWinInetBaggage& error) {
+            if (error.AnswerStatus != 0)
+                CheckReadStatus(error.AnswerStatus, error.AnswerStatusText, count);
             if (!session_.AskRetry(error.Message()))
                 throw;
         }

@@ -26,6 +26,9 @@ struct EHttpError : Exception
 
     Stage FailedStage;
     int Code;
+    // Of an answer whose body broke off: a server that refused the request says so in its status.
+    int AnswerStatus = 0;
+    QString AnswerStatusText;
 };
 
 // The user declined to give credentials.

@@ -224,9 +224,13 @@ THttpResponse TTransfer::Run(CURLM* connections)
     // A proxy that refuses a tunnel leaves the request itself without an answer.
     if (Info<long>(CURLINFO_HTTP_CONNECTCODE) == HttpStatus::ProxyAuthenticationRequired)
         response_.Status = HttpStatus::ProxyAuthenticationRequired;
-    else if (result != CURLE_OK && !isEndedByReceiver_)
-        throw EHttpError(response_.Status ? EHttpError::Stage::Receive : EHttpError::Stage::Send, result,
+    else if (result != CURLE_OK && !isEndedByReceiver_) {
+        EHttpError error(response_.Status ? EHttpError::Stage::Receive : EHttpError::Stage::Send, result,
                          *errorText_ ? errorText_ : Curl().EasyStrerror(result));
+        error.AnswerStatus = response_.Status;
+        error.AnswerStatusText = response_.StatusText;
+        throw error;
+    }
     return response_;
 }
 

@@ -119,6 +119,12 @@ TEST_F(Remote, FaultsGiveAnErrorAndNoCacheEntry)
         {"http", [](TServerReply& reply) { reply.Status = 200; }, "did not return partial content!"},
         {"http", [](TServerReply& reply) { reply.Body += '!'; }, "incorrect length!"},
         {"http", [](TServerReply& reply) { reply.CutAfter = 100; }, "InternetReadFile: "},
+        {"http",
+         [](TServerReply& reply) {
+             reply.Status = 500;
+             reply.CutAfter = 0;
+         },
+         "did not return partial content!"},
         {"httpbag", [](TServerReply& reply) { reply.Status = 500; }, "returned 500 (Failed)!"},
         {"httpbag", [](TServerReply& reply) { reply.CutAfter = 100; }, "InternetReadFile: "},
     };
@@ -139,6 +145,12 @@ TEST_F(Remote, OpeningTellsWhatTheServerSaid)
                 ThrowsMessage<EBaggage>(HasSubstr("returned 404 (Failed)!\r\nNo such file")));
     server.SetHandler([](const TServerRequest&) { return TServerReply{.Body = "Hello!"}; });
     EXPECT_THAT([&] { Start("httpbag"); }, ThrowsMessage<EBaggage>(HasSubstr("unexpected data on POST: Hello!")));
+    server.SetHandler(Spoil(1, [](TServerReply& reply) {
+        reply.Status = 503;
+        reply.CutAfter = 0;
+    }));
+    EXPECT_THAT([&] { Start(); },
+                ThrowsMessage<EBaggage>(HasSubstr("returned 503 (Failed)!\r\nCannot retrieve response!")));
     EXPECT_TRUE(boxes.Texts.isEmpty());
 
     const TNginx nginx(home.Path());
