@@ -122,7 +122,7 @@ TBagHeader ReadBagHeader(TStream& stream)
     return ReadHeader(stream, bytes);
 }
 
-TBagDirectory ReadBagDirectory(TStream& stream)
+TBagDirectory ReadEntries(TStream& stream)
 {
     TBagDirectory directory;
     const TBagHeader& header = directory.Header = ReadHeader(stream, directory.Bytes);

@@ -55,7 +55,7 @@ struct TBagDirectory
 std::int32_t GetBaggageLocation(TStream& stream, bool keepMarkOnly = false);
 // Both read from the stream's position, and throw EBaggage for what is no container.
 TBagHeader ReadBagHeader(TStream& stream);
-TBagDirectory ReadBagDirectory(TStream& stream);
+TBagDirectory ReadEntries(TStream& stream);
 
 // By name without case, as lookups expect; equal names keep their order.
 void SortByName(std::vector<TBagEntry>& entries);

@@ -77,7 +77,7 @@ TDateTime DateOfCachedTable(const QString& path)
 {
     try {
         TFileStream copy(path);
-        return ReadBagDirectory(copy).Header.Date;
+        return ReadEntries(copy).Header.Date;
     } catch (const Exception&) {
         return 0; // a damaged copy is as good as an undated one
     }
@@ -150,7 +150,7 @@ void TBaggage::Open(TStream& stream)
     stream.SetPosition(0);
     TMemoryStream copy(stream.ReadToEnd());
     copy.SetPosition(std::uint32_t(GetBaggageLocation(copy)));
-    TBagDirectory directory = ReadBagDirectory(copy);
+    TBagDirectory directory = ReadEntries(copy);
     if (directory.HighestEnd() > copy.Size())
         throw EBaggage("Baggage header references items beyond actual size for stream!");
     Add(std::make_shared<TBagObject>(std::move(directory), std::move(copy.Bytes())));
@@ -182,7 +182,7 @@ std::shared_ptr<const TBagObject> TBaggage::OpenFile(const QString& location)
         throw EBaggage(Format("Baggage location is beyond stream of \"%s\"!", location));
 
     source->SetPosition(offset);
-    TBagDirectory directory = ReadBagDirectory(*source);
+    TBagDirectory directory = ReadEntries(*source);
     if (!source->IsFromCache()) {
         if (directory.HighestEnd() > source->Size())
             throw EBaggage(Format("Baggage header references items beyond actual size for \"%s\"!", location));

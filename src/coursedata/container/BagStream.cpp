@@ -139,14 +139,19 @@ void TBaggageStream::OpenInternalStream(const TItemSource& source)
 
 void TBaggageStream::StartReadAhead()
 {
-    readAhead_ = std::make_unique<TReadAheadThread>(*session_, *http_, offset_, size_, [this](std::string_view stored) {
-        if (cacheItem_.isEmpty())
-            return;
-        std::string plain(stored);
-        if (isScrambled_)
-            UnscrambleBuffer(plain);
-        CacheItem(plain);
-    });
+    readAhead_ = std::make_unique<TReadAheadThread>(*session_, *http_, offset_, size_,
+                                                    [this](std::string_view stored) { ReadAheadDone(stored); });
+}
+
+// On the read-ahead thread, which the URL cache allows.
+void TBaggageStream::ReadAheadDone(std::string_view stored) const
+{
+    if (cacheItem_.isEmpty())
+        return;
+    std::string plain(stored);
+    if (isScrambled_)
+        UnscrambleBuffer(plain);
+    CacheItem(plain);
 }
 
 void TBaggageStream::CacheItem(std::string_view plainBytes) const

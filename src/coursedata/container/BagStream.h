@@ -65,6 +65,7 @@ public:
 private:
     void OpenInternalStream(const TItemSource& source);
     void StartReadAhead();
+    void ReadAheadDone(std::string_view stored) const;
     std::int64_t ReadStored(std::int64_t position, std::span<char> buffer);
     std::int64_t ReadSource(std::int64_t position, std::span<char> buffer);
     void KeepInBuffer(std::string_view bytes);
