@@ -70,9 +70,10 @@ testing::AssertionResult OutlivesACrash(TSagiPlan& plan, const TMemoryPlanHost& 
     const QStringList lasting = QString::fromStdString(LastingForm(plan)).split("\r\n");
     for (qsizetype line = 0; line < std::max(crashed.size(), lasting.size()); ++line) {
         if (crashed.value(line) != lasting.value(line))
-            return testing::AssertionFailure() << "line " << line << " after a crash:\n"
-                                               << crashed.value(line).toStdString() << "\nbut in the plan:\n"
-                                               << lasting.value(line).toStdString();
+            return testing::AssertionFailure()
+                   << "line " << line << " after a crash:\n"
+                   << crashed.mid(line, 4).join("\n").toStdString() << "\nbut in the plan:\n"
+                   << lasting.mid(line, 4).join("\n").toStdString();
     }
     return testing::AssertionSuccess();
 }
@@ -151,6 +152,7 @@ void LearnAtRandom(TSagiPlan& plan, TMemoryPlanHost& host)
         [&] { plan.CopyNode(pick(inExercise), pick(inFolder), AttachMode::AddChildFirst), plan.PropagateResults(); },
         [&] { own.ChildCount() > 2 ? plan.DeleteRecorded(*own.FirstChild()) : void(); },
         [&] { Random(4) == 0 ? plan.ResetResults(pick(inFolder)) : void(); },
+        [&] { plan.StorePronunciationResult(exercise.ParentID, exercise.ID, Random(101), false); },
         [&] { Random(4) == 0 && plan.CreateExamFromList(pick(inTrainer), {&pick(inExercise)}, 60); }};
     actions[Random(std::ssize(actions))]();
 }
@@ -167,6 +169,11 @@ TEST_F(Plan, ChangeRecordsAndSavingGiveThePlanAsItWas)
     std::size_t mostDeltas = 0;
     for (int step = 0; step < 400; ++step) {
         course.Boxes.Answers = {MessageButton::Yes};
+        // Now and then a crash, and the next start goes on with what it left.
+        if (Random(25) == 0) {
+            ASSERT_EQ(plan.LoadPlan(host.Replayed()), LoadResult::Loaded);
+            host.SaveWholePlan();
+        }
         Random(3) == 0 ? EditAtRandom(plan) : LearnAtRandom(plan, host);
         mostDeltas = std::max(mostDeltas, host.Deltas.size());
         plan.PropagateResults();
