@@ -107,13 +107,38 @@ double Correlation(const std::vector<double>& x, const std::vector<double>& y)
     return sxx > 0 && syy > 0 ? sxy / std::sqrt(sxx * syy) : 0;
 }
 
+// What a learner sees of the words that listeners found right (10) beside one they found wrong (3 or less) in the
+// same recording, and of those wrong words: how many are shown red (below 50) and green (50 and more).
+struct Shown
+{
+    int right = 0, rightRed = 0, wrong = 0, wrongGreen = 0;
+};
+
+void CountShown(const std::vector<double>& scores, const std::vector<double>& ratings, Shown& shown)
+{
+    if (std::none_of(ratings.begin(), ratings.end(), [](double rating) { return rating <= 3; }))
+        return;
+    for (size_t w = 0; w < ratings.size(); ++w) {
+        if (ratings[w] >= 10) {
+            ++shown.right;
+            shown.rightRed += scores[w] < 0.5 ? 1 : 0;
+        } else if (ratings[w] <= 3) {
+            ++shown.wrong;
+            shown.wrongGreen += scores[w] >= 0.5 ? 1 : 0;
+        }
+    }
+}
+
 int Report(int count, int failed, int commanded, int accepted, bool all, double audioSeconds,
            const std::vector<double>& sentenceScores, const std::vector<double>& sentenceRatings,
-           const std::vector<double>& wordScores, const std::vector<double>& wordRatings, double decodeSeconds)
+           const std::vector<double>& wordScores, const std::vector<double>& wordRatings, const Shown& shown,
+           double decodeSeconds)
 {
     std::printf("%d recordings of %s speakers, %d without a result (%d of them heard as a command, %d accepted), "
                 "%.0f s of speech\n",
                 count, all ? "all" : "the held-out (odd)", failed, commanded, accepted, audioSeconds);
+    std::printf("beside a word rated wrong: %d of %d words rated right shown red, %d of %d rated wrong shown green\n",
+                shown.rightRed, shown.right, shown.wrongGreen, shown.wrong);
     ReportAtLeast("sentence correlation", Correlation(sentenceScores, sentenceRatings), 1, 0.56, "");
     ReportAtLeast("word correlation", Correlation(wordScores, wordRatings), 1, 0.33, "");
     ReportAtMost("decoding / real time", decodeSeconds, audioSeconds, 0.15);
@@ -180,6 +205,7 @@ int main(int argc, char** argv)
         }
     }
     std::vector<double> sentenceScores, sentenceRatings, wordScores, wordRatings;
+    Shown shown;
     double audioSeconds = 0, decodeSeconds = 0;
     int failed = 0, count = 0, commanded = 0, accepted = 0;
     if (!workers.empty()) {
@@ -205,6 +231,12 @@ int main(int argc, char** argv)
                 } else if (kind == 'K') {
                     commanded += int(a);
                     accepted += int(b);
+                } else if (kind == 'R') {
+                    shown.right += int(a);
+                    shown.rightRed += int(b);
+                } else if (kind == 'G') {
+                    shown.wrong += int(a);
+                    shown.wrongGreen += int(b);
                 }
             }
             std::fclose(file);
@@ -214,7 +246,7 @@ int main(int argc, char** argv)
             return 2;
         }
         return Report(count, failed, commanded, accepted, all, audioSeconds, sentenceScores, sentenceRatings,
-                      wordScores, wordRatings, decodeSeconds);
+                      wordScores, wordRatings, shown, decodeSeconds);
     }
     // A recording is one utterance, whatever its pauses: the learner's own level is not calibrated here.
     configuration.push_back("USESILDET = F");
@@ -302,6 +334,11 @@ int main(int argc, char** argv)
             wordScores.push_back(matched ? recognition.words[w].score : 0.0);
             wordRatings.push_back(item.wordRatings[w]);
         }
+        // A sentence taken for a command shows no words at all.
+        if (matched)
+            CountShown(
+                std::vector<double>(wordScores.end() - std::ptrdiff_t(item.wordRatings.size()), wordScores.end()),
+                item.wordRatings, shown);
         if (dump.is_open()) {
             // Each word's rating, score, letters and the evidence of its phones, as the library traces it.
             std::vector<std::string> evidence;
@@ -322,8 +359,8 @@ int main(int argc, char** argv)
             std::fprintf(handBack, "S %.9g %.9g\n", sentenceScores[i], sentenceRatings[i]);
         for (size_t i = 0; i < wordScores.size(); ++i)
             std::fprintf(handBack, "W %.9g %.9g\n", wordScores[i], wordRatings[i]);
-        std::fprintf(handBack, "T %.9g %.9g\nC %d %d\nK %d %d\n", audioSeconds, decodeSeconds, count, failed, commanded,
-                     accepted);
+        std::fprintf(handBack, "T %.9g %.9g\nC %d %d\nK %d %d\nR %d %d\nG %d %d\n", audioSeconds, decodeSeconds, count,
+                     failed, commanded, accepted, shown.right, shown.rightRed, shown.wrong, shown.wrongGreen);
         const bool written = std::fflush(handBack) == 0 && !std::ferror(handBack);
         if (dump.is_open())
             dump.close();
@@ -331,5 +368,5 @@ int main(int argc, char** argv)
         std::_Exit(written ? 0 : 1);
     }
     return Report(count, failed, commanded, accepted, all, audioSeconds, sentenceScores, sentenceRatings, wordScores,
-                  wordRatings, decodeSeconds);
+                  wordRatings, shown, decodeSeconds);
 }
