@@ -130,6 +130,7 @@ const std::pair<const char*, double Scoring::*> ScoringRows[] = {
     {"word-duration-weight", &Scoring::wordDurationWeight},
     {"goodness-knee", &Scoring::goodnessKnee},
     {"utterance-weight", &Scoring::utteranceWeight},
+    {"alone-utterance", &Scoring::aloneUtterance},
     {"phone-floor", &Scoring::phoneFloor},
     {"phone-ceiling", &Scoring::phoneCeiling},
     {"silence-probability", &Scoring::silenceProbability},
@@ -249,6 +250,11 @@ double Scoring::WordScore(double evidence, double utterance) const
 {
     const double drawn = (1 - utteranceWeight) * evidence + utteranceWeight * utterance;
     return Logistic(wordSlope * drawn + wordOffset);
+}
+
+double Scoring::AloneWordScore(double evidence) const
+{
+    return WordScore(evidence, std::isnan(aloneUtterance) ? evidence : aloneUtterance);
 }
 
 Model::~Model()

@@ -5,6 +5,7 @@
 #include "hapi/Files.h"
 #include "hapi/Phones.h"
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -26,7 +27,8 @@ namespace hapi {
 // expected one, and how short its shortest phone is against that phone's usual length (in a word said alone,
 // only the lengths that are the phones' own: not where a phone meets silence or garbage). Its score
 // is the same kind of curve of that, drawn part of the way towards the pooled evidence of the whole utterance: one
-// word's frames are few, and the speaker's other words say much about how well this one was said.
+// word's frames are few, and the speaker's other words say much about how well this one was said. A word heard
+// without others is drawn as far towards what learners' utterances reach on average.
 struct Scoring
 {
     double phoneSlope = 1.0;
@@ -41,8 +43,11 @@ struct Scoring
     double wordDurationWeight = 0.0;  // times the standardised log length of the word's relatively shortest phone
     double goodnessKnee = 0;          // above 0: a goodness g below 0 counts as -knee ln(1 - g / knee)
     double utteranceWeight = 0.0;     // how far a word is drawn towards the utterance, 0..1
-    double phoneFloor = -30.0;        // a worse goodness counts as this
-    double phoneCeiling = 0;          // and a better one as this
+    // What a word heard without others is drawn towards in their place: the pooled evidence that the utterances of
+    // the learners whom the scoring was fitted on reach on average. Not a number: the word's own, so not drawn.
+    double aloneUtterance = std::nan("");
+    double phoneFloor = -30.0; // a worse goodness counts as this
+    double phoneCeiling = 0;   // and a better one as this
     double silenceProbability = 0.005;
     double freePhonePenalty = 0; // natural log, for each phone of the best free phones
     // Natural log, for each phone of a word that a network lets repeat in a loop (a garbage model of any phones),
@@ -77,6 +82,8 @@ struct Scoring
     double WordEvidence(const std::vector<PhoneEvidence>& phones) const;
     // utterance: the mean pooled evidence of the utterance's words.
     double WordScore(double evidence, double utterance) const;
+    // The score of a word heard without others beside it.
+    double AloneWordScore(double evidence) const;
 };
 
 // A private folder where a decoder that decodes whole utterances writes each utterance's senone scores, so that

@@ -118,6 +118,9 @@ private:
                                 std::vector<Segment>& path);
     std::optional<FreePhones> FreePhoneScores(Decoder& decoder, const Cepstra& cepstra);
     Decoder& PlainDecoder(const Network& network);
+    bool Hear(Decoder& decoder, const Network& network, const Cepstra& cepstra, Result& result);
+    void ScoreAloneAtEveryPhase(Decoder& decoder, const Network& network, const std::vector<int16_t>& samples,
+                                Result& result);
     bool HearScoresAgain(Decoder& again, const char* search, const Network& network, const Cepstra& cepstra,
                          std::FILE* scores, std::vector<Segment>& path);
     bool HearNetwork(Decoder& again, const Network& network, const Cepstra& cepstra, std::FILE* scores,

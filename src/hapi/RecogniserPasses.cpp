@@ -2,9 +2,11 @@
 // with its loops charged.
 #include "hapi/Recogniser.h"
 
+#include "hapi/Audio.h"
 #include "hapi/RecogniserParts.h"
 #include "hapi/Status.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -206,6 +208,16 @@ std::optional<Recogniser::FreePhones> Recogniser::FreePhoneScores(Decoder& decod
 void Recogniser::Finish(Decoder& decoder, const Network& network, const std::vector<int16_t>& samples, Result& result)
 {
     const Cepstra cepstra = Features(decoder, samples);
+    sessionMean_ = cepstra.mean;
+    const bool complete = Hear(decoder, network, cepstra, result);
+    if (complete)
+        ScoreAloneAtEveryPhase(decoder, network, samples, result);
+}
+
+// Whether the path reached the network's end; the result holds what was heard, or nothing where it did not and the
+// configuration does not force it out.
+bool Recogniser::Hear(Decoder& decoder, const Network& network, const Cepstra& cepstra, Result& result)
+{
     SavedScores scores(decoder.scores.get());
     // The free phones first: their search reaches every model that a network's can reach in the same frame, so the
     // scores that it leaves serve the network's passes, measured from the same best senone in each frame.
@@ -224,10 +236,68 @@ void Recogniser::Finish(Decoder& decoder, const Network& network, const std::vec
     const bool complete = HearNetwork(*again, network, cepstra, scores.File(), path);
     if (complete)
         HearAgainChargingLoops(*again, network, cepstra, scores.File(), path);
-    sessionMean_ = cepstra.mean;
     result.Clear();
     if (complete || Settings().forceOut)
         BuildResult(decoder, network, path, complete, *free, result);
+    return complete;
+}
+
+// A word said alone rests on its few frames, and nothing else in the utterance steadies it: where the 10 ms frames
+// fall on its sound changes how well its phones match theirs, and so its score. By a millisecond more or less of
+// silence before it, a "key" scored from 75 to 95 with the scoring fitted to learners' sentences, whose words are
+// drawn towards their utterance. So a word heard alone is heard three times more, its sound a quarter, a half and
+// three quarters of a frame earlier in the frames, and it and its phones score the mean of the hearings that hear
+// it alone again with the same phones: that "key" then scored from 85 to 95. What was heard, and where, stays as
+// the first hearing heard it.
+void Recogniser::ScoreAloneAtEveryPhase(Decoder& decoder, const Network& network, const std::vector<int16_t>& samples,
+                                        Result& result)
+{
+    // The one word that a learner sees, or none.
+    const auto alone = [](const Result& heard) {
+        int found = -1;
+        for (size_t w = 0; w < heard.words.size(); ++w) {
+            if (!Visible(heard.words[w].outSym))
+                continue;
+            if (found >= 0)
+                return -1;
+            found = int(w);
+        }
+        return found;
+    };
+    const int index = alone(result);
+    if (index < 0)
+        return;
+    ResultWord& word = result.words[size_t(index)];
+    const auto samePhones = [&](const ResultWord& other) {
+        return other.word == word.word && other.phones.size() == word.phones.size() &&
+               std::equal(other.phones.begin(), other.phones.end(), word.phones.begin(),
+                          [](const ResultPhone& a, const ResultPhone& b) { return a.phone == b.phone; });
+    };
+    std::vector<double> phoneSums(word.phones.size());
+    double wordSum = word.score;
+    for (size_t p = 0; p < phoneSums.size(); ++p)
+        phoneSums[p] = word.phones[p].score;
+    int hearings = 1;
+    constexpr int Phases = 4;
+    for (int phase = 1; phase < Phases; ++phase) {
+        const size_t skipped = size_t(Coder::FrameSamples * phase / Phases);
+        if (samples.size() <= skipped)
+            break;
+        const std::vector<int16_t> earlier(samples.begin() + std::ptrdiff_t(skipped), samples.end());
+        Result again(result.Mask());
+        if (!Hear(decoder, network, Features(decoder, earlier), again))
+            continue;
+        const int other = alone(again);
+        if (other < 0 || !samePhones(again.words[size_t(other)]))
+            continue;
+        wordSum += again.words[size_t(other)].score;
+        for (size_t p = 0; p < phoneSums.size(); ++p)
+            phoneSums[p] += again.words[size_t(other)].phones[p].score;
+        ++hearings;
+    }
+    word.score = float(wordSum / hearings);
+    for (size_t p = 0; p < phoneSums.size(); ++p)
+        word.phones[p].score = float(phoneSums[p] / hearings);
 }
 
 // A decoder that writes no senone scores, with this utterance's searches.

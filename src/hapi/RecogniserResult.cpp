@@ -202,7 +202,9 @@ void Recogniser::ResultBuilder::ScoreWords()
     }
     utterance = spoken > 0 ? utterance / spoken : 0;
     for (size_t w = 0; w < result_.words.size(); ++w)
-        result_.words[w].score = std::isnan(pooled[w]) ? 0.0f : float(scoring_.WordScore(pooled[w], utterance));
+        result_.words[w].score = std::isnan(pooled[w]) ? 0.0f
+                                 : spoken == 1         ? float(scoring_.AloneWordScore(pooled[w]))
+                                                       : float(scoring_.WordScore(pooled[w], utterance));
 }
 
 void Recogniser::ResultBuilder::WriteTraces()

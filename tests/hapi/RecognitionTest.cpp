@@ -459,6 +459,41 @@ TEST(Recognition, CountsFarOffPhonesByTheirLogarithmBeyondTheKnee)
     }
 }
 
+// A word heard without others has no utterance to be drawn towards: it is drawn as far towards alone-utterance, and
+// the words of a sentence keep being drawn towards theirs.
+TEST(Recognition, DrawsAWordHeardAloneTowardsTheAloneUtterance)
+{
+    const std::string curve = "word-slope 0.125\nphone-floor -1000\nphone-ceiling 1000\nutterance-weight 0.5\n";
+    TSpeechLibrary::ServeText("own.scoring", curve);
+    TSpeechLibrary::ServeText("high.scoring", curve + "alone-utterance 100\n");
+    TSpeechLibrary::ServeText("low.scoring", curve + "alone-utterance -100\n");
+    TTempFolder folder;
+    const TRecording word =
+        Join({Silence(0.5), LoadRecording(SpokenSentence("key", folder.Path()).toStdString()), Silence(1.5)});
+    const TRecording sentence = LoadRecording(TestData + "goforward.raw");
+    struct Heard
+    {
+        TRecognition word, sentence;
+    };
+    const auto hear = [&](const std::string& scoring) {
+        TSpeechLibrary library({"SCORING = " + scoring});
+        return Heard{library.Recognise(library.BuildNetwork({"key", "bed", "lift"}), word),
+                     library.Recognise(library.BuildNetwork({"go forward ten meters"}), sentence)};
+    };
+    const Heard own = hear("own.scoring"), high = hear("high.scoring"), low = hear("low.scoring");
+    for (const Heard* heard : {&own, &high, &low}) {
+        ASSERT_THAT(Words(heard->word.words), ElementsAreArray({"key"}));
+        ASSERT_THAT(Words(heard->sentence.words), ElementsAreArray(Words("go forward ten meters")));
+    }
+    EXPECT_GT(high.word.words[0].score, 0.99f) << Scores(own.word.words);
+    EXPECT_THAT(own.word.words[0].score, testing::AllOf(testing::Gt(0.1f), testing::Lt(0.95f)));
+    EXPECT_LT(low.word.words[0].score, 0.05f) << Scores(own.word.words);
+    for (size_t w = 0; w < own.sentence.words.size(); ++w) {
+        EXPECT_EQ(high.sentence.words[w].score, own.sentence.words[w].score) << own.sentence.words[w].word;
+        EXPECT_EQ(low.sentence.words[w].score, own.sentence.words[w].score) << own.sentence.words[w].word;
+    }
+}
+
 TEST(Recognition, ScoresLoudNoiseAsNothing)
 {
     TSpeechLibrary library;
