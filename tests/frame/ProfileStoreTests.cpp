@@ -205,6 +205,21 @@ TEST_F(Profile, FolderStoreMergesChangeFilesAndPassesADamagedOne)
     }
 }
 
+// A change file that makes the plan unreadable, say one of a later release, costs only its own changes.
+TEST_F(Profile, FolderStoreSetsAsideOnlyTheChangeFileThatThePlanCannotRead)
+{
+    const auto store = Open(Store::Folder);
+    store->Checkpoint(PlanWithScore(10).Document);
+    ScoreWithoutSaving(50);
+    ChangeFiles.Write(Files.Path(), "<?xml version=\"1.0\"?>\r\n<delta>\r\n<parent ID=\"10\" Index=\"0\" "
+                                    "Operation=\"Insert\">\r\n<gadget ID=\"5\"/>\r\n</parent>\r\n</delta>\r\n");
+    ScoreWithoutSaving(80);
+
+    EXPECT_EQ(RestoredScore(*store), 80);
+    EXPECT_THAT(Files.Names(), ElementsAre("Delta000002.xml.unread", "Registry.ini", "SagiPlan.xml"));
+    EXPECT_EQ(RestoredScore(*store), 80);
+}
+
 TEST_F(Profile, FolderStoreDoesNotReplayWhatAnInterruptedSaveAlreadyHolds)
 {
     const auto store = Open(Store::Folder);

@@ -45,8 +45,8 @@ bool TFolderStore::RestorePlan(const TPlanLoader& load)
         return setAside();
 
     const QStringList changes = ChangeFiles();
-    const QStringList damaged = MergeChanges(document, changes);
-    if (!load(document))
+    QStringList damaged = MergeChanges(document, changes);
+    if (!load(document) && !LoadChangeByChange(document, path, changes, damaged, load))
         return setAside();
     for (const QString& file : damaged)
         ShowError(Format("The change file %s is damaged, and is kept as %s.", file, SetFileAside(file)));
@@ -56,6 +56,29 @@ bool TFolderStore::RestorePlan(const TPlanLoader& load)
     }
     if (!changes.isEmpty())
         Checkpoint(document);
+    return true;
+}
+
+// After a merged plan failed to load: the plan alone, then each change file that leaves it readable. The others join
+// the damaged ones.
+bool TFolderStore::LoadChangeByChange(TUnitList& document, const QString& path, const QStringList& changes,
+                                      QStringList& damaged, const TPlanLoader& load) const
+{
+    if (changes.size() == damaged.size())
+        return false;
+    document.Clear();
+    if (!ReadPlan(document, path, [&] { return ReadFileBytes(path); }) || !load(document))
+        return false;
+    for (const QString& file : changes) {
+        if (damaged.contains(file))
+            continue;
+        TUnitList next;
+        next.Clone(document);
+        if (MergeChanges(next, {file}).isEmpty() && load(next))
+            document.Clone(next);
+        else
+            damaged << file;
+    }
     return true;
 }
 

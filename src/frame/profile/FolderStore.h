@@ -29,6 +29,8 @@ private:
     void SetFolderPlanAside() const;
     QStringList ChangeFiles() const;
     QStringList MergeChanges(TUnitList& document, const QStringList& files) const;
+    bool LoadChangeByChange(TUnitList& document, const QString& path, const QStringList& changes, QStringList& damaged,
+                            const TPlanLoader& load) const;
     void FinishCheckpoint() const;
 };
 
