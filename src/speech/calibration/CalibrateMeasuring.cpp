@@ -3,6 +3,7 @@
 #include "speech/calibration/CalibrateForm.h"
 
 #include "base/DebugIF.h"
+#include "base/images/SharedImage.h"
 #include "base/program/AppTexts.h"
 #include "base/program/CourseSettings.h"
 #include "base/program/Messages.h"
@@ -13,9 +14,13 @@
 #include "widgets/HintWindows.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSystemTrayIcon>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,6 +30,11 @@ constexpr auto SpeechLevelFormat = "%f dB";
 constexpr float LevelGap = 10;
 constexpr TSize HintSize{280, 80};
 constexpr int HintGap = 8;
+// The hint draws its picture, a gap and its text on one line; this much room is kept around them.
+constexpr int HintIconGap = 8;
+constexpr int HintPadding = 24;
+// Wider than any screen: the text's width on one line.
+constexpr int OneLine = 100000;
 
 } // namespace
 
@@ -35,9 +45,17 @@ void TMixerCalibrateFormBase::Calibrate()
         return;
     if (Settings().ExtendedCalibration) {
         hint_->SetText(GetAppText(AppMsgCalibrationSpeak));
-        const TRect hint =
-            TRect::Bounds(x() + frameGeometry().width() + HintGap, y() + HintDrop(), HintSize.Width, HintSize.Height);
-        hint_->setGeometry(ToQRect(hint));
+        // A course's text longer than the usual rectangle widens it rather than being cut off. The hint stands
+        // right of the window, or left of it where the screen ends, and always on the screen.
+        const int width = std::max(HintSize.Width, SharedBitmap(SharedImage::MixerMicro).Width() + HintIconGap +
+                                                       hint_->CalcHintRect(OneLine).Width() + HintPadding);
+        const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+        const TRect room = FromQRect(shown->availableGeometry());
+        int left = x() + frameGeometry().width() + HintGap;
+        if (left + width > room.Right)
+            left = x() - HintGap - width;
+        left = std::max(room.Left, std::min(left, room.Right - width));
+        hint_->setGeometry(ToQRect(TRect::Bounds(left, y() + HintDrop(), width, HintSize.Height)));
         hint_->show();
     }
     CalibrateButton->setEnabled(false);

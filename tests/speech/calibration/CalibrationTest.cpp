@@ -1,3 +1,4 @@
+#include "base/images/SharedImage.h"
 #include "base/program/AppTexts.h"
 #include "base/program/CourseSettings.h"
 #include "base/stores/IniFileRegistry.h"
@@ -9,10 +10,14 @@
 #include "support/common/Replacements.h"
 #include "support/common/WaitFor.h"
 #include "support/screens/ScreenStage.h"
+#include "support/smallcourse/SmallCourse.h"
 #include "support/sound/SoundServer.h"
+#include "widgets/HintWindows.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTest>
 
@@ -312,5 +317,40 @@ TEST(CalibrateForm, ShowsTheRecognizersLevelAndWhatItMeasured)
 
     window.reset();
     EXPECT_FALSE(recognizer.OnLevel);
+    Settings().ExtendedCalibration = false;
+}
+
+// The hint beside the window says its whole text on one line, however long a course makes it, and stays on the
+// screen when the window stands at its right edge.
+TEST(CalibrateForm, FitsTheHintToItsTextOnTheScreen)
+{
+    TScreenStage stage(Layout::FaceLift);
+    const QString text = "Wait a moment, then say: \u201cGood morning, how are you today?\u201d";
+    stage.Course.Patch(TContainerWriter().Add(TextTable()
+                                                  .Row({AppMsgCalibrationSpeak, LANG_ENGLISH, text})
+                                                  .Row({AppMsgCalibrationSpeak, LANG_FRENCH, text})));
+    TextpoolInterface().Close();
+    TextpoolInterface().Open(false);
+    TextpoolInterface().ReloadAppTexts();
+    TRecognizer recognizer;
+    Settings().ExtendedCalibration = true;
+    auto window = OpenWindow<TMixerCalibrateFormEx>();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QRect screen = window->screen()->availableGeometry();
+    window->move(screen.right() - window->frameGeometry().width(), screen.top());
+    QTest::mouseClick(window->CalibrateButton, Qt::LeftButton);
+    const TCalibrationHintWindow* hint = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (const auto* found = dynamic_cast<TCalibrationHintWindow*>(widget))
+            hint = found;
+    }
+    ASSERT_TRUE(hint);
+    ASSERT_EQ(hint->Text(), text);
+    // The rectangle that the hint computes holds the text and a small margin.
+    const int oneLine = hint->CalcHintRect(100000).Width() - 8;
+    EXPECT_GE(hint->width(), oneLine + SharedBitmap(SharedImage::MixerMicro).Width() + 8);
+    EXPECT_TRUE(screen.contains(hint->geometry())) << hint->geometry().x() << " " << hint->geometry().width();
+    EXPECT_LE(hint->geometry().right(), window->frameGeometry().left()) << "beside the window, not over it";
     Settings().ExtendedCalibration = false;
 }
