@@ -149,9 +149,17 @@ TEST(AviPlayer, KeyedPixelsShowTheBackground)
     EXPECT_THAT(stage.At(80, 140), IsAbout(Qt::blue));
 }
 
+// The file ends this far into the data of the first chunk of that name.
+std::string CutInto(const std::string& clip, std::string_view chunk, size_t bytes)
+{
+    return clip.substr(0, clip.find(chunk) + 8 + bytes);
+}
+
 TEST(AviPlayer, NamesTheStepThatFailsAndEndsACutFile)
 {
     const std::pair<std::string, const char*> cases[] = {
+        {CutInto(AviClip({}), "avih", 10), "mmioRead"},
+        {CutInto(AviClip({}), "strh", 20), "mmioRead"},
         {"no video", "mmioDescend #1"},
         {AviClip({.Sound = ""}), "mmioDescend #6"},
         {AviClip({.Options = "-map 1 -map 0"}), "FAVIStreamHeader1.fcctype <> streamtypeVIDEO"},
@@ -166,6 +174,34 @@ TEST(AviPlayer, NamesTheStepThatFailsAndEndsACutFile)
     stage.Play(whole.substr(0, whole.size() / 2));
     ASSERT_TRUE(stage.Ends());
     EXPECT_EQ(stage.Story, "ARE");
+}
+
+// The first frame chunk of the movie gets another identifier or size.
+std::string WithFirstFrameChunk(std::string clip, std::string_view id, std::optional<std::uint32_t> size = {})
+{
+    const size_t at = clip.find("00dc", clip.find("movi"));
+    clip.replace(at, 4, id);
+    if (size)
+        clip.replace(at + 4, 4, std::string(reinterpret_cast<const char*>(&*size), 4));
+    return clip;
+}
+
+// Damage in the movie ends the playback, with its end event; damage in the headers is refused at once.
+TEST(AviPlayer, EndsAtDamagedStreamData)
+{
+    const std::string clip = AviClip({.Seconds = 0.4});
+    for (const std::string& damaged : {WithFirstFrameChunk(clip, "02wb"), WithFirstFrameChunk(clip, "LIST"),
+                                       WithFirstFrameChunk(clip, "00dc", 0x7FFFFFF0)}) {
+        TStage<TVideoPlayer> stage;
+        stage.Play(damaged);
+        ASSERT_TRUE(stage.Ends());
+        EXPECT_EQ(stage.Story, "ARE");
+    }
+    TStage<TVideoPlayer> stage;
+    TVideoItem missing{.FileName = "MISSING.AVI"};
+    EXPECT_THROW(stage.Video.PlayItem(missing), std::exception);
+    EXPECT_THAT([&] { stage.Play(clip.substr(0, 40)); }, ThrowsMessage<EVideoError>(StartsWith("mmio")));
+    EXPECT_EQ(stage.Story, "");
 }
 
 } // namespace

@@ -8,6 +8,9 @@ namespace {
 
 constexpr int CodeSize = 4;
 constexpr int ChunkHeaderSize = 8;
+// What is read of the main header and of a stream header; a file that ends inside them is cut.
+constexpr int MainHeaderSize = 56;
+constexpr int StreamHeaderSize = 64;
 constexpr std::int64_t LargestChunk = 64 << 20;
 constexpr std::int64_t LargestFormat = 1 << 20;
 
@@ -18,7 +21,7 @@ TAviFile::TAviFile(TStream& stream) : stream_(stream), size_(stream.Size())
     TRange file{0, size_};
     TRange riff = Descend(file, "RIFF", "AVI ", 1);
     TRange headers = Descend(riff, "LIST", "hdrl", 2);
-    microsecondsPerFrame_ = LeadingRecord<std::uint32_t>(Read(Descend(headers, "avih", {}, 3), sizeof(std::uint32_t)));
+    microsecondsPerFrame_ = LeadingRecord<std::uint32_t>(Read(Descend(headers, "avih", {}, 3), MainHeaderSize));
     video_ = ReadStreamHeaders(headers, "vids", 4, "FAVIStreamHeader1.fcctype <> streamtypeVIDEO");
     audio_ = ReadStreamHeaders(headers, "auds", 6, "FAVIStreamHeader2.fcctype <> streamtypeAUDIO");
     movie_ = Descend(riff, "LIST", "movi", 9);
@@ -29,10 +32,10 @@ TAviFile::TStreamHeaders TAviFile::ReadStreamHeaders(TRange& headers, std::strin
                                                      const char* wrongType)
 {
     TRange list = Descend(headers, "LIST", "strl", firstStep);
-    const std::string codes = Read(Descend(list, "strh", {}, firstStep + 1), 2 * CodeSize);
+    const std::string codes = Read(Descend(list, "strh", {}, firstStep + 1), StreamHeaderSize);
     if (!codes.starts_with(type))
         throw EVideoError(wrongType);
-    return {codes.substr(CodeSize), Read(Descend(list, "strf", {}, firstStep + 2), LargestFormat)};
+    return {codes.substr(CodeSize, CodeSize), Read(Descend(list, "strf", {}, firstStep + 2), LargestFormat)};
 }
 
 std::string TAviFile::Read(TRange range, std::int64_t most)
