@@ -4,12 +4,17 @@
 #include "vorbeo/Pixels.h"
 #include "vorbeo/Vorbeo.h"
 
+#include <ogg/ogg.h>
+
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <bit>
 #include <chrono>
+#include <functional>
 #include <list>
 #include <mutex>
+#include <span>
 #include <thread>
 
 using namespace testing;
@@ -47,7 +52,10 @@ protected:
                 return int(fread(buffer, 1, size * count, (FILE*)file));
             },
             [](void* file, int offset, int origin) { return fseek((FILE*)file, offset, origin); },
-            [](void* file) { return fclose((FILE*)file); },
+            [](void* file) {
+                ++Host->closes_;
+                return fclose((FILE*)file);
+            },
             [](const PlayerState* state) {
                 StateOf(state->Handle);
                 const std::scoped_lock lock(Host->mutex_);
@@ -91,6 +99,8 @@ protected:
         return Vorbeo_Prepare(handle, 1) == VorbeoOk && Reaches(handle, StateStopped);
     }
 
+    int Closes() const { return closes_; }
+
     TRecord Record()
     {
         const std::scoped_lock lock(mutex_);
@@ -103,6 +113,7 @@ private:
     std::vector<VorbeoHandle> handles_;
     std::mutex mutex_;
     TRecord record_;
+    std::atomic<int> closes_ = 0;
 };
 
 std::string_view BytesOf(const TPixels& pixels)
@@ -438,6 +449,147 @@ TEST_F(Playback, ResumesPlayingAfterASeekOnlyWhenItPlayed)
     EXPECT_THAT(statesSince(before),
                 ElementsAre(StateParsing, StateInitialized, StateReady, StatePlayback, StateStopped));
     EXPECT_EQ(Vorbeo_SeekToFrame(handle, 10), VorbeoRefused);
+}
+
+// What each export answers for a handle that names no player, a missing record and a call in the wrong state.
+TEST_F(Playback, AnswersBadCallsWithoutTouchingTheRecords)
+{
+    GenericConfig options;
+    ASSERT_EQ(Vorbeo_GetGenericConfig(&options), VorbeoOk);
+    const auto bytes = std::bit_cast<std::array<uint8_t, sizeof options>>(options);
+    EXPECT_THAT(bytes, ElementsAre(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 8, 0, 0, 0, 0));
+    EXPECT_EQ(Vorbeo_GetGenericConfig(nullptr), VorbeoRefused);
+    EXPECT_EQ(Vorbeo_SetGenericConfig(nullptr), VorbeoRefused);
+
+    const VorbeoHandle closed = Open(PlainClip("red"));
+    ASSERT_EQ(Vorbeo_Close(closed), VorbeoOk);
+    EXPECT_EQ(Vorbeo_Close(closed), VorbeoNoSuchPlayer);
+    EXPECT_EQ(Closes(), 1);
+    std::array<uint8_t, 64> record;
+    record.fill(0xA5);
+    const auto* pixels = record.data();
+    const std::function<int32_t(VorbeoHandle)> calls[] = {
+        [&](VorbeoHandle handle) { return Vorbeo_GetState(handle, (PlayerState*)record.data()); },
+        [&](VorbeoHandle handle) { return Vorbeo_GetVideoConfig(handle, (VideoConfig*)record.data()); },
+        [&](VorbeoHandle handle) { return Vorbeo_GetAudioConfig(handle, (AudioConfig*)record.data()); },
+        [&](VorbeoHandle handle) { return Vorbeo_GetBufferConfig(handle, (BufferConfig*)record.data()); },
+        [&](VorbeoHandle handle) { return Vorbeo_SetVideoConfig(handle, (VideoConfig*)record.data()); },
+        [&](VorbeoHandle handle) { return Vorbeo_SetBufferConfig(handle, (BufferConfig*)record.data()); },
+        [&](VorbeoHandle handle) { return Vorbeo_SetAlphaBackground(handle, pixels); },
+        [&](VorbeoHandle handle) { return Vorbeo_SetFadeInBitmap(handle, pixels); },
+        [&](VorbeoHandle handle) { return Vorbeo_SetFadeOutBitmap(handle, pixels); },
+        [&](VorbeoHandle handle) { return Vorbeo_SetVideoWindow(handle, nullptr); },
+        [&](VorbeoHandle handle) { return Vorbeo_SetAudioPlaybackChannels(handle, 0, 0); },
+        [&](VorbeoHandle handle) { return Vorbeo_SetAudioDeviceID(handle, -1); },
+        [&](VorbeoHandle handle) { return Vorbeo_Prepare(handle, 1); },
+        [&](VorbeoHandle handle) { return Vorbeo_Play(handle); },
+        [&](VorbeoHandle handle) { return Vorbeo_Pause(handle); },
+        [&](VorbeoHandle handle) { return Vorbeo_Stop(handle); },
+        [&](VorbeoHandle handle) { return Vorbeo_SeekToFrame(handle, 0); },
+        [&](VorbeoHandle handle) { return Vorbeo_RedrawLastFrame(handle); },
+        [&](VorbeoHandle handle) { return Vorbeo_Close(handle); },
+    };
+    for (const VorbeoHandle handle : {closed, VorbeoHandle(0), VorbeoHandle(0x1234)})
+        for (size_t index = 0; index < std::size(calls); ++index)
+            EXPECT_EQ(calls[index](handle), VorbeoNoSuchPlayer) << "call " << index << " handle " << handle;
+    EXPECT_THAT(record, Each(0xA5));
+
+    const VorbeoHandle silent = Open(PlainClip("red"));
+    for (const auto call : {+[](VorbeoHandle handle) { return Vorbeo_GetState(handle, nullptr); },
+                            +[](VorbeoHandle handle) { return Vorbeo_GetVideoConfig(handle, nullptr); },
+                            +[](VorbeoHandle handle) { return Vorbeo_SetAlphaBackground(handle, nullptr); },
+                            +[](VorbeoHandle handle) { return Vorbeo_SetFadeInBitmap(handle, nullptr); },
+                            +[](VorbeoHandle handle) { return Vorbeo_SetFadeOutBitmap(handle, nullptr); }})
+        EXPECT_EQ(call(silent), VorbeoRefused);
+    // Without sound only the flag is written; the alpha pages stay the caller's.
+    Vorbeo_GetAudioConfig(silent, (AudioConfig*)record.data());
+    EXPECT_EQ(record[0], 0);
+    EXPECT_THAT(std::span(record).subspan(1, 16), Each(0xA5));
+    record.fill(0xA5);
+    Vorbeo_GetBufferConfig(silent, (BufferConfig*)record.data());
+    EXPECT_THAT(std::span(record).subspan(12, 4), Each(0xA5));
+
+    // The loop flag stays only with loop markers; the stream's own fields are not the host's to set.
+    VideoConfig video{};
+    Vorbeo_GetVideoConfig(silent, &video);
+    EXPECT_THAT(
+        (std::vector<int>{video.Loop, video.ReservedFlag, video.ComposeAlpha, video.DestWidth, video.BytesPerPixel}),
+        ElementsAre(1, 1, 1, 160, 3));
+    video.Width = 7;
+    Vorbeo_SetVideoConfig(silent, &video);
+    Vorbeo_GetVideoConfig(silent, &video);
+    EXPECT_EQ(video.Loop, 0);
+    EXPECT_EQ(video.Width, 160);
+
+    // A stop before Prepare ends the player, and only once.
+    EXPECT_EQ(Vorbeo_Pause(silent), VorbeoRefused);
+    EXPECT_EQ(Vorbeo_Stop(silent), VorbeoOk);
+    EXPECT_EQ(Vorbeo_Stop(silent), VorbeoRefused);
+    EXPECT_EQ(Vorbeo_Prepare(silent, 0), VorbeoRefused);
+    EXPECT_EQ(Vorbeo_Close(silent), VorbeoOk);
+    EXPECT_EQ(Closes(), 2);
+}
+
+// The second channel may name the count itself, but no further.
+TEST_F(Playback, TakesChannelsUpToTheStreamsCount)
+{
+    const VorbeoHandle handle = Open(OggClip({.Options = "-ac 2"}));
+    AudioConfig audio{};
+    Vorbeo_GetAudioConfig(handle, &audio);
+    ASSERT_EQ(audio.Channels, 2);
+    const struct
+    {
+        int first, second, result;
+    } cases[] = {
+        {0, 1, VorbeoOk}, {0, 2, VorbeoOk}, {0, 3, VorbeoRefused}, {-1, 0, VorbeoRefused}, {2, 1, VorbeoRefused}};
+    for (const auto& [first, second, result] : cases)
+        EXPECT_EQ(Vorbeo_SetAudioPlaybackChannels(handle, first, second), result) << first << "," << second;
+    Vorbeo_SetAudioPlaybackChannels(handle, 0, 2);
+    EXPECT_TRUE(PlaysToEnd(handle));
+}
+
+// Writes bytes into the first packet that begins with the magic, and seals its page again.
+std::string Patched(std::string clip, std::string_view magic, size_t offset, std::string_view bytes)
+{
+    const size_t at = clip.find(magic);
+    const size_t page = clip.rfind("OggS", at);
+    clip.replace(at + offset, bytes.size(), bytes);
+    auto* data = reinterpret_cast<unsigned char*>(clip.data() + page);
+    const size_t headerSize = 27 + data[26];
+    size_t bodySize = 0;
+    for (size_t segment = 0; segment < data[26]; ++segment)
+        bodySize += data[27 + segment];
+    ogg_page sealed{data, long(headerSize), data + headerSize, long(bodySize)};
+    ogg_page_checksum_set(&sealed);
+    return clip;
+}
+
+// A damaged clip in a course is refused or played to its end, but never takes the program down.
+TEST_F(Playback, SurvivesImpossibleStreamHeaders)
+{
+    using namespace std::string_literals;
+    const std::string clip = OggClip({.Seconds = 0.3});
+    const std::string speex = OggClip({.Seconds = 0.3, .Options = "-c:a libspeex -ar 16000"});
+    const struct
+    {
+        const char* what;
+        std::string clip;
+    } cases[] = {
+        {"no frame rate", Patched(clip, "\x80theora", 22, "\0\0\0\0"s)},
+        {"no frame rate denominator", Patched(clip, "\x80theora", 26, "\0\0\0\0"s)},
+        {"huge frame", Patched(clip, "\x80theora", 10, "\xFF\xFF\xFF\xFF"s)},
+        {"no sample rate", Patched(speex, "Speex   ", 36, "\0\0\0\0"s)},
+        {"negative sample rate", Patched(speex, "Speex   ", 36, "\0\0\0\x80"s)},
+        {"no channels", Patched(speex, "Speex   ", 48, "\0\0\0\0"s)},
+    };
+    for (const auto& [what, damaged] : cases) {
+        SCOPED_TRACE(what);
+        const VorbeoHandle handle = Open(damaged);
+        if (Vorbeo_Prepare(handle, 1) == VorbeoOk) {
+            EXPECT_TRUE(Reaches(handle, StateStopped));
+        }
+        EXPECT_EQ(Vorbeo_Close(handle), handle ? VorbeoOk : VorbeoNoSuchPlayer);
+    }
 }
 
 } // namespace
