@@ -6,11 +6,19 @@
 
 namespace {
 
-void SetUpCrossFade(const TVorbeoLibrary& vorbeo)
+// The library's own messages and overlay stay off for the course's videos, from the player's first video on.
+void SetUpCrossFade(const TVorbeoLibrary& vorbeo, bool isFirstVideo)
 {
     constexpr int FadeSteps = 8;
     GenericConfig options{};
     vorbeo.GetGenericConfig(&options);
+    if (isFirstVideo) {
+        options.DebugConsole = 0;
+        options.PrintMissingPages = 0;
+        options.PrintSkippedFrames = 0;
+        options.PrintAudioUnderruns = 0;
+        options.Overlay = 0;
+    }
     options.ReplacePrevious = 1;
     options.FadeIn = 1;
     options.FadeLength = FadeSteps;
@@ -36,7 +44,7 @@ TOggPlayer::~TOggPlayer()
 
 void TOggPlayer::PlayItem(const TVideoItem& item)
 {
-    SetUpCrossFade(Vorbeo());
+    SetUpCrossFade(Vorbeo(), !std::exchange(hasPlayed_, true));
     BeginPlayback();
     SetVorbeoNotifyHandler([this](VorbeoHandle handle) { HandleNotify(handle); });
     if (!Open(item))

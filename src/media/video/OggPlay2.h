@@ -21,4 +21,5 @@ private:
     void HandleNotify(VorbeoHandle handle);
 
     VorbeoHandle handle_ = 0;
+    bool hasPlayed_ = false;
 };

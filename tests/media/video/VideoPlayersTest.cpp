@@ -1,3 +1,4 @@
+#include "media/video/OGG2.h"
 #include "media/video/OggPlay2.h"
 #include "media/video/VideoPlay.h"
 #include "media/video/avi/AviFile.h"
@@ -98,6 +99,25 @@ TEST(OggPlayer, ABrokenVideoReleasesTheSoundCardAndEnds)
     stage.Play(OggClip({.Picture = TwoColors, .Seconds = 0.2}), {.FileName = "-[]"});
     ASSERT_TRUE(stage.Ends());
     EXPECT_THAT(stage.At(80, 10), IsAbout(Qt::red));
+}
+
+// Another user of the library may have switched on its messages or overlay; course videos show neither.
+TEST(OggPlayer, SwitchesOffTheLibrarysMessagesAndOverlay)
+{
+    const TVorbeoLibrary& vorbeo = Vorbeo();
+    GenericConfig options{};
+    vorbeo.GetGenericConfig(&options);
+    options.PrintMissingPages = options.PrintSkippedFrames = options.PrintAudioUnderruns = options.Overlay = 1;
+    vorbeo.SetGenericConfig(&options);
+    TStage<TOggPlayer> stage;
+    stage.Play(OggClip({.Picture = TwoColors, .Seconds = 0.2}));
+    ASSERT_TRUE(stage.Ends());
+    vorbeo.GetGenericConfig(&options);
+    EXPECT_THAT(
+        (std::vector<int>{options.DebugConsole, options.PrintMissingPages, options.PrintSkippedFrames,
+                          options.PrintAudioUnderruns, options.Overlay, options.FadeIn, options.ReplacePrevious}),
+        ElementsAre(0, 0, 0, 0, 0, 1, 1));
+    EXPECT_EQ(options.FadeLength, 8);
 }
 
 TEST(OggPlayer, ShowsABackgroundOfAnySizeThroughTheMask)
