@@ -117,17 +117,27 @@ TMarkupToken ReadEscape(QStringView& rest)
     }
 }
 
-QString NextAlternative(QStringView& rest, int& number)
+QString NextAlternative(QStringView& rest, int& number, bool strict)
 {
     Accept(rest, "{|");
     QString alternative = PWideReadUntil(rest, ":;|}");
-    if (At(rest, ":"))
+    if (At(rest, ":")) {
         alternative += PWideReadUntil(rest, "|}");
-    else if (Accept(rest, ";"))
-        number = StrToInt(PWideReadWhile(rest, Digits));
-    else if (!Accept(rest, "|"))
+    } else if (Accept(rest, ";")) {
+        const QString digits = PWideReadWhile(rest, Digits);
+        number = strict ? StrToInt(digits) : StrToIntDef(digits, TGroup::NoNumber);
+    } else if (!Accept(rest, "|")) {
         number = TGroup::NoNumber;
+    }
     return alternative;
+}
+
+TGroup ReadGroup(QStringView group, bool strict)
+{
+    TGroup parsed;
+    while (!group.isEmpty() && !group.startsWith(u'}'))
+        parsed.Alternatives << NextAlternative(group, parsed.Number, strict);
+    return parsed;
 }
 
 } // namespace
@@ -169,10 +179,12 @@ QString ShownText(QString word)
 
 TGroup ParseGroup(QStringView group)
 {
-    TGroup parsed;
-    while (!group.isEmpty() && !group.startsWith(u'}'))
-        parsed.Alternatives << NextAlternative(group, parsed.Number);
-    return parsed;
+    return ReadGroup(group, true);
+}
+
+TGroup ParseGroupLeniently(QStringView group)
+{
+    return ReadGroup(group, false);
 }
 
 QString TakeGroupKey(QString& group)

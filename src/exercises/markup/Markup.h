@@ -63,6 +63,8 @@ struct TGroup
 };
 // Throws EConvertError for a ";" without digits.
 TGroup ParseGroup(QStringView group);
+// Where ParseGroup would throw, the group has no number.
+TGroup ParseGroupLeniently(QStringView group);
 // Takes a leading "#01" out of a group, and returns it.
 QString TakeGroupKey(QString& group);
 // Such a group is no gap.

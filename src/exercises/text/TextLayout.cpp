@@ -11,6 +11,7 @@
 #include "coursedata/course/MediaNames.h"
 #include "exercises/control/Tiles.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Text.h"
@@ -97,7 +98,7 @@ private:
             if (request_.Mode == PictureChoice && IsPictureGroup(token.Text))
                 layout_.TilePictures.push_back(LoadPicture(ParsePictureGroup(token.Text), false));
             else if (!IsCommandGroup(token.Text) && !IsTypedMode(request_.Mode))
-                tileTexts += ParseGroup(token.Text).Alternatives;
+                tileTexts += ParseGroupLeniently(token.Text).Alternatives;
         }
         int widest = 0;
         for (const QString& text : tileTexts)
@@ -379,14 +380,25 @@ private:
         AddGap(std::move(slot), layout_.CellSize.Width);
     }
 
-    TGapPos ReadGap(QString text) const
+    // A faulty group number is reported, and the rest of the exercise still works.
+    TGroup ReadGroup(const QString& text)
+    {
+        try {
+            return ParseGroup(text);
+        } catch (const EConvertError& error) {
+            layout_.Faults << Format("Group %s: %s", text, MessageOf(error));
+            return ParseGroupLeniently(text);
+        }
+    }
+
+    TGapPos ReadGap(QString text)
     {
         TGapPos gap;
         if (request_.Mode == Answer)
             gap.Key = WideToAnsi(TakeGroupKey(text));
         if (gap.Key.empty())
             gap.Key = FormatSentenceKey(int(layout_.Gaps.size()));
-        const TGroup group = ParseGroup(text);
+        const TGroup group = ReadGroup(text);
         const bool cycles = request_.Mode == FillIn && request_.CycleChoices;
         gap.GroupNumber = group.Number;
         // An alternative with a note is a known wrong answer, which only a choice offers.

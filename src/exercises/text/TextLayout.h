@@ -166,6 +166,8 @@ struct TTextLayout
     TRect Bounds;
     // The keys of typed gaps for which the exercise data has no sentence.
     QStringList MissingSentences;
+    // What was wrong with the markup of the text.
+    QStringList Faults;
 };
 
 TTextLayout LayOutText(const TLayoutRequest& request);

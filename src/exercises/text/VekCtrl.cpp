@@ -134,9 +134,11 @@ void TVekControl::EnsureLayout()
         BuildTiles();
     Invalidate();
 
+    QStringList faults = layout_.Faults;
     for (const QString& key : layout_.MissingSentences)
-        QTimer::singleShot(0, this,
-                           [key] { ShowAppMessageBox(Format("Sentence %s not found.", key), MessageIcon::Error); });
+        faults << Format("Sentence %s not found.", key);
+    for (const QString& fault : faults)
+        QTimer::singleShot(0, this, [fault] { ShowAppMessageBox(fault, MessageIcon::Error); });
     if (spoken && !layout_.Gaps.empty())
         AnnounceSpokenWords();
     if (OnLayoutDone)

@@ -31,6 +31,20 @@ TEST_F(ExerciseText, FramesOnTheFirstLineAreWhole)
     EXPECT_EQ(AddText(DragDrop, "{a}").Layout().Bounds.Top, 0);
 }
 
+TEST_F(ExerciseText, AGroupNumberWithoutDigitsIsReportedAndTheTextStillWorks)
+{
+    EXPECT_EQ(AddText(MultipleChoice, "\\x {a;} \\o {b;}").Layout().CheckBoxes.size(), 2U);
+    TVekControl& control = AddText(DragDrop, "x {a;} y {b;2}");
+    const auto& gaps = control.Layout().Gaps;
+    ASSERT_EQ(gaps.size(), 2U);
+    EXPECT_EQ(gaps[0].GroupNumber, TGroup::NoNumber);
+    EXPECT_EQ(gaps[1].GroupNumber, 2);
+    ASSERT_TRUE(WaitFor([&] { return !Course.Boxes.Texts.isEmpty(); }));
+    EXPECT_THAT(Course.Boxes.Texts, ElementsAre("Group {a;}: '' is not a valid integer value"));
+    Drag(control.TileRect("a").Center(), GapAt(control, 0));
+    EXPECT_EQ(control.Evaluate(), (TExerciseResult{2, 1, 1}));
+}
+
 TEST_F(ExerciseText, IsLaidOutForACheckWhileHidden)
 {
     TVekControl& control = AddText(DragDrop, "{a} {b}");

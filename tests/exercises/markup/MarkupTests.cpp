@@ -37,6 +37,8 @@ TEST(Markup, CutsTextIntoTokens)
         {"\\@see|101\\@\\W\\W(top)", {Token(Link, "see|101"), Token(MagazineLink), Token(MagazineLink, "top")}},
         {"\\~{bell}\\~a(said)~aText\\~b c",
          {Token(Speaker, "bell"), Token(Speaker, "~a"), Word("Text"), Token(Speaker, "~b"), Word(" "), Word("c")}},
+        {"a\rb{a{b}c}", {Word("a"), Token(LineEnd), Token(Group, "{a{b}"), Word("c"), Word("}")}},
+        {"\\@open", {Token(Link, "open")}},
         {"a\\Zb", {Word("a")}},
         {"a\\R9b", {Word("a")}},
         {"a\\", {Word("a")}},
@@ -57,12 +59,17 @@ TEST(Markup, ReadsAlternativesAndGroupNumbers)
         {"{red|green;2}", {"red", "green"}, 2},
         {"{word:note;3|other}", {"word:note;3", "other"}, TGroup::NoNumber},
         {"{}", {""}, TGroup::NoNumber},
+        {"{a||b}", {"a", "b"}, TGroup::NoNumber},
+        {"{|b;4}", {"", "b"}, 4},
+        {"{a;12;3}", {"a", ""}, 3},
     };
     for (const auto& [text, alternatives, number] : cases) {
         EXPECT_EQ(ParseGroup(text).Alternatives, alternatives) << text.toStdString();
         EXPECT_EQ(ParseGroup(text).Number, number) << text.toStdString();
     }
     EXPECT_THROW(ParseGroup(u"{red;}"), EConvertError);
+    EXPECT_EQ(ParseGroupLeniently(u"{red;|blue;5}").Alternatives, QStringList({"red", "blue"}));
+    EXPECT_EQ(ParseGroupLeniently(u"{red;|blue;}").Number, TGroup::NoNumber);
 
     QString keyed = "{#07 yes}";
     EXPECT_EQ(TakeGroupKey(keyed), "#07");
