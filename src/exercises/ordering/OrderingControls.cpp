@@ -40,17 +40,23 @@ std::optional<char16_t> TakeKey(QString& line)
     return std::nullopt;
 }
 
-QStringList CutIntoTiles(QStringView line)
+QString NextWord(QStringView& line)
+{
+    PWideSkipUntil(line, TileStarts);
+    if (!line.isEmpty() && WideCharInSet(line.front(), TileLetters))
+        return PWideReadWhile(line, TileChars);
+    return std::exchange(line, line.mid(1)).left(1).toString();
+}
+
+// The word after a "~" is no tile: its first letter names the sentence's track.
+QStringList CutIntoTiles(QStringView line, std::optional<char16_t>& key)
 {
     QStringList tiles;
-    while (PWideSkipUntil(line, TileStarts), !line.isEmpty()) {
-        if (WideCharInSet(line.front(), TileLetters)) {
-            tiles << WideUnderscoresToSpaces(PWideReadWhile(line, TileChars));
-            continue;
-        }
-        if (line.front() != u'~')
-            tiles << line.front();
-        line = line.mid(1);
+    for (QString word; !(word = NextWord(line)).isEmpty();) {
+        if (word != QStringView(u"~"))
+            tiles << WideUnderscoresToSpaces(word);
+        else if (const QString track = NextWord(line); !track.isEmpty() && !key)
+            key = track.front().unicode();
     }
     return tiles;
 }
@@ -68,12 +74,13 @@ void TOrderingControl::LoadData(const QStringList& lines)
         const int height = isTiles          ? TScrambledWords::RowPitch
                            : line.isEmpty() ? Font().LineHeight() + EmptyLineSpacing
                                             : GetFontTextHeight(FontId::ExerciseHeading) + TextLineSpacing;
-        lines_.push_back({top, top + height, TakeKey(line).value_or(NoKey)});
+        const std::optional<char16_t> key = isTiles ? AddSectionLine(line, top, firstColumns) : TakeKey(line);
+        lines_.push_back({top, top + height, key.value_or(NoKey)});
         if (isMarker) {
             inSection = !inSection;
             firstColumns = line.startsWith(u"\\SF");
-        } else {
-            isTiles ? AddSectionLine(line, top, firstColumns) : AddTextLine(line, top);
+        } else if (!isTiles) {
+            AddTextLine(line, top);
         }
         top += height;
     }
@@ -81,11 +88,13 @@ void TOrderingControl::LoadData(const QStringList& lines)
     Invalidate();
 }
 
-void TOrderingControl::AddTextLine(const QString& line, int top)
+void TOrderingControl::AddTextLine(QString line, int top)
 {
     TFont font = Font();
     bool emphasised = false;
     TPoint pen{0, top};
+    // A section mark inside a line shows nothing, and the line goes on after it.
+    line.remove(QStringLiteral(u"\\S"));
     QStringView rest = line;
     for (TMarkupToken token; (token = NextToken(rest)).Kind != TokenKind::End;) {
         if (token.Kind == TokenKind::Heading) {
@@ -289,14 +298,16 @@ void TOrderingControl::ReleaseMouse()
     Invalidate();
 }
 
-void TScrambledArray::AddSectionLine(QString line, int top, bool)
+std::optional<char16_t> TScrambledArray::AddSectionLine(QString line, int top, bool)
 {
     if (const qsizetype mark = line.indexOf(u"\\~"); mark >= 0 && mark + 2 < line.size()) {
         speakerWidth_ = AddSpeaker(line.at(mark + 2).unicode(), {0, top + SpeakerDrop});
         line.remove(mark, 3);
     }
-    if (const QStringList tiles = CutIntoTiles(line); !tiles.isEmpty())
+    std::optional<char16_t> key;
+    if (const QStringList tiles = CutIntoTiles(line, key); !tiles.isEmpty())
         rows_.emplace_back(top, tiles);
+    return key;
 }
 
 void TScrambledArray::FinishSections()
@@ -305,8 +316,9 @@ void TScrambledArray::FinishSections()
         AddScrambled({tiles, {speakerWidth_, top}, Qt::Horizontal, Font()});
 }
 
-void TScrambledTable::AddSectionLine(QString line, int top, bool firstColumns)
+std::optional<char16_t> TScrambledTable::AddSectionLine(QString line, int top, bool firstColumns)
 {
+    const std::optional<char16_t> key = TakeKey(line);
     top_ = top_.value_or(top);
     firstColumns_ = firstColumns;
     int index = 0;
@@ -317,6 +329,7 @@ void TScrambledTable::AddSectionLine(QString line, int top, bool firstColumns)
         column << cell;
         ++index;
     }
+    return key;
 }
 
 void TScrambledTable::FinishSections()

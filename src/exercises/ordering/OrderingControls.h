@@ -22,8 +22,8 @@ public:
     void ReleaseMouse() override;
 
 protected:
-    // These get the lines inside the sections, and then the end of the text.
-    virtual void AddSectionLine(QString line, int top, bool firstColumns) = 0;
+    // These get the lines inside the sections, and then the end of the text. A line may name its track.
+    virtual std::optional<char16_t> AddSectionLine(QString line, int top, bool firstColumns) = 0;
     virtual void FinishSections() {}
 
     const std::vector<int>& SettingsList() const { return settings_; }
@@ -66,7 +66,7 @@ private:
         int Index = TScrambledWords::NoTile;
     };
 
-    void AddTextLine(const QString& line, int top);
+    void AddTextLine(QString line, int top);
     TTileRef TileAt(TPoint point);
     TTileRef MovableTileAt(TPoint point);
     const TSpeaker* SpeakerAt(TPoint point) const;
@@ -93,7 +93,7 @@ public:
     using TOrderingControl::TOrderingControl;
 
 private:
-    void AddSectionLine(QString line, int top, bool firstColumns) override;
+    std::optional<char16_t> AddSectionLine(QString line, int top, bool firstColumns) override;
     void FinishSections() override;
 
     std::vector<std::pair<int, QStringList>> rows_;
@@ -107,7 +107,7 @@ public:
     using TOrderingControl::TOrderingControl;
 
 private:
-    void AddSectionLine(QString line, int top, bool firstColumns) override;
+    std::optional<char16_t> AddSectionLine(QString line, int top, bool firstColumns) override;
     void FinishSections() override;
 
     std::array<QStringList, 6> columns_;

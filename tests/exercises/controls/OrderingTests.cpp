@@ -108,6 +108,18 @@ TEST_F(Ordering, RowsAreHeardAndWordsLookedUp)
     EXPECT_THAT(Requests(), ElementsAre("play a", "look up morning", "look up Listen", "play b", "play c"));
 }
 
+TEST_F(Ordering, AWordAfterATildeNamesTheTrackAndASectionMarkInATextLineShowsNothing)
+{
+    auto& control = Add<TScrambledArray>();
+    control.LoadData({"Listen \\S again", "\\S", "~abc go home ~d now", "\\S"});
+    const TScrambledWords& row = control.Scrambled().front();
+    EXPECT_THAT(Order(row), testing::UnorderedElementsAre("go", "home", "now"));
+    Click({control.Font().TextWidth("Listen  ") + 3, control.Font().LineHeight() / 2}, Qt::RightButton);
+    control.SetInputMode(TInputMode::Listen);
+    Click(row.TileRect(0).Center());
+    EXPECT_THAT(Requests(), ElementsAre("look up again", "play a"));
+}
+
 } // namespace
 
 // The widest run of blank columns between the first and the last inked one.
