@@ -106,11 +106,24 @@ QString SettingsText(const QString& path, TPool& pool)
     return text;
 }
 
+// The keys with a capital are attributes of the node in the learning plan.
+QString PlanAttributes(const TRecord& record, TPool& pool)
+{
+    QString attributes;
+    for (const QString& key : record.Values.keys()) {
+        if (key.startsWith("ProductImage"))
+            attributes += Format(" %s=\"%s\"", key, pool.Picture(record[key], ProductPictureSize));
+        else if (key.front().isUpper())
+            attributes += Format(" %s=\"%s\"", key, record[key]);
+    }
+    return attributes;
+}
+
 QString Element(const TRecord& record, const std::vector<TRecord>& records, TPool& pool)
 {
     QString element = Format("<%s ID=\"%d\" Pict=\"%s\"", record.Kind, record.ID, pool.Picture(record["picture"]));
     if (record.Kind == "exercise")
-        return element + "/>\r\n";
+        return element + PlanAttributes(record, pool) + "/>\r\n";
 
     element += Format(" CaptionID=\"%d\"", pool.Text(record["title"]));
     if (record.Has("instruction"))
@@ -119,13 +132,7 @@ QString Element(const TRecord& record, const std::vector<TRecord>& records, TPoo
         element += Format(" Intro=\"%s\"", pool.Comment(record["intro"]));
     if (record.Has("own course"))
         element += Format(" PersonalizedCourseName=\"%d\"", pool.Text(record["own course"]));
-    for (const QString& key : record.Values.keys()) {
-        if (key.startsWith("ProductImage"))
-            element += Format(" %s=\"%s\"", key, pool.Picture(record[key], ProductPictureSize));
-        else if (key.front().isUpper())
-            element += Format(" %s=\"%s\"", key, record[key]);
-    }
-    element += ">\r\n";
+    element += PlanAttributes(record, pool) + ">\r\n";
     for (const TRecord& child : records) {
         if (child.ParentID == record.ID)
             element += Element(child, records, pool);

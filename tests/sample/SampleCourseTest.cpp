@@ -153,6 +153,39 @@ TEST_P(SampleCourse, EveryNodeHasItsPictureTextsAndComment)
     });
 }
 
+// A test counts no exercise that is only said, and so draws such an exercise in a quick check struck through.
+TEST_P(SampleCourse, KeepsWhatIsOnlySaidOutOfItsQuickChecks)
+{
+    using enum TExerciseType;
+    ForEachNode([](const TUnitList& unit) {
+        const TExerciseType type = ExerciseInterface().GetExerciseType(unit.GetID());
+        if (unit.Tag == "exercise" && (type == SentenceTraining || type == ItemRecognition || type == VoiceCommands)) {
+            EXPECT_EQ(unit.Properties.ReadValue("QuickCheckReviewExclude"), "True");
+        }
+    });
+}
+
+// The section that plans a course is one whose curriculum the plan adds, with its query; every folder that it builds
+// from the answer has a caption.
+TEST_P(SampleCourse, PlansACourseWithCaptionsInBothLanguages)
+{
+    int sections = 0;
+    ForEachNode([&](const TUnitList& unit) {
+        if (unit.Properties.ReadValue("MyCurriculums") == "True") {
+            ++sections;
+            EXPECT_TRUE(unit.Children.empty());
+        }
+    });
+    EXPECT_EQ(sections, 1);
+    const TCourseSettings& s = Settings();
+    for (const int id : {s.MyCourseOfStudyCaptionID, s.LearningGoalCaptionID, s.EvaluationCaptionID,
+                         s.CourseOfStudyCaptionID, s.StepCaptionID, s.InstructionMyCourseOfStudy,
+                         s.InstructionCourseOfStudy, s.InstructionCourseOfStudyUnit, s.InstructionQueryForm}) {
+        ASSERT_NE(id, 0);
+        ExpectText(id);
+    }
+}
+
 TEST_P(SampleCourse, EveryExerciseLoadsWithItsAnswersTextsAndMedia)
 {
     int exercises = 0;

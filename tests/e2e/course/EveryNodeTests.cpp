@@ -54,13 +54,15 @@ void PrintTo(const TSetting& setting, std::ostream* out)
     *out << NameOf(setting);
 }
 
-// A row of the plan: what the learner can open by the tree, and what the course keeps locked.
+// A row of the plan: what the learner can open by the tree, what the course keeps locked, and the templates that the
+// plan copies from and never shows.
 struct TPlanRow
 {
     int ID = 0;
     int ParentID = 0;
     int Branch = 0; // the child of the course that holds it
     bool Locked = false;
+    bool Template = false;
 };
 
 std::vector<TPlanRow> ReadPlanRows(const std::string& bytes)
@@ -76,6 +78,7 @@ std::vector<TPlanRow> ReadPlanRows(const std::string& bytes)
             const TPlanRow& above = known.at(&parent);
             row.Branch = above.Branch != 0 ? above.Branch : row.ID;
             row.Locked = above.Locked || isTrue("Disabled") || isTrue("Hidden") || isTrue("ResultsFolder");
+            row.Template = above.Template || isTrue("Templates");
         }
         known[&unit] = row;
         rows.push_back(row);
@@ -183,7 +186,7 @@ protected:
         }
         std::vector<int> branches;
         for (const TPlanRow& row : rows)
-            if (row.ParentID == Root && row.ID != Root && !row.Locked)
+            if (row.ParentID == Root && row.ID != Root && !row.Locked && !row.Template)
                 branches.push_back(row.ID);
         for (const int branch : branches) {
             // The face-lift tree shows one branch at a time, the course's own row above it.
@@ -197,7 +200,7 @@ protected:
                 FocusTree();
             desktop.Key("asterisk");
             for (const TPlanRow& row : rows) {
-                if (row.Branch == branch && row.ID != branch && !row.Locked) {
+                if (row.Branch == branch && row.ID != branch && !row.Locked && !row.Template) {
                     // A screen may take the keys for itself.
                     if (Layout().HasFilterPane)
                         FocusTree();
@@ -276,7 +279,7 @@ TEST_P(EveryNode, OpensWithoutComplaintAndEndsWithASavedPlan)
     ASSERT_NO_THROW(OpenEveryUnlockedRow(rows)) << run->Errors();
     ASSERT_NO_FATAL_FAILURE(Close());
     for (const TPlanRow& row : rows) {
-        if (row.Locked) {
+        if (row.Locked && !row.Template) {
             OpenLocked(row);
             ASSERT_NO_FATAL_FAILURE(Close());
         }
@@ -284,7 +287,8 @@ TEST_P(EveryNode, OpensWithoutComplaintAndEndsWithASavedPlan)
 
     std::set<int> all;
     for (const TPlanRow& row : rows)
-        all.insert(row.ID);
+        if (!row.Template)
+            all.insert(row.ID);
     EXPECT_EQ(std::set<int>(opened.begin(), opened.end()), all);
     EXPECT_TRUE(magazineSeen);
     EXPECT_THAT(complaints, testing::IsEmpty());

@@ -235,17 +235,17 @@ TEST_P(Printing, PrintsTheUnitsAsABookInBothLayouts)
 {
     for (const char* bag : {"CLASSIC.BAG", FaceLiftBag}) {
         Launch(bag);
-        // Cover, contents, and the 24 pages that the contents count.
-        ASSERT_EQ(PrintFromMenu(Units, BookItem), 26) << bag << Run->Errors();
+        // Cover, contents, and the 23 pages that the contents count.
+        ASSERT_EQ(PrintFromMenu(Units, BookItem), 25) << bag << Run->Errors();
         // The recognizer rests while the screens are printed, and listens again once the units are back.
         EXPECT_EQ(Count(Job(), RecognizerStart), 1u) << bag;
         EXPECT_GT(Job().rfind(RecognizerStart), Job().rfind("Shown: ")) << bag;
         EXPECT_THAT(PageText(1), HasSubstr("Units"));
         const std::string contents = PageText(2);
         EXPECT_THAT(contents, HasSubstr("Anna arrives"));
-        EXPECT_THAT(contents, HasSubstr("24"));
+        EXPECT_THAT(contents, HasSubstr("23"));
         EXPECT_THAT(PageText(3), HasSubstr("Hello, Anna! Welcome to London!"));
-        EXPECT_THAT(PageText(26), HasSubstr("| 24 |"));
+        EXPECT_THAT(PageText(25), HasSubstr("| 23 |"));
         End();
         // The tests' exercises were opened to be printed, not worked: none has a score or a date.
         const QString plan = QString::fromStdString(ReadFileBytes(PlanFile()));
@@ -319,7 +319,7 @@ TEST_P(Printing, EscapeEndsABookAfterTheScreenBeingPrintedAndShowsTheUnitsAgain)
     });
     // The cover, the contents, and the pages of the screens shown until then.
     ASSERT_GT(pages, 2) << Run->Errors();
-    EXPECT_LT(pages, 26) << Run->Errors();
+    EXPECT_LT(pages, 25) << Run->Errors();
     EXPECT_EQ(Run->ShownNodes().back(), Units.ID);
     End();
 }
