@@ -170,8 +170,10 @@ TTableWriter ProjectTable(const TProject& project, int id, const QString& moreSe
                                 Column::Integer("COURSELANGUAGE"), Column::String("TRANSLATIONLANGUAGES"),
                                 Column::String("VIDEOSTILL"), Column::Blob("COURSE"), Column::Memo("OPTIONS"),
                                 Column::String("ACTIVATOR")});
+    // The course is for German speakers, so German, the first, is the translation language of a new learner; the
+    // Language menu offers English as well.
     return table.Row({id, "SAMPLE", 1, project.Title, "English for beginners", "1.0", LANG_ENGLISH,
-                      Format("%d,%d", int(LANG_ENGLISH), int(LANG_GERMAN)), "TUTOR.PNG",
+                      Format("%d,%d", int(LANG_GERMAN), int(LANG_ENGLISH)), "TUTOR.PNG",
                       project.Structure.toStdString(), project.Settings + moreSettings, "Vocaro"});
 }
 

@@ -127,11 +127,12 @@ private:
 
 } // namespace
 
-TEST_P(SampleCourse, OpensWithEnglishMenusInItsLayout)
+TEST_P(SampleCourse, OpensInGermanForGermanSpeakersInItsLayout)
 {
     EXPECT_EQ(Settings().FaceLiftStyle, GetParam() == "COURSE");
-    EXPECT_EQ(ProjectInterface().GetTranslationLanguage(), LANG_ENGLISH);
-    EXPECT_TRUE(ProjectInterface().GetTranslationLanguageSet().contains(LANG_GERMAN));
+    EXPECT_EQ(ProjectInterface().GetCourseLanguage(), LANG_ENGLISH);
+    EXPECT_EQ(ProjectInterface().GetTranslationLanguage(), LANG_GERMAN);
+    EXPECT_TRUE(ProjectInterface().GetTranslationLanguageSet().contains(LANG_ENGLISH));
     ExpectWording(ProjectInterface().GetTitle());
     ExpectItem(AnsiToWide(ProjectInterface().GetVideoStill()));
 }

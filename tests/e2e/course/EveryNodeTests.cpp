@@ -2,10 +2,10 @@
 // would: by its keys, and in the face-lift layout by the rows of the branches beside it. Each screen is photographed
 // into build/screens/, for a person to look at, and so is the web magazine that an exercise links to. Nodes that the
 // course keeps locked are opened from the stored plan. Apart from the usual desktop, the Player is tried on a small
-// screen and at scale factor two, and in German, the language that a learner chose on an earlier day.
+// screen and at scale factor two, and both in German, the language in which the course opens, and in English, which a
+// learner chose in the Language menu on an earlier day.
 
 #include "base/VekTypes.h"
-#include "base/stores/IniFileRegistry.h"
 #include "coursedata/course/UnitList.h"
 #include "platform/core/Files.h"
 #include "platform/core/Format.h"
@@ -101,13 +101,9 @@ protected:
         shots = BuildPath(QString::fromStdString("screens/" + NameOf(GetParam())));
         QDir(shots).removeRecursively();
         QDir().mkpath(shots);
-        // The Player starts in the language that the learner chose last in its Language menu.
-        if (Language() != LANG_ENGLISH) {
-            QDir().mkpath(DesktopPlanFolder());
-            TIniFileRegistry options(DesktopPlanFolder() + "/Registry.ini");
-            options.WriteInteger(Format("SAMPLE_1_%d", Layout().ProjectID), "TranslationLanguage", int(Language()));
-            options.UpdateFile();
-        }
+        // The Player starts in the language that the learner chose last in its Language menu, else in German.
+        if (Language() != LANG_GERMAN)
+            StoreTranslationLanguage(Format("SAMPLE_1_%d", Layout().ProjectID), Language());
     }
 
     void Launch()

@@ -99,7 +99,7 @@ protected:
         for (int step = 0; step < UploadFromTheEnd; ++step)
             Desktop.Key("Up");
         Desktop.Key("Return");
-        Desktop.Xdotool({"windowactivate", "--sync", Desktop.WaitForWindow("^Log in$")});
+        Desktop.Xdotool({"windowactivate", "--sync", Desktop.WaitForWindow("^Anmelden$")});
     }
 
     // A place that the Player's last screen says it has.
@@ -165,12 +165,12 @@ TEST_F(WebPages, ShowTheSamplesPortalPageMagazineAndExitPageWithTheirPictures)
     EXPECT_TRUE(HasLoadedBrowser());
 
     ClickOn(MagazineLink);
-    // The page's fragment is the number of the learner's language, English.
-    EXPECT_TRUE(WaitForPage("Netzine", "bag:/MAG.HTM#2", "1 of 1")) << Run->Errors();
+    // The page's fragment is the number of the learner's language, German, in which the sample opens.
+    EXPECT_TRUE(WaitForPage("Netzine", "bag:/MAG.HTM#1", "1 of 1")) << Run->Errors();
     Desktop.WaitForWindow("^Am, is or are\\?$");
 
     Desktop.PressCloseBox(FrameWindow());
-    EXPECT_TRUE(WaitForPage("Netzine", "bag:/BYE.HTM#2", "1 of 1")) << Run->Errors();
+    EXPECT_TRUE(WaitForPage("Netzine", "bag:/BYE.HTM#1", "1 of 1")) << Run->Errors();
     Desktop.PressCloseBox(FrameWindow());
     ASSERT_EQ(Run->WaitForExit(), 0) << Run->Errors();
 }
@@ -183,7 +183,7 @@ TEST_F(WebPages, F1ShowsAPageOfTheHelpOrATopicOfItsCompiledFile)
         std::string Page;
     } cases[] = {
         {"COURSE.BAG", "chm:/start.htm"},
-        {"CLASSIC.BAG", "file://" + BuildPath("share/player/sample/help/Help.htm").toStdString() + "#start"},
+        {"CLASSIC.BAG", "file://" + BuildPath("share/player/sample/help/Help_D.htm").toStdString() + "#start"},
     };
     for (const auto& [bag, page] : cases) {
         LaunchSample(bag);
@@ -326,7 +326,7 @@ TEST_F(WebPages, UploadThePlanWithTheDetailsOfOwnWordsAndOutliveAPortalThatIsGon
     Desktop.Key("Tab");
     Desktop.Key("space");
     Desktop.Key("Return");
-    ASSERT_TRUE(Run->WaitForMessage("Your results were uploaded.")) << Run->Errors();
+    ASSERT_TRUE(Run->WaitForMessage("Ihre Ergebnisse wurden hochgeladen.")) << Run->Errors();
     DismissBox();
 
     const std::vector<TServerRequest> requests = portal->TakeRequests();
@@ -339,13 +339,13 @@ TEST_F(WebPages, UploadThePlanWithTheDetailsOfOwnWordsAndOutliveAPortalThatIsGon
     ASSERT_EQ(upload.Members().size(), 1u);
     const std::string& plan = upload.Members()[0].Bytes;
     EXPECT_EQ(upload.Members()[0].Name, "SagiPlan.xml");
-    EXPECT_THAT(plan, HasSubstr(R"(PrimaryTranslation="where planes land")"));
+    EXPECT_THAT(plan, HasSubstr(R"(PrimaryTranslation="Flughafen")"));
     EXPECT_THAT(plan, HasSubstr(R"(Word="airport" WordSentences="Tom is at the airport.")"));
 
     portal.reset();
     ChooseUpload();
     Desktop.Key("Return");
-    ASSERT_TRUE(Run->WaitForMessage("Logging in failed.")) << Run->Errors();
+    ASSERT_TRUE(Run->WaitForMessage("Die Anmeldung ist fehlgeschlagen.")) << Run->Errors();
     DismissBox();
     EXPECT_TRUE(Run->IsRunning());
     End();

@@ -60,11 +60,13 @@ protected:
     // Sees what the Player has reported since the dialog's answer, while it prints.
     using TPrintWatch = std::function<void(const QString& reported)>;
 
-    // The plan of "/FILE" is a file on the desktop.
+    // The plan of "/FILE" is a file on the desktop. The learner chose English in the Language menu, so the node menu
+    // and the translations printed are English.
     void Launch(const QString& bag)
     {
         bag_ = bag;
         QFile::remove(PlanFile());
+        StoreTranslationLanguage(Format("SAMPLE_1_%d", bag == FaceLiftBag ? 1 : 2), LANG_ENGLISH);
         Run.emplace(QStringList{"/BAG=" + BuildPath("sample/" + bag), "/FILE"});
         seen_ = 0;
         ASSERT_NO_THROW(Run->NextNode());

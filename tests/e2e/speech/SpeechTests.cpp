@@ -378,11 +378,11 @@ TEST_F(Speech, CalibrationMeasuresTheNoiseAndTheSpeech)
     heard.insert(heard.end(), noise.begin(), noise.end());
     sound.Speak(heard);
 
-    // The gear of the face-lift layout, and its menu's "Audio settings".
+    // The gear of the face-lift layout, and its menu's "Audio settings", in German, in which the sample opens.
     const QString window = desktop.FindWindow("Weekend");
     const std::size_t said = run->Said();
     desktop.Click(window, {992, 21});
-    desktop.ClickOnScreen(run->WaitForMenuItem("Audio settings", said).Center());
+    desktop.ClickOnScreen(run->WaitForMenuItem("Audio-Einstellungen", said).Center());
     const QString calibration = desktop.WaitForWindow("SagiSpeech");
     KeepScreen("calibration");
     desktop.Click(calibration, {306, 430});

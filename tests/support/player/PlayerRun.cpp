@@ -1,5 +1,7 @@
 #include "support/player/PlayerRun.h"
 
+#include "base/stores/IniFileRegistry.h"
+
 #include "base/program/Commands.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -10,6 +12,7 @@
 #include "support/common/WaitFor.h"
 #include "support/plan/PlanCourse.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 #include <csignal>
@@ -85,6 +88,14 @@ TContainerWriter TinyCourse::Items(const QString& settings, int projectID)
 TContainerWriter TinyCourse::ItemsWithContent(const std::string& content, const QString& settings)
 {
     return CourseItems(settings, 17, StructureWith(content));
+}
+
+void StoreTranslationLanguage(const QString& projectKey, TLanguage language)
+{
+    QDir().mkpath(DesktopPlanFolder());
+    TIniFileRegistry options(DesktopPlanFolder() + "/Registry.ini");
+    options.WriteInteger(projectKey, "TranslationLanguage", int(language));
+    options.UpdateFile();
 }
 
 void TurnOnCheckPoints()

@@ -1,6 +1,7 @@
 // The real Player on a small course, as a child process. It is followed by its check points.
 #pragma once
 
+#include "base/VekTypes.h"
 #include "platform/core/Geometry.h"
 #include "support/common/Process.h"
 #include "support/containers/ContainerWriter.h"
@@ -28,6 +29,10 @@ void TurnOnCheckPoints();
 
 // Where a Player started with "/FILE" keeps the learner's plan: SagiPlan.xml and the change files after it.
 QString DesktopPlanFolder();
+
+// Keeps a choice of the Language menu among the options of "/FILE" for the course of that project key, such as
+// "SAMPLE_1_1", as if the learner had made it on an earlier day.
+void StoreTranslationLanguage(const QString& projectKey, TLanguage language);
 
 class TPlayerRun : public TChildProcess
 {
