@@ -58,13 +58,15 @@ void TWordForm::ReleaseRecognizer()
     speech->OnWave = {};
 }
 
-// A word with a transcription can be practised: the panel shows it and the recognizer waits for it. Without one, or
-// without speech, the panel stands empty.
+// A word with a transcription can be practised: the panel shows it and the recognizer waits for it. Without a
+// recognizer the panel still shows the word, whose speaker plays it, and the voice-command panel shows speech switched
+// off, so that the learner sees why saying it does nothing. Without a transcription the panel stands empty.
 void TWordForm::ArmPronunciation(const QString& text)
 {
     TRecognizer* speech = Speech();
-    pronunciationArmed_ = speech && !card_.Transcription().isEmpty() && !card_.IsUserWord() && !text.isEmpty();
-    if (!pronunciationArmed_) {
+    const bool sayable = !card_.Transcription().isEmpty() && !card_.IsUserWord() && !text.isEmpty();
+    pronunciationArmed_ = sayable && speech;
+    if (!sayable) {
         GetVocaroPanel().hide();
         ResultPanel.Clear();
         if (speech)
@@ -74,6 +76,8 @@ void TWordForm::ArmPronunciation(const QString& text)
     ShowVocaroPanel();
     const QString said = QString(text).remove(u'*').replace(u' ', u'\u00A0');
     ResultPanel.SetText(said);
+    if (!speech)
+        return;
     speech->SetExpectedText(u'\\' + said);
     speech->SetEnabled(true);
     speech->Start(true);

@@ -194,6 +194,27 @@ TEST_P(WordScreen, GradesTheWordAsItIsSaidOnceItIsShown)
     EXPECT_EQ(memorize.ResultPanel.Text().isEmpty(), wordShown);
 }
 
+// Where no microphone was found, the panel still shows the word, whose speaker plays it, and the voice-command panel
+// shows speech switched off.
+TEST_P(WordScreen, ShowsTheWordToSayAlsoWithoutARecognizer)
+{
+    stage.HasRecognizer = false;
+    TWordForm& memorize = Open(House, asWordMemorize);
+    if (!memorize.WordBox.isVisible())
+        memorize.WordEye.OnClick();
+    EXPECT_EQ(memorize.ResultPanel.Text(), "house");
+    EXPECT_FALSE(memorize.GetVocaroPanel().isHidden());
+    memorize.TranslationEye.OnClick();
+    EXPECT_TRUE(memorize.ResultPanel.Text().isEmpty());
+    EXPECT_TRUE(memorize.GetVocaroPanel().isHidden());
+
+    TWordForm& dictation = Open(House, asWordDictation);
+    Type(dictation.WordBox, "house");
+    dictation.HandleCommand(Command::Check);
+    EXPECT_EQ(dictation.ResultPanel.Text(), "house");
+    EXPECT_FALSE(dictation.GetVocaroPanel().isHidden());
+}
+
 TEST_P(WordScreen, CorrectsAWrongDictationAndFailsASkippedOne)
 {
     TWordForm& screen = Open(House, asWordDictation);
