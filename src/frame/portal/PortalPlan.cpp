@@ -27,6 +27,11 @@ namespace {
 constexpr char PathSeparator[] = " | ";
 // The portal knows the account, but not this password.
 constexpr int LoginRefused = 201;
+// Of the portal's answer, a message shows what fits a few lines: an error page can run to megabytes.
+constexpr qsizetype LongestShownAnswer = 300;
+// A message wraps at blanks only, so a longer run without one, such as a packed JSON text, gets a break.
+constexpr qsizetype LongestUnbrokenRun = 40;
+constexpr char16_t ZeroWidthSpace = u'\u200B';
 
 int Level(const TPlanNode* node)
 {
@@ -71,6 +76,38 @@ int TakeLoginAnswer(const TPortalAnswer& answer)
     return answer.Status;
 }
 
+QString WithBreaks(const QString& text)
+{
+    QString broken;
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        if (run >= LongestUnbrokenRun && !c.isLowSurrogate()) {
+            broken += ZeroWidthSpace;
+            run = 0;
+        }
+        broken += c;
+        run = c.isSpace() ? 0 : run + 1;
+    }
+    return broken;
+}
+
+// The head of the answer on one line, cut after a whole character.
+QString ShownAnswer(const std::string& text)
+{
+    // Enough bytes for that many characters, before the blanks are merged.
+    const std::size_t taken = std::min(text.size(), std::size_t(4 * LongestShownAnswer));
+    QString shown = QString::fromUtf8(text.data(), qsizetype(taken)).simplified();
+    if (taken < text.size() && shown.endsWith(QChar::ReplacementCharacter))
+        shown.chop(1); // a character cut off with the bytes
+    if (shown.size() > LongestShownAnswer || taken < text.size()) {
+        qsizetype length = std::min(shown.size(), LongestShownAnswer);
+        if (length > 0 && shown[length - 1].isHighSurrogate())
+            --length;
+        shown = shown.left(length) + u'\u2026';
+    }
+    return WithBreaks(shown);
+}
+
 void SendPlan(TSagiPlan& plan)
 {
     TPortalAnswer answer;
@@ -86,7 +123,7 @@ void SendPlan(TSagiPlan& plan)
     if (answer.Status == HttpStatus::Ok)
         ShowMessage(GetAppText(AppMsgUploadSuccessful));
     else
-        ShowError(Format("%s: %d (%s)", GetAppText(AppMsgUploadFailed), answer.Status, QString::fromUtf8(answer.Text)));
+        ShowError(Format("%s: %d (%s)", GetAppText(AppMsgUploadFailed), answer.Status, ShownAnswer(answer.Text)));
 }
 
 } // namespace
@@ -151,5 +188,5 @@ void UploadPlan(TSagiPlan& plan)
     else if (status == LoginRefused)
         ShowError(GetAppText(AppMsgWrongCredentials));
     else
-        ShowError(Format("%s\r\r%d (%s)", GetAppText(AppMsgLoginFailed), status, QString::fromUtf8(answer.Text)));
+        ShowError(Format("%s\r\r%d (%s)", GetAppText(AppMsgLoginFailed), status, ShownAnswer(answer.Text)));
 }
