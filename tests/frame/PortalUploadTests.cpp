@@ -50,7 +50,7 @@ protected:
         });
         const TMessageBoxLog boxes;
         UploadPlan(plan_);
-        breaks_ = boxes.Texts.join("").count(ZeroWidthSpace);
+        breaks_ += boxes.Texts.join("").count(ZeroWidthSpace);
         QStringList texts = boxes.Texts;
         return texts.replaceInStrings(QString(ZeroWidthSpace), "");
     }
@@ -84,6 +84,15 @@ TEST_F(PortalUpload, TellsTheLearnerHowTheLoginAndTheUploadWent)
         QStringList calls;
     } cases[] = {
         {{.Body = Session}, {.Body = "stored"}, GetAppText(AppMsgUploadSuccessful), {"login", "upload"}},
+        // The status decides, however long the answer.
+        {{.Body = Session + std::string(5'000'000, ' ')},
+         {.Body = "stored"},
+         GetAppText(AppMsgUploadSuccessful),
+         {"login", "upload"}},
+        {{.Body = Session},
+         {.Body = std::string(5'000'000, 'z')},
+         GetAppText(AppMsgUploadSuccessful),
+         {"login", "upload"}},
         {{.Body = R"({"SESSION_ID":"","USER_ID":"41"})"},
          {},
          loginFailed + R"(401 ({"SESSION_ID":"","USER_ID":"41"}))",

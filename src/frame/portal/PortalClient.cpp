@@ -14,7 +14,7 @@ namespace {
 
 constexpr char ApiPath[] = "/lmsutils/lmsapi";
 constexpr std::chrono::milliseconds Timeout{10'000};
-// The portal answers with short texts; a longer answer is refused rather than cut.
+// The portal answers with short texts. Of a longer answer its head is kept: the status still decides.
 constexpr std::size_t LongestAnswer = std::size_t(4) << 20;
 constexpr std::size_t LargestPage = std::size_t(64) << 20;
 
@@ -59,12 +59,17 @@ TPortalAnswer PortalRequest(const QString& url, const std::string& verb, const s
 {
     if (IsCtrlAltDown())
         throw EAbort("Fake!");
-    THttpRequest request{.Url = url, .Verb = verb, .BodyLimit = LongestAnswer, .KeepsHttps = true};
+    TPortalAnswer answer;
+    THttpRequest request{.Url = url, .Verb = verb, .KeepsHttps = true};
     request.Headers.push_back(rawBody ? "Content-Type: application/octet-stream"
                                       : "Content-Type: application/x-www-form-urlencoded");
     request.Body = rawBody ? *rawBody : textBody;
-    THttpResponse response = PortalClient().Send(request);
-    return {response.Status, std::move(response.Body)};
+    request.OnData = [&answer](const THttpResponse&, std::string_view block) {
+        answer.Text += block.substr(0, LongestAnswer - answer.Text.size());
+        return answer.Text.size() < LongestAnswer;
+    };
+    answer.Status = PortalClient().Send(request).Status;
+    return answer;
 }
 
 TPortalAnswer PortalLogin(const QString& userName, const QString& password)

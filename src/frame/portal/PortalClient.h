@@ -23,8 +23,8 @@ struct TPortalAnswer
     std::string Text;
 };
 
-// One exchange; a raw body goes as bytes, otherwise textBody as a form. Ctrl+Alt held down sends nothing and throws
-// EAbort "Fake!". Throws EHttpError when no answer arrives.
+// One exchange; a raw body goes as bytes, otherwise textBody as a form. An answer of more than 4 MB is cut there.
+// Ctrl+Alt held down sends nothing and throws EAbort "Fake!". Throws EHttpError when no answer arrives.
 TPortalAnswer PortalRequest(const QString& url, const std::string& verb, const std::string* rawBody,
                             const std::string& textBody = {});
 // Never throws: a failure is status -1, with its message as the text.
