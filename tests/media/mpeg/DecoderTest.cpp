@@ -40,66 +40,6 @@ void ExpectEncodingsDecode(const QString& encoder, std::initializer_list<TEncodi
     }
 }
 
-// Frames that no encoder at hand makes are written field by field.
-class TFrameWriter
-{
-public:
-    TFrameWriter(MpegVersion version, int layer, MpegMode mode, int modeExtension)
-    {
-        Put(0x7FF, 11);
-        Put(version == MpegVersion::Mpeg1 ? 3 : version == MpegVersion::Mpeg2 ? 2 : 0, 2);
-        Put(4 - layer, 2);
-        Put(1, 1);
-        Put(TMP3FrameHeader::HighestBitRateIndex, 4);
-        Put(0, 4);
-        Put(int(mode), 2);
-        Put(modeExtension, 2);
-        Put(0, 4);
-        Header.Parse(bytes_);
-        bytes_.resize(Header.FrameSize());
-    }
-
-    void Put(unsigned value, int bits)
-    {
-        for (; bits-- > 0; ++position_) {
-            bytes_.resize(std::max(bytes_.size(), position_ / 8 + 1));
-            bytes_[position_ / 8] |= (value >> bits & 1) << (7 - position_ % 8);
-        }
-    }
-
-    // The rest of the frame is random.
-    std::string Finish(std::mt19937& random)
-    {
-        while (position_ < 8 * bytes_.size())
-            Put(random(), 1);
-        return {bytes_.begin(), bytes_.end()};
-    }
-
-    TMP3FrameHeader Header;
-
-private:
-    std::vector<uint8_t> bytes_;
-    size_t position_ = 0;
-};
-
-std::string Layer1Frame(MpegVersion version, MpegMode mode, std::mt19937& random)
-{
-    const int extension = int(random() % 4);
-    TFrameWriter frame(version, 1, mode, extension);
-    int scaleFactors = 0;
-    for (int band = 0; band < 32; ++band) {
-        const bool shared = mode == MpegMode::JointStereo && band >= 4 * (extension + 1);
-        for (int channel = 0; channel < (shared ? 1 : frame.Header.Channels()); ++channel) {
-            const unsigned allocation = random() % (band < 2 ? 15 : 3);
-            frame.Put(allocation, 4);
-            scaleFactors += allocation == 0 ? 0 : shared ? 2 : 1;
-        }
-    }
-    while (scaleFactors-- > 0)
-        frame.Put(12 + random() % 50, 6);
-    return frame.Finish(random);
-}
-
 std::string Mpeg25Layer2Frame(MpegMode mode, std::mt19937& random)
 {
     TFrameWriter frame(MpegVersion::Mpeg25, 2, mode, 0);

@@ -136,8 +136,9 @@ TEST(OggPlayer, ShowsABackgroundOfAnySizeThroughTheMask)
 TEST(AviPlayer, PlaysTheUsualCodecs)
 {
     TSoundServer server;
-    for (const QString options : {"-c:v cinepak -c:a adpcm_ms", "-c:v msvideo1 -c:a libmp3lame", "-c:a adpcm_ima_wav",
-                                  "-c:v rawvideo -pix_fmt bgr24 -flipped_raw_rgb 1 -c:a pcm_u8", "-c:v png"}) {
+    for (const QString options :
+         {"-c:v cinepak -c:a adpcm_ms", "-c:v msvideo1 -c:a libmp3lame", "-c:a adpcm_ima_wav",
+          "-c:v rawvideo -pix_fmt bgr24 -flipped_raw_rgb 1 -c:a pcm_u8", "-c:v png", "-c:a mp2"}) {
         SCOPED_TRACE(options.toStdString());
         TStage<TVideoPlayer> stage;
         server.Forget();
@@ -149,7 +150,8 @@ TEST(AviPlayer, PlaysTheUsualCodecs)
         EXPECT_THAT(stage.At(80, isFlipped ? 10 : 150), IsAbout(Qt::blue));
         const TSamples heard = WithoutSilence(server.Heard());
         const TSamples reference = WithoutSilence(SamplesOf(ReferenceSound(clip)));
-        EXPECT_NEAR(heard.size(), reference.size(), 2500);
+        // MP3 leaves out two frames of 576 samples, which hold the encoder's delay.
+        EXPECT_NEAR(heard.size(), reference.size(), 1200);
         EXPECT_NEAR(Pitch(heard), Pitch(reference), 40);
     }
 }

@@ -6,6 +6,7 @@
 
 #include <mpg123.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -60,4 +61,52 @@ TSamples DecodeWithMpg123(const std::string& file)
         samples.insert(samples.end(), block, block + bytes / sizeof(int16_t));
     }
     return samples;
+}
+
+TFrameWriter::TFrameWriter(MpegVersion version, int layer, MpegMode mode, int modeExtension)
+{
+    Put(0x7FF, 11);
+    Put(version == MpegVersion::Mpeg1 ? 3 : version == MpegVersion::Mpeg2 ? 2 : 0, 2);
+    Put(4 - layer, 2);
+    Put(1, 1);
+    Put(TMP3FrameHeader::HighestBitRateIndex, 4);
+    Put(0, 4);
+    Put(int(mode), 2);
+    Put(modeExtension, 2);
+    Put(0, 4);
+    Header.Parse(bytes_);
+    bytes_.resize(Header.FrameSize());
+}
+
+void TFrameWriter::Put(unsigned value, int bits)
+{
+    for (; bits-- > 0; ++position_) {
+        bytes_.resize(std::max(bytes_.size(), position_ / 8 + 1));
+        bytes_[position_ / 8] |= (value >> bits & 1) << (7 - position_ % 8);
+    }
+}
+
+std::string TFrameWriter::Finish(std::mt19937& random)
+{
+    while (position_ < 8 * bytes_.size())
+        Put(random(), 1);
+    return {bytes_.begin(), bytes_.end()};
+}
+
+std::string Layer1Frame(MpegVersion version, MpegMode mode, std::mt19937& random)
+{
+    const int extension = int(random() % 4);
+    TFrameWriter frame(version, 1, mode, extension);
+    int scaleFactors = 0;
+    for (int band = 0; band < 32; ++band) {
+        const bool shared = mode == MpegMode::JointStereo && band >= 4 * (extension + 1);
+        for (int channel = 0; channel < (shared ? 1 : frame.Header.Channels()); ++channel) {
+            const unsigned allocation = random() % (band < 2 ? 15 : 3);
+            frame.Put(allocation, 4);
+            scaleFactors += allocation == 0 ? 0 : shared ? 2 : 1;
+        }
+    }
+    while (scaleFactors-- > 0)
+        frame.Put(12 + random() % 50, 6);
+    return frame.Finish(random);
 }

@@ -100,20 +100,45 @@ public:
         return samples;
     }
 
-private:
-    std::size_t DecodeBlock(std::string_view bytes, std::vector<std::int16_t>& samples) override
+protected:
+    // The bytes that go to the codec together; more than there are waits for the next chunk.
+    virtual std::size_t BlockSize(std::string_view bytes) const
     {
         // Where a block is a single sample, many go together.
         const std::size_t block = format_.BlockAlign;
         const bool isSingleSample = block * 8 == std::size_t(format_.BitsPerSample) * format_.Channels;
-        if (bytes.size() < block)
+        return isSingleSample && bytes.size() >= block ? bytes.size() / block * block : block;
+    }
+
+private:
+    std::size_t DecodeBlock(std::string_view bytes, std::vector<std::int16_t>& samples) override
+    {
+        const std::size_t count = BlockSize(bytes);
+        if (count == 0 || bytes.size() < count)
             return 0;
-        const std::size_t count = isSingleSample ? bytes.size() / block * block : block;
         Check(codec_.DecodeAudio(bytes.substr(0, count), samples), "acmStreamConvert");
         return count;
     }
 
     TMediaDecoder codec_;
+};
+
+// MPEG audio goes to the codec in whole frames, which its block alignment does not always give.
+class TConvertedMpegAudio : public TConvertedAudio
+{
+public:
+    using TConvertedAudio::TConvertedAudio;
+
+private:
+    std::size_t BlockSize(std::string_view bytes) const override
+    {
+        const std::span frame(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        if (frame.size() <= TMP3FrameHeader::Size)
+            return 0;
+        TMP3FrameHeader header;
+        Check(header.Parse(frame) == MP3Error::None, "acmStreamConvert");
+        return header.FrameSize();
+    }
 };
 
 } // namespace
@@ -158,8 +183,10 @@ std::unique_ptr<TAviAudioDecoder> TAviAudioDecoder::Create(const TAviFile& file)
               format.SamplesPerSec <= HighestSampleRate,
           "acmStreamOpen");
     std::unique_ptr<TAviAudioDecoder> decoder;
-    if (format.FormatTag == MpegLayer3Tag || format.FormatTag == MpegTag)
+    if (format.FormatTag == MpegLayer3Tag)
         decoder = std::make_unique<TMp3AudioDecompressor>();
+    else if (format.FormatTag == MpegTag)
+        decoder = std::make_unique<TConvertedMpegAudio>(file.AudioFormat());
     else if (format.FormatTag == PcmTag && format.BitsPerSample == 16)
         decoder = std::make_unique<TPcmAudio>();
     else

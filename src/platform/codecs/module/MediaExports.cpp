@@ -88,6 +88,7 @@ AVCodecID AudioCodecOf(const TWaveFormatHeader& format)
         {0x11, AnyBits, AV_CODEC_ID_ADPCM_IMA_WAV},
         {0x22, AnyBits, AV_CODEC_ID_TRUESPEECH},
         {0x31, AnyBits, AV_CODEC_ID_GSM_MS},
+        {0x50, AnyBits, AV_CODEC_ID_MP2}, // and layer I
         {0x160, AnyBits, AV_CODEC_ID_WMAV1},
         {0x161, AnyBits, AV_CODEC_ID_WMAV2},
     };
