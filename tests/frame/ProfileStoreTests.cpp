@@ -105,6 +105,25 @@ TEST_F(Profile, TheCoursesVoiceHoldsUntilTheLearnerChoosesAnother)
     }
 }
 
+// Subtitles on where the course offers them, the plan on top on a small screen, and the course's voice.
+TEST_F(Profile, AFirstStartGivesEveryStoreTheSameOptions)
+{
+    FrameState().SmallScreen = true;
+    for (const bool subtitles : {true, false})
+        for (const Store kind : {Store::Registry, Store::Portable, Store::Folder}) {
+            SCOPED_TRACE(testing::Message() << "store " << int(kind) << ", subtitles " << subtitles);
+            Settings().VideoTranscriptions = subtitles;
+            const auto store = Open(kind);
+            LearnerOptions() = {};
+            LearnerOptions().ToggleAudio = true;
+            store->LoadOptions(true);
+            EXPECT_EQ(LearnerOptions().VideoTranscription, subtitles);
+            EXPECT_TRUE(LearnerOptions().StayOnTop);
+            EXPECT_TRUE(LearnerOptions().ToggleAudio);
+            EXPECT_EQ(LearnerOptions().SavedState, asFolder);
+        }
+}
+
 TEST_F(Profile, EveryStoreBringsBackPlanAndOptions)
 {
     for (const Store kind : {Store::Registry, Store::Portable, Store::Folder}) {

@@ -49,7 +49,9 @@ bool TFileProfileStore::IsFirstRun() const
 
 void TFileProfileStore::LoadOptions(bool)
 {
-    if (!IsFirstRun())
+    if (IsFirstRun())
+        SetFirstRunOptions();
+    else
         ::LoadOptions(TIniFileRegistry(PathOf(OptionsFileName)), OptionsShape::Ini);
 }
 

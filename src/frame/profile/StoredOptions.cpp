@@ -118,6 +118,18 @@ void LoadOptions(const IRegistryObject& store, OptionsShape shape, bool withPlac
     LoadCompanion(store);
 }
 
+void SetFirstRunOptions()
+{
+    TLearnerOptions& options = LearnerOptions();
+    const bool courseVoice = options.ToggleAudio;
+    ForEachOption(OptionsShape::Ini, true, []<class T>(const char*, T& field, const T& fallback, TUse use) {
+        if (use.Read)
+            field = fallback;
+    });
+    options.ToggleAudio = courseVoice;
+    options.SavedState = asFolder;
+}
+
 void LoadCompanion(const IRegistryObject& store)
 {
     if (Companion().Load)

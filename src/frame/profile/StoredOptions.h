@@ -21,6 +21,9 @@ QString BuildCourseRegistryKey(const QString& name = {});
 // Without withPlace, the registry's record of where the learner was is passed over.
 void LoadOptions(const IRegistryObject& store, OptionsShape shape, bool withPlace = true);
 void SaveOptions(IRegistryObject& store, OptionsShape shape);
+// For a learner whose store holds no options yet: each takes what a missing key loads as, but for the voice, which the
+// course's settings have chosen.
+void SetFirstRunOptions();
 
 // What keeps its own section in the same store, such as the calibration window: it loads and saves with the options.
 struct TOptionsCompanion
