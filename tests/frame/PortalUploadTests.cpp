@@ -51,6 +51,7 @@ protected:
         const TMessageBoxLog boxes;
         UploadPlan(plan_);
         breaks_ += boxes.Texts.join("").count(ZeroWidthSpace);
+        icons_ = boxes.Icons;
         QStringList texts = boxes.Texts;
         return texts.replaceInStrings(QString(ZeroWidthSpace), "");
     }
@@ -70,6 +71,7 @@ protected:
     THttpServer server_{[](const TServerRequest&) { return TServerReply{}; }};
     QTimer answerLogin_;
     qsizetype breaks_ = 0;
+    std::vector<MessageIcon> icons_;
 };
 
 TEST_F(PortalUpload, TellsTheLearnerHowTheLoginAndTheUploadWent)
@@ -116,6 +118,9 @@ TEST_F(PortalUpload, TellsTheLearnerHowTheLoginAndTheUploadWent)
     for (const auto& [login, upload, box, calls] : cases) {
         EXPECT_EQ(Upload(login, upload), QStringList{box}) << box.left(80).toStdString();
         EXPECT_EQ(Calls(), calls) << box.left(80).toStdString();
+        const MessageIcon icon =
+            box == GetAppText(AppMsgUploadSuccessful) ? MessageIcon::Information : MessageIcon::Error;
+        EXPECT_EQ(icons_, std::vector{icon}) << box.left(80).toStdString();
     }
     // What has no blanks must still wrap.
     EXPECT_GE(breaks_, 300 / 40);

@@ -121,7 +121,7 @@ void SendPlan(TSagiPlan& plan)
         }
     }
     if (answer.Status == HttpStatus::Ok)
-        ShowMessage(GetAppText(AppMsgUploadSuccessful));
+        ShowMessageBox({.Text = GetAppText(AppMsgUploadSuccessful), .Icon = MessageIcon::Information});
     else
         ShowError(Format("%s: %d (%s)", GetAppText(AppMsgUploadFailed), answer.Status, ShownAnswer(answer.Text)));
 }

@@ -17,6 +17,7 @@ public:
     ~TMessageBoxLog() { SetMessageBoxHandler(std::move(previous_)); }
 
     QStringList Texts;
+    std::vector<MessageIcon> Icons;
     // Used up in order; after them a box gets its last button.
     std::deque<MessageButton> Answers;
 
@@ -24,6 +25,7 @@ private:
     MessageButton Answer(const TMessageBox& box)
     {
         Texts << box.Text;
+        Icons.push_back(box.Icon);
         if (Answers.empty())
             return box.Buttons.back().Id;
         const MessageButton answer = Answers.front();
