@@ -112,7 +112,7 @@ TSplashWindow::TSplashWindow(const QString& titleLine)
                             picture_.Size()));
     setCursor(Qt::WaitCursor);
     if (!Settings().NoLogo)
-        frames_ = std::make_unique<TLogoFrames>(picture_.Image().copy(ToQRect(LogoRect())),
+        frames_ = std::make_unique<TLogoFrames>(picture_.Copy(LogoRect()).Image(),
                                                 SharedBitmap(SharedImage::LogoBackground).Image(),
                                                 SharedBitmap(SharedImage::LogoStrip).Image());
 }

@@ -1,6 +1,7 @@
-// The start picture on a real X display: its logo is drawn by a thread of its own.
+// The start picture: on a real X display a thread of its own draws its logo, off the screen a timer does.
 
 #include "base/images/ImageMod.h"
+#include "base/images/SharedImage.h"
 #include "base/program/CourseSettings.h"
 #include "frame/Splash.h"
 #include "platform/core/Files.h"
@@ -60,4 +61,44 @@ TEST(Splash, TheLogoTurnsWhileTheMainThreadIsBusy)
         pictures.insert(QByteArray(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes()));
     }
     EXPECT_GE(pictures.size(), 4u);
+}
+
+// At scale two the logo fills its place as at scale one: the white disc of its background reaches near the place's
+// right and bottom edges, over the grey picture of a course without one. Off the screen a timer draws the logo into the
+// window's own painting, from the same pictures that the thread shows.
+TEST(Splash, TheWholeLogoShowsAtScaleTwo)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_SCALE_FACTOR", "2");
+    int argc = 1;
+    char name[] = "Player";
+    char* argv[] = {name, nullptr};
+    const TApplication application(argc, argv);
+    const TSmallCourse course;
+    TImageModule images;
+    images.LoadLogoImages();
+    constexpr int logoSize = 96;
+    constexpr int centre = logoSize / 2;
+    constexpr int edge = centre + 43; // on the disc, outside the turning arc
+    ASSERT_EQ(SharedBitmap(SharedImage::LogoBackground).Width(), logoSize);
+    // Where a course puts them when it does not say.
+    Settings().SplashLogoX = 160;
+    Settings().SplashLogoY = 294;
+    Settings().SplashTextTop = 212;
+
+    TSplashWindow splash("Title");
+    splash.show();
+    const QPoint logo = QPoint(Settings().SplashLogoX, Settings().SplashLogoY) - QPoint(centre, centre);
+    const auto isWhite = [](QRgb pixel) { return qRed(pixel) > 235 && qGreen(pixel) > 235 && qBlue(pixel) > 235; };
+    // The logo fades in: wait until the disc is white near its right and bottom edges, in the picture's own pixels.
+    EXPECT_TRUE(WaitFor([&] {
+        const QImage picture = splash.grab().toImage();
+        if (picture.devicePixelRatio() != 2)
+            return false;
+        for (int along = centre - 8; along <= centre + 8; along += 4)
+            if (!isWhite(picture.pixel((logo.x() + edge) * 2, (logo.y() + along) * 2)) ||
+                !isWhite(picture.pixel((logo.x() + along) * 2, (logo.y() + edge) * 2)))
+                return false;
+        return true;
+    }));
 }
