@@ -3,6 +3,10 @@
 #include "base/images/ImageMod.h"
 #include "base/images/SharedImage.h"
 #include "base/program/CourseSettings.h"
+#include "coursedata/container/Bag.h"
+#include "coursedata/course/CourseData.h"
+#include "coursedata/course/PrjIF.h"
+#include "coursedata/settings/CourseProperties.h"
 #include "frame/Splash.h"
 #include "platform/core/Files.h"
 #include "platform/gui/Application.h"
@@ -73,6 +77,7 @@ TEST(Splash, TheWholeLogoShowsAtScaleTwo)
     int argc = 1;
     char name[] = "Player";
     char* argv[] = {name, nullptr};
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     const TApplication application(argc, argv);
     const TSmallCourse course;
     TImageModule images;
@@ -101,4 +106,35 @@ TEST(Splash, TheWholeLogoShowsAtScaleTwo)
                 return false;
         return true;
     }));
+}
+
+// The sample course's three lines of text end above its logo, which would otherwise hide their lowest pixels.
+TEST(Splash, TheSampleCoursesTextStandsClearOfItsLogo)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "Player";
+    char* argv[] = {name, nullptr};
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    const TApplication application(argc, argv);
+    TGlobalBaggage baggage;
+    baggage.Open(BuildPath("sample/COURSE.BAG"));
+    TCourseData course;
+    course.OpenProject();
+    ReadCourseProperties(*ProjectInterface().GetOptions(), {});
+    TImageModule images;
+    images.LoadLogoImages();
+    Settings().NoLogo = true; // only the picture with its text
+
+    TSplashWindow splash(ProjectInterface().GetTitle());
+    const QImage picture = splash.grab().toImage();
+    const TBitmap& background = SharedBitmap(SharedImage::LogoBackground);
+    const QRect logo(Settings().SplashLogoX - background.Width() / 2, Settings().SplashLogoY - background.Height() / 2,
+                     background.Width(), background.Height());
+    ASSERT_TRUE(picture.rect().contains(logo));
+    int dark = 0;
+    for (int y = logo.top(); y <= logo.bottom(); ++y)
+        for (int x = logo.left(); x <= logo.right(); ++x)
+            dark += qGray(picture.pixel(x, y)) < 160;
+    EXPECT_EQ(dark, 0);
 }
