@@ -1,5 +1,7 @@
 #include "vorbeo/MediaManager.h"
 
+#include "platform/core/ScopeExit.h"
+
 void COggMediaManager::Init(const THostCallbacks& host)
 {
     Print("COggMediaManager::Vorbeo_Init\n");
@@ -88,9 +90,10 @@ VorbeoResult COggMediaManager::Close(VorbeoHandle handle)
         return VorbeoNoSuchPlayer;
     if (closing_.test_and_set())
         return VorbeoOk;
+    // A close that fails must not keep every later one from closing.
+    const TScopeExit release([this] { closing_.clear(); });
     player->Destroy();
     RemovePlayer(handle);
     previous_ = 0;
-    closing_.clear();
     return VorbeoOk;
 }

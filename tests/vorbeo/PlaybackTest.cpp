@@ -15,6 +15,7 @@
 #include <list>
 #include <mutex>
 #include <span>
+#include <stdexcept>
 #include <thread>
 
 using namespace testing;
@@ -58,8 +59,14 @@ protected:
             },
             [](const PlayerState* state) {
                 StateOf(state->Handle);
-                const std::scoped_lock lock(Host->mutex_);
-                Host->record_.Events.push_back(*state);
+                std::function<void(const PlayerState&)> hook;
+                {
+                    const std::scoped_lock lock(Host->mutex_);
+                    Host->record_.Events.push_back(*state);
+                    hook = Host->hook_;
+                }
+                if (hook)
+                    hook(*state);
                 return 0;
             });
     }
@@ -101,6 +108,13 @@ protected:
 
     int Closes() const { return closes_; }
 
+    // Runs on the library's thread, inside the library's call.
+    void OnNotify(std::function<void(const PlayerState&)> hook)
+    {
+        const std::scoped_lock lock(mutex_);
+        hook_ = std::move(hook);
+    }
+
     TRecord Record()
     {
         const std::scoped_lock lock(mutex_);
@@ -113,6 +127,7 @@ private:
     std::vector<VorbeoHandle> handles_;
     std::mutex mutex_;
     TRecord record_;
+    std::function<void(const PlayerState&)> hook_;
     std::atomic<int> closes_ = 0;
 };
 
@@ -418,6 +433,22 @@ TEST_F(Playback, ReplacesOnlyThePreviousPlayer)
     ASSERT_EQ(Vorbeo_Prepare(fading, 0), VorbeoOk);
     EXPECT_FALSE(exists(afterClose));
     EXPECT_TRUE(exists(naming));
+}
+
+// A close that fails, here in the host's window, leaves every other player closable, and itself too.
+TEST_F(Playback, ClosesPlayersAfterACloseThatFailed)
+{
+    const std::string clip = PlainClip("white", 0.2);
+    const VorbeoHandle failing = Open(clip);
+    const VorbeoHandle other = Open(clip);
+    const VorbeoWindow window{.Release = [](void*) { throw std::runtime_error("The window is gone"); }};
+    Vorbeo_SetVideoWindow(failing, &window);
+
+    EXPECT_EQ(Vorbeo_Close(failing), VorbeoRefused);
+    EXPECT_EQ(Vorbeo_Close(other), VorbeoOk);
+    EXPECT_EQ(Vorbeo_Close(other), VorbeoNoSuchPlayer);
+    EXPECT_EQ(Vorbeo_Close(failing), VorbeoOk);
+    EXPECT_EQ(Vorbeo_Close(failing), VorbeoNoSuchPlayer);
 }
 
 // A seek starts the player again as it was: playing only when it played.
