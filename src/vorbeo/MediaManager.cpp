@@ -1,6 +1,7 @@
 #include "vorbeo/MediaManager.h"
 
-#include "platform/core/ScopeExit.h"
+#include <algorithm>
+#include <utility>
 
 void COggMediaManager::Init(const THostCallbacks& host)
 {
@@ -83,17 +84,45 @@ VorbeoResult COggMediaManager::Prepare(VorbeoHandle handle, bool autoplay)
     return player->Prepare(autoplay, std::move(lastPicture));
 }
 
+// A close that meets another is left to the thread running that one, so that neither waits for the other, nor for
+// what the host does in the notifications of either.
 VorbeoResult COggMediaManager::Close(VorbeoHandle handle)
 {
-    const auto player = Find(handle);
-    if (!player)
-        return VorbeoNoSuchPlayer;
-    if (closing_.test_and_set())
-        return VorbeoOk;
-    // A close that fails must not keep every later one from closing.
-    const TScopeExit release([this] { closing_.clear(); });
-    player->Destroy();
-    RemovePlayer(handle);
-    previous_ = 0;
+    {
+        const std::scoped_lock lock(mutex_);
+        if (!players_.contains(handle))
+            return VorbeoNoSuchPlayer;
+        if (std::ranges::find(toClose_, handle) == toClose_.end())
+            toClose_.push_back(handle);
+        if (std::exchange(isClosing_, true))
+            return VorbeoOk;
+    }
+    try {
+        for (VorbeoHandle next = 0; TakeClose(next);) {
+            if (const auto player = Find(next)) {
+                player->Destroy();
+                RemovePlayer(next);
+                previous_ = 0;
+            }
+        }
+    } catch (...) {
+        // A close that fails must not keep every later one from closing.
+        const std::scoped_lock lock(mutex_);
+        isClosing_ = false;
+        throw;
+    }
     return VorbeoOk;
+}
+
+// Ends the closing when none is left, in the same step, so that no close asked for meanwhile is missed.
+bool COggMediaManager::TakeClose(VorbeoHandle& handle)
+{
+    const std::scoped_lock lock(mutex_);
+    if (toClose_.empty()) {
+        isClosing_ = false;
+        return false;
+    }
+    handle = toClose_.front();
+    toClose_.pop_front();
+    return true;
 }

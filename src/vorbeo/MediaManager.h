@@ -4,6 +4,8 @@
 
 #include "vorbeo/MediaPlayer.h"
 
+#include <deque>
+
 class COggMediaManager
 {
 public:
@@ -22,11 +24,15 @@ private:
     void ReplacePrevious(VorbeoHandle named);
     VorbeoHandle AddPlayer();
     void RemovePlayer(VorbeoHandle handle);
+    // The next player to close, if any.
+    bool TakeClose(VorbeoHandle& handle);
 
     std::mutex mutex_;
     THostCallbacks host_;
     std::map<VorbeoHandle, std::shared_ptr<COggMediaPlayer>> players_;
     VorbeoHandle lastOpened_ = 0;
     std::atomic<VorbeoHandle> previous_ = 0;
-    std::atomic_flag closing_;
+    // Closes are done one at a time, by the thread that found none running, in the order asked for.
+    std::deque<VorbeoHandle> toClose_;
+    bool isClosing_ = false;
 };

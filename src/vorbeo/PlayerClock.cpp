@@ -59,7 +59,7 @@ void COggMediaPlayer::ClockThread()
                     return;
                 hasFadedOut = !Tick();
             }
-            // While another player is being closed this does nothing, and the next frame tries again.
+            // While another player is being closed, this player is closed after it.
             if (hasFadedOut)
                 close_();
         }

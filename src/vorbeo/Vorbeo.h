@@ -176,7 +176,7 @@ int32_t Vorbeo_Init(VorbeoOpenFunc open, VorbeoReadFunc read, VorbeoSeekFunc see
 // the sound alone and reads that many bytes at a time. Returns 0 when the stream cannot be opened or ten are open.
 VorbeoHandle Vorbeo_Open(const char* name, int32_t reserved, int32_t audioOnlyChunk, int32_t scanLength,
                          VorbeoHandle previous);
-// Does nothing, and returns 0, while another player is being closed.
+// While another player is being closed, returns 0 at once, and the player is closed right after that one.
 int32_t Vorbeo_Close(VorbeoHandle handle);
 
 // The record is copied. Null means no window.

@@ -1,3 +1,4 @@
+#include "platform/core/ScopeExit.h"
 #include "support/common/WaitFor.h"
 #include "support/sound/SoundServer.h"
 #include "support/video/Clips.h"
@@ -12,6 +13,7 @@
 #include <bit>
 #include <chrono>
 #include <functional>
+#include <latch>
 #include <list>
 #include <mutex>
 #include <span>
@@ -433,6 +435,41 @@ TEST_F(Playback, ReplacesOnlyThePreviousPlayer)
     ASSERT_EQ(Vorbeo_Prepare(fading, 0), VorbeoOk);
     EXPECT_FALSE(exists(afterClose));
     EXPECT_TRUE(exists(naming));
+}
+
+// A player that closes itself at the end of its fade-out may still be closing when the host's next Prepare closes the
+// previous player. That close is not lost: it follows the other.
+TEST_F(Playback, ClosesThePreviousPlayerWhileAnotherClosesItself)
+{
+    const std::string clip = PlainClip("white", 0.2);
+    const auto exists = [](VorbeoHandle handle) { return StateOf(handle).Handle == handle; };
+    const VorbeoHandle fading = Open(clip);
+    ASSERT_TRUE(PlaysToEnd(fading));
+    const VorbeoHandle previous = Open(clip);
+    ASSERT_TRUE(PlaysToEnd(previous));
+    GenericConfig options;
+    Vorbeo_GetGenericConfig(&options);
+    options.FadeIn = options.ReplacePrevious = 1;
+    Vorbeo_SetGenericConfig(&options);
+
+    // The host holds the fading player's close up until the next player is prepared.
+    std::atomic<bool> isClosing = false;
+    std::latch prepared(1);
+    const TScopeExit forget([&] { OnNotify({}); });
+    OnNotify([&](const PlayerState& state) {
+        if (state.Handle == fading && state.State == StateNone) {
+            isClosing = true;
+            prepared.wait();
+        }
+    });
+    Vorbeo_SetFadeOutBitmap(fading, TPixels(160 * 120, 0).data());
+    ASSERT_EQ(Vorbeo_Stop(fading), VorbeoOk);
+    {
+        const TScopeExit release([&] { prepared.count_down(); });
+        ASSERT_TRUE(WaitFor([&] { return isClosing.load(); }));
+        ASSERT_EQ(Vorbeo_Prepare(Open(clip), 0), VorbeoOk);
+    }
+    EXPECT_TRUE(WaitFor([&] { return !exists(fading) && !exists(previous); }));
 }
 
 // A close that fails, here in the host's window, leaves every other player closable, and itself too.
