@@ -1,5 +1,7 @@
 #include "platform/audio/DeviceStream.h"
 
+#include "platform/audio/ServerProbe.h"
+
 #include <cubeb/cubeb.h>
 
 #include <algorithm>
@@ -12,6 +14,8 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds InputLatency(20);
 constexpr int LowestRate = 1000;
 constexpr int HighestRate = 192000;
+// Far longer than a server on the same machine takes to answer, even a busy one.
+constexpr std::chrono::milliseconds ServerPatience(3000);
 
 bool IsSupported(const TWaveFormat& format)
 {
@@ -47,6 +51,24 @@ private:
     bool listed_ = false;
 };
 
+// Left to itself, cubeb tries its backends in turn, and without a sound server the next is JACK, whose client first
+// opens a database that all programs of the user share, under a lock that a program killed while holding it leaves
+// taken: every later one then waits for ever. So the backend is named here. A named one that fails still hands over to
+// the rest, JACK among them, but ALSA does not fail to start, and the server has just answered. A server that takes
+// the connection but does not answer would hold up ALSA as well, through its plug-in for that server: no device, then.
+std::optional<const char*> ChooseBackend()
+{
+    switch (AskSoundServer(ServerPatience)) {
+    case ServerAnswer::Ready:
+        return "pulse";
+    case ServerAnswer::Refused:
+        return "alsa";
+    case ServerAnswer::Silent:
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 WaveResult TDeviceStream::OpenOutput(const TWaveFormat& format, int device, TFill fill)
@@ -67,7 +89,8 @@ WaveResult TDeviceStream::Open(const TWaveFormat& format, int device, bool input
 {
     if (!IsSupported(format))
         return WaveResult::BadFormat;
-    if (cubeb_init(&context_, "Player", nullptr) != CUBEB_OK)
+    const std::optional<const char*> backend = ChooseBackend();
+    if (!backend || cubeb_init(&context_, "Player", *backend) != CUBEB_OK)
         return WaveResult::NoDevice;
     channels_ = format.Channels;
     samplesPerSec_ = format.SamplesPerSec;

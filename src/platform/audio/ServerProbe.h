@@ -1,0 +1,16 @@
+// Whether the desktop's sound server answers, asked with patience that ends: a server that takes a connection and
+// then says nothing holds up, for ever, every sound library that connects to it.
+#pragma once
+
+#include <chrono>
+
+enum class ServerAnswer
+{
+    Ready,
+    // Nobody listens where the server should be, or the connection failed: there is no server to wait for.
+    Refused,
+    // It took the connection and did not answer in time.
+    Silent,
+};
+
+ServerAnswer AskSoundServer(std::chrono::milliseconds patience);
