@@ -14,8 +14,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds InputLatency(20);
 constexpr int LowestRate = 1000;
 constexpr int HighestRate = 192000;
-// Far longer than a server on the same machine takes to answer, even a busy one.
-constexpr std::chrono::milliseconds ServerPatience(3000);
 
 bool IsSupported(const TWaveFormat& format)
 {
@@ -58,7 +56,7 @@ private:
 // the connection but does not answer would hold up ALSA as well, through its plug-in for that server: no device, then.
 std::optional<const char*> ChooseBackend()
 {
-    switch (AskSoundServer(ServerPatience)) {
+    switch (AskSoundServer()) {
     case ServerAnswer::Ready:
         return "pulse";
     case ServerAnswer::Refused:

@@ -1,7 +1,10 @@
 #include "platform/audio/Mixer.h"
 
+#include "platform/audio/ServerProbe.h"
+
 #include <pulse/context.h>
 #include <pulse/introspect.h>
+#include <pulse/rtclock.h>
 #include <pulse/subscribe.h>
 #include <pulse/thread-mainloop.h>
 #include <pulse/volume.h>
@@ -93,6 +96,13 @@ struct TAudioMixer::TState
         pa_threaded_mainloop_signal(static_cast<TState*>(data)->Loop, 0);
     }
 
+    static void PatienceEnded(pa_mainloop_api*, pa_time_event*, const timeval*, void* data)
+    {
+        auto& state = *static_cast<TState*>(data);
+        state.OutOfPatience = true;
+        pa_threaded_mainloop_signal(state.Loop, 0);
+    }
+
     static void Subscribed(pa_context*, pa_subscription_event_type_t type, uint32_t, void* data)
     {
         auto& state = *static_cast<TState*>(data);
@@ -159,11 +169,18 @@ struct TAudioMixer::TState
         pa_threaded_mainloop_lock(Loop);
         const bool started = pa_threaded_mainloop_start(Loop) >= 0;
         Started = started;
+        // A server that takes the connection and never answers would hold the caller for ever.
+        OutOfPatience = false;
+        const auto patienceUs = std::chrono::duration_cast<std::chrono::microseconds>(ServerPatience).count();
+        pa_time_event* patience =
+            started ? pa_context_rttime_new(Context, pa_rtclock_now() + patienceUs, &PatienceEnded, this) : nullptr;
         pa_context_state_t contextState = pa_context_get_state(Context);
-        while (started && PA_CONTEXT_IS_GOOD(contextState) && contextState != PA_CONTEXT_READY) {
+        while (started && !OutOfPatience && PA_CONTEXT_IS_GOOD(contextState) && contextState != PA_CONTEXT_READY) {
             pa_threaded_mainloop_wait(Loop);
             contextState = pa_context_get_state(Context);
         }
+        if (patience)
+            pa_threaded_mainloop_get_api(Loop)->time_free(patience);
         bool ready = contextState == PA_CONTEXT_READY;
         if (ready) {
             pa_context_set_subscribe_callback(Context, &Subscribed, this);
@@ -227,6 +244,7 @@ struct TAudioMixer::TState
     pa_threaded_mainloop* Loop = nullptr;
     pa_context* Context = nullptr;
     bool Started = false;
+    bool OutOfPatience = false;
     std::function<void(MixerLine)> OnChange;
 };
 

@@ -4,6 +4,9 @@
 
 #include <chrono>
 
+// Far longer than a server on the same machine takes to answer, even a busy one.
+constexpr std::chrono::milliseconds ServerPatience(3000);
+
 enum class ServerAnswer
 {
     Ready,
@@ -13,4 +16,4 @@ enum class ServerAnswer
     Silent,
 };
 
-ServerAnswer AskSoundServer(std::chrono::milliseconds patience);
+ServerAnswer AskSoundServer(std::chrono::milliseconds patience = ServerPatience);

@@ -1,3 +1,4 @@
+#include "platform/audio/Mixer.h"
 #include "platform/audio/WaveIn.h"
 #include "platform/audio/WaveOut.h"
 #include "support/common/Folders.h"
@@ -64,7 +65,7 @@ extern "C" __attribute__((visibility("default"))) void* jack_client_open(const c
 
 // JACK's client takes a lock that every program of the user shares, and that a program killed while holding it leaves
 // taken. Nothing may wait on it, nor on a server that never answers.
-TEST(WaveWithoutServer, NeitherWaitsNorGoesToJack)
+TEST(SoundWithoutServer, NeitherWaitsNorGoesToJack)
 {
     // The test's home names a server that nobody listens for.
     EXPECT_EQ(TWaveOut::Query(Mono), WaveResult::NoDevice);
@@ -73,10 +74,11 @@ TEST(WaveWithoutServer, NeitherWaitsNorGoesToJack)
     const TTempFolder folder;
     TSilentServer silent(folder.Path("silent"));
     qputenv("PULSE_SERVER", "unix:" + folder.Path("silent").toUtf8());
-    auto silentResult = std::async(std::launch::async, [] { return TWaveOut::Query(Mono); });
-    EXPECT_TRUE(silentResult.wait_for(20s) == std::future_status::ready) << "A server that never answers held it up";
+    auto silentResults =
+        std::async(std::launch::async, [] { return std::pair(TWaveOut::Query(Mono), TAudioMixer().Open()); });
+    EXPECT_TRUE(silentResults.wait_for(20s) == std::future_status::ready) << "A server that never answers held it up";
     silent.Close();
-    EXPECT_EQ(silentResult.get(), WaveResult::NoDevice);
+    EXPECT_EQ(silentResults.get(), std::pair(WaveResult::NoDevice, false));
 
     const TSoundServer server;
     EXPECT_EQ(TWaveOut::Query(Mono), WaveResult::Ok);
