@@ -500,6 +500,13 @@ TEST_F(Playback, ResumesPlayingAfterASeekOnlyWhenItPlayed)
                 states.push_back(events[index].State);
         return states;
     };
+    // A state is told after it has been taken, so the last one told is waited for.
+    const auto tells = [&](size_t first, PlayerStateCode state) {
+        return WaitFor([&] {
+            const std::vector<int> states = statesSince(first);
+            return !states.empty() && states.back() == state;
+        });
+    };
     EXPECT_EQ(Vorbeo_SeekToFrame(handle, 10), VorbeoRefused);
     Vorbeo_Prepare(handle, 1);
     ASSERT_TRUE(Reaches(handle, StatePlayback));
@@ -507,13 +514,13 @@ TEST_F(Playback, ResumesPlayingAfterASeekOnlyWhenItPlayed)
     size_t before = Record().Events.size();
     ASSERT_EQ(Vorbeo_SeekToFrame(handle, 20), VorbeoOk);
     EXPECT_EQ(StateOf(handle).CurrentFrame, 20);
-    ASSERT_TRUE(Reaches(handle, StateReady));
+    ASSERT_TRUE(tells(before, StateReady));
     EXPECT_THAT(statesSince(before), ElementsAre(StateParsing, StateInitialized, StateReady));
 
     ASSERT_EQ(Vorbeo_Play(handle), VorbeoOk);
     before = Record().Events.size();
     ASSERT_EQ(Vorbeo_SeekToFrame(handle, 40), VorbeoOk);
-    ASSERT_TRUE(Reaches(handle, StateStopped));
+    ASSERT_TRUE(tells(before, StateStopped));
     EXPECT_THAT(statesSince(before),
                 ElementsAre(StateParsing, StateInitialized, StateReady, StatePlayback, StateStopped));
     EXPECT_EQ(Vorbeo_SeekToFrame(handle, 10), VorbeoRefused);
