@@ -62,6 +62,20 @@ TPlanNode& EndOfStep(TPlanNode& first, const TPlanNode& course, int budget)
     return *last;
 }
 
+// An exercise that a test times by its own duration.
+bool IsTimedExercise(const TPlanNode& node)
+{
+    return node.Kind() == inExercise && node.Proxy.GetTestable() &&
+           ExerciseInterface().GetExerciseClass(node.Proxy.ID).Has(ExerciseClass::Written);
+}
+
+void SetExerciseExamDuration(TNodeProxy3& exercise)
+{
+    exercise.ExamDuration = exercise.Duration != 0
+                                ? exercise.Duration
+                                : ExerciseInterface().GetDuration(exercise.ID, DefaultExerciseSeconds);
+}
+
 // The nodes from the first to the last, and the folders that lead to them.
 std::set<const TPlanNode*> NodesOfStep(const TPlanNode& first, const TPlanNode& last)
 {
@@ -81,13 +95,16 @@ void TSagiPlan::UpdateExamDurations(TPlanNode& node)
     if (proxy.IsFolder() && !proxy.MyExams) {
         for (TPlanNode* child : node.Children())
             UpdateExamDurations(*child);
-    } else if (node.Kind() == inExercise && proxy.GetTestable() &&
-               ExerciseInterface().GetExerciseClass(proxy.ID).Has(ExerciseClass::Written)) {
-        proxy.ExamDuration =
-            proxy.Duration != 0 ? proxy.Duration : ExerciseInterface().GetDuration(proxy.ID, DefaultExerciseSeconds);
+    } else if (IsTimedExercise(node)) {
+        SetExerciseExamDuration(proxy);
     } else {
         proxy.ExamDuration = 0;
     }
+    // The learner's exams keep the times chosen for them, but their exercises store none: without theirs, a test of
+    // the learner's own among them would lose its clock at every load.
+    if (proxy.MyExams)
+        for (TPlanNode* exercise : node.Collect(IsTimedExercise))
+            SetExerciseExamDuration(exercise->Proxy);
 }
 
 TPlanNode& TSagiPlan::BuildExamCopy(TPlanNode& source, TPlanNode& target, AttachMode mode,

@@ -243,6 +243,31 @@ TEST_F(Plan, TheLearnerCopiesOnlyWhereItIsAllowed)
     EXPECT_FALSE(plan.MoveNode(*folder, *folder->FirstChild(), AttachMode::InsertAfter));
 }
 
+// The exercises of the learner's exams store no exam time, so loading gives it to them again: a test of the learner's
+// own there still has its clock after a restart, and an exam keeps the time that the learner chose for it.
+TEST_F(Plan, ExercisesInTheLearnersExamsKeepTheirExamTimeThroughASave)
+{
+    Build(Folder(10, {}, Exercises(G, 2)) + Folder(12, R"(MyExams="True")"));
+    TPlanNode& exam = *Required(plan.AddExam(false));
+    TPlanNode& chosen = *exam.Collect([](const TPlanNode& node) { return node.Proxy.ExamExercises; }).at(0);
+    TPlanNode& own = *Required(TPlanEditor(plan).AddFolder(exam, true));
+    ASSERT_TRUE(plan.CopyNode(Node(G), own, AttachMode::AddChildLast));
+    // As the exam's definition fills it.
+    plan.CopyTo(Node(G + 1), chosen, AttachMode::AddChildLast, TSagiPlan::CopyMode::Fresh).Proxy.Test = true;
+    chosen.Proxy.ExamDuration = 300;
+    plan.PropagateResults();
+    const int ownID = own.ID(), chosenID = chosen.ID();
+    const auto examTimes = [&] {
+        const TPlanNode& ownTest = Node(ownID);
+        const TPlanNode& defined = Node(chosenID);
+        return std::vector{ownTest.Proxy.ExamDuration, ownTest.FirstChild()->Proxy.ExamDuration,
+                           defined.Proxy.ExamDuration, defined.FirstChild()->Proxy.ExamDuration};
+    };
+    ASSERT_THAT(examTimes(), ElementsAre(120, 120, 300, 120));
+    SaveAndLoad();
+    EXPECT_THAT(examTimes(), ElementsAre(120, 120, 300, 120));
+}
+
 TEST_F(Plan, WordsAreGradedInTwoStepsOnEveryCopy)
 {
     Build(Folder(10, {}, Exercises(G, 1)) + WordFolders());
