@@ -203,8 +203,9 @@ std::unique_ptr<TBaggageStream> TBaggage::OpenContainerOrCachedTable(const QStri
     if (!copy)
         return source;
 
+    // A server that went back to an older issue has a file that the newer table does not describe.
     const TDateTime date = DateOfContainer(address, *source);
-    if (date > 0 && date <= DateOfCachedTable(*copy))
+    if (date > 0 && date == DateOfCachedTable(*copy))
         return std::make_unique<TBaggageStream>(TItemSource{.Name = address, .Location = *copy, .IsCachedCopy = true},
                                                 modes, session_);
     session_->Cache.DeleteAll(address);

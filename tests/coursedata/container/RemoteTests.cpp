@@ -91,19 +91,18 @@ TEST_F(Remote, ASecondStartFetchesNeitherTableNorCachedItems)
     EXPECT_FALSE(baggage->CreateStream("a.wav")->IsFromCache());
 }
 
-TEST_F(Remote, ANewerOrUndatedContainerIsFetchedAgain)
+TEST_F(Remote, AContainerOfAnotherDateOrUndatedIsFetchedAgain)
 {
-    Start();
-    baggage->ReadItem("a.wav", Caching);
     const std::string sameSize(Sound.size(), 'n');
-    server.SetHandler(ServeCourse(45001, sameSize));
-    Start();
-    EXPECT_EQ(baggage->ReadItem("a.wav", Caching), sameSize);
-
-    for (const std::string sound : {"undated", "undated, but longer"}) {
-        server.SetHandler(ServeCourse(0, sound));
+    // One issue a run, in this order; the older one is a server that went back. Most keep the size of the sound.
+    const std::pair<TDateTime, std::string> issues[] = {
+        {45000, Sound}, {45001, sameSize},          {44999, std::string(Sound.size(), 'o')},
+        {0, "undated"}, {0, "undated, but longer"},
+    };
+    for (const auto& [date, sound] : issues) {
+        server.SetHandler(ServeCourse(date, sound));
         Start();
-        EXPECT_EQ(baggage->ReadItem("a.wav", Caching), sound);
+        EXPECT_TRUE(baggage->ReadItem("a.wav", Caching) == sound) << date;
     }
 }
 
