@@ -186,9 +186,12 @@ std::shared_ptr<const TBagObject> TBaggage::OpenFile(const QString& location)
     if (!source->IsFromCache()) {
         if (directory.HighestEnd() > source->Size())
             throw EBaggage(Format("Baggage header references items beyond actual size for \"%s\"!", location));
-        if (isRemote && directory.Header.Date > 0) {
+        if (isRemote) {
+            // Copies of items are current only with the table they came with, and an undated table is not kept, so
+            // the copies of an undated container last one run.
             session_->Cache.DeleteAll(location);
-            session_->Cache.Store(location, TUrlCache::TableItem, directory.Bytes);
+            if (directory.Header.Date > 0)
+                session_->Cache.Store(location, TUrlCache::TableItem, directory.Bytes);
         }
     }
     const auto bag = std::make_shared<TBagObject>(location, std::move(directory));

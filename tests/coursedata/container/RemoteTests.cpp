@@ -97,7 +97,7 @@ TEST_F(Remote, AContainerOfAnotherDateOrUndatedIsFetchedAgain)
     // One issue a run, in this order; the older one is a server that went back. Most keep the size of the sound.
     const std::pair<TDateTime, std::string> issues[] = {
         {45000, Sound}, {45001, sameSize},          {44999, std::string(Sound.size(), 'o')},
-        {0, "undated"}, {0, "undated, but longer"},
+        {0, "undated"}, {0, "undated, but longer"}, {0, "UNDATED, BUT LONGER"},
     };
     for (const auto& [date, sound] : issues) {
         server.SetHandler(ServeCourse(date, sound));
