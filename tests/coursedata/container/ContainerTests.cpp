@@ -105,8 +105,12 @@ TEST_F(Container, RefusesDamagedFiles)
         {patched(14, "\x40"), "Wrong header size (64)"},
         {patched(16, "\x15"), "entry size (21)"},
         {good.substr(0, good.size() - 1), "beyond actual size"},
+        // Size 2 at offset 0xFFFFFFFF, which ends at 1 in 32 bits.
+        {patched(49, std::string_view("\2\0\0\0\xFF\xFF\xFF\xFF", 8)), "beyond actual size"},
         {ExecutableStub(0), "Wrong signature!\n\n4D 5A 00"},
+        {ExecutableStub(-2), "Wrong signature!\n\n4D 5A 00"},
         {ExecutableStub(60), "Could not read baggage header!"},
+        {ExecutableStub(ExecutableStubSize), "Could not read baggage header!"},
         {ExecutableStub(65), "beyond stream"},
         {ExecutableStub(-128), "beyond stream"},
     };
@@ -123,6 +127,7 @@ TEST_F(Container, SearchesTheHighestOrderFirst)
     EXPECT_EQ(baggage.ReadItem("a.txt"), "second");
     Open("high.bag", WithItem("high", {.Order = 9}));
     Open("last.bag", WithItem("last"));
+    Open("low.bag", WithItem("low", {.Order = -3}));
     EXPECT_EQ(baggage.ReadItem("a.txt"), "high");
     EXPECT_THAT([&] { Open("twin.bag", WithItem("", {.Order = 1})); }, ThrowsMessage<EListError>("Duplicate Entry"));
     EXPECT_TRUE(baggage.IsOpen("HIGH.BAG"));
