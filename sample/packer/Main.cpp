@@ -84,12 +84,26 @@ TTableWriter DictionaryTable(const QString& path, const QMap<QString, QStringLis
     return table;
 }
 
+// A template such as "GPC_%.3d.JPG" names the first scene's picture with the number 1, the next one's with 2.
+QString NumberedPictures(const QString& nameTemplate, const QStringList& scenes, TPool& pool)
+{
+    const QString number = "%.3d";
+    if (!nameTemplate.contains(number))
+        throw Exception(Format("\"%s\" has no place for a number of three digits", nameTemplate));
+    for (int index = 0; index < scenes.size(); ++index)
+        pool.Picture(QString(nameTemplate).replace(number, QString("%1").arg(index + 1, 3, 10, QChar('0'))),
+                     scenes[index]);
+    return nameTemplate;
+}
+
 QString SettingValue(const QStringList& row, TPool& pool)
 {
     if (row[0] == "text")
         return QString::number(pool.Text(row[2], row.back()));
     if (row[0] == "picture")
         return pool.Picture(row[2]);
+    if (row[0] == "pictures")
+        return NumberedPictures(row[2], row.mid(3), pool);
     if (row[0] != "comments")
         return row[2];
     QStringList names;

@@ -54,8 +54,14 @@ int TPool::Text(const QString& both)
 QString TPool::Picture(const QString& scene, QSize size)
 {
     const QString name = Format("P%d.JPG", int(pictures_.size()) + 1);
-    pictures_[name] = RenderScene(scene, size, spriteFolder_);
+    Picture(name, scene, size);
     return name;
+}
+
+void TPool::Picture(const QString& name, const QString& scene, QSize size)
+{
+    if (!pictures_.try_emplace(name, RenderScene(scene, size, spriteFolder_)).second)
+        throw Exception(Format("The picture \"%s\" is made twice", name));
 }
 
 QString TPool::Speech(const QString& words, Voice voice)

@@ -26,6 +26,8 @@ public:
     // "English | German"
     int Text(const QString& both);
     QString Picture(const QString& scene, QSize size = FolderPictureSize);
+    // Under a name of the course's choosing, such as one of a numbered series.
+    void Picture(const QString& name, const QString& scene, QSize size = FolderPictureSize);
     QString Speech(const QString& words, Voice voice = Voice::Female);
     QString Comment(const QString& words);
     // A conversation partner, the first sprite of the scene, saying the words. The same words and scene give the

@@ -19,6 +19,7 @@
 #include "coursedata/settings/CourseProperties.h"
 #include "packer/ProfileTemplate.h"
 #include "platform/core/Files.h"
+#include "platform/core/Format.h"
 #include "platform/core/Text.h"
 #include "platform/core/Zip.h"
 #include "support/common/Folders.h"
@@ -26,6 +27,8 @@
 #include "support/common/Replacements.h"
 
 #include <QRegularExpression>
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +188,23 @@ TEST_P(SampleCourse, PlansACourseWithCaptionsInBothLanguages)
         ASSERT_NE(id, 0);
         ExpectText(id);
     }
+}
+
+// The folders that the plan makes itself, such as the grammar and the word topics, have no picture of their own: the
+// folder screen shows the numbered pictures of the template in turn, so that topics side by side look apart.
+TEST_P(SampleCourse, GivesTopicsSideBySidePicturesOfTheirOwn)
+{
+    const QString nameTemplate = Settings().DefaultPictTemplate;
+    int most = 0;
+    for (const FeatureKind kind : {FeatureKind::Grammar, FeatureKind::Content, FeatureKind::Intention})
+        most = std::max(most, FeatureInterface().List(kind).Count());
+    std::set<std::string> pictures;
+    for (int number = 1; number <= most; ++number) {
+        const QString name = Format(nameTemplate, number);
+        ExpectItem(name);
+        pictures.insert(Baggage().ReadItem(name));
+    }
+    EXPECT_EQ(int(pictures.size()), most) << nameTemplate.toStdString();
 }
 
 TEST_P(SampleCourse, EveryExerciseLoadsWithItsAnswersTextsAndMedia)
