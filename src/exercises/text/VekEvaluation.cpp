@@ -217,12 +217,15 @@ TRect TVekControl::ErrorRect(TErrorPlace place) const
     return {origin + left, gap.Rect.Top, origin + right, gap.Rect.Bottom};
 }
 
-// The characters hold still while their error is explained.
+// The characters hold still while their error is explained. A gap that is not wrong, whether right or empty, leaves
+// a shown explanation as it is.
 void TVekControl::HoverErrors(TPoint point)
 {
+    const int gap = IndexAt(layout_.Gaps, point);
+    if (gap != NoItem && !layout_.Gaps[gap].CheckedWrong)
+        return;
     TErrorPlace hovered;
-    if (const auto errors = errors_.find(IndexAt(layout_.Gaps, point));
-        errors != errors_.end() && layout_.Gaps[errors->first].CheckedWrong) {
+    if (const auto errors = errors_.find(gap); errors != errors_.end()) {
         for (int error = int(errors->second.Positions.size()) - 1; error >= 0; --error) {
             if (ErrorRect({errors->first, error}).Contains(point))
                 hovered = {errors->first, error};

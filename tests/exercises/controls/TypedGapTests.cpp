@@ -93,6 +93,25 @@ TEST_F(TypedGaps, OnlyTheWrongWordBlinksAndHoveringExplainsIt)
     EXPECT_TRUE(control.State().Has(ControlState::BlinkPaused));
 }
 
+TEST_F(TypedGaps, ARightOrEmptyGapLeavesAShownExplanation)
+{
+    TVekControl& control = AddThreeGaps();
+    Click(GapAt(control, 0));
+    Type("suis\tgrand cafe");
+    control.Evaluate();
+    const TRect blinking = NextChange();
+    Move(blinking.Center());
+    EXPECT_THAT(Requests(), ElementsAre("explain Mind the accent"));
+
+    Move(GapAt(control, 0));
+    Move(GapAt(control, 2));
+    EXPECT_THAT(Requests(), IsEmpty());
+    // The wrong gap's right word is no error.
+    const TRect wrong = control.Layout().Gaps[1].Rect;
+    Move({wrong.Left + 5, wrong.Center().Y});
+    EXPECT_THAT(Requests(), ElementsAre("hide"));
+}
+
 TEST_F(TypedGaps, ASilentCheckExplainsNothing)
 {
     TVekControl& control = AddText(FillIn, "{café}", {R"("café")"});
