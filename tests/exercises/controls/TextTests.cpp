@@ -26,6 +26,25 @@ TEST_F(ExerciseText, StacksLinesAndPictures)
     EXPECT_TRUE(control.State().Has(ControlState::AllRight));
 }
 
+// Before anything is answered. The groups of a text to read are blank slots, not gaps, so they ask for nothing.
+TEST_F(ExerciseText, TellsHowMuchIsAnsweredOfAnUntouchedText)
+{
+    const struct
+    {
+        TVekControlMode mode;
+        const char* text;
+        TResultState state;
+    } cases[] = {
+        {Intro, "a {b} c", TResultState::None},      {Extro, "a {b} c", TResultState::None},
+        {FillIn, "a {b} c", TResultState::None},     {FillIn, "a b c", TResultState::Complete},
+        {DragDrop, "a b c", TResultState::Complete}, {Answer, "a b c", TResultState::None},
+    };
+    for (const auto& [mode, text, state] : cases) {
+        TVekControl& control = AddText(mode, text);
+        EXPECT_EQ(control.GetResultState(), state) << int(mode) << " " << text;
+    }
+}
+
 TEST_F(ExerciseText, FramesOnTheFirstLineAreWhole)
 {
     EXPECT_EQ(AddText(DragDrop, "{a}").Layout().Bounds.Top, 0);
