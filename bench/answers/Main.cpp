@@ -83,8 +83,8 @@ int main()
 
     // Each word stands for each other one at one wrong letter, so the search runs out long before its end.
     const auto reportReversed = [&](int words, const std::string& name, const std::string& firstLa,
-                                    const std::string& behind) {
-        const std::vector<std::string> parts = {Quoted(Repeated("le la les lu li ", words / 5))};
+                                    const std::string& behind, const std::string& answerBehind = "") {
+        const std::vector<std::string> parts = {Quoted(Repeated("le la les lu li ", words / 5) + answerBehind)};
         const std::string typed =
             "li lu les " + firstLa + " le " + Repeated("li lu les la le ", words / 5 - 1) + behind;
         const TSentenceErrorInfo result = Check(ReadAnswer(parts), typed);
@@ -97,5 +97,6 @@ int main()
         reportReversed(words, "", "la", "");
     reportReversed(50, ", one misspelt", "lx", "");
     reportReversed(50, ", one extra", "la", "zzz");
+    reportReversed(50, ", one more misspelt in two", "la", "lex le", "lelle");
     return BenchmarkExitCode();
 }

@@ -1,5 +1,7 @@
 #include "answers/FlawlessPairing.h"
 
+#include "answers/TypedSegments.h"
+
 #include <algorithm>
 #include <bitset>
 #include <limits>
@@ -19,20 +21,6 @@ bool IsSingle(const TMatchRec& match)
 bool IsFlawless(const TMatchRec& match)
 {
     return match.Percent == 0 && IsSingle(match);
-}
-
-// The single matches of a typed word that cost the least.
-std::vector<TMatchRec> ClosestOf(const std::vector<TMatchRec>& matches)
-{
-    std::vector<TMatchRec> closest;
-    for (const TMatchRec& match : matches) {
-        if (!IsSingle(match) || (!closest.empty() && match.Percent > closest.front().Percent))
-            continue;
-        if (!closest.empty() && match.Percent < closest.front().Percent)
-            closest.clear();
-        closest.push_back(match);
-    }
-    return closest;
 }
 
 bool IsInversion(const TMatchRec& before, const TMatchRec& after)
@@ -101,23 +89,18 @@ private:
     std::vector<TWordSet> tried_;        // by typed word
 };
 
-// Out of order, how the rest pairs up depends on the words already used, so this search branches. Each word takes one
-// of the expected words it comes closest to, and a word that comes close to none is extra: so of the pairings in which
-// each typed word stands alone, extra words and costs are the least there can be, and the words out of order are what
-// is left to choose by. Where two typed words would do better joined up for one expected word, the matcher's own search
-// has to find it. Each word first tries the candidates that keep the order, then those that leave the fewest inversions
+// Out of order, how the rest pairs up depends on the words already used, so this search branches. Each segment of
+// typed words takes one of the expected words it comes closest to, and a word in none is extra: so of the pairings of
+// those segments, extra words and costs are the least there can be, and the words out of order are what is left to
+// choose by. Each segment first tries the candidates that keep the order, then those that leave the fewest inversions
 // from there on, the earliest first: so a good pairing comes early and cuts the branches that cannot beat it.
 class TUnorderedPairingSearch
 {
 public:
-    TUnorderedPairingSearch(const TKorrAnswer& answer, const TCandidates& candidates, int maxJudgements)
-        : choices_(answer), judgementsLeft_(maxJudgements)
+    TUnorderedPairingSearch(const TKorrAnswer& answer, TSegments segments, int maxJudgements)
+        : choices_(answer), judgementsLeft_(maxJudgements), closest_(std::move(segments.Closest)),
+          extra_(segments.Cost.Extra)
     {
-        for (const auto& matches : candidates) {
-            if (auto closest = ClosestOf(matches); !closest.empty())
-                closest_.push_back(std::move(closest));
-        }
-        extra_ = int(candidates.size() - closest_.size());
         orders_.resize(closest_.size());
         CountWordsOfRecords(answer);
         if (!HasRoomForBoundWords())
@@ -128,12 +111,14 @@ public:
     }
 
     std::optional<std::vector<TMatchRec>> Best() const { return best_; }
+    // Of the best: its words out of order, then its missing words.
+    std::pair<int, int> BestRank() const { return {bestRank_.Inversions, bestRank_.Missing}; }
 
 private:
     static constexpr int Unreachable = std::numeric_limits<int>::max() / 2;
     static constexpr int Unbound = -1;
 
-    // The paired words in front of the one at `Word` have their matches.
+    // The segments in front of the one at `Word` have their matches.
     struct TPlace
     {
         std::size_t Word = 0;
@@ -158,20 +143,13 @@ private:
     // places cuts at once a branch in which a misspelt word took the place of a word that is typed right later.
     void CountWordsOfRecords(const TKorrAnswer& answer)
     {
-        for (const TRTAnsEntry* entry : answer.PhoneticIndex()) {
-            const auto record = std::size_t(entry->Word->Index);
-            if (record >= freePlaces_.size()) {
-                freePlaces_.resize(record + 1);
-                boundWordsLeft_.resize(record + 1);
-            }
-            ++freePlaces_[record];
-        }
+        freePlaces_ = CountPlacesOfWords(answer);
+        boundWordsLeft_.resize(freePlaces_.size());
         for (const std::vector<TMatchRec>& closest : closest_) {
-            const int record = RecordOf(closest.front());
-            const bool bound =
-                std::ranges::all_of(closest, [&](const TMatchRec& match) { return RecordOf(match) == record; });
-            boundRecords_.push_back(bound ? record : Unbound);
-            boundWordsLeft_[record] += bound;
+            const int record = OnlyRecordOf(closest);
+            boundRecords_.push_back(record);
+            if (record != Unbound)
+                ++boundWordsLeft_[record];
         }
     }
 
@@ -276,18 +254,37 @@ private:
 
     TGroupChoices choices_;
     int judgementsLeft_;
-    std::vector<std::vector<TMatchRec>> closest_; // of each typed word that is not extra
-    int extra_ = 0;
-    std::vector<std::vector<int>> bounds_;         // by paired word and candidate
-    std::vector<std::vector<std::size_t>> orders_; // by paired word: its candidates by bound, then reading order
+    std::vector<std::vector<TMatchRec>> closest_; // of each segment
+    int extra_;
+    std::vector<std::vector<int>> bounds_;         // by segment and candidate
+    std::vector<std::vector<std::size_t>> orders_; // by segment: its candidates by bound, then reading order
     std::vector<int> freePlaces_;                  // by word record: its entries not yet used
     std::vector<int> boundWordsLeft_;              // by word record: the words from here on that need one of them
-    std::vector<int> boundRecords_;                // by paired word: the record it needs, if only one will do
+    std::vector<int> boundRecords_;                // by segment: the record it needs, if only one will do
     TWordSet used_;
     std::vector<TMatchRec> matches_;
     std::optional<std::vector<TMatchRec>> best_;
     TRank bestRank_;
 };
+
+// Joins that cost less come first, unless the rank takes them as no cheaper, when the words out of order decide between
+// them and each word alone.
+std::optional<std::vector<TMatchRec>> FindUnorderedPairing(const TKorrAnswer& answer, const TCandidates& candidates,
+                                                           int maxJudgements)
+{
+    TSegments alone = SegmentTypedWords(answer, candidates, Joining::None);
+    TSegments joined = SegmentTypedWords(answer, candidates, Joining::WhereCheaper);
+    if (joined.Joins == 0)
+        return TUnorderedPairingSearch(answer, std::move(alone), maxJudgements).Best();
+    const bool asCheap = joined.Cost.Rank() == alone.Cost.Rank();
+    const TUnorderedPairingSearch withJoins(answer, std::move(joined), maxJudgements);
+    if (withJoins.Best() && !asCheap)
+        return withJoins.Best();
+    const TUnorderedPairingSearch withoutJoins(answer, std::move(alone), maxJudgements);
+    if (withoutJoins.Best() && (!withJoins.Best() || withoutJoins.BestRank() <= withJoins.BestRank()))
+        return withoutJoins.Best();
+    return withJoins.Best();
+}
 
 } // namespace
 
@@ -297,5 +294,11 @@ std::optional<std::vector<TMatchRec>> FindNearestPairing(const TKorrAnswer& answ
     std::vector<TMatchRec> matches;
     if (TFlawlessSearch(answer, candidates).PairFrom(0, ContinuationsFrom(answer.Root().Head), matches))
         return matches;
-    return TUnorderedPairingSearch(answer, candidates, maxJudgements).Best();
+    if (auto best = FindUnorderedPairing(answer, candidates, maxJudgements))
+        return best;
+    // A pairing with a join ranks above none.
+    TSegments crowded = SegmentTypedWords(answer, candidates, Joining::WhereCrowded);
+    if (crowded.Joins == 0)
+        return std::nullopt;
+    return TUnorderedPairingSearch(answer, std::move(crowded), maxJudgements).Best();
 }

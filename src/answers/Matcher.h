@@ -34,7 +34,7 @@ inline constexpr int MaxJudgements = 250'000;
 inline constexpr int MaxNearestJudgements = 250'000;
 
 // Replaces `best` with the answer's best pairing, if that is better. When the judgements run out it is the best so
-// far, but a flawless pairing in order is never missed, and one of every word at its least cost, out of order or with
-// words that match nothing, is looked for again.
+// far, but a flawless pairing in order is never missed, and one of every word at its least cost, out of order, with
+// words that match nothing or with a misspelt word typed in two, is looked for again.
 void SearchBestMatch(const TKorrAnswer& answer, const TCandidates& candidates, std::optional<TMatchInfo>& best,
                      int maxJudgements = MaxJudgements);

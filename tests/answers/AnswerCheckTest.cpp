@@ -155,7 +155,8 @@ TEST(AnswerCheck, AnswersItemsInTheirOrderAndSkipsThoseItCannotCheck)
 }
 
 // Each of these words stands for each other one at one wrong letter, which leaves the search far too many pairings. In
-// reverse, 4 words out of order are the fewest there are; one misspelt or extra word is the only one marked.
+// reverse, 4 words out of order are the fewest there are; one misspelt or extra word is the only one marked, also one
+// misspelt and typed in two.
 TEST(AnswerCheck, TellsALongSentenceInTheWrongOrderByItsOrder)
 {
     const struct
@@ -163,17 +164,20 @@ TEST(AnswerCheck, TellsALongSentenceInTheWrongOrderByItsOrder)
         int Repeats;
         const char* FirstLa; // what is typed in place of the first "la"
         const char* Behind;
+        const char* AnswerBehind;
         CheckCategory Category;
         const char* Counters;
         const char* Positions;
     } cases[] = {
-        {3, "la", "", BadPosition, "Bad Position=4", "All@0+47"},
-        {5, "la", "", BadPosition, "Bad Position=4", "All@0+79"},
-        {10, "la", "", BadPosition, "Bad Position=4", "All@0+159"},
-        {3, "lx", "", Spell, "Bad Position=4 Spelling=1", "Spelling@10+2"},
-        {10, "lx", "", Spell, "Bad Position=4 Spelling=1", "Spelling@10+2"},
-        {3, "la", " zzz", Invalid, "Invalid=1 Bad Position=4", "Invalid@48+3"},
-        {10, "la", " zzz", Invalid, "Invalid=1 Bad Position=4", "Invalid@160+3"},
+        {3, "la", "", "", BadPosition, "Bad Position=4", "All@0+47"},
+        {5, "la", "", "", BadPosition, "Bad Position=4", "All@0+79"},
+        {10, "la", "", "", BadPosition, "Bad Position=4", "All@0+159"},
+        {3, "lx", "", "", Spell, "Bad Position=4 Spelling=1", "Spelling@10+2"},
+        {10, "lx", "", "", Spell, "Bad Position=4 Spelling=1", "Spelling@10+2"},
+        {3, "la", " zzz", "", Invalid, "Invalid=1 Bad Position=4", "Invalid@48+3"},
+        {10, "la", " zzz", "", Invalid, "Invalid=1 Bad Position=4", "Invalid@160+3"},
+        {3, "la", " lex le", " lelle", Spell, "Bad Position=4 Spelling=1", "Spelling@48+6"},
+        {10, "la", " lex le", " lelle", Spell, "Bad Position=4 Spelling=1", "Spelling@160+6"},
     };
     for (const auto& expected : cases) {
         std::string answer = "le la les lu li", typed = "li lu les " + std::string(expected.FirstLa) + " le";
@@ -181,6 +185,7 @@ TEST(AnswerCheck, TellsALongSentenceInTheWrongOrderByItsOrder)
             answer += " le la les lu li";
             typed += " li lu les la le";
         }
+        answer += expected.AnswerBehind;
         SCOPED_TRACE(typed + expected.Behind);
         const auto result = Check(answer, typed + expected.Behind);
         EXPECT_EQ(CategoryName(result.Category), CategoryName(expected.Category));
@@ -188,6 +193,16 @@ TEST(AnswerCheck, TellsALongSentenceInTheWrongOrderByItsOrder)
         EXPECT_EQ(PositionsOf(result), expected.Positions);
         EXPECT_EQ(result.Corrected, answer);
     }
+}
+
+// Too many pairings again. Alone, "dex" would stand for "des" at a high cost and leave an "a" without a place, so it
+// joins the "a" behind it for "dela", which is misspelt and typed in two.
+TEST(AnswerCheck, MarksOnlyAWordTypedInTwoThatOneOfManyLikeWordsWouldCrowdOut)
+{
+    const auto result =
+        Check("la lu la le li lu la les lu li a des dela", "dex a la la des lu lu les a la lu li le li");
+    EXPECT_EQ(CountersOf(result), "Bad Position=4 Spelling=1");
+    EXPECT_EQ(PositionsOf(result), "Spelling@0+5");
 }
 
 TEST(AnswerCheck, FindsTheWrongLastWordAmongManyShortOnes)
