@@ -489,6 +489,8 @@ void TTrainerForm::HandleCommand(Command command)
     RestartIdleTimer();
     if (OpenChildOrPlayComment(command))
         return;
+    // Next starts the exam once it can start, in both layouts: the classic bar's hidden start item only carries that
+    // state, and the face-lift bar, which has no such item, gives the same arrow the same meaning.
     if (command == Command::StartExam)
         Start();
     else if (command == Command::Next && canStart_)
