@@ -82,6 +82,8 @@ const TCase Cases[] = {
     {En, "Yes, I do.", "Yes I do", Punctuation, "Missing Delimiter=2", "All@0+8", "Yes, I do."},
     {En, "Yes, I do.", "Yes, I, do ! ?", Punctuation, "Wrong Delimiter=2", "Wrong Delimiter@6+1 Wrong Delimiter@11+3", "Yes, I do."},
     {En, "Yes I do", "Yes; I: do", Terrific, "", "", "Yes I do"},
+    {En, "Yes I do", ". Yes I do", Punctuation, "Wrong Delimiter=1", "Wrong Delimiter@0+1", "Yes I do"},
+    {En, "Really?", "Really?!", Punctuation, "Wrong Delimiter=1", "Wrong Delimiter@6+2", "Really?"},
     {Es, "¿Dónde vives?", "Dónde vives?", Punctuation, "Missing Delimiter=1", "All@0+12", "¿Dónde vives?"},
     {Es, "Hola, ¿qué tal?", "Hola, ¿qué tal?", Terrific, "", "", "Hola, ¿qué tal?"},
     {Es, "Hola~¡qué bien!", "Hola qué bien", Punctuation, "Missing Delimiter=2", "All@0+13", "Hola ¡qué bien!"},
@@ -113,6 +115,7 @@ const TCase Cases[] = {
     {En, "E4=a cut&a cat", "", Nothing, "", "All@0+0", "a cat"},
     {En, "E4=a cut&E5=a cot", "a cut", Specified, "", "All@0+5", ""},
     {En, "we eat fish&E5=fish we eat daily", "fish we eat", BadPosition, "Bad Position=1", "All@0+11", "we eat fish"},
+    {En, "E5=fish we eat daily&we eat fish", "fish we eat", ErrorAndSpecified, "Missing Word=1", "All@0+11", "we eat fish"},
 };
 // clang-format on
 
