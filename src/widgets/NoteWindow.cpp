@@ -16,6 +16,8 @@ constexpr QSize MinimumSize{170, 56};
 constexpr int BandHeight = 20;
 constexpr int BorderWidth = 5;
 constexpr int GripSize = 14;
+// The grip sizes both ways only in its innermost corner; elsewhere it is border or paper.
+constexpr int CornerSize = 8;
 constexpr int SnapDistance = 20;
 constexpr int NavBarHeight = 19;
 // The band holds the bookmark, the date from this left edge on, and the toggle at the right.
@@ -25,6 +27,7 @@ constexpr int ToggleSize = 12;
 constexpr int ToggleRightGap = 5;
 constexpr int ToggleTop = 4;
 // The text lies below the band and above the grip.
+constexpr int MemoLeft = 4;
 constexpr int MemoTop = 24;
 constexpr int MemoBottomRoom = 18;
 
@@ -130,15 +133,14 @@ void TNoteWindow::Paint()
 
 void TNoteWindow::resizeEvent(QResizeEvent*)
 {
-    memo_->setGeometry(BorderWidth, MemoTop, width() - 2 * BorderWidth,
-                       std::max(height() - MemoTop - MemoBottomRoom, 0));
+    memo_->setGeometry(MemoLeft, MemoTop, width() - 2 * MemoLeft, std::max(height() - MemoTop - MemoBottomRoom, 0));
 }
 
 Qt::Edges TNoteWindow::EdgesAt(TPoint point) const
 {
     if (collapsed_ || ToggleRect().Contains(point))
         return {};
-    if (point.X >= width() - GripSize && point.Y >= height() - GripSize)
+    if (point.X >= width() - CornerSize && point.Y >= height() - CornerSize)
         return Qt::RightEdge | Qt::BottomEdge;
     return Qt::Edges()
         .setFlag(Qt::LeftEdge, point.X < BorderWidth)

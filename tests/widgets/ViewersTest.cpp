@@ -11,6 +11,7 @@
 #include "widgets/MicroPlayer.h"
 #include "widgets/NoteWindow.h"
 
+#include <QPlainTextEdit>
 #include <QTest>
 
 namespace {
@@ -72,6 +73,31 @@ TEST(NoteWindow, CollapsesSnapsAndResizesByMouse)
     EXPECT_EQ(note.pos(), QPoint(0, 19));
     Drag(note, {197, 117}, {-100, 30});
     EXPECT_EQ(note.size(), QSize(170, 150));
+}
+
+// Only the grip's innermost 8 pixels size both ways; the rest of it lies on the paper and moves the note.
+TEST(NoteWindow, SizesFromItsBordersAndTheCornerOfTheGrip)
+{
+    TScreenStage stage(Layout::Classic);
+    TNoteWindow note(&stage.Frame);
+    const TRect start = TRect::Bounds(100, 100, 200, 120);
+    const struct
+    {
+        QPoint Pressed;
+        TRect Bounds;
+    } cases[] = {
+        {{193, 113}, TRect::Bounds(100, 100, 210, 130)},
+        {{191, 111}, start.Offset(10, 10)},
+        {{186, 117}, TRect::Bounds(100, 100, 200, 130)},
+        {{2, 60}, TRect::Bounds(110, 100, 190, 120)},
+    };
+    for (const auto& [pressed, bounds] : cases) {
+        note.SetBounds(start);
+        note.show();
+        Drag(note, pressed, {10, 10});
+        EXPECT_EQ(note.BoundsRect(), bounds) << pressed.x() << ", " << pressed.y();
+    }
+    EXPECT_EQ(ChildOf<QPlainTextEdit>(note).geometry(), QRect(4, 24, note.width() - 8, note.height() - 42));
 }
 
 TEST(ErrorViewer, StaysClearOfTheHeaderAndTheRightEdge)
