@@ -32,7 +32,10 @@ int TErrorViewer::GetRequiredHeight() const
 
 void TErrorViewer::ShowAt(const TRect& rect, bool keepPosition)
 {
-    TPoint position{std::min(rect.Center().X, parentWidget()->width() - width() - Gap), rect.Top - height() - Gap};
+    TPoint position{rect.Center().X, rect.Top - height() - Gap};
+    // One that would cross the right edge keeps a gap to it; one that just fits stays at the item.
+    if (position.X + width() > parentWidget()->width())
+        position.X = parentWidget()->width() - width() - Gap;
     // The face-lift header would cover it; the classic screen has none.
     if (Settings().FaceLiftStyle && position.Y < HighestTop())
         position.Y = rect.Bottom + 6;

@@ -124,6 +124,22 @@ TEST(ErrorViewer, StaysAboveItsItemInTheClassicLayout)
     EXPECT_EQ(viewer.y(), 10 - viewer.height() - 4);
 }
 
+TEST(ErrorViewer, MovesLeftOnlyWhatWouldCrossTheRightEdge)
+{
+    TScreenStage stage(Layout::Classic);
+    TErrorViewer viewer(&stage.Frame);
+    viewer.Texts.AddStrings({"Short"}, LANG_ENGLISH);
+    const int right = stage.Frame.width() - viewer.width();
+    const struct
+    {
+        int Center, Left;
+    } cases[] = {{right, right}, {right - 3, right - 3}, {right + 1, right - 4}, {right + 300, right - 4}};
+    for (const auto& [center, left] : cases) {
+        viewer.ShowAt(TRect::Bounds(center - 10, 300, 20, 20), false);
+        EXPECT_EQ(viewer.x(), left) << center;
+    }
+}
+
 TEST(DictionaryViewer, ShowsEntriesAndFollowsTheirLinks)
 {
     TScreenStage stage(Layout::FaceLift);
