@@ -1,5 +1,6 @@
 #include "base/program/CourseSettings.h"
 #include "base/program/LearnerOptions.h"
+#include "base/style/LayoutMetrics.h"
 #include "support/common/Children.h"
 #include "support/common/WaitFor.h"
 #include "support/screens/ScreenStage.h"
@@ -73,6 +74,33 @@ TEST(NoteWindow, CollapsesSnapsAndResizesByMouse)
     EXPECT_EQ(note.pos(), QPoint(0, 19));
     Drag(note, {197, 117}, {-100, 30});
     EXPECT_EQ(note.size(), QSize(170, 150));
+}
+
+// An edge within 20 pixels of its place goes there: the left edge to 0, the top to the navigation bar's 19, the right
+// and bottom edges to 2 pixels inside the screen, which the note never crosses.
+TEST(NoteWindow, SnapsToTheEdgesOfItsScreen)
+{
+    TScreenStage stage(Layout::Classic);
+    TNoteWindow note(&stage.Frame);
+    note.show();
+    const int right = stage.Frame.width() - note.width() - 2, bottom = stage.Frame.height() - note.height() - 2;
+    const struct
+    {
+        TPoint To, Lands;
+    } cases[] = {
+        {{20, 100}, {0, 100}},
+        {{21, 100}, {21, 100}},
+        {{300, 39}, {300, 19}},
+        {{300, 40}, {300, 40}},
+        {{right - 20, 100}, {right, 100}},
+        {{right - 21, 100}, {right - 21, 100}},
+        {{right + 50, 100}, {right, 100}},
+        {{300, bottom - 20}, {300, bottom}},
+    };
+    for (const auto& [to, lands] : cases) {
+        note.MoveTo(to);
+        EXPECT_EQ(note.BoundsRect().TopLeft(), lands) << to.X << ", " << to.Y;
+    }
 }
 
 // Only the grip's innermost 8 pixels size both ways; the rest of it lies on the paper and moves the note.
@@ -165,6 +193,38 @@ TEST(DictionaryViewer, ShowsEntriesAndFollowsTheirLinks)
 
     EXPECT_EQ(text.SetMarkedText("{b²} } {a} {b²} {"), QStringList({"b²", "a"}));
     EXPECT_EQ(text.toPlainText(), "b } a b {");
+}
+
+// Above its word and inside the screen, 4 pixels from its right and bottom edges and, in the face-lift layout, below
+// the header; without translations it is only its title band.
+TEST(DictionaryViewer, StaysInsideTheScreen)
+{
+    for (const Layout layout : {Layout::Classic, Layout::FaceLift}) {
+        TScreenStage stage(layout);
+        UseSpokenDictionary(stage.Course);
+        TDictionaryViewer viewer(&stage.Frame);
+        // The viewer's top-left corner, and its bottom edge.
+        const auto show = [&](const TRect& word) {
+            viewer.ShowWord("cat", word, ShowWordOption::Silent);
+            return std::pair{viewer.BoundsRect().TopLeft(), viewer.BoundsRect().Bottom};
+        };
+        const int top = layout == Layout::FaceLift ? GetLayoutMetric(LayoutMetric::VocaroPanelHeight) + 108 : 0;
+        const int right = stage.Frame.width() - viewer.width() - 4, bottom = stage.Frame.height() - 4;
+        const auto [above, aboveBottom] = show(TRect::Bounds(100, 400, 40, 20));
+        EXPECT_EQ(above.X, 120);
+        EXPECT_EQ(aboveBottom, 396);
+        EXPECT_EQ(show(TRect::Bounds(stage.Frame.width() - 10, 400, 20, 20)).first.X, right);
+        EXPECT_EQ(show(TRect::Bounds(-200, 10, 20, 20)).first, TPoint(0, top));
+        EXPECT_EQ(show(TRect::Bounds(100, 5000, 20, 20)).second, bottom);
+        EXPECT_EQ(show({}), std::pair(TPoint(110, bottom - viewer.height()), bottom));
+
+        Settings().NoTranslations = true;
+        viewer.ShowWord("cat", {}, ShowWordOption::Silent);
+        EXPECT_EQ(viewer.height(), GetLayoutMetric(LayoutMetric::ViewerBandHeight) +
+                                       GetLayoutMetric(LayoutMetric::CollapsedViewerExtra));
+        EXPECT_TRUE(ChildOf<TEntryText>(viewer).isHidden());
+        Settings().NoTranslations = false;
+    }
 }
 
 TEST(DictionaryViewer, SpeaksInTheChosenVoice)
