@@ -90,10 +90,19 @@ void WriteDebugLog(std::string_view text)
     log.WriteLine(WithoutCredentials(text));
 }
 
+// The user information of an address runs to the last "@" before its path, query or fragment, as a password may
+// hold an "@" of its own. Check points are passed on several threads, and a regular expression is only reentrant.
+QString WithoutUserInfo(const QString& address)
+{
+    thread_local const QRegularExpression userInfo(R"(^([a-z][a-z0-9+.-]*://)[^/?#]+@)",
+                                                   QRegularExpression::CaseInsensitiveOption);
+    return QString(address).replace(userInfo, R"(\1***@)");
+}
+
 QString WithoutCredentials(QString line)
 {
-    // Check points are passed on several threads, and a regular expression is only reentrant.
-    thread_local const QRegularExpression userInfo(R"((\b[a-z][a-z0-9+.-]*://)[^/\s@]+@)",
+    // In a line, an address ends at a blank.
+    thread_local const QRegularExpression userInfo(R"((\b[a-z][a-z0-9+.-]*://)[^/?#\s]+@)",
                                                    QRegularExpression::CaseInsensitiveOption);
     thread_local const QRegularExpression field(
         R"((^|[?&;\s])(pw|pwd|pass|passwd|password|u|user|username|login|session_id)=('[^']*'?|"[^"]*"?|[^&;\s]*))",

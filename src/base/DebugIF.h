@@ -48,6 +48,9 @@ void WriteDebugLog(std::string_view text);
 // "u=", and of the value of a header such as "Authorization:" or "Cookie:".
 QString WithoutCredentials(QString line);
 std::string WithoutCredentials(std::string_view line);
+// An address as messages and logs may show it: "http://***@host/course.bag" for one that carries a user name and
+// password. A text without a scheme is a path and stays as it is, as does every address used to connect.
+QString WithoutUserInfo(const QString& address);
 
 std::string HexDumpLine(std::string_view bytes);
 // Without multiLine, only the first line is made.

@@ -97,6 +97,10 @@ TEST(DebugLog, LeavesCredentialsOutOfEveryLine)
         std::string logged;
     } cases[] = {
         {"THttpStream.Create: https://anna:Geheim1@host/x.bag", "THttpStream.Create: https://***@host/x.bag"},
+        {"THttpStream.Destroy (http://anna:Ge@heim1@host/x.bag): 0 bytes",
+         "THttpStream.Destroy (http://***@host/x.bag): 0 bytes"},
+        {"Shown: http://host/x?to=anna@host and http://host/#a@b",
+         "Shown: http://host/x?to=anna@host and http://host/#a@b"},
         {"GET /lmsutils/lmsapi?m=login&u='anna'&pw='Geheim%201'", "GET /lmsutils/lmsapi?m=login&u=***&pw=***"},
         {"> Authorization: Basic YW5uYTpHZWhlaW0x\r\n> Accept: */*", "> Authorization: ***\r\n> Accept: */*"},
         {"Password=Geheim1;USER=anna", "Password=***;USER=***"},
@@ -117,6 +121,31 @@ TEST(DebugLog, LeavesCredentialsOutOfEveryLine)
     Registry::Write(DebugKey, "Direct Logging", 1);
     RunWithCheckPoints("THttpStream.Create: https://***@host/x.bag\n", {cases[0].line});
     EXPECT_EQ(ReadFileBytes(LogPath()), cases[0].logged + '\n');
+}
+
+TEST(DebugLog, ShowsAnAddressWithoutItsUserInfo)
+{
+    const struct
+    {
+        QString address;
+        QString shown;
+    } cases[] = {
+        {"http://user:secret@host/course.bag", "http://***@host/course.bag"},
+        {"HTTPS://anna@host:8443/course.bag", "HTTPS://***@host:8443/course.bag"},
+        {"httpbag://u:pa:ss@host/course", "httpbag://***@host/course"},
+        {"http://u:p@ss@host/course.bag", "http://***@host/course.bag"},
+        {"http://u:p%40ss@host?x.bag", "http://***@host?x.bag"},
+        {"http://u:p ss@host/course.bag", "http://***@host/course.bag"},
+        {"http://host/courses/anna@home.bag", "http://host/courses/anna@home.bag"},
+        {"http://host/course.bag", "http://host/course.bag"},
+        // Without a scheme the Player opens a path from disk, and the message must name that file.
+        {"user:secret@host/course.bag", "user:secret@host/course.bag"},
+        {"/home/anna/mail@home/course.bag", "/home/anna/mail@home/course.bag"},
+        {"C:\\Kurse\\a@b.bag", "C:\\Kurse\\a@b.bag"},
+        {"", ""},
+    };
+    for (const auto& [address, shown] : cases)
+        EXPECT_EQ(WithoutUserInfo(address), shown);
 }
 
 TEST(HexDump, ShowsDigitsCharactersAndTheCount)

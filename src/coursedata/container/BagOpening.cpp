@@ -50,7 +50,8 @@ EBaggage ProbeFailure(const QString& location, TStream& source)
     std::string shown = HexDump(start, ProbeSize, false, ProbeSize);
     if (AnsiLowerCase(start).find("html") != std::string::npos)
         shown += '\n' + FirstBytes(source, PageExcerpt);
-    return EBaggage(Format("GetBaggageLocation failed for \"%s\" (%d)!\n\n%s", location, source.Size(), shown));
+    return EBaggage(
+        Format("GetBaggageLocation failed for \"%s\" (%d)!\n\n%s", WithoutUserInfo(location), source.Size(), shown));
 }
 
 // One text for all spellings of a location.
@@ -88,7 +89,7 @@ TDateTime DateOfContainer(const QString& address, TStream& source)
     constexpr int ShownBytes = 16;
     const std::int32_t offset = GetBaggageLocation(source);
     if (offset == BagLocation::Unknown)
-        throw EBaggage(Format("GetBaggageLocation failed for \"%s\"!\n\n%s", address,
+        throw EBaggage(Format("GetBaggageLocation failed for \"%s\"!\n\n%s", WithoutUserInfo(address),
                               HexDumpStream(source, ShownBytes, ProbeSize, false, ProbeSize)));
     if (offset < 0)
         return 0;
@@ -179,13 +180,14 @@ std::shared_ptr<const TBagObject> TBaggage::OpenFile(const QString& location)
     if (offset == BagLocation::Sibling && !HasBagExtension(location))
         return OpenFile(SiblingLocation(location));
     if (offset < 0 || offset > source->Size())
-        throw EBaggage(Format("Baggage location is beyond stream of \"%s\"!", location));
+        throw EBaggage(Format("Baggage location is beyond stream of \"%s\"!", WithoutUserInfo(location)));
 
     source->SetPosition(offset);
     TBagDirectory directory = ReadEntries(*source);
     if (!source->IsFromCache()) {
         if (directory.HighestEnd() > source->Size())
-            throw EBaggage(Format("Baggage header references items beyond actual size for \"%s\"!", location));
+            throw EBaggage(
+                Format("Baggage header references items beyond actual size for \"%s\"!", WithoutUserInfo(location)));
         if (isRemote) {
             // Copies of items are current only with the table they came with, and an undated table is not kept, so
             // the copies of an undated container last one run.

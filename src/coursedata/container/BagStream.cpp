@@ -87,7 +87,8 @@ TBaggageStream::TBaggageStream(const TItemSource& source, TStreamModes modes, st
         OpenInternalStream(source);
     } catch (const Exception& error) {
         LogToPortal("TBaggage.OpenInternalStream #2");
-        const QString message = Format("TBaggageStream.Create failed (%s)!\r\n%s", source.Name, error.Message());
+        const QString message =
+            Format("TBaggageStream.Create failed (%s)!\r\n%s", WithoutUserInfo(source.Name), error.Message());
         if (Modes.Has(smAbortOnExcept))
             throw EAbort(message);
         throw EBaggage(message);

@@ -161,8 +161,9 @@ THttpResponse THttpStream::Send(const THttpRequest& request, const char* format)
     try {
         THttpResponse response = session_.Client.Send(request);
         if (BagHttpResponseProc)
-            BagHttpResponseProc(WideToAnsi(Format(format, address_, GetRawHeaders(response.RequestHeaders),
-                                                  GetRawHeaders(response.ResponseHeaders))));
+            BagHttpResponseProc(
+                WideToAnsi(Format(format, WithoutUserInfo(address_), GetRawHeaders(response.RequestHeaders),
+                                  GetRawHeaders(response.ResponseHeaders))));
         return response;
     } catch (const EHttpError& error) {
         throw EWinInetBaggage(error);
@@ -323,5 +324,6 @@ QString THttpStream::DescribeModes() const
 
 QString THttpStream::Describe() const
 {
-    return modes_.Has(smExternal) ? name_ : Format("%s@%s", name_, ExtractUrlFileName(address_));
+    return modes_.Has(smExternal) ? WithoutUserInfo(name_)
+                                  : Format("%s@%s", name_, ExtractUrlFileName(WithoutUserInfo(address_)));
 }

@@ -250,6 +250,40 @@ TEST_F(Remote, ReportsItsRequestsToTheHooks)
         EXPECT_THAT(log, testing::ContainsRegex(line));
 }
 
+TEST_F(Remote, MessagesAndLogLinesShowAnAddressWithoutItsPassword)
+{
+    const QString address = server.Url("/a.bag").replace("http://", "http://user:secret@");
+    const std::string shown = server.Url("/a.bag").replace("http://", "http://***@").toStdString();
+    const std::string course = TContainerWriter().Add("A.WAV", Sound).Bytes();
+    const struct
+    {
+        THttpServer::THandler Serve;
+        std::string Message;
+    } cases[] = {
+        {[](const TServerRequest&) { return TServerReply{.Status = 403, .Body = "<p>Forbidden</p>"}; },
+         "TBaggageStream.Create failed (" + shown + ")!\r\nHttpQueryInfo returned 403 (Failed)!\r\nForbidden"},
+        {ServeFiles({{"a.bag", "<html>No course here</html>"}}),
+         "GetBaggageLocation failed for \"" + shown + "\" (27)!"},
+        {ServeFiles({{"a.bag", ExecutableStub(65)}}), "Baggage location is beyond stream of \"" + shown + "\"!"},
+        {ServeFiles({{"a.bag", course.substr(0, course.size() - 1)}}), "beyond actual size for \"" + shown + "\"!"},
+    };
+
+    static std::string log;
+    BagHttpResponseProc = BagHttpStatisticsProc = [](std::string_view text) { (log += text) += '\n'; };
+    const TScopeExit removeHooks([] { BagHttpResponseProc = BagHttpStatisticsProc = nullptr; });
+    for (const auto& [serve, message] : cases) {
+        server.SetHandler(serve);
+        EXPECT_THAT([&] { TBaggage().Open(address); }, ThrowsMessage<EBaggage>(HasSubstr(message)));
+    }
+    for (const std::string& line :
+         {"THttpStream.Create: " + shown + "\r\nRequest:\r\n> GET /a.bag", "THttpStream.Create (" + shown + "): ",
+          "THttpStream.Read (" + shown + "): ", "THttpStream.Destroy (" + shown + "): "})
+        EXPECT_THAT(log, HasSubstr(line));
+    EXPECT_THAT(log, testing::Not(HasSubstr("secret")));
+    // The address still carries the login to the server.
+    EXPECT_EQ(server.TakeRequests().front().Header("authorization"), "Basic dXNlcjpzZWNyZXQ=");
+}
+
 TEST_F(Remote, TheSizeOfAContainerIsAskedOnceButThatOfAPostServerEachTime)
 {
     for (const auto& [scheme, sizeQueries] : {std::pair("http", 0), std::pair("httpbag", 2)}) {
