@@ -40,14 +40,23 @@ TNodeList CandidatesBefore(const TPlanNode& quickCheck)
     return exercises.Nodes();
 }
 
-TNodeList CheckableOfCategory(TNodeList exercises, TSkillCategory category)
+TNodeList OfCategory(TNodeList exercises, TSkillCategory category)
 {
     std::erase_if(exercises, [&](const TPlanNode* node) {
-        return TSkillCategory(ExerciseInterface().GetCategoryIndex(node->ID())) != category ||
-               !node->Proxy.GetTestable() || node->Proxy.GetSentenceExercise() ||
-               ExerciseInterface().HasOptionFlag(node->ID(), ExerciseOption::StaticBefore);
+        return TSkillCategory(ExerciseInterface().GetCategoryIndex(node->ID())) != category;
     });
     return exercises;
+}
+
+// What a quick check asks and judges by: no sentence exercises, and none that shows its text first.
+TNodeList CheckableOfCategory(const TNodeList& exercises, TSkillCategory category)
+{
+    TNodeList checkable = OfCategory(exercises, category);
+    std::erase_if(checkable, [](const TPlanNode* node) {
+        return !node->Proxy.GetTestable() || node->Proxy.GetSentenceExercise() ||
+               ExerciseInterface().HasOptionFlag(node->ID(), ExerciseOption::StaticBefore);
+    });
+    return checkable;
 }
 
 void MoveAtRandom(TNodeList& from, TNodeList& to, std::ptrdiff_t count)
@@ -104,8 +113,9 @@ TNodeList PickReview(TPlanNode& quickCheck, const TNodeProxy3& review)
     const TNodeList candidates = CandidatesBefore(quickCheck);
     const TNodeList checked = quickCheck.Collect(IsOfKind(inExercise));
     TNodeList picked;
+    // The review may repeat any exercise of a category, also those that the check leaves out.
     for (const TSkillCategory category : CheckedCategories) {
-        TNodeList ofCategory = CheckableOfCategory(candidates, category);
+        TNodeList ofCategory = OfCategory(candidates, category);
         MoveAtRandom(ofCategory, picked, ReviewPickCount(CheckableOfCategory(checked, category)));
     }
     const int count = IntOrPercentOf(review.ReviewCount, Settings().ReviewCountDefault, int(picked.size()));

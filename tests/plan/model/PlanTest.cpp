@@ -177,6 +177,23 @@ TEST_F(Plan, AReviewRepeatsLessAtEachAverageStepAndAPassedCheckLeavesItEmpty)
     }
 }
 
+// The check itself leaves out sentence exercises, but a review may repeat any exercise of a category that went badly.
+TEST_F(Plan, AReviewAlsoRepeatsTheSentenceExercisesThatTheCheckLeftOut)
+{
+    std::string sentences;
+    for (int id = G + 1; id <= G + 3; ++id)
+        sentences += "<exercise ID=\"" + std::to_string(id) +
+                     R"(" States="[npsReadOnly,npsSentenceExercise,npsTestable]"/>)" + "\n";
+    Build(Folder(10, {}, Exercises(G, 1) + sentences + Exercises(V, 1)) +
+          Folder(11, R"(QuickCheck="True" EnableThreshold="90" QuickCheckCount="2")") + Folder(12, R"(Review="True")"));
+    ScoreAll(Node(10), 100);
+    ASSERT_THAT(ChildIDs(Node(11)), ElementsAre(G, V));
+
+    plan.StoreContentResult(11, G, 10);
+    plan.StoreContentResult(11, V, 90);
+    EXPECT_THAT(ChildIDs(Node(12)), testing::UnorderedElementsAre(testing::Lt(V), testing::Lt(V), testing::Lt(V)));
+}
+
 TEST_F(Plan, ResultPagesAreFilledAndSurviveSaving)
 {
     Build(Folder(9, {},
