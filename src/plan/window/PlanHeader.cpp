@@ -24,6 +24,8 @@ constexpr int HeaderHeight = 21;
 constexpr int NarrowestColumn = 4;
 constexpr int WidestColumn = 1000;
 constexpr int HeaderCorner = 6;
+// Between a caption and its column's edges.
+constexpr int CaptionMargin = 3;
 // Dark enough for the white captions.
 constexpr TColor FaceLiftHeaderTop = 0x84817D;
 constexpr TColor FaceLiftHeaderBottom = 0x6F6C68;
@@ -87,20 +89,48 @@ void TPlanHeader::ApplyDefaultColumns()
     int position = 0;
     for (const auto& [column, width] : DefaultColumns) {
         moveSection(visualIndex(int(column)), position++);
-        resizeSection(int(column), width);
+        resizeSection(int(column), DefaultWidth(column, width));
     }
     if (KeepsToPictureColumns() && IsDarkStyle()) {
         for (const PlanColumn column : PictureColumns)
             resizeSection(int(column), NarrowPictureWidth);
     }
-    captionWidth_ = Settings().ReducedSP && Settings().SagiPlanDocked ? ReducedCaptionWidth : DefaultCaptionWidth;
+    captionWidth_ = DefaultWidth(Caption, Settings().ReducedSP && Settings().SagiPlanDocked ? ReducedCaptionWidth
+                                                                                            : DefaultCaptionWidth);
     resizeSection(int(Caption), captionWidth_);
     if (Settings().ReducedSP)
         resizeSection(int(Content), ReducedScoreWidth);
+    for (const int section : std::views::iota(0, PlanColumnCount))
+        defaultWidths_[section] = sectionSize(section);
     setHidden(!ShowsHeader());
     withheld_ = WithheldColumns();
     for (const auto& [column, width] : DefaultColumns)
         Show(column, !IsWithheld(column));
+    FitToView();
+}
+
+// The layout's widths suit short captions; a longer one, such as "Datum" in the date column's 40 pixels, widens its
+// column rather than being cut.
+int TPlanHeader::DefaultWidth(PlanColumn column, int width) const
+{
+    if (column == Filler || !ShowsHeader())
+        return width;
+    return std::max(width, GetFont(FontId::PlanHeader).TextWidth(ShortCaption(column)) + 2 * CaptionMargin);
+}
+
+void TPlanHeader::FollowCaptions()
+{
+    if (!ShowsHeader())
+        return;
+    for (const auto& [column, width] : DefaultColumns) {
+        const int section = int(column);
+        // The caption column's width is the one it fits to the view from.
+        if (column == Caption || column == Filler || isSectionHidden(section) ||
+            sectionSize(section) != defaultWidths_[section])
+            continue;
+        defaultWidths_[section] = DefaultWidth(column, width);
+        resizeSection(section, defaultWidths_[section]);
+    }
     FitToView();
 }
 
@@ -292,7 +322,7 @@ void TPlanHeader::paintSection(QPainter* painter, const QRect& rect, int section
         canvas.RoundRect(cell.Inflated(0, -1), IsDarkStyle() ? 0 : HeaderCorner);
     }
     canvas.Font = GetFont(FontId::PlanHeader);
-    canvas.DrawText(ShortCaption(PlanColumn(section)), cell.Inflated(-3, 0),
+    canvas.DrawText(ShortCaption(PlanColumn(section)), cell.Inflated(-CaptionMargin, 0),
                     {TextFormat::SingleLine, TextFormat::VCenter, TextFormat::EndEllipsis});
 }
 

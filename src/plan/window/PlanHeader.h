@@ -4,6 +4,7 @@
 #include "plan/window/PlanCells.h"
 
 #include <QHeaderView>
+#include <array>
 #include <bitset>
 
 class TPlanHeader : public QHeaderView
@@ -12,6 +13,8 @@ public:
     explicit TPlanHeader(QAbstractScrollArea* view);
 
     void ApplyDefaultColumns();
+    // After a change of language, a column that still has its default width takes the one of its new caption.
+    void FollowCaptions();
     // As "SagiHeader.xml". In compact mode, the layout that leaving it brings back. Without a header, the one loaded,
     // or none.
     std::string SaveLayout() const;
@@ -41,6 +44,7 @@ private:
     void FitCaptionToView();
     bool FillerFollows(int position) const;
     void FillViewWithFiller();
+    int DefaultWidth(PlanColumn column, int width) const;
     std::string LayoutOnShow() const;
     void ApplyLayout(std::string_view document);
 
@@ -50,6 +54,8 @@ private:
     // What the caption column has before it fits the view.
     int captionWidth_ = 0;
     TColumnSet withheld_;
+    // What each column got from the defaults, in the language of its caption then.
+    std::array<int, PlanColumnCount> defaultWidths_{};
     // The full layout while the compact one is on show.
     std::string fullLayout_;
     // A plan without a header gives the learner nothing to change the columns with, and hides the columns that it

@@ -171,6 +171,7 @@ void TSagiPlanForm::UpdateTexts()
     modeButton_->setIcon(
         ImageModule().ToolImageList14.Icon(CompactView ? ToolImage::FullView : ToolImage::CompactView));
     modeButton_->setToolTip(GetAppText(CompactView ? AppHintToComplete : AppHintToCompact));
+    tree_->Header().FollowCaptions();
     tree_->Header().viewport()->update();
     filter_->Invalidate();
 }

@@ -382,11 +382,13 @@ TEST_F(PlanWindow, TheColumnAtTheRightEdgeIsNotCut)
     Open();
     TPlanHeader& header = Tree().Header();
     const int caption = int(PlanColumn::Caption);
-    const int defaultWidth = header.sectionSize(caption);
     const auto setViewWidth = [&](int width) {
         form->resize(form->width() + width - header.viewport()->width(), form->height());
         ASSERT_TRUE(WaitFor([&] { return header.viewport()->width() == width; }));
     };
+    // With every column in view.
+    setViewWidth(header.length() + 100);
+    const int defaultWidth = header.sectionSize(caption);
     const auto cutColumn = [&] {
         for (int section = 0; section < header.count(); ++section) {
             const int left = header.sectionViewportPosition(section), width = header.viewport()->width();
@@ -418,6 +420,27 @@ TEST_F(PlanWindow, TheColumnAtTheRightEdgeIsNotCut)
     header.resizeSection(caption, 120);
     setViewWidth(edge - 6);
     EXPECT_EQ(header.sectionSize(caption), 120);
+}
+
+// The layout's widths suit short captions. This course's captions are their identifiers, longer than any, as "Datum"
+// is for the date column's 40 pixels.
+TEST_F(PlanWindow, EveryColumnShowsItsCaptionWhole)
+{
+    using enum PlanColumn;
+    constexpr int Margins = 6;
+    FrameState().WordFolderPresent = true;
+    for (const bool faceLift : {true, false}) {
+        Settings().FaceLiftStyle = faceLift;
+        Open();
+        const TPlanHeader& header = Tree().Header();
+        const TFont font = GetFont(FontId::PlanHeader);
+        for (const PlanColumn column :
+             {Caption, Content, Pronunciation, Dictation, Date, Time, Type, Options, Category, Level, Bookmark}) {
+            ASSERT_FALSE(header.isSectionHidden(int(column))) << int(column);
+            EXPECT_GE(header.sectionSize(int(column)) - Margins, font.TextWidth(ColumnCaption(column)))
+                << faceLift << " " << ColumnCaption(column).toStdString();
+        }
+    }
 }
 
 // The special style docks a plan without a header: the captions and all the result columns fit its width, and it
