@@ -118,6 +118,8 @@ public:
     void AddWordScore(int index, int percent) override;
     void FinishAttempt() override;
     bool IsAnimating() const { return animationTimer_.isActive() || pauseTimer_.isActive(); }
+    // A recognizer scores into the panel: it hooks itself in when it is given the panel, and out when it lets go.
+    bool HasRecognizer() const { return bool(IsSpeechUnderWay); }
 
     // -1 when there is none.
     int RealWordIndex(int n) const override;

@@ -61,9 +61,11 @@ void TSagiPanel::DrawGround(TCanvas& canvas)
     canvas.FillRect(ClientRect(), Color());
 }
 
+// The lines mark the room where the bars of a saying will stand. Without a recognizer no bar can come there, and lines
+// over an empty room would only look like a picture that failed to load.
 void TSagiPanel::DrawGuideLines(TCanvas& canvas)
 {
-    if (words_.Count() == 0)
+    if (words_.Count() == 0 || !HasRecognizer())
         return;
     const int top = std::max(textMargins_.Top, BarTopAt(InitialBarTop(BarScale()), 0));
     const TRect area{TextLeft(), top, width() - textMargins_.Right - rightMargin_, StackBase()};

@@ -313,6 +313,45 @@ TEST(SagiPanel, AWholeBarFitsTheShortPanelOfTheScreensInBothLayouts)
     }
 }
 
+// The lines mark the room where the bars of a saying will stand, and a recognizer is what brings the bars. Where the
+// panel has none, as where no microphone was found, it shows the word and its speaker on its plain ground. In both
+// layouts, in the tall panel and in the screens' short one.
+TEST(SagiPanel, DrawsTheRoomForBarsOnlyWhereARecognizerScores)
+{
+    for (const Layout layout : {Layout::Classic, Layout::FaceLift}) {
+        for (const bool shortPanel : {false, true}) {
+            TPanelFixture fixture(layout, "lift");
+            TSagiPanel& panel = fixture.Panel;
+            if (shortPanel)
+                fixture.UseScreensPanel();
+            const std::string where = std::to_string(int(layout)) + (shortPanel ? " short" : " tall");
+            const TColor line = GetSchemeColor(SchemeColor::GuideLine);
+            const auto lineRows = [&] {
+                panel.Invalidate();
+                panel.Update();
+                int rows = 0;
+                for (int y = 0; y < panel.TextTop(0); ++y)
+                    rows += panel.Canvas().Pixel(panel.WordRect(0).Left + 1, y) == line ? 1 : 0;
+                return rows;
+            };
+
+            EXPECT_EQ(lineRows(), 0) << where;
+            EXPECT_NE(panel.Canvas().Pixel(panel.SpeakerRect().Center().X, panel.SpeakerRect().Center().Y),
+                      panel.Color())
+                << where << ": the speaker still plays the word";
+            {
+                TRecognizer recognizer;
+                recognizer.SetPanel(&panel);
+                EXPECT_GT(lineRows(), 10) << where << ": before the first saying";
+                fixture.Attempt({{0, 40}});
+                EXPECT_GT(lineRows(), 5) << where << ": above the bar";
+                recognizer.SetPanel(nullptr);
+            }
+            EXPECT_EQ(lineRows(), 0) << where << ": once the recognizer has let go";
+        }
+    }
+}
+
 // What the bars show is what the checks for room count: a low bar and a higher one differ, a stack that leaves room
 // ends below the top, and the stack that fills the panel's height and finishes repeat mode reaches the top.
 TEST(SagiPanel, TheBarsShowTheHeightThatTheChecksCount)
