@@ -107,9 +107,10 @@ int SenoneCount(const std::string& definition)
 }
 
 // The decoder decodes what it is given as it comes, keeps silence, lets the recogniser weigh words and phones, and
-// writes no log. It scores each state from the 2 best Gaussians of its codebook. With 8, the phones' goodness
-// followed listeners more closely (unfitted on 2,500 learners, a sentence correlation of 0.664 against 0.643), but
-// "Vocaro, nine" was heard as "help", and a word said alone scored further apart by where it began.
+// writes no log. It scores each state from the 2 best Gaussians of its codebook. With 8, "Vocaro, nine" was heard as
+// "help". Hearing from 2 and scoring the phones heard from 8 on a decoder of their own, with the scoring refitted,
+// followed learners whom no fit saw no more closely (a sentence correlation of 0.665 against 0.664, a word correlation
+// of 0.436 against 0.435) and took a fifth more time.
 constexpr const char* SearchOptions[] = {
     "-cmn",      "live",      "-remove_silence", "no", "-pl_window",   "0",   "-compallsen", "no",  "-topn", "2",
     "-bestpath", "no",        "-fsgusefiller",   "no", "-allphone_ci", "yes", "-wip",        "1.0", "-pip",  "1.0",
