@@ -106,9 +106,9 @@ QString TBaseExerciseControl::WordAt(const QString& text, int offset) const
     return word;
 }
 
-void TBaseExerciseControl::PlayTrack(char16_t letter, bool play, std::optional<TPoint> icon)
+void TBaseExerciseControl::PlayTrack(char16_t letter, bool play, std::optional<TPoint> place)
 {
-    SendToForm(AppMessage::PlayTrack, TTrackRequest{letter, play, icon ? *icon + BoundsRect().TopLeft() : TPoint()});
+    SendToForm(AppMessage::PlayTrack, TTrackRequest{letter, play, place ? *place + BoundsRect().TopLeft() : TPoint()});
 }
 
 void TBaseExerciseControl::MarkOverflow(const TRect& content)

@@ -102,7 +102,7 @@ protected:
     void LookUp(const QString& word, const TRect& place);
     // The word of a tile's text that lies that far from the text's left edge.
     QString WordAt(const QString& text, int offset) const;
-    void PlayTrack(char16_t letter, bool play, std::optional<TPoint> icon = {});
+    void PlayTrack(char16_t letter, bool play, std::optional<TPoint> place = {});
     TRect RectOnScreen(const TRect& rect) const;
 
     std::optional<ProgramCursor> OwnCursor() const { return ownCursor_; }

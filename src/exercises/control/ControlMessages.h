@@ -11,7 +11,7 @@ struct TTrackRequest
     char16_t Letter = 0;
     // Otherwise the screen only remembers the track.
     bool Play = false;
-    // Of the icon that was clicked, in the form; 0 and 0 for a click on the text.
+    // Of the icon or the piece of text that was clicked, in the form; 0 and 0 when the control names no place.
     TPoint Position;
 };
 

@@ -81,7 +81,9 @@ void TVekControl::PressAfterSolving(TPoint point)
         currentItem_ = letter;
         SendToForm(AppMessage::StartSentence, SentenceOfTrack(letter));
     }
-    PlayTrack(TrackOfPlacedTile(letter), InputMode() == TInputMode::Listen);
+    // The player shows above the sentence's start, where it shows for a speaker icon.
+    const TAudioTrack& start = *std::ranges::find(layout_.AudioTracks, letter, &TAudioTrack::Code);
+    PlayTrack(TrackOfPlacedTile(letter), InputMode() == TInputMode::Listen, start.Rect.TopLeft());
 }
 
 // The text from the mark before up to the track's own, which is not that of a speaker icon.

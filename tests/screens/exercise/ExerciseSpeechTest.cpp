@@ -225,3 +225,29 @@ TEST_P(ExerciseSpeech, ASentenceTrainingPlaysItsTrackAndLeavesTextOperationsAlon
     Panel().FinishAttempt();
     EXPECT_EQ(Node().PronunciationResultSum, 90);
 }
+
+// After solving, a click on a sentence plays its track in a player just above the sentence's start, where a speaker
+// icon would have it, and inside the screen.
+TEST_P(ExerciseSpeech, AfterSolvingASentencePlaysInAPlayerAboveIt)
+{
+    const TSoundServer sound;
+    Settings().MicroPlayerVisible = true;
+    Open({Type::FillGap, "Hello there.~a\r\nAnd how {are} you today?~b", {}, "~a hello.wav\r\n~b hello.wav"},
+         "hello.wav", WavFile(Tone(440, 3000)));
+    TVekControl& control = Text();
+    control.SetInputMode(TInputMode::Listen);
+    const auto& regions = control.Layout().AudioTracks;
+    const auto second = std::ranges::find(regions, u'b', &TAudioTrack::Code);
+    const auto afterItsGap =
+        std::find_if(std::next(second), regions.end(), [](const TAudioTrack& region) { return region.Code == u'b'; });
+    ASSERT_NE(afterItsGap, regions.end());
+    QTest::mouseClick(&control, Qt::LeftButton, {}, ToQPoint(afterItsGap->Rect.Center()));
+
+    TMicroPlayer& player = *form->MicroPlayer;
+    ASSERT_TRUE(WaitFor([&] { return !player.ShowPlay(); })) << "the track plays";
+    EXPECT_TRUE(player.isVisible());
+    ASSERT_LT(second->Rect.Left, afterItsGap->Rect.Left);
+    const TPoint sentence = second->Rect.TopLeft() + FromQPoint(control.pos());
+    EXPECT_EQ(FromQRect(player.geometry()), TRect::Bounds(sentence.X - 7, sentence.Y - 21, 200, 19));
+    EXPECT_TRUE(form->rect().contains(player.geometry()));
+}
