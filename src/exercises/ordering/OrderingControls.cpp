@@ -250,8 +250,9 @@ void TOrderingControl::mousePressEvent(QMouseEvent* event)
 void TOrderingControl::PlayLineAt(int y)
 {
     const auto line = std::ranges::find_if(lines_, [&](const TLine& l) { return y >= l.Top && y < l.Bottom; });
+    // The player shows above the line, as it does above a speaker icon.
     if (line != lines_.end() && line->Key != NoKey)
-        PlayTrack(line->Key, OwnCursor() == ProgramCursor::Speaker);
+        PlayTrack(line->Key, OwnCursor() == ProgramCursor::Speaker, TPoint{0, line->Top});
 }
 
 void TOrderingControl::LookUpAt(TPoint point)

@@ -164,10 +164,11 @@ void TExerciseStage::TRecordingForm::HandleMessage(TMessage& message)
         Requests << request->second + message.Data<QString>();
     else if (message.Is(LookUpWordAt))
         Requests << "look up " + message.Data<TDictLookUp>().Word;
-    else if (message.Is(PlayTrack))
-        Requests << (message.Data<TTrackRequest>().Play ? "play " : "choose ") +
-                        QString(QChar(message.Data<TTrackRequest>().Letter));
-    else if (message.Is(ShowErrorBubble))
+    else if (message.Is(PlayTrack)) {
+        const auto& track = message.Data<TTrackRequest>();
+        Requests << (track.Play ? "play " : "choose ") + QString(QChar(track.Letter));
+        TrackPlace = track.Position;
+    } else if (message.Is(ShowErrorBubble))
         Requests << "explain " + message.Data<TErrorBubble>().Text.GetText(LANG_ENGLISH).trimmed();
     else if (message.Is(HideErrorBubble))
         Requests << "hide";

@@ -45,6 +45,8 @@ protected:
     int FloatingTiles() const;
     // Since the last call, as "track a", "look up word" and so on.
     QStringList Requests() { return std::exchange(form_.Requests, {}); }
+    // Where the last track asked for would show its player, in the form.
+    TPoint TrackPlace() const { return form_.TrackPlace; }
 
     TPlanCourse Course{1, 1};
 
@@ -53,6 +55,7 @@ private:
     {
     public:
         QStringList Requests;
+        TPoint TrackPlace;
 
     protected:
         void HandleMessage(TMessage& message) override;

@@ -108,6 +108,21 @@ TEST_F(Ordering, RowsAreHeardAndWordsLookedUp)
     EXPECT_THAT(Requests(), ElementsAre("play a", "look up morning", "look up Listen", "play b", "play c"));
 }
 
+// The screen shows the player just above the place a control names, so a row heard after solving names its own.
+TEST_F(Ordering, ARowHeardAfterSolvingNamesWhereItIs)
+{
+    auto& control = Add<TScrambledArray>();
+    control.LoadData({"Listen", "\\S", "good_morning~b", "\\S"});
+    control.SetInputMode(TInputMode::Listen);
+    const TRect tile = control.Scrambled().front().TileRect(0);
+    Click(tile.Center());
+    ASSERT_THAT(Requests(), ElementsAre("play b"));
+    const TPoint row = TrackPlace() - control.BoundsRect().TopLeft();
+    EXPECT_EQ(row.X, 0);
+    EXPECT_LE(row.Y, tile.Top);
+    EXPECT_GT(row.Y, tile.Top - TScrambledWords::RowPitch);
+}
+
 TEST_F(Ordering, AWordAfterATildeNamesTheTrackAndASectionMarkInATextLineShowsNothing)
 {
     auto& control = Add<TScrambledArray>();
