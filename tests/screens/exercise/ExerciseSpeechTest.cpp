@@ -13,7 +13,10 @@
 #include "support/sound/SoundServer.h"
 #include "widgets/MicroPlayer.h"
 
+#include <QCoreApplication>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -195,6 +198,49 @@ TEST_P(ExerciseSpeech, MovesToTheNextMicrophoneOnceAWordIsSaidWellOrThreeTimes)
     Pronounce(80);
     EXPECT_EQ(text.Layout().Micros.at(1).BestScore, 80);
     EXPECT_EQ(Node().PronunciationResultSum, (79 + 80) / 2);
+}
+
+// Without a microphone nothing is heard, but the word clicked, Tab and the commands for the next and the previous word
+// still decide the position and what the panel shows. "Previous" from no position arms the first and steps back from
+// it.
+TEST_P(ExerciseSpeech, AClickedWordTakesTheMicrophoneWithOrWithoutARecognizer)
+{
+    for (const bool listens : {true, false}) {
+        SCOPED_TRACE(listens ? "with a recognizer" : "without a recognizer");
+        stage.HasRecognizer = listens;
+        Open({Type::SpeechRecognition, "\\$key\t\\$bed\t\\$lift"});
+        TVekControl& text = Text();
+        ASSERT_EQ(text.Layout().Micros.size(), 3U);
+        const auto armed = [&] {
+            const int micro = text.ActiveMicro();
+            return micro < 0 ? QString() : text.Layout().Micros.at(micro).Word;
+        };
+        const auto click = [&](int micro) {
+            QTest::mouseClick(&text, Qt::LeftButton, {}, ToQPoint(text.Layout().Micros.at(micro).WordRect.Center()));
+            QCoreApplication::processEvents();
+        };
+        const struct
+        {
+            std::function<void()> step;
+            QString word;
+        } cases[] = {
+            {[&] { form->HandleCommand(Command::PreviousSentence); }, "lift"},
+            {[&] { click(0); }, "key"},
+            {[&] { click(1); }, "bed"},
+            {[&] { click(0); }, "key"},
+            {[&] { click(2); }, "lift"},
+            {[&] { QTest::keyClick(&text, Qt::Key_Tab); }, "key"},
+            {[&] { QTest::keyClick(&text, Qt::Key_Tab, Qt::ShiftModifier); }, "lift"},
+            {[&] { form->HandleCommand(Command::NextSentence); }, "key"},
+            {[&] { click(1); }, "bed"},
+        };
+        for (const auto& [step, word] : cases) {
+            step();
+            EXPECT_EQ(armed().toStdString(), word.toStdString());
+            EXPECT_TRUE(WaitFor([&] { return Panel().Text() == word; }, 2000))
+                << word.toStdString() << ": " << Panel().Text().toStdString();
+        }
+    }
 }
 
 // A sentence training's control is no text: what the voice does to a text's items passes it by, while its panel's
