@@ -1,4 +1,7 @@
+#include "coursedata/container/Bag.h"
 #include "frame/dialogs/InfoDialog.h"
+#include "support/containers/ContainerWriter.h"
+#include "support/http/HttpServer.h"
 #include "support/plan/PlanCourse.h"
 
 #include <gmock/gmock.h>
@@ -87,4 +90,19 @@ TEST(InfoDialog, NamesTheOpenContainersAndTheSystem)
                 testing::MatchesRegex(".*Linux \\(Version [0-9]+\\.[0-9]+ Build [0-9]+\\)"));
     // After the processor and the memory, also where the tests run under the C locale.
     EXPECT_NE(lines[gap + 4], "C");
+}
+
+// Support reads the window off the learner's screen; the container is still fetched with its login.
+TEST(InfoDialog, ListsARemoteContainerWithoutItsLogin)
+{
+    TPlanCourse course;
+    THttpServer server(ServeFiles({{"a.bag", TContainerWriter().Add("A.WAV", "wave").Bytes()}}));
+    course.Open(server.Url("/a.bag").replace("http://", "http://anna:geheim@"));
+    ASSERT_EQ(course.ReadItem("a.wav"), "wave");
+    EXPECT_EQ(server.TakeRequests().front().Header("authorization"), "Basic YW5uYTpnZWhlaW0=");
+
+    const QStringList lines = InformationLines();
+    EXPECT_TRUE(lines.contains(server.Url("/a.bag").replace("http://", "http://***@")))
+        << lines.join(u'\n').toStdString();
+    EXPECT_FALSE(lines.join(u'\n').contains("heim"));
 }

@@ -179,8 +179,9 @@ QStringList InformationLines()
     QStringList lines{CourseLine(project.GetSeries(), project.GetTitle(), project.GetVersion()),
                       Format("Software %s", GetAppFileVersion()),
                       RunOptions().CourseExecutable.isEmpty() ? "Original" : "Fixup", "Baggage"};
+    // Support reads these lines off the learner's screen: an address opened with a login shows none of it.
     for (const QString& location : Baggage().Locations())
-        lines << (location.isEmpty() ? QString::fromUtf8("\xc2\xabunnamed\xc2\xbb") : location);
+        lines << (location.isEmpty() ? QString::fromUtf8("\xc2\xabunnamed\xc2\xbb") : WithoutUserInfo(location));
     lines << QString() << SystemLine() << ProcessorLine() << MemoryLine()
           << LanguageName(QLocale::system(), ConfiguredLocales());
     if (IsAdministrator())

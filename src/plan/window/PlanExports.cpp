@@ -2,6 +2,7 @@
 // folder does the work.
 #include "plan/window/SagiPlanForm.h"
 
+#include "base/DebugIF.h"
 #include "base/Folders.h"
 #include "base/program/AppTexts.h"
 #include "base/program/CourseSettings.h"
@@ -187,7 +188,8 @@ void TSagiPlanForm::ExportAudio(bool trainerMode)
     if (folder.isEmpty())
         return;
     if (!IsFolderWritable(folder))
-        return ShowExportError(Format("Access denied. (Add %s to trusted sites!)", RunOptions().PortalHost));
+        return ShowExportError(
+            Format("Access denied. (Add %s to trusted sites!)", WithoutUserInfo(RunOptions().PortalHost)));
     ProcessMessages();
     RunExport([&](TAudioExport& exporter) { exporter.ExportAudio(folder, SelectedNodes(), trainerMode); });
 }

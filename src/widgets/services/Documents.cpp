@@ -1,6 +1,7 @@
 #include "widgets/services/Documents.h"
 
 #include "base/CommandLine.h"
+#include "base/DebugIF.h"
 #include "base/program/RunOptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/MessageBox.h"
@@ -11,13 +12,23 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
 
+// The learner sees the name, so an address shows no login.
 void ReportRefusal(const QString& name)
 {
-    ShowError(Format("%s cannot be opened!", name));
+    ShowError(Format("%s cannot be opened!", WithoutUserInfo(name)));
+}
+
+// Such as "sftp://host/notes.pdf", which names no file of the course: read as a name, it would look in a folder
+// "sftp:".
+bool IsAddress(const QString& name)
+{
+    static const QRegularExpression scheme(R"(^[a-z][a-z0-9+.-]*://)", QRegularExpression::CaseInsensitiveOption);
+    return scheme.match(name).hasMatch();
 }
 
 bool IsWebAddress(const QUrl& url)
@@ -57,6 +68,8 @@ void OpenDocument(const QString& fileName)
 {
     if (IsWebAddress(QUrl(fileName))) {
         OpenOnDesktop(QUrl(fileName));
+    } else if (IsAddress(fileName)) {
+        ReportRefusal(fileName);
     } else if (SameText(ExtractFileExt(fileName), ".EXE")) {
         if (!StartCourseProgram(fileName))
             ReportRefusal(fileName);
@@ -74,7 +87,8 @@ void OpenDocument(const QString& fileName)
 
 QString BuildLinkPage(const QString& url)
 {
-    return Format("<html><body><a href=\"%0:s\">%0:s</a></body></html>", url.toHtmlEscaped());
+    return Format("<html><body><a href=\"%s\">%s</a></body></html>", url.toHtmlEscaped(),
+                  WithoutUserInfo(url).toHtmlEscaped());
 }
 
 bool StartCourseProgram(const QString& fileName, const QStringList& arguments)

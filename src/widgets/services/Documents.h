@@ -15,11 +15,12 @@ QString CourseFolder();
 std::optional<QString> ConfineToCourseFolder(const QString& fileName);
 
 // A document goes to the desktop's opener; an ".EXE" is started. Either must lie inside the course's folder, where a
-// relative name counts from; a document of an absolute name may also lie beside the program. Says so in a message box
-// when it refuses.
+// relative name counts from; a document of an absolute name may also lie beside the program. Web and mail addresses
+// go to the desktop, those of other schemes are refused. Says so in a message box when it refuses, without the login
+// of an address.
 void OpenDocument(const QString& fileName);
 
-// The page that shows an address of a course not yet published, as a link.
+// The page that shows an address of a course not yet published, as a link. The link's text leaves out its login.
 QString BuildLinkPage(const QString& url);
 
 // False for a program that is missing, lies outside the course's folder or does not start.

@@ -3,6 +3,7 @@
 #include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
 #include "base/program/LearnerOptions.h"
+#include "base/program/RunOptions.h"
 #include "base/style/ColorSchemes.h"
 #include "base/style/FontDefs.h"
 #include "coursedata/course/ExIF.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +31,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
 using testing::ElementsAre;
@@ -734,4 +737,22 @@ TEST_F(PlanWindow, AnInternetEntryOpensItsAddress)
     }
     EXPECT_EQ(captions, (QStringList{"Portal", "Shop"}));
     EXPECT_EQ(frame.Documents, (QStringList{"https://portal.example/start?", "https://shop.example/"}));
+}
+
+// The portal's address may come with a login, which the learner is not to see.
+TEST_F(PlanWindow, AnAudioExportToAFolderThatCannotBeWrittenNamesThePortalWithoutItsLogin)
+{
+    RunOptions().PortalHost = "https://anna:geheim@portal.example/";
+    Open();
+    // Not even root may write there.
+    QTimer chooser;
+    chooser.callOnTimeout([&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            dialog->setDirectory("/proc");
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+    chooser.start(10);
+    form->Menus().Execute(PlanCommand::AudioExport);
+    EXPECT_EQ(course.Boxes.Texts, QStringList("Access denied. (Add https://***@portal.example/ to trusted sites!)"));
 }

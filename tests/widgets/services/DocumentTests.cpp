@@ -34,6 +34,29 @@ TEST(OpenDocument, StartsOnlyProgramsAndOpensOnlyDocumentsOfTheCourse)
     EXPECT_FALSE(IsProgramOrLauncher(disk.Write("guide.pdf", "%PDF-1.4")));
 }
 
+// An address of a scheme that the desktop is not given names no file of the course, and its login stays unseen.
+TEST(OpenDocument, RefusesAnAddressOfAnotherSchemeWithoutShowingItsLogin)
+{
+    TMessageBoxLog boxes;
+    const TTempFolder disk;
+    RunOptions().CourseExecutable = disk.Write("course/Course.exe", "");
+    const struct
+    {
+        QString Name, Shown;
+    } cases[] = {
+        {"sftp://anna:Ge@heim@host/notes.pdf", "sftp://***@host/notes.pdf"},
+        {"SMB://anna@host/tools/setup.exe", "SMB://***@host/tools/setup.exe"},
+        {"webdav://host/notes.pdf", "webdav://host/notes.pdf"},
+        // A name of the course keeps the path that was looked for.
+        {"missing.pdf", disk.Path("course/missing.pdf")},
+    };
+    for (const auto& [name, shown] : cases) {
+        OpenDocument(name);
+        ASSERT_FALSE(boxes.Texts.isEmpty()) << name.toStdString();
+        EXPECT_EQ(boxes.Texts.takeLast(), shown + " cannot be opened!");
+    }
+}
+
 TEST(RunSetup, StartsTheCoursesSetUpOrSaysItIsNotAvailable)
 {
     const TMessageBoxLog boxes;
@@ -53,6 +76,10 @@ TEST(RunSetup, StartsTheCoursesSetUpOrSaysItIsNotAvailable)
 TEST(ShowURL, EscapesTheAddressInItsLinkPage)
 {
     EXPECT_EQ(BuildLinkPage("a\"<b"), "<html><body><a href=\"a&quot;&lt;b\">a&quot;&lt;b</a></body></html>");
+    // The link keeps the login that it needs; its text does not show it.
+    EXPECT_EQ(BuildLinkPage("http://anna:Ge<heim@host/a?b=1&c"),
+              "<html><body><a "
+              "href=\"http://anna:Ge&lt;heim@host/a?b=1&amp;c\">http://***@host/a?b=1&amp;c</a></body></html>");
 }
 
 TEST(HelpPath, PrefersTheTranslationLanguage)
