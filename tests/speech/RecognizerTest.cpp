@@ -1,5 +1,6 @@
 #include "SpeechCourse.h"
 
+#include "base/DebugIF.h"
 #include "base/program/CourseSettings.h"
 #include "media/players/Players.h"
 #include "media/players/SndPlay.h"
@@ -16,6 +17,9 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
 
 namespace {
 
@@ -252,7 +256,35 @@ TEST_F(RecognizerTest, AnotherPhraseAfterTheActivatorIsRejectedAndRunsNoCommand)
 // two accents. Each saying waits for the first command status it brings.
 namespace {
 
-class SampleActivatorTest : public RecognizerTest
+// The words of the recognizer's last final result with their scores, as its check points trace them: what a saying
+// was heard as, where a phrase is taken or a command missed. Set before the recognizer's threads start, and cleared
+// after they end.
+class TPathTrace
+{
+public:
+    TPathTrace() { CheckPointProc = &Take; }
+    ~TPathTrace() { CheckPointProc = nullptr; }
+    static std::string Last()
+    {
+        const std::lock_guard lock(lock_);
+        return last_;
+    }
+
+private:
+    static void Take(std::string_view text)
+    {
+        constexpr std::string_view Path = "RecCallBack:";
+        if (!text.starts_with(Path))
+            return;
+        const std::lock_guard lock(lock_);
+        last_ = text.substr(Path.size());
+    }
+
+    static inline std::mutex lock_;
+    static inline std::string last_;
+};
+
+class SampleActivatorTest : private TPathTrace, public RecognizerTest
 {
 protected:
     SampleActivatorTest()
@@ -262,7 +294,12 @@ protected:
             recognizer.AddCommand(commands[i], {}, FirstTag + i);
         recognizer.CommandsChanged();
         recognizer.ClearExpectedText();
-        recognizer.OnCommandStatus = [this](int tag, CommandStatus status) { statuses.emplace_back(tag, status); };
+        recognizer.OnCommandStatus = [this](int tag, CommandStatus status) {
+            // The status follows the trace of the result that it was judged on.
+            if (statuses.empty())
+                path = Last();
+            statuses.emplace_back(tag, status);
+        };
         recognizer.OnCommand = [this](int tag) { fired.push_back(tag); };
         recognizer.Start(true);
     }
@@ -272,6 +309,7 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return Listens(); }));
         statuses.clear();
         fired.clear();
+        path.clear();
         server.SpeakFile(wav);
         EXPECT_TRUE(WaitFor([&] { return !statuses.empty(); }, 20'000)) << wav.toStdString();
         return statuses.empty() ? std::pair{0, CommandStatus::NothingEvaluated} : statuses.front();
@@ -293,6 +331,8 @@ protected:
     const QStringList voices = {"en-us+f2", "en-us+m3", "en-gb-x-rp+f3", "en-gb-x-rp+m1"};
     std::vector<std::pair<int, CommandStatus>> statuses;
     std::vector<int> fired;
+    // What the saying was heard as.
+    std::string path;
 };
 
 } // namespace
@@ -308,8 +348,8 @@ TEST_F(SampleActivatorTest, StartsItsCommands)
             const bool right = Ran(FirstTag + i, status, tag);
             accepted += right ? 1 : 0;
             acceptedOfFirstVoice += right && voice == voices[0] ? 1 : 0;
-            std::printf("%s \"Vocaro, %s\": status %d, tag %d\n", qPrintable(voice), qPrintable(commands[i]),
-                        int(status), tag);
+            std::printf("%s \"Vocaro, %s\": status %d, tag %d, heard%s\n", qPrintable(voice), qPrintable(commands[i]),
+                        int(status), tag, path.c_str());
         }
     }
     std::printf("activator: %d of %d commands accepted\n", accepted, tries);
@@ -338,8 +378,8 @@ TEST_F(SampleActivatorTest, StartsACommandSaidAfterSomethingElse)
             const auto [heard, status] = SayFile(afterACough ? AfterACough(spoken) : spoken);
             ++tries;
             accepted += Ran(tag, status, heard) ? 1 : 0;
-            std::printf("%s \"%s%s\": status %d, tag %d\n", qPrintable(voice), afterACough ? "(a cough) " : "", said,
-                        int(status), heard);
+            std::printf("%s \"%s%s\": status %d, tag %d, heard%s\n", qPrintable(voice), afterACough ? "(a cough) " : "",
+                        said, int(status), heard, path.c_str());
         }
     }
     std::printf("activator: %d of %d after something else accepted\n", accepted, tries);
@@ -356,7 +396,8 @@ TEST_F(SampleActivatorTest, StartsNoOtherPhrase)
             const auto [tag, status] = Say(other, voice);
             ++falseOnes;
             taken += status == CommandStatus::CommandAccepted || !fired.empty() ? 1 : 0;
-            std::printf("%s \"%s\": status %d, tag %d\n", qPrintable(voice), other, int(status), tag);
+            std::printf("%s \"%s\": status %d, tag %d, heard%s\n", qPrintable(voice), other, int(status), tag,
+                        path.c_str());
         }
     }
     std::printf("activator: %d of %d other phrases taken\n", taken, falseOnes);
