@@ -20,6 +20,7 @@
 #include "packer/ProfileTemplate.h"
 #include "platform/core/Files.h"
 #include "platform/core/Format.h"
+#include "platform/core/StringList.h"
 #include "platform/core/Text.h"
 #include "platform/core/Zip.h"
 #include "support/common/Folders.h"
@@ -243,6 +244,32 @@ TEST_P(SampleCourse, EveryDialogueLoadsWithItsTextsAndMedia)
         }
     });
     EXPECT_GT(dialogues, 0);
+}
+
+// Held Alt or Translate shows a dialogue's choices in German, where each must still read apart from the others.
+TEST_P(SampleCourse, EveryChoiceOfADialogueReadsApartInEachLanguage)
+{
+    int choices = 0;
+    ForEachNode([&](const TUnitList& node) {
+        if (node.Tag != "dialog")
+            return;
+        DialogInterface().SelectDialog(node.GetID(), false);
+        for (const TTrack& track : DialogInterface().Current().Tracks) {
+            if (track.WrongAlternatives.empty())
+                continue;
+            std::vector<int> ids{track.TextID};
+            for (const QString& line : SplitLines(AnsiToWide(track.WrongAlternatives)))
+                ids.push_back(line.section(u'|', 0, 0).toInt());
+            choices += int(ids.size());
+            for (const TLanguage language : Languages) {
+                std::set<QString> texts;
+                for (const int id : ids)
+                    EXPECT_TRUE(texts.insert(TextpoolInterface().GetText(id, language)).second)
+                        << TextpoolInterface().GetText(id, language).toStdString();
+            }
+        }
+    });
+    EXPECT_GT(choices, 0);
 }
 
 TEST_P(SampleCourse, EveryConversationHasItsVideosAndLoopMarkers)
