@@ -1,5 +1,6 @@
 // The packed sample course, read back in both layouts through the interfaces that the Player uses.
 #include "answers/ExerciseData.h"
+#include "base/program/AppTexts.h"
 #include "base/program/CourseSettings.h"
 #include "coursedata/container/Bag.h"
 #include "coursedata/course/AppIF.h"
@@ -206,6 +207,52 @@ TEST_P(SampleCourse, GivesTopicsSideBySidePicturesOfTheirOwn)
         pictures.insert(Baggage().ReadItem(name));
     }
     EXPECT_EQ(int(pictures.size()), most) << nameTemplate.toStdString();
+}
+
+// The IDs of the course settings that name an instruction.
+std::vector<int> InstructionSettings()
+{
+    std::vector<int> ids;
+    [[maybe_unused]] const TCourseSettings& s = Settings();
+    const auto add = [&](std::string_view name, const auto& value) {
+        if constexpr (std::is_integral_v<std::decay_t<decltype(value)>>)
+            if (name.starts_with("Instruction") && value != 0)
+                ids.push_back(int(value));
+    };
+#define SETTING(name, type, value, who) add(#name, s.name);
+#include "base/program/CourseSettingRows.inc"
+#undef SETTING
+    return ids;
+}
+
+// An instruction stands in the language being learnt while the Player's captions beside it may be in the learner's
+// language, or the other way round: a caption that it quoted would read apart from the one on the screen.
+TEST_P(SampleCourse, NoInstructionQuotesACaptionOfThePlayer)
+{
+    std::set<QString> captions;
+    for (const TAppTextEntry& entry : AppTextEntries())
+        for (const TLanguage language : Languages)
+            captions.insert(TextpoolInterface().GetText(entry.ID, language).trimmed());
+    std::vector<int> instructions = InstructionSettings();
+    ForEachNode([&](const TUnitList& node) {
+        if (node.Properties.Contains("Instruction"))
+            instructions.push_back(std::stoi(node.Properties.ReadValue("Instruction")));
+        if (node.Tag == "exercise") {
+            ExerciseInterface().SelectExercise(node.GetID());
+            instructions.push_back(ExerciseInterface().Current().InstructionID);
+        }
+    });
+    const QRegularExpression quoted(QStringLiteral("[“„]([^”“]+)[”“]"));
+    int quotes = 0;
+    for (const int id : instructions)
+        for (const TLanguage language : Languages) {
+            const QString text = TextpoolInterface().GetText(id, language);
+            for (const auto& quote : quoted.globalMatch(text)) {
+                ++quotes;
+                EXPECT_FALSE(captions.contains(quote.captured(1).trimmed())) << text.toStdString();
+            }
+        }
+    EXPECT_GT(quotes, 0) << "the instructions quote what the learner types or says, such as “be”";
 }
 
 TEST_P(SampleCourse, EveryExerciseLoadsWithItsAnswersTextsAndMedia)
