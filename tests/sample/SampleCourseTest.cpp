@@ -110,6 +110,19 @@ void ForEachNode(const std::function<void(const TUnitList&)>& check)
     });
 }
 
+// The sections that carry the mark, each left empty for the plan to fill.
+int EmptySectionsMarked(const char* mark)
+{
+    int sections = 0;
+    ForEachNode([&](const TUnitList& unit) {
+        if (unit.Properties.ReadValue(mark) == "True") {
+            ++sections;
+            EXPECT_TRUE(unit.Children.empty());
+        }
+    });
+    return sections;
+}
+
 class SampleCourse : public testing::TestWithParam<std::string>
 {
 protected:
@@ -175,14 +188,7 @@ TEST_P(SampleCourse, KeepsWhatIsOnlySaidOutOfItsQuickChecks)
 // from the answer has a caption.
 TEST_P(SampleCourse, PlansACourseWithCaptionsInBothLanguages)
 {
-    int sections = 0;
-    ForEachNode([&](const TUnitList& unit) {
-        if (unit.Properties.ReadValue("MyCurriculums") == "True") {
-            ++sections;
-            EXPECT_TRUE(unit.Children.empty());
-        }
-    });
-    EXPECT_EQ(sections, 1);
+    EXPECT_EQ(EmptySectionsMarked("MyCurriculums"), 1);
     const TCourseSettings& s = Settings();
     for (const int id : {s.MyCourseOfStudyCaptionID, s.LearningGoalCaptionID, s.EvaluationCaptionID,
                          s.CourseOfStudyCaptionID, s.StepCaptionID, s.InstructionMyCourseOfStudy,
@@ -190,6 +196,22 @@ TEST_P(SampleCourse, PlansACourseWithCaptionsInBothLanguages)
         ASSERT_NE(id, 0);
         ExpectText(id);
     }
+}
+
+// The exam trainer is the one that the plan puts into its section, inside an exam training: only there does deleting
+// an exam built from it set the trainer free again, and the texts and pictures of both come from the settings.
+TEST_P(SampleCourse, LeavesItsExamTrainerToThePlan)
+{
+    ForEachNode([](const TUnitList& unit) { EXPECT_NE(unit.Tag, "trainer"); });
+    EXPECT_EQ(EmptySectionsMarked("MyExamTrainer"), 1);
+    const TCourseSettings& s = Settings();
+    for (const int id : {s.MyExamTrainingCaptionID, s.MyExamTrainingSettingCaptionID, s.InstructionMyExamTraining,
+                         s.InstructionMyExamTrainingSetting}) {
+        ASSERT_NE(id, 0);
+        ExpectText(id);
+    }
+    for (const QString& picture : {s.PictMyExamTraining, s.PictMyExamTrainingSetting})
+        ExpectItem(picture);
 }
 
 // The folders that the plan makes itself, such as the grammar and the word topics, have no picture of their own: the
