@@ -116,6 +116,17 @@ TCategoryResult ProgressOf(const TNodeProxy3& word)
     return {word.ContentResultSum, 1, word.ContentAvailableCount};
 }
 
+bool HasAnyResult(const TNodeProxy3& word)
+{
+    return word.ContentAvailableCount || word.DictationAvailableCount || word.PronunciationAvailableCount;
+}
+
+void TakeResults(TNodeProxy3& word, const TNodeProxy3& source)
+{
+    word.AssignResults(source);
+    word.Date = source.Date;
+}
+
 void CountWord(TNodeProxy3& word)
 {
     const TDictionaryInfo* entry = DictionaryInterface().FindBrowseRecord(word.ID);
@@ -192,14 +203,40 @@ bool TSagiPlan::AddWordToSection(int wordID, TPlanNode& section)
     return true;
 }
 
-TPlanNode& TSagiPlan::RegisterGlobalWord(int wordID, const QString& caption)
+// A card that names another word takes its results along, and leaves the lists that hold the old word without a
+// node in the global dictionary. When the word comes back, its node takes the latest results those lists still show,
+// not those of the renamed nodes, which were another word's. Plans that an earlier version saved may hold that node
+// without them.
+TPlanNode& TSagiPlan::RegisterGlobalWord(int wordID, const QString& caption, const TNodeList& renamed)
 {
     TPlanNode* master = FindChildByID(GlobalDictionary(), wordID);
-    if (!master)
-        master = &InsertRecorded(*GlobalDictionary(), MakeWord(wordID, caption, false));
+    const TPlanNode* shown = master && HasAnyResult(master->Proxy) ? nullptr : LatestResultsShown(wordID, renamed);
+    if (!master) {
+        TNodeProxy3 word = MakeWord(wordID, caption, false);
+        if (shown)
+            TakeResults(word, shown->Proxy);
+        master = &InsertRecorded(*GlobalDictionary(), std::move(word));
+    } else if (shown) {
+        TakeResults(master->Proxy, shown->Proxy);
+        dictionaryProgressRevision_ = 0;
+        RecordProperties(*master);
+    }
     master->Proxy.CaptionText = caption;
     CountWord(master->Proxy);
+    if (shown)
+        ShareWordResults(*master);
     return *master;
+}
+
+const TPlanNode* TSagiPlan::LatestResultsShown(int wordID, const TNodeList& renamed) const
+{
+    const TPlanNode* latest = nullptr;
+    for (const TPlanNode* node : FindNodesByID(wordID)) {
+        if (node->Kind() == inWord && HasAnyResult(node->Proxy) && std::ranges::find(renamed, node) == renamed.end() &&
+            (!latest || node->Proxy.Date > latest->Proxy.Date))
+            latest = node;
+    }
+    return latest;
 }
 
 void TSagiPlan::ReviewSelectedWords()
@@ -265,6 +302,7 @@ void TSagiPlan::UpdateWordNode(int parentID, int id, int newID, WordChange chang
         }
         return RefillIndexCardBox(box);
     }
+    const bool renamed = (change == WordChange::NewEntry || change == WordChange::ExistingEntry) && newID != id;
     if (change == WordChange::NewEntry || change == WordChange::ExistingEntry) {
         for (TPlanNode* node : sameWord) {
             SetNodeID(*node, newID);
@@ -278,7 +316,7 @@ void TSagiPlan::UpdateWordNode(int parentID, int id, int newID, WordChange chang
     if (change != WordChange::None) {
         UpdateNodeCaption(word->Proxy);
         if (GlobalDictionary()) {
-            ShareWordResults(RegisterGlobalWord(word->ID(), word->Proxy.CaptionText));
+            ShareWordResults(RegisterGlobalWord(word->ID(), word->Proxy.CaptionText, renamed ? sameWord : TNodeList{}));
             ApplySortDescriptor(*GlobalDictionary());
         }
     }
@@ -307,15 +345,18 @@ void TSagiPlan::StoreWordResult(int parentID, int id, int score, WordResultKind 
         ScheduleCardMove(*word, grade);
 }
 
-// Returns the nodes that took the results.
+// Returns the nodes that took the results; those whose results changed get a record.
 TNodeList TSagiPlan::ShareWordResults(const TPlanNode& master)
 {
     TNodeList copies = FindNodesByID(master.ID());
     std::erase_if(copies, [&](const TPlanNode* node) { return node == &master || node->Kind() != inWord; });
     for (TPlanNode* copy : copies) {
+        const bool changed = !copy->Proxy.HasResultsOf(master.Proxy) || copy->Proxy.Date != master.Proxy.Date;
         copy->Proxy.AssignResults(master.Proxy);
         copy->Proxy.Date = master.Proxy.Date;
         copy->Proxy.CaptionText = master.Proxy.CaptionText;
+        if (changed)
+            RecordProperties(*copy);
     }
     return copies;
 }
@@ -333,7 +374,6 @@ void TSagiPlan::CopyWordResults(int wordID)
     raiseDates(*master);
     for (TPlanNode* copy : ShareWordResults(*master)) {
         raiseDates(*copy);
-        RecordProperties(*copy);
         // A result cannot change the order of captions.
         if (copy->Parent()->Proxy.SortDescriptor != SortByCaption)
             ApplySortDescriptor(*copy->Parent());

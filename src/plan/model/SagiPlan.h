@@ -314,7 +314,8 @@ private:
     void AdaptToParent(TPlanNode& node);
 
     void AddToMyWords(const std::vector<int>& wordIDs, bool scrollToTop);
-    TPlanNode& RegisterGlobalWord(int wordID, const QString& caption);
+    TPlanNode& RegisterGlobalWord(int wordID, const QString& caption, const TNodeList& renamed = {});
+    const TPlanNode* LatestResultsShown(int wordID, const TNodeList& renamed) const;
     TNodeList ShareWordResults(const TPlanNode& master);
     void ScheduleCardMove(TPlanNode& card, WordGrade grade);
     void DrawNewCards(TPlanNode& box);

@@ -2,6 +2,8 @@
 
 #include "base/program/CourseSettings.h"
 
+#include <algorithm>
+
 namespace {
 
 int Average(int sum, int count)
@@ -15,6 +17,14 @@ int Percent(int sum, int count, int available, bool noResultAs101)
         return noResultAs101 ? 101 : -1;
     return sum / count;
 }
+
+using P = TNodeProxy3;
+constexpr int P::*ResultCounters[] = {&P::ContentResultCount,           &P::ContentResultSum,
+                                      &P::ContentCorrectionCount,       &P::ContentAvailableCount,
+                                      &P::PronunciationResultCount,     &P::PronunciationResultSum,
+                                      &P::PronunciationCorrectionCount, &P::PronunciationAvailableCount,
+                                      &P::DictationResultCount,         &P::DictationResultSum,
+                                      &P::DictationCorrectionCount,     &P::DictationAvailableCount};
 
 template <class Change>
 void ChangeCategoryResults(TNodeProxy3& node, Change change)
@@ -30,12 +40,14 @@ TNodeProxy3::TNodeProxy3(TSagiNodeType type, int id) : States(DefaultNodeStates)
 
 void TNodeProxy3::AssignResults(const TNodeProxy3& source)
 {
-    using P = TNodeProxy3;
-    for (int P::*counter : {&P::ContentResultCount, &P::ContentResultSum, &P::ContentCorrectionCount,
-                            &P::ContentAvailableCount, &P::PronunciationResultCount, &P::PronunciationResultSum,
-                            &P::PronunciationCorrectionCount, &P::PronunciationAvailableCount, &P::DictationResultCount,
-                            &P::DictationResultSum, &P::DictationCorrectionCount, &P::DictationAvailableCount})
+    for (int TNodeProxy3::*counter : ResultCounters)
         this->*counter = source.*counter;
+}
+
+bool TNodeProxy3::HasResultsOf(const TNodeProxy3& source) const
+{
+    return std::ranges::all_of(ResultCounters,
+                               [&](int TNodeProxy3::*counter) { return this->*counter == source.*counter; });
 }
 
 bool TNodeProxy3::StopsResultPropagation() const

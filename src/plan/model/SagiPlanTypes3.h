@@ -94,6 +94,7 @@ struct TNodeProxy3 final : IResultNode
     // Takes the caption, ParentID and every published property that the source has set.
     void Assign(const TNodeProxy3& source);
     void AssignResults(const TNodeProxy3& source);
+    bool HasResultsOf(const TNodeProxy3& source) const;
 
     bool IsFolder() const
     {

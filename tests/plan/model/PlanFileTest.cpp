@@ -374,3 +374,62 @@ TEST_F(Plan, AWordThatACardRenamedOutlivesACrash)
         EXPECT_EQ(ids, expected);
     }
 }
+
+// A card that names another word takes its results along, and the lists that still hold the old word keep its
+// results. When the old word comes back, to the learner's list or on a card, it comes back with them.
+TEST_F(Plan, AWordThatComesBackKeepsTheResultsItsCopiesHeld)
+{
+    constexpr int MyWords = 51;
+    constexpr int Word = FirstWord + 4;
+    const auto renameMaster = [&] { plan.UpdateWordNode(54, Word, 900'010, WordChange::NewEntry); };
+    const struct
+    {
+        std::function<void()> Comeback;
+        int WordsWithResults; // the renamed node keeps its results
+    } cases[] = {
+        {[&] {
+             renameMaster();
+             plan.AddToMyWords(Word);
+             plan.UpdateWordNode(53, Word, Word, WordChange::SameEntry);
+         },
+         2},
+        {[&] {
+             renameMaster();
+             plan.SelectNode(50, MyWords);
+             plan.AddNewWord();
+             const int typed = Node(MyWords).Children().back()->ID();
+             plan.UpdateWordNode(MyWords, typed, Word, WordChange::NewEntry);
+         },
+         2},
+        // A plan saved after the word came back without its results.
+        {[&] {
+             plan.AddToMyWords(Word);
+             for (const int list : {MyWords, 54})
+                 TSagiPlan::ClearNodeResults(Required(plan.FindNode(list, Word))->Proxy);
+             SaveAndLoad();
+             host.SaveWholePlan();
+             ASSERT_EQ(plan.DictionaryProgress().AvailableCount, 0);
+             plan.UpdateWordNode(53, Word, Word, WordChange::SameEntry);
+         },
+         1},
+    };
+    for (const auto& [comeback, wordsWithResults] : cases) {
+        RunOptions().PlanDeltaFiles = true;
+        Settings().VT = true;
+        Build(WordFolders());
+        host.SaveWholePlan();
+        plan.StoreWordResult(53, Word, 100, WordResultKind::Content);
+        comeback();
+        EXPECT_EQ(plan.DictionaryProgress().AvailableCount, wordsWithResults);
+        plan.PropagateResults();
+
+        EXPECT_TRUE(OutlivesACrash(plan, host));
+        const TNodeList word = plan.FindNodesByID(Word);
+        ASSERT_EQ(word.size(), 3u);
+        for (const TPlanNode* node : word) {
+            SCOPED_TRACE(node->Key().ParentID);
+            EXPECT_EQ(node->Proxy.ContentResultSum, 100);
+            EXPECT_EQ(node->Proxy.ContentAvailableCount, 1);
+        }
+    }
+}
