@@ -35,20 +35,42 @@ QImage ScreenPart(const TTempFolder& folder, const QRect& part)
     return QImage(path);
 }
 
+// The application a start picture needs, made as the Player makes it.
+class TPlayerApplication
+{
+public:
+    TPlayerApplication() : application_(Prepared(argc_), argv_) {}
+
+private:
+    static int& Prepared(int& argc)
+    {
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        return argc;
+    }
+
+    int argc_ = 1;
+    char name_[7] = "Player";
+    char* argv_[2] = {name_, nullptr};
+    TApplication application_;
+};
+
+// A small course with its logo's pictures loaded.
+struct TCourseWithLogo
+{
+    TCourseWithLogo() { images.LoadLogoImages(); }
+
+    const TSmallCourse course;
+    TImageModule images;
+};
+
 } // namespace
 
 // While the course opens, the main thread paints nothing for long stretches: the logo keeps turning all the same.
 TEST(Splash, TheLogoTurnsWhileTheMainThreadIsBusy)
 {
     const TDesktop desktop;
-    int argc = 1;
-    char name[] = "Player";
-    char* argv[] = {name, nullptr};
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    const TApplication application(argc, argv);
-    const TSmallCourse course;
-    TImageModule images;
-    images.LoadLogoImages();
+    const TPlayerApplication application;
+    const TCourseWithLogo course;
     const TTempFolder folder;
 
     TSplashWindow splash("Title");
@@ -74,14 +96,8 @@ TEST(Splash, TheWholeLogoShowsAtScaleTwo)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_SCALE_FACTOR", "2");
-    int argc = 1;
-    char name[] = "Player";
-    char* argv[] = {name, nullptr};
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    const TApplication application(argc, argv);
-    const TSmallCourse course;
-    TImageModule images;
-    images.LoadLogoImages();
+    const TPlayerApplication application;
+    const TCourseWithLogo course;
     constexpr int logoSize = 96;
     constexpr int centre = logoSize / 2;
     constexpr int edge = centre + 43; // on the disc, outside the turning arc
@@ -112,11 +128,7 @@ TEST(Splash, TheWholeLogoShowsAtScaleTwo)
 TEST(Splash, TheSampleCoursesTextStandsClearOfItsLogo)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "Player";
-    char* argv[] = {name, nullptr};
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    const TApplication application(argc, argv);
+    const TPlayerApplication application;
     TGlobalBaggage baggage;
     baggage.Open(BuildPath("sample/COURSE.BAG"));
     TCourseData course;
