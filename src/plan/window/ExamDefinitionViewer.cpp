@@ -122,9 +122,10 @@ void TExamDefinitionViewer::Reset(TSagiPlan& plan, TPlanNode& examExercises)
     definition_->CollectCandidates();
     SetExamDuration(0);
     countSlider_->setValue(0);
-    UpdateSliders();
+    // Cleared first, as the sliders are free or not by them.
     countBox_->setChecked(false);
     durationBox_->setChecked(false);
+    UpdateSliders();
     UpdateCategoryBoxes();
     ShowSummary();
     adjustSize();

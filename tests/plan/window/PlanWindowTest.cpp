@@ -708,6 +708,37 @@ TEST_F(PlanWindow, AnExamIsPutTogetherAndOpened)
     EXPECT_TRUE(WaitFor([&] { return frame.Shown == questions.FirstChild()->Key(); }));
 }
 
+// Each opening starts with neither way of choosing ticked, so both sliders can be moved again.
+TEST_F(PlanWindow, AnExamIsDefinedAgainWithBothSlidersFree)
+{
+    FrameState().MyExamsPresent = true;
+    images.ReloadImageLists();
+    images.LoadImageLists();
+    form = CreateForm<TSagiPlanForm>(frame);
+    TPlanCourse::Build(*form, Folder(10, R"(NAME="Unit")", Exercises(G, 3)) + Folder(60, R"(MyExams="True")"));
+    form->RefreshView();
+    form->show();
+    TPlanNode& questions = *form->FindSection(&TNodeProxy3::ExamExercises);
+    for (const TPlanNode* exercise : Node(10).Children())
+        form->CopyTo(*exercise, *questions.PrevSibling(), AttachMode::AddChildLast, TSagiPlan::CopyMode::Verbatim);
+    form->MakeOnlySelected(questions);
+    form->SetFocusedNode(&questions);
+    for (const char* box : {"CountBox", "DurationBox"}) {
+        SCOPED_TRACE(box);
+        form->Menus().Execute(PlanCommand::DefineExam);
+        auto* viewer = Find<TExamDefinitionViewer>();
+        ASSERT_TRUE(viewer && viewer->isVisible());
+        EXPECT_TRUE(viewer->findChild<QSlider*>("CountSlider")->isEnabled());
+        EXPECT_TRUE(viewer->findChild<QSlider*>("DurationSlider")->isEnabled());
+        viewer->findChild<QCheckBox*>(box)->click();
+        QTest::keyClick(viewer, Qt::Key_Escape);
+    }
+    form->Menus().Execute(PlanCommand::DefineExam);
+    auto* viewer = Find<TExamDefinitionViewer>();
+    EXPECT_TRUE(viewer->findChild<QSlider*>("CountSlider")->isEnabled());
+    EXPECT_TRUE(viewer->findChild<QSlider*>("DurationSlider")->isEnabled());
+}
+
 TEST_F(PlanWindow, F3SearchesAgainForTheLastText)
 {
     Open();
