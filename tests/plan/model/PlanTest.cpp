@@ -260,6 +260,53 @@ TEST_F(Plan, TheLearnerCopiesOnlyWhereItIsAllowed)
     EXPECT_FALSE(plan.MoveNode(*folder, *folder->FirstChild(), AttachMode::InsertAfter));
 }
 
+// What the node menu offers depends on the kind of node and on the section it lies in.
+TEST_F(Plan, TheNodeMenuOffersWhatTheSelectedNodeAllows)
+{
+    Build(Folder(10, {}, Exercises(G, 3)) + Folder(11, R"(CourseMyExercises="True")") +
+          Folder(12, R"(MyExams="True")") + WordFolders());
+    TPlanEditor editor(plan);
+    TPlanNode& own = *Required(editor.AddFolder(Node(11), false));
+    TPlanNode& questions = *Required(plan.AddExam(false))->Child(1);
+    ASSERT_TRUE(questions.Proxy.ExamExercises);
+    TPlanNode& compartment = *Node(52).FirstChild()->Child(1);
+    Node(G + 1).Proxy.SetBookmarkVisible(true);
+    Node(G + 2).Proxy.SetBookmarkVisible(true);
+    const struct
+    {
+        const char* name;
+        std::vector<TPlanNode*> selected;
+        std::vector<bool> offered;
+    } cases[] = {
+        {"course exercise", {&Node(G)}, {false, false, false, false, false, true, false, false, false, true}},
+        {"own folder", {&own}, {true, true, false, false, true, true, true, false, false, false}},
+        {"exams", {&Node(12)}, {false, false, true, false, false, false, false, false, false, false}},
+        {"empty exam", {&questions}, {false, false, false, false, false, true, false, false, false, false}},
+        {"compartment", {&compartment}, {false, false, false, false, false, false, false, false, false, false}},
+        {"own words", {&Node(51)}, {true, false, false, false, true, true, false, true, true, false}},
+        {"two", {&own, &Node(51)}, {false, false, false, false, false, true, true, false, false, false}},
+    };
+    for (const auto& [name, selected, offered] : cases) {
+        plan.ClearSelection();
+        for (TPlanNode* node : selected)
+            plan.SetSelected(*node, true);
+        const TNodeMenuState s = editor.MenuState();
+        EXPECT_EQ((std::vector<bool>{s.NewFolder, s.NewTest, s.NewExam, s.DefineExam, s.Paste, s.Copy, s.Delete,
+                                     s.LoadNode, s.SortWords, s.HasPrintableScreens}),
+                  offered)
+            << name;
+    }
+
+    ASSERT_TRUE(plan.CopyNode(Node(G), *questions.PrevSibling(), AttachMode::AddChildLast));
+    plan.MakeOnlySelected(questions);
+    EXPECT_TRUE(editor.MenuState().DefineExam) << "once the exam's topics hold exercises";
+    plan.ClearSelection();
+    for (const int id : {G, G + 1, G + 2})
+        plan.SetSelected(Node(id), true);
+    const TNodeMenuState marks = editor.MenuState();
+    EXPECT_EQ(std::pair(marks.Unmarked, marks.Bookmarked), std::pair(1, 2));
+}
+
 // The exercises of the learner's exams store no exam time, so loading gives it to them again: a test of the learner's
 // own there still has its clock after a restart, and an exam keeps the time that the learner chose for it.
 TEST_F(Plan, ExercisesInTheLearnersExamsKeepTheirExamTimeThroughASave)
