@@ -77,6 +77,12 @@ void ThrowInvalid()
     throw EPropertyError(InvalidValue);
 }
 
+// An empty text is a list of no items, so that a list can be emptied again; an empty item between commas is refused.
+QStringList CommaItems(const QString& text)
+{
+    return text.isEmpty() ? QStringList() : text.split(u',');
+}
+
 } // namespace
 
 // Shortcuts
@@ -381,7 +387,7 @@ void TVideoListProperty::SetValue(const QString& text)
 
 void TIntegerListProperty::SetValue(const QString& text)
 {
-    for (const QString& item : text.split(u',')) {
+    for (const QString& item : CommaItems(text)) {
         if (item.isEmpty() || !TryStrToInt64(item))
             ThrowInvalid();
     }
@@ -391,7 +397,7 @@ void TIntegerListProperty::SetValue(const QString& text)
 void TLanguageListProperty::SetValue(const QString& text)
 {
     QStringList names;
-    for (const QString& item : text.split(u',')) {
+    for (const QString& item : CommaItems(text)) {
         const TLanguage language = LanguageFromName(item);
         if (language == LANG_NONE)
             ThrowInvalid();
