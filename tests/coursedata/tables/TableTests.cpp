@@ -142,6 +142,7 @@ TEST(Field, ConvertsWhatItsTypeAllows)
     EXPECT_EQ(table["RAW"].GetAsBlobStream().ReadToEnd(), std::string("\0\1", 2));
     EXPECT_THAT([&] { table["RAW"].GetAsString(); }, FailsWith("TAField: Cannot convert RAW to String!"));
     EXPECT_THAT([&] { table["B"].GetAsInteger(); }, FailsWith("TAField: Cannot convert B to Integer!"));
+    EXPECT_THAT([&] { table["S"].SetAsInteger(1); }, FailsWith("TAField: Cannot convert S to Double!"));
     EXPECT_THROW(table["S"].GetAsInteger(), EConvertError);
 }
 
