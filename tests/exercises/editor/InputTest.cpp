@@ -4,6 +4,12 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
+#include <gmock/gmock.h>
+
+using namespace std::string_literals;
+using testing::HasSubstr;
+using testing::ThrowsMessage;
 
 namespace {
 
@@ -116,6 +122,54 @@ TEST_F(Editor, ReadOnlyTextIsCopiedButNeverChanged)
     EXPECT_EQ(editor.Text(), "one two three");
     QTest::mouseDClick(&editor, Qt::LeftButton, {}, PointOf(10));
     EXPECT_EQ(editor.GetSelText(), "three");
+}
+
+TEST_F(Editor, PastesFormattedLinesIntoOneLineWithTheirFormats)
+{
+    TEditorDocument copied;
+    copied.Append(u"ab\r");
+    copied.Append(u"cd", {.Style = FontStyle::Bold});
+    auto data = std::make_unique<QMimeData>();
+    data->setData("Brightfold Text", QByteArray::fromStdString(EncodeEditorStream(copied, {0, copied.Length()})));
+    QGuiApplication::clipboard()->setMimeData(data.release());
+    editor.Options = eoSingleLine;
+    Press(Qt::Key_V, Ctrl);
+    EXPECT_EQ(editor.Text(), "abcd");
+    ASSERT_EQ(editor.Document().Formats.GetCount(), 1);
+    EXPECT_EQ(TCharRange(editor.Document().Formats.GetItem(0)), (TCharRange{2, 4}));
+}
+
+TEST_F(Editor, KeepsItsDocumentWhenAStreamOrClipboardIsDamaged)
+{
+    editor.SetText("keep");
+    editor.SelectAll();
+    TMemoryStream foreign("BFFX\0\2"s);
+    EXPECT_THAT([&] { editor.LoadFromStream(&foreign); }, ThrowsMessage<Exception>(HasSubstr("Invalid file format")));
+    auto data = std::make_unique<QMimeData>();
+    data->setData("Brightfold Text", QByteArray("BFFE\3\0", 6));
+    QGuiApplication::clipboard()->setMimeData(data.release());
+    EXPECT_THAT([&] { editor.PasteFromClipboard(); }, ThrowsMessage<Exception>(HasSubstr("Unexpected file version")));
+    EXPECT_EQ(editor.Text(), "keep");
+    EXPECT_EQ(editor.GetSelText(), "keep");
+}
+
+TEST_F(Editor, LeavesASelectionBeyondItsEndsAndKeepsStillInAnEmptyText)
+{
+    editor.SetText("abcdefgh");
+    for (const auto& [key, caret] : {std::pair{Qt::Key_Right, 6}, {Qt::Key_Left, 1}}) {
+        editor.SetSelection(2, 5);
+        Press(key);
+        EXPECT_EQ(editor.CaretPos(), caret);
+        EXPECT_TRUE(editor.Selection().IsEmpty());
+    }
+    editor.Clear();
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End,
+                              Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Backspace, Qt::Key_Delete})
+        for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Shift, Ctrl, Ctrl | Shift})
+            Press(key, modifiers);
+    Press(Qt::Key_Z, Ctrl); // there is no undo
+    EXPECT_EQ(editor.CaretPos(), 0);
+    EXPECT_EQ(editor.Text(), "");
 }
 
 TEST_F(Editor, CutKeepsATextThatTheClipboardCannotHold)

@@ -84,6 +84,46 @@ TEST(EditorDocument, TakesMarkupCodesForTokens)
     EXPECT_EQ(tokens.join('|'), "~a|one|~|{\\PICT:a b}|\\~x|\\n|two-fold");
 }
 
+TEST(EditorDocument, FindsTheFieldAroundTheCaret)
+{
+    TEditorDocument document;
+    document.Append(u"\uE000ab\uE001 \uE000c\uE002d\uE001");
+    const AnchorKind kinds[] = {AnchorKind::Opening, AnchorKind::Closing, AnchorKind::Opening, AnchorKind::Neutral,
+                                AnchorKind::ClosingLined};
+    for (int i = 0, pos = 0; pos < document.Length(); ++pos)
+        if (IsAnchorChar(document.At(pos)))
+            document.Anchors.AddSorted({pos, pos + 1}, {.Kind = kinds[i++]});
+    const struct
+    {
+        int Caret;
+        TAnchorState State;
+    } cases[] = {
+        {0, {0, 1, 0}}, {2, {0, 1, -1}}, {3, {0, 1, 1}}, {4, {-1, -1, -1}},  {5, {2, 4, 2}},
+        {7, {2, 4, 3}}, {8, {2, 4, -1}}, {9, {2, 4, 4}}, {10, {-1, -1, -1}},
+    };
+    for (const auto& [caret, state] : cases)
+        EXPECT_EQ(FindAnchorPair(document.Anchors, caret), state) << caret;
+    EXPECT_EQ(NeighbourFieldEnd(document.Anchors, 2, true), 9);
+    EXPECT_EQ(NeighbourFieldEnd(document.Anchors, 8, true), -1);
+    EXPECT_EQ(NeighbourFieldEnd(document.Anchors, 8, false), 3);
+    EXPECT_EQ(NeighbourFieldEnd(document.Anchors, 4, true), -1);
+}
+
+TEST(EditorDocument, MovesByWordsOverTheirPunctuation)
+{
+    TEditorDocument document;
+    document.Append(u"one, two  three\rfour");
+    const struct
+    {
+        int From;
+        bool Forward;
+        int To;
+    } cases[] = {{0, true, 5},    {5, true, 10},  {10, true, 16}, {16, true, 20}, {20, false, 16},
+                 {16, false, 10}, {10, false, 5}, {5, false, 0},  {3, false, 0},  {0, false, 0}};
+    for (const auto& [from, forward, to] : cases)
+        EXPECT_EQ(WordBoundary(document, from, forward), to) << from << (forward ? " on" : " back");
+}
+
 TEST(EditorStream, StoresARangeCountedFromItsStart)
 {
     TEditorDocument document;
@@ -93,6 +133,21 @@ TEST(EditorStream, StoresARangeCountedFromItsStart)
                                  "\1\0\0\0\0\0\0"s + "\1\0\1\0\2\0\x28"s + std::string(40, 't') + "\0\0"s;
     EXPECT_EQ(EncodeEditorStream(document, {3, 1}, {.Selection = {1, 2, 3}}), expected);
     EXPECT_EQ(Read(expected).Selection.SelEnd, 2);
+}
+
+TEST(EditorStream, KeepsOnlyTheEntriesThatFitItsText)
+{
+    const auto word = [](int value) { return std::string{char(value & 0xFF), char(value >> 8)}; };
+    const std::string format = std::string(41, '\0') + "\1"s + std::string(6, '\0');
+    const std::string longName = "\xC8"s + std::string(40, 'N') + "\1"s + std::string(6, '\0');
+    const std::string tag = "\1x"s + std::string(39, '\0');
+    const std::string bytes = "BFFE\0\2"s + word(3) + "a\0b\0c\0"s + word(1) + word(1) + word(2) + word(3) + word(2) +
+                              word(2) + format + word(1) + word(60'000) + format + word(0) + word(1) + longName +
+                              word(2) + word(0) + word(1) + std::string(41, '\0') + word(0) + word(2) + tag + word(0);
+    const TEditorDocument document = Read(bytes).Document;
+    EXPECT_EQ(RangesOf(document.Formats), (TRanges{{0, 1}, {1, 3}}));
+    EXPECT_EQ(document.Formats.GetItem(0).Value.Name, std::string(40, 'N'));
+    EXPECT_EQ(RangesOf(document.Markups), (TRanges{{0, 2}}));
 }
 
 TEST(EditorStream, DecodesEightBitTextByCodePage)
