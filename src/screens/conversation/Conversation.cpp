@@ -5,12 +5,12 @@
 #include "base/graphics/VekGraphics.h"
 #include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
-#include "base/program/MessageLog.h"
 #include "base/program/Messages.h"
 #include "base/style/ColorSchemes.h"
 #include "base/style/LayoutMetrics.h"
 #include "coursedata/course/ConvIF.h"
 #include "plan/model/SagiPlan.h"
+#include "platform/core/Exceptions.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Keyboard.h"
 #include "screens/base/NavItems.h"
@@ -260,8 +260,9 @@ void TConversationForm::Guarded(const std::function<void()>& action)
     try {
         action();
     } catch (const EScriptError& error) {
-        // It would pass unseen, and the conversation stop without a word.
-        LogMessage(error.Message(), 0, LogKind::Error);
+        // A silent abort, as the parser raises it, would leave the conversation stopped without a word: only authors
+        // read the log, and a published course has none.
+        HandleException(Exception(error.Message()));
     } catch (const std::exception& error) {
         HandleException(error);
     }

@@ -194,28 +194,40 @@ TEST_P(Conversation, PlaysTheNextStoryOnceWhatWasOnItsWay)
     EXPECT_EQ(played, QStringList{"bye.OGG"});
 }
 
-// A unit that cannot be read stops the conversation, and what the old unit left on its way does not run.
+// A unit that cannot be read stops the conversation and says why, whether its script cannot be parsed or means nothing;
+// what the old unit left on its way does not run.
 TEST_P(Conversation, StopsAtAUnitItCannotReadAndStartsAgain)
 {
-    SetUnits("Story = \"bye\"\r\nLoop = (Event = \"#Nonsense\" Video = \"sorry\")");
-    TConversationForm& form = Open();
-    ASSERT_TRUE(Listens(form));
-    stage.Speech.Answer("Pardon", 0.7F);
-    ASSERT_EQ(form.State(), Loop);
-    stage.ClickNavItem(Command::NextTrack);
-    ASSERT_TRUE(WaitFor([&] { return !stage.Course.Boxes.Texts.empty(); }));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(stage.Course.Boxes.Texts, QStringList{"Invalid symbol after #!"});
-    EXPECT_EQ(form.OpenedVideo(), "hello-[200,400,1000].OGG");
-    EXPECT_EQ(form.State(), Pause);
-    EXPECT_FALSE(form.Playing());
-    EXPECT_FALSE(stage.Speech.Running);
-    EXPECT_TRUE(IsNavItemEnabled(form.GetNavBar(), Command::Play));
-    EXPECT_FALSE(IsNavItemEnabled(form.GetNavBar(), Command::Stop));
+    const struct
+    {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"Story = \"bye\"\r\nLoop = (Event = \"#Nonsense\" Video = \"sorry\")", "Invalid symbol after #!"},
+        {"Story = \"bye\"\r\nLoop = (Event = \"Hm\" Vid = \"sorry\")", R"("Video" expected on line 2)"},
+    };
+    for (const auto& [script, message] : cases) {
+        SetUnits(script);
+        stage.Course.Boxes.Texts.clear();
+        TConversationForm& form = Open();
+        ASSERT_TRUE(Listens(form));
+        stage.Speech.Answer("Pardon", 0.7F);
+        ASSERT_EQ(form.State(), Loop);
+        stage.ClickNavItem(Command::NextTrack);
+        ASSERT_TRUE(WaitFor([&] { return !stage.Course.Boxes.Texts.empty(); })) << script;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(stage.Course.Boxes.Texts, QStringList{message});
+        EXPECT_EQ(form.OpenedVideo(), "hello-[200,400,1000].OGG");
+        EXPECT_EQ(form.State(), Pause);
+        EXPECT_FALSE(form.Playing());
+        EXPECT_FALSE(stage.Speech.Running);
+        EXPECT_TRUE(IsNavItemEnabled(form.GetNavBar(), Command::Play));
+        EXPECT_FALSE(IsNavItemEnabled(form.GetNavBar(), Command::Stop));
 
-    stage.ClickNavItem(Command::Rewind);
-    EXPECT_TRUE(form.Playing());
-    EXPECT_TRUE(Listens(form));
+        stage.ClickNavItem(Command::Rewind);
+        EXPECT_TRUE(form.Playing());
+        EXPECT_TRUE(Listens(form));
+    }
 }
 
 // A video that cannot be found is over at once, unless the learner stopped the conversation meanwhile.
