@@ -156,6 +156,9 @@ struct TAudioMixer::TState
 
     bool Connect()
     {
+        // A server that was found silent is not waited for once more.
+        if (AskSoundServer() != ServerAnswer::Ready)
+            return false;
         Loop = pa_threaded_mainloop_new();
         if (!Loop)
             return false;

@@ -16,4 +16,7 @@ enum class ServerAnswer
     Silent,
 };
 
+// A server that was silent is not waited for again while the connection that found it so is still unanswered: it
+// stays until the server answers or drops it, or until the sound library's own wait for an answer, half a minute,
+// has passed. Any thread may ask; one waits while another asks.
 ServerAnswer AskSoundServer(std::chrono::milliseconds patience = ServerPatience);

@@ -7,6 +7,7 @@
 #include <cubeb/cubeb.h>
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -14,6 +15,10 @@
 #include <atomic>
 #include <cstring>
 #include <future>
+#include <mutex>
+#include <thread>
+#include <tuple>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -36,19 +41,46 @@ public:
         std::memcpy(address.sun_path, name.constData(), std::min<size_t>(name.size(), sizeof address.sun_path - 1));
         if (bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(socket_, 8) != 0)
             throw std::runtime_error("Cannot listen at " + path.toStdString());
+        taker_ = std::jthread([this](const std::stop_token& stop) { Take(stop); });
     }
     ~TSilentServer() { Close(); }
+
+    int Connections()
+    {
+        const std::lock_guard lock(mutex_);
+        return int(connections_.size());
+    }
 
     // Those connected and waiting for an answer are cut off.
     void Close()
     {
+        taker_ = {};
+        for (const int connection : connections_)
+            close(connection);
+        connections_.clear();
         if (socket_ >= 0)
             close(socket_);
         socket_ = -1;
     }
 
 private:
+    void Take(const std::stop_token& stop)
+    {
+        while (!stop.stop_requested()) {
+            pollfd listening{socket_, POLLIN, 0};
+            if (poll(&listening, 1, 10) <= 0)
+                continue;
+            if (const int connection = accept(socket_, nullptr, nullptr); connection >= 0) {
+                const std::lock_guard lock(mutex_);
+                connections_.push_back(connection);
+            }
+        }
+    }
+
     int socket_;
+    std::mutex mutex_;
+    std::vector<int> connections_;
+    std::jthread taker_;
 };
 
 } // namespace
@@ -74,11 +106,14 @@ TEST(SoundWithoutServer, NeitherWaitsNorGoesToJack)
     const TTempFolder folder;
     TSilentServer silent(folder.Path("silent"));
     qputenv("PULSE_SERVER", "unix:" + folder.Path("silent").toUtf8());
-    auto silentResults =
-        std::async(std::launch::async, [] { return std::pair(TWaveOut::Query(Mono), TAudioMixer().Open()); });
+    auto silentResults = std::async(std::launch::async, [] {
+        return std::tuple(TWaveOut::Query(Mono), TWaveIn::Query(Mono), TAudioMixer().Open(), TWaveOut::Query(Mono));
+    });
     EXPECT_TRUE(silentResults.wait_for(20s) == std::future_status::ready) << "A server that never answers held it up";
+    // Found silent, it is not waited for again while it has not answered: a start would wait once for each sound.
+    EXPECT_EQ(silent.Connections(), 1);
     silent.Close();
-    EXPECT_EQ(silentResults.get(), std::pair(WaveResult::NoDevice, false));
+    EXPECT_EQ(silentResults.get(), std::tuple(WaveResult::NoDevice, WaveResult::NoDevice, false, WaveResult::NoDevice));
 
     const TSoundServer server;
     EXPECT_EQ(TWaveOut::Query(Mono), WaveResult::Ok);
