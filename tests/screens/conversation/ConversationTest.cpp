@@ -248,6 +248,19 @@ TEST_P(Conversation, StaysStoppedAfterAVideoItCannotFind)
     EXPECT_TRUE(IsNavItemEnabled(form.GetNavBar(), Command::Play));
 }
 
+// A node whose conversation the course lacks says so and offers only the way out; nothing starts by itself.
+TEST_P(Conversation, SaysWhenTheCourseLacksIt)
+{
+    auto& form = stage.Open<TConversationForm>();
+    form.Setup(200, ConversationID + 1);
+    form.show();
+    EXPECT_EQ(stage.Course.Boxes.Texts, QStringList{"Conversation 401 not found!"});
+    EXPECT_FALSE(form.StartPending());
+    EXPECT_EQ(form.GetNavBar().FindItemByID(Command::Play), nullptr);
+    EXPECT_NE(form.GetNavBar().FindItemByID(Command::Next), nullptr);
+    EXPECT_EQ(form.VideoHandle(), 0);
+}
+
 TEST_P(Conversation, StandsOnItsLayoutsGround)
 {
     TConversationForm& form = Open();
