@@ -29,10 +29,7 @@ void TStateMachineForm::AppActiveChanged()
     // After Alt+Tab, another program sees the key go up.
     if (std::exchange(altHeld_, false))
         BroadcastLanguageMode(false);
-    // A batch print holds the recognizer itself, and lets it listen again at its end.
-    if (TRecognizer* recognizer = FindRecognizer();
-        recognizer && recognizer->IsInitialized() && !FrameState().PlanFolderPrinting)
-        ApplicationIsActive() ? recognizer->Resume() : recognizer->Suspend();
+    RestOrWakeRecognizer();
     if (!screen_)
         return;
     screen_->ApplicationActiveChanged();
@@ -44,6 +41,18 @@ void TStateMachineForm::AppActiveChanged()
         screen_->CancelInteraction();
     }
     StopAllMedia();
+}
+
+void TStateMachineForm::RestOrWakeRecognizer()
+{
+    // A batch print holds the recognizer itself, and lets it listen again at its end.
+    TRecognizer* recognizer = FindRecognizer();
+    if (!recognizer || !recognizer->IsInitialized() || FrameState().PlanFolderPrinting)
+        return;
+    if (ApplicationIsActive() && !FrameState().ThumbnailMode)
+        recognizer->Resume();
+    else
+        recognizer->Suspend();
 }
 
 namespace {

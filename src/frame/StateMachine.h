@@ -127,6 +127,8 @@ private:
     // ApplicationEvents.cpp
     void InstallApplicationEvents();
     void AppActiveChanged();
+    // The recognizer listens only while the program is active and shows the screen itself, not its thumbnail.
+    void RestOrWakeRecognizer();
     bool FocusMayFollowMouse() const;
     void FocusMouseWindow();
     bool ApplicationMessageHook(QEvent& event);

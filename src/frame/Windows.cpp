@@ -299,6 +299,7 @@ void TStateMachineForm::SetThumbnailMode(bool on)
     });
     if (on)
         FrameState().PortalPageUpdated = false;
+    RestOrWakeRecognizer();
     surface_->ShowScreen(screen_.get());
     parts->VideoDisplay.SetBackgroundMode(on);
     surface_->UpdateThumbnail();

@@ -251,6 +251,29 @@ TEST_F(WebPages, ACourseThatShowsNoPageNeverLoadsTheBrowser)
     EXPECT_EQ(requests + portal.TakeRequests().size(), 1u);
 }
 
+// While the frame shows the portal page with only a thumbnail of the screen, the screen does not listen: the microphone
+// is closed, and stays closed when the learner comes back to the program, until the screen itself is shown again.
+TEST_F(WebPages, TheThumbnailOfTheScreenDoesNotListen)
+{
+    LaunchSample("COURSE.BAG");
+    const auto listens = [&] { return Sound.MicrophoneStreams() == 1; };
+    ASSERT_TRUE(WaitFor(listens)) << Run->Errors();
+
+    // The item that ends the thumbnail's display takes the place of the one that began it.
+    const TPoint thumbnailItem = Run->Place(Format("item %d", int(Command::ThumbnailModeOn))).Center();
+    const QString frame = FrameWindow();
+    Desktop.Click(frame, thumbnailItem);
+    EXPECT_TRUE(WaitFor([&] { return Sound.MicrophoneStreams() == 0; }));
+    Desktop.Xdotool({"windowminimize", "--sync", frame});
+    Desktop.Xdotool({"windowactivate", "--sync", frame});
+    ASSERT_TRUE(WaitFor([&] { return Desktop.ActiveWindow() == frame; }));
+    EXPECT_FALSE(WaitFor(listens, 2'000));
+
+    Desktop.Click(frame, thumbnailItem);
+    EXPECT_TRUE(WaitFor(listens));
+    End();
+}
+
 TEST_F(WebPages, TheFirstScreenDoesNotWaitForThePortal)
 {
     TZipArchive page;
