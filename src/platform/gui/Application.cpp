@@ -105,6 +105,16 @@ int& PrepareToolkit(int& argc)
     return argc;
 }
 
+// The handler sees the failure as what it is, since it ends the program for some kinds.
+void HandleLater(const std::exception_ptr& failure) noexcept
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        HandleException(error);
+    }
+}
+
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv)
@@ -139,7 +149,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
     } catch (const std::exception& error) {
         // No window can be opened from another thread or in the middle of a paint.
         if (isPaint || QThread::currentThread() != thread())
-            QMetaObject::invokeMethod(this, PostedCall([copy = Exception(MessageOf(error))] { HandleException(copy); }),
+            QMetaObject::invokeMethod(this, PostedCall([failure = std::current_exception()] { HandleLater(failure); }),
                                       Qt::QueuedConnection);
         else
             HandleException(error);

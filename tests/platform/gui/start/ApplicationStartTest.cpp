@@ -1,5 +1,10 @@
 #include "platform/gui/Application.h"
 
+#include "platform/core/Exceptions.h"
+#include "support/common/WaitFor.h"
+
+#include <QWidget>
+
 #include <gmock/gmock.h>
 
 #include <cstdlib>
@@ -17,6 +22,17 @@ std::vector<std::string> Environment()
         variables.emplace_back(*variable);
     return variables;
 }
+
+struct EOwnKind : Exception
+{
+    using Exception::Exception;
+};
+
+class TPaintFails : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent*) override { throw EOwnKind("Cannot read the picture"); }
+};
 
 } // namespace
 
@@ -36,4 +52,26 @@ TEST(ApplicationStart, LeavesTheStartUpNoticeLastWhereTakingItOutMovesNoOtherVar
     EXPECT_THAT(environment, testing::Contains("PLAYER_TEST_SET_AFTER_THE_NOTICE=1"));
     EXPECT_THAT(environment, testing::Contains(testing::StartsWith("DESKTOP_STARTUP_ID=")).Times(1));
     EXPECT_EQ(environment.back(), "DESKTOP_STARTUP_ID=launcher-42_TIME1000");
+}
+
+// A failure while a window paints is handed to the program's handler once the paint is over, and as the kind of failure
+// that it is, since the handler ends the program for some kinds and goes on after others.
+TEST(ApplicationStart, HandsAFailureOfAPaintOnAsWhatItIs)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int argc = 1;
+    char name[] = "Player";
+    char* argv[] = {name, nullptr};
+    const TApplication application(argc, argv);
+    std::vector<std::pair<bool, std::string>> handled;
+    ApplicationEvents().OnException = [&](const std::exception& error) {
+        handled.emplace_back(dynamic_cast<const EOwnKind*>(&error) != nullptr, MessageOf(error).toStdString());
+    };
+
+    TPaintFails window;
+    window.grab();
+    EXPECT_TRUE(WaitFor([&] { return !handled.empty(); }));
+    ApplicationEvents().OnException = nullptr;
+    ASSERT_FALSE(handled.empty());
+    EXPECT_EQ(handled.front(), std::pair(true, std::string("Cannot read the picture")));
 }
