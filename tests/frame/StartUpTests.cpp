@@ -1,0 +1,133 @@
+// The switches of the command line and the containers that start-up opens with them.
+
+#include "base/program/MessageLog.h"
+#include "base/program/RunOptions.h"
+#include "coursedata/container/BagErrors.h"
+#include "frame/CourseStart.h"
+#include "support/containers/OpenCourse.h"
+
+#include <gmock/gmock.h>
+
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+namespace {
+
+// A container that counts as a course; the project table is only looked for.
+TContainerWriter Course()
+{
+    return TContainerWriter().Add("_PRJ.ADB", "table");
+}
+
+} // namespace
+
+TEST(StartUp, ReadsEachSwitchOnlyWithASlashAndTheFirstOfTwo)
+{
+    const struct
+    {
+        QStringList Parameters;
+        bool Tagged, Fresh, Folder;
+        const char *ThaiFont, *PortalHost, *Executable;
+    } cases[] = {
+        {{"-TAGGED", "TAGGED", "/TAGGED=1", "/freshly"}, false, false, false, "Tahoma", BuiltInPortalHost, ""},
+        {{"/tAgGeD", "/Fresh", "/file"}, true, true, true, "Tahoma", BuiltInPortalHost, ""},
+        {{"/ThaiFont=", "/PORTALHOST=", "/EXE="}, false, false, false, "Tahoma", BuiltInPortalHost, ""},
+        {{"/ThaiFont=\"Angsana New\"", "/ThaiFont=Other", "/portalhost=https://one", "/PORTALHOST=https://two"},
+         false,
+         false,
+         false,
+         "Angsana New",
+         "https://one",
+         ""},
+        {{"/ThaiFont=\"A\"\"B\"", "/EXE=\"/opt/course/COURSE\""},
+         false,
+         false,
+         false,
+         "A\"B",
+         BuiltInPortalHost,
+         "/opt/course/COURSE"},
+    };
+    for (const auto& c : cases) {
+        const TGlobalBaggage baggage;
+        RunOptions() = {};
+        ReadCommandLine(c.Parameters);
+        const TRunOptions& run = RunOptions();
+        const QString given = c.Parameters.join(' ');
+        EXPECT_EQ(run.Tagged, c.Tagged) << given.toStdString();
+        EXPECT_EQ(Baggage().Tagged, c.Tagged) << given.toStdString();
+        EXPECT_EQ(run.FreshStart, c.Fresh) << given.toStdString();
+        EXPECT_EQ(run.FolderProfile, c.Folder) << given.toStdString();
+        EXPECT_EQ(run.PlanDeltaFiles, c.Folder) << given.toStdString();
+        EXPECT_EQ(run.ThaiFontName, c.ThaiFont) << given.toStdString();
+        EXPECT_EQ(run.PortalHost, c.PortalHost) << given.toStdString();
+        EXPECT_EQ(run.CourseExecutable, c.Executable) << given.toStdString();
+    }
+}
+
+TEST(StartUp, ATaggedRunKeepsTheMessageLogShutAndAnotherOpensItForPlanChangesOnly)
+{
+    for (const bool tagged : {false, true}) {
+        const TGlobalBaggage baggage;
+        std::vector<LogCategory> shown;
+        LogCategory sent{};
+        SetLogSink([&](const QString&, std::int64_t, LogKind) { shown.push_back(sent); });
+        ReadCommandLine(tagged ? QStringList{"/TAGGED"} : QStringList{});
+        for (const LogCategory category : {LogCategory::General, LogCategory::Recognizer, LogCategory::PlanChanges}) {
+            sent = category;
+            LogMessage("line", 0, LogKind::Information, category);
+        }
+        SetLogSink({});
+        EXPECT_EQ(shown, tagged ? std::vector<LogCategory>{} : std::vector{LogCategory::PlanChanges}) << tagged;
+    }
+}
+
+TEST(StartUp, RefusesToRunWithoutACourse)
+{
+    const TTempFolder folder;
+    const QString noProject = folder.Write("other.bag", TContainerWriter().Add("INTRO.WAV", "RIFF").Bytes());
+    const struct
+    {
+        QStringList Parameters;
+        const char* Message;
+    } cases[] = {
+        {{}, "Baggage object list empty!"},
+        {{"/EXE="}, "Baggage object list empty!"},
+        {{"/BAGGAGESCAN"}, "Baggage object list empty!"},
+        {{"/BAG=" + noProject}, "Baggage does not contain a valid project!"},
+    };
+    for (const auto& [parameters, message] : cases) {
+        const TGlobalBaggage baggage;
+        RunOptions() = {};
+        ReadCommandLine(parameters);
+        EXPECT_THAT([&] { OpenCourseContainers(parameters); }, ThrowsMessage<EBaggage>(HasSubstr(message)))
+            << parameters.join(' ').toStdString();
+    }
+
+    // A location that cannot be opened tells why in the reader's own words.
+    const TGlobalBaggage baggage;
+    const QStringList missing{"/BAG=" + folder.Path("missing.bag")};
+    ReadCommandLine(missing);
+    EXPECT_THROW(OpenCourseContainers(missing), std::exception);
+    EXPECT_TRUE(Baggage().IsEmpty());
+}
+
+TEST(StartUp, TakesOnlyWholeLinesOfTheTwoSwitchesFromParamsCfg)
+{
+    const struct
+    {
+        const char* Lines;
+        bool External;
+    } cases[] = {
+        {"/externalprofile\r\n", true},
+        {"/FILE\r\n/EXTERNALPROFILE", true},
+        {" /EXTERNALPROFILE\r\n/EXTERNALPROFILE \r\n/EXTERNALPROFILE=1\r\n", false},
+    };
+    for (const auto& [lines, external] : cases) {
+        const TOpenCourse course(Course().Add("Params.cfg", lines));
+        RunOptions() = {};
+        ReadCommandLine({});
+        OpenCourseContainers({});
+        EXPECT_EQ(RunOptions().ExternalProfile, external) << lines;
+        EXPECT_FALSE(RunOptions().FolderProfile) << lines;
+    }
+}
