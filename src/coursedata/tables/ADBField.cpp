@@ -82,6 +82,16 @@ void TAField::SetAsBlobStream(TStream*)
     FailConversion("BlobStream");
 }
 
+std::uint32_t TAField::GetBlobData(std::span<char>, std::span<char>) const
+{
+    FailConversion("BlobData");
+}
+
+void TAField::SetBlobData(std::string_view, std::uint32_t, std::string_view)
+{
+    FailConversion("BlobData");
+}
+
 void TAField::Assign(TStream&)
 {
     throw ETableError("TAField.Assign");

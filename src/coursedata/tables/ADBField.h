@@ -87,6 +87,11 @@ public:
     std::string_view GetData() const { return {data_.data(), data_.size()}; }
     void SetData(std::string_view bytes);
     virtual void ResetBlob() {}
+    // Blob fields only. Copies the field's bytes into the buffer, and as much of the blob as the blob buffer holds,
+    // up to the length that the record gives, which it returns.
+    virtual std::uint32_t GetBlobData(std::span<char> buffer, std::span<char> blobBuffer = {}) const;
+    // Blob fields only. Sets the field's bytes, then the length in the record, and the blob to that many of the bytes.
+    virtual void SetBlobData(std::string_view buffer, std::uint32_t length, std::string_view blob = {});
 
 protected:
     [[noreturn]] void FailConversion(const char* target) const;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -168,6 +169,23 @@ public:
     void Assign(TStream& source) override { SetAsBlobStream(&source); }
     void AssignTo(TStream& destination) const override { destination.WriteBytes(LoadBlob()); }
     void ResetBlob() override { isLoaded_ = false; }
+
+    std::uint32_t GetBlobData(std::span<char> buffer, std::span<char> blobBuffer) const override
+    {
+        GetData().copy(buffer.data(), std::min(buffer.size(), GetData().size()));
+        const std::uint32_t length = Load<Reference>(GetData()).Length;
+        if (!blobBuffer.empty() && length > 0) {
+            const std::string& blob = LoadBlob();
+            blob.copy(blobBuffer.data(), std::min({blobBuffer.size(), blob.size(), std::size_t(length)}));
+        }
+        return length;
+    }
+    void SetBlobData(std::string_view buffer, std::uint32_t length, std::string_view blob) override
+    {
+        SetData(buffer);
+        Store(Data().subspan(offsetof(Reference, Length)), length);
+        SetBlob(blob.substr(0, length));
+    }
 
 protected:
     const std::string& LoadBlob() const

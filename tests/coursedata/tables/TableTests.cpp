@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+
 using testing::HasSubstr;
 using testing::ThrowsMessage;
 
@@ -163,6 +165,24 @@ TEST(Field, KeepsWhatIsSetUntilTheTableMoves)
 
     table.Refresh();
     EXPECT_EQ(table["M"].GetAsString(), "memo");
+}
+
+TEST(Field, HandsOutAndTakesABlobWithItsRecordBytes)
+{
+    TOpenTable table(AllTypes());
+    TAField& memo = table["M"];
+    std::array<char, 8> record{};
+    std::array<char, 3> start{};
+    EXPECT_EQ(memo.GetBlobData(record, start), 4u);
+    EXPECT_EQ(std::string_view(record.data(), record.size()), memo.GetData());
+    EXPECT_EQ(std::string_view(start.data(), start.size()), "mem");
+
+    memo.SetBlobData(std::string(memo.GetData()), 2, "new text");
+    EXPECT_EQ(memo.GetAsString(), "ne");
+    EXPECT_EQ(memo.GetBlobData(record), 2u);
+    EXPECT_THAT([&] { table["S"].GetBlobData(record); }, FailsWith("TAField: Cannot convert S to BlobData!"));
+    table.Refresh();
+    EXPECT_EQ(memo.GetAsString(), "memo");
 }
 
 TEST(Table, RefusesDamagedFiles)
