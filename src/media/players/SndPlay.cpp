@@ -62,12 +62,15 @@ bool TSndAsyncPlayer::Play(TStream& wavFile)
 
     AcquireSoundCard();
     const WaveResult result = output_.Open(sound.Format, [this] { WaveOutDone(); });
-    if (result != WaveResult::Ok)
+    if (result != WaveResult::Ok || !output_.HasDevice()) {
+        output_.Close();
         ReleaseSoundCard();
-    CheckWaveResult(result);
+        CheckWaveResult(result);
+        return false;
+    }
     output_.Write(sound.Samples);
     output_.Start();
-    return output_.HasDevice();
+    return true;
 }
 
 void TSndAsyncPlayer::Stop(bool silent)

@@ -21,7 +21,7 @@ class TSndAsyncPlayer : public TSndSyncPlayer
 {
 public:
     // Stops the previous sound silently, and returns at once with a copy of the new one on its way.
-    // False when nothing is played. Without a sound device OnDone still follows through the event loop.
+    // False when nothing is played, also without a sound device; then no OnDone follows, since callers go on at once.
     bool Play(TStream& wavFile) override;
     void Stop(bool silent);
     bool IsPlaying() const { return output_.IsOpen(); }

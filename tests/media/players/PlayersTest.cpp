@@ -149,11 +149,11 @@ TEST_F(Players, WithoutADeviceEverySoundStillEnds)
 {
     EXPECT_EQ(ProbeFullDuplex(), DuplexSupport::NoOutput);
     EXPECT_FALSE(PlayWave(*SpeechStream<TWAVStream>(0, 200), true, Note("sync")));
+    // Told that nothing plays, callers go on at once: a later OnDone would take their next step a second time.
     EXPECT_FALSE(PlayWave(*SpeechStream<TWAVStream>(0, 200), false, Note("async")));
-    ASSERT_TRUE(Await("async"));
     Audio.Play(SpeechStream(0, 2000));
     ASSERT_TRUE(Await("end"));
-    EXPECT_THAT(Events, ElementsAre("acquire", "release", "sync", "acquire", "release", "async", "release", "end"));
+    EXPECT_THAT(Events, ElementsAre("acquire", "release", "sync", "acquire", "release", "release", "end"));
 
     OpenSlow("speech", 0.5, 50);
     Slow.Play();
