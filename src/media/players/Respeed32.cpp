@@ -121,7 +121,7 @@ void TSlowPlayer::SetRightVol(int volume)
 
 void TSlowPlayer::SetSpeed(float speed)
 {
-    speed_ = speed;
+    speed_ = float(UsableSpeed(speed));
     if (pass_)
         pass_->Stretcher.SetSpeed(speed);
 }

@@ -42,7 +42,7 @@ public:
     void SetLeftVol(int volume);
     int RightVol() const { return rightVol_; }
     void SetRightVol(int volume);
-    // Input ms for every ms of output.
+    // Input ms for every ms of output, within the range that the stretcher works at.
     float Speed() const { return speed_; }
     void SetSpeed(float speed);
 

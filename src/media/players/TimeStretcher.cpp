@@ -68,6 +68,11 @@ std::vector<float> RaisedCosine(size_t length, double amplitude, double angle)
 
 } // namespace
 
+double UsableSpeed(double speed)
+{
+    return speed > SlowestSpeed ? std::min(speed, FastestSpeed) : SlowestSpeed;
+}
+
 int FindSplicePoint(std::span<const int16_t> input, std::span<const int16_t> output, int lo, int hi, int half)
 {
     const auto inputLength = int(input.size());
@@ -98,7 +103,7 @@ TTimeStretcher::TTimeStretcher(TBasicWAVStream& source, float speed)
 
 void TTimeStretcher::SetSpeed(float speed)
 {
-    speed_ = speed > SlowestSpeed ? std::min<double>(speed, FastestSpeed) : SlowestSpeed;
+    speed_ = UsableSpeed(speed);
     hop_ = std::max(1, int(HalfWindowMs * speed_ * samplesPerMs_));
     outputMs_ = (double(inputPosition_) / hop_ + 1) * HalfWindowMs;
 }

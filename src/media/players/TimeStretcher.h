@@ -8,6 +8,9 @@
 
 class TBasicWAVStream;
 
+// The speed nearest to the one asked for at which the stretcher works; also for a speed of 0 or below.
+double UsableSpeed(double speed);
+
 class TTimeStretcher
 {
 public:

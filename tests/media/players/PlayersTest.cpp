@@ -178,6 +178,22 @@ TEST_F(Players, SlowPlayerChangesTheLengthButNotThePitch)
     }
 }
 
+// A speed that the stretcher cannot work at is taken as the slowest one, for the sound and the position alike.
+TEST_F(Players, SlowPlayerTellsThePositionAtTheSpeedItPlays)
+{
+    TSoundServer server;
+    for (const float speed : {0.0f, -1.0f}) {
+        OpenSlow("tone", speed, 100);
+        EXPECT_FLOAT_EQ(Slow.Speed(), 0.1f);
+        Slow.Play();
+        ASSERT_TRUE(Await("stopped"));
+        const double heardMs = double(WithoutSilence(server.Heard()).size()) / 22.05;
+        EXPECT_GT(heardMs, 500) << speed;
+        EXPECT_NEAR(Slow.Position(), heardMs * 0.1, 5) << speed;
+        server.Forget();
+    }
+}
+
 TEST_F(Players, SlowPlayerCopiesAndPansNearTheNormalSpeed)
 {
     TSoundServer server(22050, 2);
