@@ -1,12 +1,14 @@
 #include "plan/model/PlanSearch.h"
 
 #include "base/CharClasses.h"
+#include "base/program/MessageLog.h"
 #include "coursedata/course/ExIF.h"
 #include "coursedata/course/PrjIF.h"
 #include "coursedata/course/TextIF.h"
 #include "coursedata/dictionary/DictIF2.h"
 #include "exercises/editor/document/EditorStream.h"
 #include "plan/model/SagiPlan.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Streams.h"
 #include "platform/core/StringList.h"
@@ -18,14 +20,23 @@ constexpr TCharSet SearchWordChars = LettersAndDigits + "\x86\x87\xA0\xAA\xB0\xB
 
 const TCaptionSources AllSources = {csGrammar, csContent, csIntention, csPronunciation, csHeadline};
 
+// A damaged text only leaves its exercise's grammar out of the search; the course's author finds it in the log.
 QString GrammarText(int exerciseID, TLanguage language)
 {
     const int textID = ExerciseInterface().GetGrammar(exerciseID, language);
-    const auto stored = textID != 0 ? TextpoolInterface().GetTextEx(textID, language, true) : std::nullopt;
-    if (!stored || stored->Bytes.empty())
+    if (textID == 0)
         return {};
-    TMemoryStream stream(stored->Bytes);
-    return ReadEditorStreamText(stream);
+    try {
+        const auto stored = TextpoolInterface().GetTextEx(textID, language, true);
+        if (!stored || stored->Bytes.empty())
+            return {};
+        TMemoryStream stream(stored->Bytes);
+        return ReadEditorStreamText(stream);
+    } catch (const Exception& error) {
+        LogMessage(Format("The grammar text %d of exercise %d cannot be read: %s", textID, exerciseID, error.Message()),
+                   textID, LogKind::Error);
+        return {};
+    }
 }
 
 QString SearchableText(const TNodeProxy3& node)

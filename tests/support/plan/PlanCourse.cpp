@@ -9,7 +9,7 @@
 
 namespace {
 
-TTableWriter ExerciseTable(int perCategory)
+TTableWriter ExerciseTable(int perCategory, int grammarTexts)
 {
     TTableWriter table =
         MakeTable("_EX", "ID EXTYPE EXCATEGORY GRAMMARFEATURES$ CONTENTFEATURES$ HEADLINE$ MEX$ MDATA$ "
@@ -18,8 +18,13 @@ TTableWriter ExerciseTable(int perCategory)
                          "CATEGORYINTROID$ EXX EXY EXW EXH GRX GRY GRW GRH IMGX IMGY IMGW IMGH IMAGE$ TABS$");
     const auto bit = [](TSkillCategory category) { return int(ToSkillBit(category)); };
     for (int i = 0; i < perCategory; ++i) {
-        table.Row({GrammarExercise + i, TExerciseType::FillGap, bit(TSkillCategory::Grammar), "90001", "", "Verbs",
-                   "Word3, word1 and so on."});
+        table.NamedRow({{"ID", GrammarExercise + i},
+                        {"EXTYPE", TExerciseType::FillGap},
+                        {"EXCATEGORY", bit(TSkillCategory::Grammar)},
+                        {"GRAMMARFEATURES", "90001"},
+                        {"HEADLINE", "Verbs"},
+                        {"MEX", "Word3, word1 and so on."},
+                        {"GRAMMAR", i < grammarTexts ? FirstGrammarText + i : 0}});
         table.Row(
             {VocabularyExercise + i, TExerciseType::FillGap, bit(TSkillCategory::Vocabulary), "", "91002", "Wörter"});
     }
@@ -35,9 +40,11 @@ TTableWriter DictionaryTable(int words)
     return table;
 }
 
-TTableWriter Texts()
+TTableWriter Texts(const std::vector<std::string>& grammarTexts)
 {
     TTableWriter table = TextTable().Row({1, LANG_ENGLISH, "Topic"}).Row({1, LANG_FRENCH, "Sujet"});
+    for (int i = 0; i < std::ssize(grammarTexts); ++i)
+        table.Row({FirstGrammarText + i, LANG_FRENCH, grammarTexts[i]});
     for (const TAppTextEntry& text : AppTextEntries()) {
         // The questions before deleting name a node, as a course's own wording does.
         const bool namesNode = text.ID == AppMsgDelItem1 || text.ID == AppMsgDelItem2;
@@ -75,18 +82,19 @@ std::string WordFolders()
                       Folder(53, R"(A1="True")") + Folder(54, R"(DictionaryGlobal="True")"));
 }
 
-std::vector<TTableWriter> PlanCourseTables(int exercisesPerCategory, int words)
+std::vector<TTableWriter> PlanCourseTables(int exercisesPerCategory, int words,
+                                           const std::vector<std::string>& grammarTexts)
 {
-    return {Texts(),
-            ExerciseTable(exercisesPerCategory),
+    return {Texts(grammarTexts),
+            ExerciseTable(exercisesPerCategory, int(grammarTexts.size())),
             DictionaryTable(words),
             Features("_IF"),
             Features("_GF").Row({0, 0, 90001, 1}).Row({1, 0, 90002, 1}),
             Features("_CF").Row({0, 0, 91001, 1}).Row({1, 1, 91002, 1})};
 }
 
-TPlanCourse::TPlanCourse(int exercisesPerCategory, int words)
-    : TSmallCourse(PlanCourseTables(exercisesPerCategory, words))
+TPlanCourse::TPlanCourse(int exercisesPerCategory, int words, const std::vector<std::string>& grammarTexts)
+    : TSmallCourse(PlanCourseTables(exercisesPerCategory, words, grammarTexts))
 {
     ReadCourseProperties(*ProjectInterface().GetOptions(), {});
     ResetUserIDs();

@@ -14,6 +14,8 @@ inline constexpr int GrammarIntro = 300'000;
 inline constexpr int ExtroExercise = 300'001;
 // "word0", "word1" and so on, of level A1.
 inline constexpr int FirstWord = 700'000;
+// The ID of the first exercise's grammar text; those of the next ones follow it.
+inline constexpr int FirstGrammarText = 1'000;
 
 // Elements for a course structure.
 std::string Exercises(int firstID, int count);
@@ -21,13 +23,16 @@ std::string Folder(int id, const std::string& attributes = {}, const std::string
 // The word folder 50, with the learner's words 51, the boxes 52, level A1 53 and the global dictionary 54.
 std::string WordFolders();
 
-// All tables but the project's.
-std::vector<TTableWriter> PlanCourseTables(int exercisesPerCategory, int words);
+// All tables but the project's. The grammar texts, stored byte for byte in French, belong to the exercises from
+// GrammarExercise on.
+std::vector<TTableWriter> PlanCourseTables(int exercisesPerCategory, int words,
+                                           const std::vector<std::string>& grammarTexts = {});
 
 class TPlanCourse : public TSmallCourse
 {
 public:
-    explicit TPlanCourse(int exercisesPerCategory = 40, int words = 50);
+    explicit TPlanCourse(int exercisesPerCategory = 40, int words = 50,
+                         const std::vector<std::string>& grammarTexts = {});
 
     // Builds the plan of a course with the ID 1 and that content.
     static void Build(TSagiPlan& plan, const std::string& content);
