@@ -214,6 +214,18 @@ TEST_P(SampleCourse, LeavesItsExamTrainerToThePlan)
         ExpectItem(picture);
 }
 
+// The exam that the plan puts into its section starts with empty topics and tasks, whose folder screens would show
+// nothing but their instructions: these say how the learner fills them.
+TEST_P(SampleCourse, TellsHowToFillTheExamThatThePlanAdds)
+{
+    EXPECT_EQ(EmptySectionsMarked("MyExams"), 1);
+    const TCourseSettings& s = Settings();
+    for (const int id : {s.InstructionExamContent, s.InstructionExamExercises}) {
+        ASSERT_NE(id, 0);
+        ExpectText(id);
+    }
+}
+
 // The folders that the plan makes itself, such as the grammar and the word topics, have no picture of their own: the
 // folder screen shows the numbered pictures of the template in turn, so that topics side by side look apart.
 TEST_P(SampleCourse, GivesTopicsSideBySidePicturesOfTheirOwn)
