@@ -10,7 +10,7 @@
 #include "support/common/Process.h"
 #include "support/common/Replacements.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <map>
 
@@ -58,6 +58,10 @@ TEST_F(PictureFiles, StretchingKeepsProportionsAndTransparentPixelsLendNoColour)
     ASSERT_EQ(picture.Bitmap.Size(), (TSize{20, 15}));
     EXPECT_EQ(picture.Bitmap.ScanLine(7)[5].Color(), clGreen);
     EXPECT_NEAR(picture.Bitmap.ScanLine(7)[5].Alpha, 128, 2);
+
+    // 5 / 2 x 1 gives 2.5 rows, and a half goes to the even number.
+    items["b.png"] = BitmapToPngWithAlpha(TBitmap(2, 1));
+    EXPECT_EQ(LoadPictureOrPlaceholder("b.png", {.Size = {5, 0}, .Stretch = true}).Bitmap.Size(), (TSize{5, 2}));
 }
 
 TEST_F(PictureFiles, ANameFromTheCourseDoesNotReachTheDisk)
@@ -81,6 +85,33 @@ TEST(Jpeg, CarriesDataInSegmentsOfWhichTheLastIsNotFull)
         EXPECT_EQ(QByteArray::fromStdString(stream.Bytes()).count(QByteArray("JFBF\0\x50\0\0\0", 9)), segments);
         EXPECT_EQ(DecodeJpeg(stream.Bytes()).Pixel(8, 6), clWhite);
     }
+}
+
+// A header that gives no width or more pixels than a bitmap may have, or that is cut short, is refused before any row
+// is decoded.
+TEST(Jpeg, RefusesEmptyAndOversizedPictures)
+{
+    TMemoryStream stream;
+    SaveBitmapAsJpeg(stream, TBitmap(9, 7), 80);
+    const std::string bytes = stream.Bytes();
+    const std::size_t frame = bytes.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    const auto withSize = [&](int width, int height) {
+        std::string changed = bytes;
+        for (const auto& [at, value] : {std::pair{5, height}, {7, width}}) {
+            changed[frame + at] = char(value >> 8);
+            changed[frame + at + 1] = char(value);
+        }
+        return changed;
+    };
+    const std::pair<std::string, const char*> cases[] = {
+        {withSize(0, 7), "JPEG error #"},
+        {withSize(9, 0), "JPEG error #"},
+        {withSize(65500, 65500), "65500 x 65500 pixels is too large"},
+        {bytes.substr(0, frame + 4), "JPEG error #"},
+    };
+    for (const auto& [data, message] : cases)
+        EXPECT_THAT([&] { DecodeJpeg(data); }, testing::ThrowsMessage<Exception>(testing::HasSubstr(message)));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "base/graphics/AlphaPixels.h"
 #include "base/graphics/MemoryDIB.h"
 #include "base/graphics/VekGraphics.h"
+#include "platform/core/Exceptions.h"
 #include "support/common/Printers.h"
 
 #include <QPainter>
@@ -82,22 +83,36 @@ TEST(AlphaBitmap, BlendsShapeAndShadowWithIntegerSteps)
     EXPECT_EQ(page.Pixel(1, 3), grey(200));
 }
 
+// A square of the shape's colour with soft edges, keyed where the key lies, drawn on a page of the ground's colour.
+TBitmap DrawSoftBox(int size, TColor shape, const TRect& key, TColor ground)
+{
+    TAlphaBitmap box;
+    box.SetSize(size, size);
+    box.TransparentColor = KeyColor;
+    box.GetCanvas().FillRect({0, 0, size, size}, shape);
+    box.GetCanvas().FillRect(key, KeyColor);
+    box.SetSoftEdges(true);
+    TBitmap page(size, size);
+    page.Fill(ground);
+    TCanvas canvas(page);
+    box.Draw(canvas, 0, 0);
+    return page;
+}
+
 // Only the corner of the key colour lies next to the centre pixel, one of ten weights: it moves 9/10 of the way.
 TEST(AlphaBitmap, SoftEdgesMoveByTheirNeighbours)
 {
-    TAlphaBitmap box;
-    box.SetSize(3, 3);
-    box.TransparentColor = KeyColor;
-    box.GetCanvas().FillRect({0, 0, 3, 3}, clRed);
-    box.GetCanvas().FillRect({0, 0, 1, 1}, KeyColor);
-    box.SetSoftEdges(true);
-    TBitmap page(3, 3);
-    page.Fill(RGB(200, 200, 200));
-    TCanvas canvas(page);
-    box.Draw(canvas, 0, 0);
+    const TBitmap page = DrawSoftBox(3, clRed, {0, 0, 1, 1}, RGB(200, 200, 200));
     EXPECT_EQ(page.Pixel(1, 1), RGB(249, 20, 20));
     EXPECT_EQ(page.Pixel(0, 0), RGB(200, 200, 200));
     EXPECT_EQ(page.Pixel(2, 2), clRed); // the border has no softness
+}
+
+// The three pixels above the centre are key colour, 3 of the 10 weights: black over white moves by 7/10, which is
+// 178.5 levels, and the half is dropped towards the background.
+TEST(AlphaBitmap, SoftEdgesStopShortOfAWholeLevel)
+{
+    EXPECT_EQ(DrawSoftBox(5, clBlack, {1, 1, 4, 2}, clWhite).Pixel(2, 2), RGB(77, 77, 77));
 }
 
 // Blue 200, green 10, red 255 at alpha 100 over blue 50, green 250, red 0: t + (s - t) × 100 / 256.
@@ -134,6 +149,11 @@ TEST(MemoryDIB, StoresPaddedRowsFromTheBottomUp)
     EXPECT_EQ(frame.GetBits()[12 + 2], 255);
     frame.FlipVertical();
     EXPECT_EQ(frame.ToBitmap().Pixel(0, 1), clRed);
+
+    // A size that a damaged video header might claim is refused, and the frame keeps the one it had.
+    EXPECT_THROW(frame.SetSize(65536, 65536), ERangeError);
+    EXPECT_EQ(frame.GetBits().size(), 12u * 2);
+    EXPECT_TRUE(frame.GetScanLine(2).empty());
 }
 
 TEST(Colors, ConvertToHlsAndBack)
