@@ -75,10 +75,14 @@ TRect TScrambledWords::TileRect(int index) const
     return TRect::Bounds(corner, {tiles_.at(index).Width, GetLayoutMetric(LayoutMetric::SlotHeight)});
 }
 
+// In a row the gap before a tile, and the room before the first, count as the tile's.
 int TScrambledWords::TileAt(TPoint point) const
 {
     for (int index = 0; index < Count(); ++index) {
-        if (TileRect(index).Inflated(TileGap / 2, 0).Contains(point))
+        TRect reach = TileRect(index);
+        if (IsRow())
+            reach.Left = index == 0 ? origin_.X : TileRect(index - 1).Right;
+        if (reach.Contains(point))
             return index;
     }
     return NoTile;
@@ -99,8 +103,9 @@ void TScrambledWords::ShowWordSolution()
 
 int TScrambledWords::DropPlaceAt(TPoint point) const
 {
-    const TRect reach = Bounds().Inflated(0, (RowPitch - Bounds().Height() % RowPitch) / 2);
-    if (point.Y < reach.Top || point.Y >= reach.Bottom)
+    // A column takes the whole pitch of each of its rows, and a row only the height of its tiles.
+    const TRect reach = IsRow() ? Bounds() : Bounds().Inflated(0, (RowPitch - Bounds().Height() % RowPitch) / 2);
+    if (point.Y < reach.Top || point.Y >= reach.Bottom || (IsRow() && point.X < origin_.X))
         return NoTile;
     if (!IsRow())
         return std::min((point.Y - reach.Top) / RowPitch, Count() - 1);

@@ -65,6 +65,33 @@ TEST_F(Ordering, EqualWordsAreRightInEachOthersPlace)
     EXPECT_EQ(control.Evaluate(), (TExerciseResult{4, 4}));
 }
 
+// A press in the gap before a tile takes that tile; a drop above or below the tiles of a row moves nothing.
+TEST_F(Ordering, ATileOfARowReachesOverTheGapBeforeItAndNoHigherThanItself)
+{
+    auto& control = Add<TScrambledArray>();
+    control.LoadData({"\\S", "alpha beta gamma delta", "\\S"});
+    const TScrambledWords& row = control.Scrambled().front();
+    const TRect first = row.TileRect(0), second = row.TileRect(1);
+    const int end = row.TileRect(row.Count() - 1).Right + 20, middle = first.Center().Y;
+    const struct
+    {
+        TPoint from, to;
+        int moved;
+    } cases[] = {
+        {{second.Left - 2, middle}, {end, middle}, 1}, {{0, middle}, {end, middle}, 0},
+        {{1, first.Top}, {end, first.Bottom - 1}, 0},  {first.Center(), {end, first.Bottom}, -1},
+        {first.Center(), {end, first.Top - 1}, -1},    {{second.Left - 2, first.Top - 1}, {end, middle}, -1},
+    };
+    for (const auto& [from, to, moved] : cases) {
+        QStringList expected = Order(row);
+        if (moved >= 0)
+            expected.move(moved, expected.size() - 1);
+        Drag(from, to);
+        EXPECT_EQ(Order(row), expected) << "from " << from.X << "," << from.Y << " to " << to.X << "," << to.Y;
+    }
+    EXPECT_EQ(FloatingTiles(), 0);
+}
+
 TEST_F(Ordering, TableCellsChangePlaces)
 {
     auto& control = Add<TScrambledTable>();
