@@ -15,8 +15,7 @@ void DrawTileText(TCanvas& canvas, const TRect& rect, const QString& text)
 {
     const QString shown = RemoveSuperscripts(text);
     const TSize size = UniGetTextExtent(canvas.Font, shown);
-    UniCanvasTextOut(canvas, rect.Left + (rect.Width() - size.Width) / 2,
-                     rect.Top + std::max(1, (rect.Height() - size.Height) / 2), shown);
+    UniCanvasTextOut(canvas, rect.Left + (rect.Width() - size.Width) / 2, rect.Top + 1, shown);
 }
 
 TBitmap BlankTileBitmap(TSize size)

@@ -6,7 +6,8 @@
 
 // Raised for a tile that can be moved, flat for one in its place, pressed for an empty slot.
 void DrawTileFrame(TCanvas& canvas, const TRect& rect, ButtonState state);
-// In the canvas's font, centred.
+// In the canvas's font, centred across and one pixel below the top, where a slot's tile stands on the line of the
+// words beside it.
 void DrawTileText(TCanvas& canvas, const TRect& rect, const QString& text);
 // A transparent bitmap for a tile of that size and its shade.
 TBitmap BlankTileBitmap(TSize size);

@@ -180,6 +180,36 @@ int WidestGap(const TBitmap& bitmap)
     return widest;
 }
 
+// The first and the last row of the bitmap with dark ink.
+std::pair<int, int> InkedRows(const TBitmap& bitmap)
+{
+    std::vector<int> rows;
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            if (GetRValue(bitmap.Pixel(x, y)) < 64) {
+                rows.push_back(y);
+                break;
+            }
+        }
+    }
+    return rows.empty() ? std::pair{-1, -1} : std::pair{rows.front(), rows.back()};
+}
+
+TEST_F(Ordering, ATilesWordStandsOnePixelBelowItsTop)
+{
+    for (const bool faceLift : {false, true}) {
+        Settings().FaceLiftStyle = faceLift;
+        const TFont font("Arial", 9);
+        TScrambledWords row({"Hamburg"}, {0, 3}, Qt::Horizontal, font);
+        TBitmap tile(200, 40), written(200, 40);
+        TCanvas tileCanvas(tile), writtenCanvas(written);
+        row.Paint(tileCanvas, {clBlack, LANG_ENGLISH});
+        writtenCanvas.Font = font;
+        writtenCanvas.TextOut(10, row.TileRect(0).Top + 1, "Hamburg");
+        EXPECT_EQ(InkedRows(tile), InkedRows(written)) << (faceLift ? "face-lift" : "classic");
+    }
+}
+
 TEST_F(Ordering, ASolvedRowSetsItsMarksAgainstTheWordBefore)
 {
     Settings().FaceLiftStyle = true;
