@@ -66,11 +66,16 @@ int TDictionaryInterface::GenRunTimeWordID()
 void TDictionaryInterface::WriteHeadword(int row, const QString& article, int gender, const QString& word)
 {
     TDataSet& data = ClientData();
+    // A course without the column for them still lets the learner give a word its article and genders.
+    const auto write = [&](const char* column, int value) {
+        if (value != 0 && !data.Has(column))
+            data.AddColumn({column, TDataSet::ColumnType::SmallInteger});
+        if (data.Has(column))
+            data.Set(row, column, value);
+    };
     data.Set(row, "WORD", word);
-    if (data.Has("ARTICLE"))
-        data.Set(row, "ARTICLE", ArticleToCode(language_, article));
-    if (data.Has("GENDER"))
-        data.Set(row, "GENDER", gender);
+    write("ARTICLE", ArticleToCode(language_, article));
+    write("GENDER", gender);
 }
 
 void TDictionaryInterface::AddEntry(int id, const QString& article, int gender, const QString& word)
