@@ -51,6 +51,10 @@ TEST(Features, ExpandAndGiveNames)
     EXPECT_EQ(features.ExpandFeatures("50", FeatureKind::Grammar), "20,30,40,50");
     EXPECT_EQ(features.ExpandFeatures("99,40,10,40", FeatureKind::Grammar), "10,30,40,99");
     EXPECT_EQ(features.ExpandFeatures("50,10", FeatureKind::None), "50,10");
+    EXPECT_EQ(features.ExpandFeatures("40, 10", FeatureKind::Grammar), "10,30,40");
+    EXPECT_EQ(features.ExpandFeatures("a", FeatureKind(5)), "a");
+    EXPECT_THROW(features.ExpandFeatures("a", FeatureKind::Grammar), EConvertError);
+    EXPECT_THROW(features.GetNames(FeatureKind::Grammar, "40,x", false, LANG_ENGLISH), EConvertError);
     EXPECT_EQ(features.GetNames(FeatureKind::Grammar, "40,99,90112", false, LANG_ENGLISH), QString("Глаголы, Verbs"));
     EXPECT_EQ(features.GetNames(FeatureKind::Grammar, "90112", true, LANG_ENGLISH), QString("«empty»"));
     EXPECT_EQ(features.GetNames(FeatureKind::Pronunciation, "40", false, LANG_ENGLISH), QString("«empty»"));

@@ -96,6 +96,19 @@ TEST(AppControls, GiveCaptionsAndVoiceCommands)
     EXPECT_TRUE(list.GetCommands(Command::Check).isEmpty());
 }
 
+TEST(AppControls, TheFirstRowOfACommandAnswersAndCapitalsKeepTheirLength)
+{
+    TSmallCourse course({TextTable().Row({1, 2, "Straße\r\nzum Ziel \r\n"}).Row({2, 2, "other"})});
+    course.Patch(TContainerWriter().Add(MakeTable("_APC", "COMMANDITEMID TEXTPOOLID VOCARO$")
+                                            .Row({Command::Grammar, 1, "first"})
+                                            .Row({Command::Grammar, 2, "second"})));
+    TAppControlList& list = GetAppControlList();
+    EXPECT_EQ(list.GetText(Command::Grammar, LANG_ENGLISH), "Straße\r\nzum Ziel");
+    list.UpperCase = true;
+    EXPECT_EQ(list.GetText(Command::Grammar, LANG_ENGLISH), "STRAßE\r\nZUM ZIEL");
+    EXPECT_EQ(list.GetCommands(Command::Grammar), QStringList{"first"});
+}
+
 TEST(ErrorTexts, AreFoundByKey)
 {
     TSmallCourse course({TextTable().Row({1, 2, "Spelling"}),
