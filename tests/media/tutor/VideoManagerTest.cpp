@@ -227,3 +227,36 @@ TEST_F(Tutor, SettingsChooseTheFile)
     Manager.PlaySequence("A");
     EXPECT_TRUE(GetAudioPlayer().IsPlaying());
 }
+
+TEST_F(Tutor, TheTranslationNeedsItsSettingsAndASoundNeedsNoVideoPlayer)
+{
+    // The file is chosen when the item starts.
+    const auto played = [&](bool translatedVideos, bool noTranslations) {
+        Settings().TranslatedVideos = translatedVideos;
+        Settings().NoTranslations = noTranslations;
+        Manager.PlaySequence("A", SequenceOption::Translated);
+        return RunVideos();
+    };
+    EXPECT_THAT(played(false, false), ElementsAre("A.AVI"));
+    EXPECT_THAT(played(true, true), ElementsAre("A.AVI"));
+    EXPECT_THAT(played(true, false), ElementsAre("AT.AVI"));
+
+    Settings().OggVideos = true;
+    VideoInterface().SetVideoPlayers(nullptr, nullptr);
+    Manager.PlaySequence("One");
+    EXPECT_TRUE(GetAudioPlayer().IsPlaying());
+    Manager.Cancel(false);
+    ASSERT_TRUE(WaitFor([] { return !GetAudioPlayer().IsPlaying(); }));
+}
+
+// Only the first entry with a file of the course's language counts, whether or not later ones are there.
+TEST_F(Tutor, ACourseHasVideoWhenItsFirstVideoIsThere)
+{
+    TTableWriter table("_VM", {Column::String("NAME").Key(), Column::String("FILECOURSE")});
+    table.Row({"A", ""}).Row({"B", "GONE"}).Row({"C", "C"});
+    Course.Patch(TContainerWriter().Add(table));
+    VideoInterface().Open();
+    EXPECT_FALSE(HasCourseVideo());
+    Course.Patch(TContainerWriter().Add("GONE.AVI", "opaque"));
+    EXPECT_TRUE(HasCourseVideo());
+}
