@@ -1,5 +1,6 @@
 #include "coursedata/dictionary/DictIF2.h"
 
+#include "StartedDictionary.h"
 #include "base/program/UserIDs.h"
 #include "coursedata/dictionary/DictionaryScanner.h"
 #include "platform/core/Files.h"
@@ -25,27 +26,12 @@ TTableWriter Words(const char* media = "")
         .Row({4, LANG_ENGLISH, "чай"});
 }
 
-class Dictionary : public testing::Test
+class Dictionary : public TStartedDictionary
 {
 protected:
-    // As at the start of a run. An earlier one ends first.
-    TDictionaryInterface& Start(bool ownWords = true)
-    {
-        if (dictionary)
-            dictionary->Close();
-        dictionary.emplace().DictionaryFolder = folder.Path("words");
-        if (ownWords)
-            dictionary->UseClientData();
-        dictionary->Open(false);
-        dictionary->BuildIndex();
-        return *dictionary;
-    }
-
     void Use(const TTableWriter& table) { course.Patch(TContainerWriter().Add(table)); }
 
     TSmallCourse course{{Words()}};
-    TTempFolder folder;
-    std::optional<TDictionaryInterface> dictionary;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // Words as texts hold them: spellings the index must still find, orders of words, and the scanner's cuts.
 #include "coursedata/dictionary/DictIF2.h"
 
+#include "StartedDictionary.h"
 #include "base/BFMisc.h"
 #include "coursedata/dictionary/DictionaryScanner.h"
 #include "platform/core/Files.h"
@@ -25,24 +26,10 @@ TTableWriter Headwords()
     return table;
 }
 
-class WordLookup : public testing::Test
+class WordLookup : public TStartedDictionary
 {
 protected:
-    TDictionaryInterface& Start(bool ownWords = false)
-    {
-        if (dictionary)
-            dictionary->Close();
-        dictionary.emplace().DictionaryFolder = folder.Path("words");
-        if (ownWords)
-            dictionary->UseClientData();
-        dictionary->Open(false);
-        dictionary->BuildIndex();
-        return *dictionary;
-    }
-
     TSmallCourse course{{Headwords()}};
-    TTempFolder folder;
-    std::optional<TDictionaryInterface> dictionary;
 };
 
 QStringList ScannedWords(const QString& text, TExerciseType type = TExerciseType::None)
@@ -59,7 +46,7 @@ QStringList ScannedWords(const QString& text, TExerciseType type = TExerciseType
 
 TEST_F(WordLookup, FindsOnlyTheExactWordOfTheCourseLanguage)
 {
-    Start();
+    Start(false);
     EXPECT_EQ(dictionary->FindWord("Hund")->ID, 1);
     EXPECT_EQ(dictionary->FindWord("hund")->ID, 2);
     EXPECT_EQ(dictionary->FindWord("house")->ID, 3);
@@ -70,7 +57,7 @@ TEST_F(WordLookup, FindsOnlyTheExactWordOfTheCourseLanguage)
 
 TEST_F(WordLookup, ReadsAWordAsATextSpellsIt)
 {
-    Start();
+    Start(false);
     const struct
     {
         const char* asWritten;
@@ -93,7 +80,7 @@ TEST_F(WordLookup, ReadsAWordAsATextSpellsIt)
 
 TEST_F(WordLookup, GivesPhonesOrSilenceAndSaysWhy)
 {
-    Start();
+    Start(false);
     for (const char* silent : {"</s>", "<s>", "", "!!!"})
         EXPECT_EQ(dictionary->GetPhoneTranscription(silent, false), "sil") << silent;
     EXPECT_EQ(dictionary->GetPhoneTranscription("Tomate", false), "t o m a: t @");
@@ -175,7 +162,7 @@ TEST_F(WordLookup, OrdersWordsByTheInvariantCollation)
          {"Zebra", "Äpfel", "apfel", "Apfel", "Straße", "Strasse", "Strauß", "Bär", "Bar", "ähnlich", "co-op", "coop"})
         table.Row({id++, LANG_ENGLISH, word});
     course.Patch(TContainerWriter().Add(table));
-    Start();
+    Start(false);
     QStringList order;
     for (const TDictionaryInfo& entry : dictionary->BrowseList().Entries())
         order << entry.Word;
@@ -206,7 +193,7 @@ TEST_F(WordLookup, TranslationTextsComeApartAsTheyWereJoined)
 
 TEST_F(WordLookup, MarkersThatAreNeverClosedEndTheReplacement)
 {
-    Start();
+    Start(false);
     for (const char* text : {"x ] [#1", "a ]b[#", "[#", "[#]", "[#1"}) {
         QString replaced = text;
         ReplaceWordIDs(replaced);
@@ -277,7 +264,7 @@ TEST(Scanner, CutsSentencesIntoWords)
 
 TEST_F(WordLookup, TheScannerMapsWordsAtTheStartAndEndOfASentence)
 {
-    Start();
+    Start(false);
     TScanner scanner;
     scanner.ScanItems({{1, {1, TExerciseType::FillGap, {}, "Der Hund. Anna, Hund", R"("Hund" "a:b" "" "house")"}}});
     scanner.EndScan();
