@@ -162,12 +162,23 @@ TEST_F(WordLookup, OrdersWordsByTheInvariantCollation)
          {"Zebra", "Äpfel", "apfel", "Apfel", "Straße", "Strasse", "Strauß", "Bär", "Bar", "ähnlich", "co-op", "coop"})
         table.Row({id++, LANG_ENGLISH, word});
     course.Patch(TContainerWriter().Add(table));
+    const auto order = [&] {
+        QStringList words;
+        for (const TDictionaryInfo& entry : dictionary->BrowseList().Entries())
+            words << entry.Word;
+        return words;
+    };
     Start(false);
-    QStringList order;
-    for (const TDictionaryInfo& entry : dictionary->BrowseList().Entries())
-        order << entry.Word;
-    EXPECT_THAT(order, ElementsAre("ähnlich", "apfel", "Apfel", "Äpfel", "Bar", "Bär", "co-op", "coop", "Strasse",
-                                   "Straße", "Strauß", "Zebra"));
+    EXPECT_THAT(order(), ElementsAre("ähnlich", "apfel", "Apfel", "Äpfel", "Bar", "Bär", "co-op", "coop", "Strasse",
+                                     "Straße", "Strauß", "Zebra"));
+
+    // A word that the learner adds takes the place that it has after a restart.
+    Start(true);
+    for (const char* word : {"Maße", "Masse", "äpfel", "a\u0308pfel", "Zebras", "0"})
+        dictionary->AddEntry(dictionary->GenRunTimeWordID(), {}, 0, word);
+    const QStringList added = order();
+    Start(true);
+    EXPECT_EQ(added, order());
 }
 
 TEST_F(WordLookup, TranslationTextsComeApartAsTheyWereJoined)
