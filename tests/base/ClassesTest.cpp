@@ -39,6 +39,8 @@ TEST(SortedIDList, OrdersFarApartIDsAndKeepsThoseBeforeABadItem)
     EXPECT_THROW(ids.Delete(4), EListError);
     EXPECT_THROW(ids.SetCommaText("2,1,,3"), EConvertError);
     EXPECT_EQ(ids.GetCommaText(), "1,2");
+    EXPECT_THROW(ids.SetCommaText("4,3,"), EConvertError);
+    EXPECT_EQ(ids.GetCommaText(), "3,4");
 }
 
 TEST(SortedThreadList, ThreadsFillOneList)

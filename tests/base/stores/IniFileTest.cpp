@@ -36,7 +36,7 @@ TEST(IniFile, Utf16FileInACyrillicFolderKeepsItsOrder)
 TEST(IniFile, TheLaterDuplicateCountsUntilItIsDeleted)
 {
     TWideMemIniFile ini;
-    ini.LoadFromBytes("[A]\nx=\x80\n[a]\nx=2\nX=3\ny=4\n[Empty]");
+    ini.LoadFromBytes("[A]\nx=\x80\n[a]\rx=2\r\nX=3\ry=4\n[Empty]");
     EXPECT_EQ(ini.ReadSections(), (QStringList{"A", "a", "Empty"}));
     EXPECT_FALSE(ini.SectionExists("Empty"));
     EXPECT_EQ(ini.ReadString("A", "x"), "3");

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -77,6 +79,37 @@ TEST_F(Style, NoSchemeLeavesAnElementUndefined)
     }
 }
 
+// Three schemes are variants of another one: they must stay equal to it but for the entries that make them apart.
+TEST_F(Style, VariantSchemesDifferFromTheirModelOnlyWhereTheyMust)
+{
+    const TSchemeTable table = InitColorSchemes();
+    const struct
+    {
+        ColorScheme variant, model;
+        std::vector<int> differing;
+    } variants[] = {
+        {ColorScheme::Morvane, ColorScheme::Default, {}},
+        {ColorScheme::Special, ColorScheme::Start, {int(NavBarDisabledText), int(DialogBackground)}},
+        {ColorScheme::MintOnWhite, ColorScheme::Mint, {35, int(ViewerFill), int(ViewerFrame)}},
+    };
+    for (const auto& [variant, model, differing] : variants) {
+        for (int entry = 0; entry < SchemeEntryCount; ++entry) {
+            const TSchemeEntry& mine = table[int(variant)].Entries[entry];
+            const TSchemeEntry& theirs = table[int(model)].Entries[entry];
+            const bool same = mine.Link == theirs.Link && mine.Value == theirs.Value && mine.Tint == theirs.Tint;
+            EXPECT_EQ(same, std::ranges::find(differing, entry) == differing.end())
+                << int(variant) << ": entry " << entry;
+        }
+    }
+    const TScheme& special = table[int(ColorScheme::Special)];
+    EXPECT_EQ(special.Entries[int(NavBarDisabledText)].Link, int(Shade10));
+    EXPECT_EQ(special.Entries[int(DialogBackground)].Link, 13);
+    const TScheme& mintOnWhite = table[int(ColorScheme::MintOnWhite)];
+    EXPECT_EQ(mintOnWhite.Entries[35].Value, 0xCED3D6u);
+    EXPECT_EQ(mintOnWhite.Entries[int(ViewerFill)].Link, 15);
+    EXPECT_EQ(mintOnWhite.Entries[int(ViewerFrame)].Link, 35);
+}
+
 TEST_F(Style, TextIsReadableOnItsBackground)
 {
     const std::pair<SchemeColor, SchemeColor> pairs[] = {
@@ -127,6 +160,23 @@ TEST_F(Style, FontsFollowTheLayoutAndTheTranslationLanguage)
     EXPECT_EQ(GetFontDef(FontId::NavCaption).Size, 9);
     FrameState().ThaiTranslation = true;
     EXPECT_EQ(GetFontDef(FontId::NavCaption).Size, 10);
+
+    // Thai script needs larger viewer texts in both layouts, but a smaller bubble in the face-lift one.
+    const struct
+    {
+        bool faceLift;
+        FontId font;
+        int size;
+    } thaiSizes[] = {
+        {true, FontId::ViewerText, 10},  {true, FontId::GrammarText, 10},  {true, FontId::Bubble, 12},
+        {false, FontId::ViewerText, 10}, {false, FontId::GrammarText, 10}, {false, FontId::Bubble, 10},
+    };
+    for (const auto& [faceLift, font, size] : thaiSizes) {
+        Settings().FaceLiftStyle = faceLift;
+        EXPECT_EQ(GetFontDef(font).Size, size) << faceLift << ": " << int(font);
+    }
+    Settings().FaceLiftStyle = false;
+    EXPECT_EQ(GetFontDef(FontId::ViewerTitle).Color, GetSchemeColor(HeadingText));
 }
 
 } // namespace
