@@ -107,10 +107,13 @@ int SenoneCount(const std::string& definition)
 }
 
 // The decoder decodes what it is given as it comes, keeps silence, lets the recogniser weigh words and phones, and
-// writes no log. It scores each state from the 2 best Gaussians of its codebook. With 8, "Vocaro, nine" was heard as
+// writes no log. It scores each state from the 2 best Gaussians of its codebook. Hearing from 8 followed the
+// listeners more closely (on half of the learners of even speaker number, fitted on the other half: a word
+// correlation of 0.466 against 0.444), but a synthetic "computer, next" was then heard as the command "help" with
+// no more stray speech beside it than the command took at two of four places in the frames, and "Vocaro, nine" as
 // "help". Hearing from 2 and scoring the phones heard from 8 on a decoder of their own, with the scoring refitted,
-// followed learners whom no fit saw no more closely (a sentence correlation of 0.665 against 0.664, a word correlation
-// of 0.436 against 0.435) and took a fifth more time.
+// followed learners whom no fit saw no more closely (a sentence correlation of 0.665 against 0.664, a word
+// correlation of 0.436 against 0.435) and took a fifth more time.
 constexpr const char* SearchOptions[] = {
     "-cmn",      "live",      "-remove_silence", "no", "-pl_window",   "0",   "-compallsen", "no",  "-topn", "2",
     "-bestpath", "no",        "-fsgusefiller",   "no", "-allphone_ci", "yes", "-wip",        "1.0", "-pip",  "1.0",
@@ -131,6 +134,7 @@ const std::pair<const char*, double Scoring::*> ScoringRows[] = {
     {"word-duration-weight", &Scoring::wordDurationWeight},
     {"goodness-knee", &Scoring::goodnessKnee},
     {"utterance-weight", &Scoring::utteranceWeight},
+    {"utterance-phones", &Scoring::utterancePhones},
     {"alone-utterance", &Scoring::aloneUtterance},
     {"phone-floor", &Scoring::phoneFloor},
     {"phone-ceiling", &Scoring::phoneCeiling},
@@ -247,15 +251,21 @@ double Scoring::WordEvidence(const std::vector<PhoneEvidence>& evidence) const
            wordAgreementWeight * agreement / count + wordDurationWeight * shortest;
 }
 
-double Scoring::WordScore(double evidence, double utterance) const
+double Scoring::UtteranceWeight(size_t phones) const
 {
-    const double drawn = (1 - utteranceWeight) * evidence + utteranceWeight * utterance;
+    return utterancePhones > 0 ? utterancePhones / (utterancePhones + double(phones)) : utteranceWeight;
+}
+
+double Scoring::WordScore(double evidence, double utterance, size_t phones) const
+{
+    const double weight = UtteranceWeight(phones);
+    const double drawn = (1 - weight) * evidence + weight * utterance;
     return Logistic(wordSlope * drawn + wordOffset);
 }
 
-double Scoring::AloneWordScore(double evidence) const
+double Scoring::AloneWordScore(double evidence, size_t phones) const
 {
-    return WordScore(evidence, std::isnan(aloneUtterance) ? evidence : aloneUtterance);
+    return WordScore(evidence, std::isnan(aloneUtterance) ? evidence : aloneUtterance, phones);
 }
 
 Model::~Model()
@@ -321,6 +331,8 @@ void Model::ReadScoring(const std::string& text)
         Fail("The acoustic model's utterance-weight lies outside 0..1", HapiErrorFormat);
     if (scoring_.phoneFloor > scoring_.phoneCeiling)
         Fail("The acoustic model's phone-floor lies above its phone-ceiling", HapiErrorFormat);
+    if (scoring_.utterancePhones < 0)
+        Fail("The acoustic model's utterance-phones lies below 0", HapiErrorFormat);
     if (scoring_.goodnessKnee < 0)
         Fail("The acoustic model's goodness-knee lies below 0", HapiErrorFormat);
 }

@@ -26,8 +26,9 @@ namespace hapi {
 // share of phones squeezed to their shortest (most likely left out), how often the best free phone is the
 // expected one, and how short its shortest phone is against that phone's usual length (in a word said alone,
 // only the lengths that are the phones' own: not where a phone meets silence or garbage). Its score
-// is the same kind of curve of that, drawn part of the way towards the pooled evidence of the whole utterance: one
-// word's frames are few, and the speaker's other words say much about how well this one was said. A word heard
+// is the same kind of curve of that, drawn part of the way towards the pooled evidence of the whole utterance, whose
+// words weigh by their phones: one word's frames are few, and the speaker's other words say much about how well this
+// one was said. A word heard
 // without others is drawn as far towards what learners' utterances reach on average.
 struct Scoring
 {
@@ -43,6 +44,9 @@ struct Scoring
     double wordDurationWeight = 0.0;  // times the standardised log length of the word's relatively shortest phone
     double goodnessKnee = 0;          // above 0: a goodness g below 0 counts as -knee ln(1 - g / knee)
     double utteranceWeight = 0.0;     // how far a word is drawn towards the utterance, 0..1
+    // Above 0: a word of n phones is drawn towards the utterance by utterancePhones / (utterancePhones + n) in place
+    // of utteranceWeight, as if the utterance weighed as much as that many phones of the word's own evidence.
+    double utterancePhones = 0;
     // What a word heard without others is drawn towards in their place: the pooled evidence that the utterances of
     // the learners whom the scoring was fitted on reach on average. Not a number: the word's own, so not drawn.
     double aloneUtterance = std::nan("");
@@ -80,10 +84,12 @@ struct Scoring
     double PhoneScore(double standardised) const;
     // The word's pooled evidence, on the scale of a phone's standardised goodness.
     double WordEvidence(const std::vector<PhoneEvidence>& phones) const;
-    // utterance: the mean pooled evidence of the utterance's words.
-    double WordScore(double evidence, double utterance) const;
+    // How far a word of that many phones is drawn towards its utterance.
+    double UtteranceWeight(size_t phones) const;
+    // utterance: the pooled evidence of the utterance's words, each weighing by its phones.
+    double WordScore(double evidence, double utterance, size_t phones) const;
     // The score of a word heard without others beside it.
-    double AloneWordScore(double evidence) const;
+    double AloneWordScore(double evidence, size_t phones) const;
 };
 
 // A private folder where a decoder that decodes whole utterances writes each utterance's senone scores, so that

@@ -184,7 +184,9 @@ void Recogniser::ResultBuilder::AddUnreachedPhones()
 void Recogniser::ResultBuilder::ScoreWords()
 {
     std::vector<double> pooled(result_.words.size());
-    double utterance = 0;
+    // The words' evidence, each weighing by its phones: a word of more phones tells more of how well the speaker
+    // speaks.
+    double utterance = 0, utterancePhones = 0;
     int spoken = 0;
     for (size_t w = 0; w < result_.words.size(); ++w) {
         bool heard = false;
@@ -196,15 +198,18 @@ void Recogniser::ResultBuilder::ScoreWords()
         }
         pooled[w] = heard ? scoring_.WordEvidence(evidence_[w]) : std::nan("");
         if (heard && Visible(result_.words[w].outSym)) {
-            utterance += pooled[w];
+            utterance += pooled[w] * double(evidence_[w].size());
+            utterancePhones += double(evidence_[w].size());
             ++spoken;
         }
     }
-    utterance = spoken > 0 ? utterance / spoken : 0;
-    for (size_t w = 0; w < result_.words.size(); ++w)
+    utterance = utterancePhones > 0 ? utterance / utterancePhones : 0;
+    for (size_t w = 0; w < result_.words.size(); ++w) {
+        const size_t phones = evidence_[w].size();
         result_.words[w].score = std::isnan(pooled[w]) ? 0.0f
-                                 : spoken == 1         ? float(scoring_.AloneWordScore(pooled[w]))
-                                                       : float(scoring_.WordScore(pooled[w], utterance));
+                                 : spoken == 1         ? float(scoring_.AloneWordScore(pooled[w], phones))
+                                                       : float(scoring_.WordScore(pooled[w], utterance, phones));
+    }
 }
 
 void Recogniser::ResultBuilder::WriteTraces()

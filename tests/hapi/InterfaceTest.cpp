@@ -59,7 +59,7 @@ TEST(Interface, ReadsTheScoringOrRefusesItDamaged)
         const char* text;
         const char* message; // nothing: read
     } cases[] = {
-        {"utterance-weight 0.5\nword-duration-weight 1\ngoodness-knee 3\n"
+        {"utterance-weight 0.5\nword-duration-weight 1\ngoodness-knee 3\nutterance-phones 4\n"
          "phone AA -2 3 4.1 0.5\nphone B -2 3 # no lengths\n",
          ""},
         {"phone AA -2 3 4.1\n", "is damaged"},
@@ -73,6 +73,7 @@ TEST(Interface, ReadsTheScoringOrRefusesItDamaged)
         {"phone-floor -1\nphone-ceiling -5\n", "phone-floor lies above"},
         {"utterance-weight 1.5\n", "outside 0..1"},
         {"goodness-knee -1\n", "goodness-knee lies below 0"},
+        {"utterance-phones -1\n", "utterance-phones lies below 0"},
         {"word-loudness-weight 1\n", "unknown value"},
     };
     for (const auto& [text, message] : cases) {

@@ -94,6 +94,13 @@ HapiNet ItemsAndCommandsNetwork(TSpeechLibrary& library)
                                 {"next", "back", "home", "help", "solution", "check"});
 }
 
+// The native recording of "go forward ten meters", heard against a sentence with the scoring that a file gives.
+TRecognition HearGoForward(const std::string& scoring, const std::string& sentence)
+{
+    TSpeechLibrary library({"SCORING = " + scoring});
+    return library.Recognise(library.BuildNetwork({sentence}), LoadRecording(TestData + "goforward.raw"));
+}
+
 } // namespace
 
 TEST(Recognition, ScoresNativeSpeechHighOnItsOwnSentenceOnly)
@@ -445,12 +452,8 @@ TEST(Recognition, CountsFarOffPhonesByTheirLogarithmBeyondTheKnee)
     const std::string curve = "word-slope 0.125\nphone-slope 0.125\nphone-floor -1000\nphone-ceiling 1000\n";
     TSpeechLibrary::ServeText("plain.scoring", curve);
     TSpeechLibrary::ServeText("knee.scoring", curve + "goodness-knee 3\n");
-    const TRecording recording = LoadRecording(TestData + "goforward.raw");
-    const auto hear = [&](const std::string& scoring) {
-        TSpeechLibrary library({"SCORING = " + scoring});
-        return library.Recognise(library.BuildNetwork({"ten of clubs"}), recording);
-    };
-    const TRecognition plain = hear("plain.scoring"), knee = hear("knee.scoring");
+    const TRecognition plain = HearGoForward("plain.scoring", "ten of clubs"),
+                       knee = HearGoForward("knee.scoring", "ten of clubs");
     ASSERT_THAT(Words(knee.words), ElementsAreArray(Words(plain.words)));
     ASSERT_THAT(Words(knee.words), ElementsAreArray(Words("ten of clubs")));
     for (size_t w = 0; w < knee.words.size(); ++w) {
@@ -491,6 +494,33 @@ TEST(Recognition, DrawsAWordHeardAloneTowardsTheAloneUtterance)
     for (size_t w = 0; w < own.sentence.words.size(); ++w) {
         EXPECT_EQ(high.sentence.words[w].score, own.sentence.words[w].score) << own.sentence.words[w].word;
         EXPECT_EQ(low.sentence.words[w].score, own.sentence.words[w].score) << own.sentence.words[w].word;
+    }
+}
+
+// With utterance-phones C, a word of n phones is drawn by C / (C + n) towards the mean evidence of its utterance's
+// words, each weighing by its phones: "go" of two phones further than "forward" of six. Each word's own evidence is
+// read back from its score without drawing, through the curve's inverse.
+TEST(Recognition, DrawsEachWordTowardsItsUtteranceByItsPhones)
+{
+    const std::string curve = "word-slope 0.125\nword-offset 0\nphone-floor -1000\nphone-ceiling 1000\n";
+    TSpeechLibrary::ServeText("own.scoring", curve);
+    TSpeechLibrary::ServeText("drawn.scoring", curve + "utterance-weight 0.9\nutterance-phones 4\n");
+    const TRecognition own = HearGoForward("own.scoring", "go forward ten meters"),
+                       drawn = HearGoForward("drawn.scoring", "go forward ten meters");
+    ASSERT_THAT(Words(own.words), ElementsAreArray(Words("go forward ten meters")));
+    ASSERT_THAT(Words(drawn.words), ElementsAreArray(Words(own.words)));
+    std::vector<double> evidence;
+    double sum = 0, phones = 0;
+    for (const TScoredWord& word : own.words) {
+        evidence.push_back(std::log(word.score / (1 - word.score)) / 0.125);
+        sum += evidence.back() * double(word.phones.size());
+        phones += double(word.phones.size());
+    }
+    const double utterance = sum / phones;
+    for (size_t w = 0; w < own.words.size(); ++w) {
+        const double weight = 4 / (4 + double(own.words[w].phones.size()));
+        const double expected = 1 / (1 + std::exp(-0.125 * ((1 - weight) * evidence[w] + weight * utterance)));
+        EXPECT_NEAR(drawn.words[w].score, expected, 1e-4) << own.words[w].word << ": " << Scores(own.words);
     }
 }
 
