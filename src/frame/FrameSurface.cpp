@@ -219,9 +219,7 @@ void TFrameSurface::Arrange()
     // Whether these two are shown is the screen's decision.
     parts_->VideoDisplay.SetBounds(layout.VideoDisplay);
     parts_->VocaroPanel.SetBounds(layout.VocaroPanel);
-    parts_->NavBar.ChangeItem(Command::Caption, [&](TNavBarItem& item) {
-        item.MinWidth = item.MaxWidth = std::min(parts_->CaptionBitmap.Width(), layout.CaptionRoom);
-    });
+    parts_->FitNamePlate(layout.CaptionRoom);
 }
 
 void TFrameSurface::SetCovered(bool covered)

@@ -85,11 +85,15 @@ TEST(FrameLayout, NarrowsPlanAndMarginsWithTheWindow)
     EXPECT_EQ(full.Screen, TRect::Bounds(392, 45, 860, 686));
     EXPECT_EQ(full.VideoDisplay, TRect::Bounds(408, 10, 144, 144));
     EXPECT_EQ(full.VocaroPanel, TRect::Bounds(393, 149, 168, 16));
+    EXPECT_EQ(full.CaptionRoom, 392);
 
     Settings().FilterPaneEnabled = false;
     const TFrameLayout narrow = ComputeFrameLayout(MinFrameClientSize(), 20);
     EXPECT_EQ(narrow.Plan.TopLeft(), (TPoint{5, 135}));
     EXPECT_EQ(narrow.Screen.Left, 1016 - 864);
+    // The name plate ends before the tutor's picture.
+    EXPECT_EQ(narrow.CaptionRoom, narrow.Screen.Left);
+    EXPECT_LT(narrow.CaptionRoom, narrow.VideoDisplay.Left);
 }
 
 // A screen as wide as the classic frame leaves no room for its scroll bar: the docked plan gives up what the bar takes,

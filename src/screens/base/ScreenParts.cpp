@@ -1,11 +1,16 @@
 #include "screens/base/ScreenParts.h"
 
 #include "base/graphics/PictureFiles.h"
+#include "base/graphics/Resample.h"
 #include "base/graphics/VekGraphics.h"
 #include "base/program/CourseSettings.h"
 #include "base/style/ColorSchemes.h"
 #include "media/tutor/VidMgr.h"
+#include "platform/core/Numbers.h"
+#include "platform/gui/Canvas.h"
 #include "screens/base/ScreenHost.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +43,7 @@ TScreenParts::TScreenParts(IScreenHost& host, QWidget* owner)
     if (Settings().FaceLiftStyle) {
         NavBar.OnDrawBackground = DrawDefaultHeaderBand;
         CaptionBitmap = LoadPictureOrPlaceholder("CAPTION.PNG", {.Size = DefaultCaptionSize}).Bitmap;
+        NamePlate = CaptionBitmap;
         VocaroPanel.setFixedWidth(FaceLiftVocaroWidth);
     }
 
@@ -52,6 +58,25 @@ TScreenParts::TScreenParts(IScreenHost& host, QWidget* owner)
         recognizer->SetIndicator(&VocaroPanel);
     else
         VocaroPanel.SetInactive(true);
+}
+
+void TScreenParts::FitNamePlate(int room)
+{
+    const TSize full = CaptionBitmap.Size();
+    room = std::max(room, 1);
+    if (room >= full.Width) {
+        NamePlate = CaptionBitmap;
+    } else {
+        // As high as before, so that the smaller picture keeps the middle of the band.
+        NamePlate = TBitmap::ForScreen(room, full.Height, pf32bit);
+        NamePlate.Fill(clBlack, 0);
+        const int height = std::max(MulDiv(full.Height, room, full.Width), 1);
+        TCanvas(NamePlate).Draw(0, (full.Height - height) / 2, Stretch(CaptionBitmap, room, height, ScreenScale()));
+    }
+    NavBar.ChangeItem(Command::Caption, [this](TNavBarItem& item) {
+        item.Picture = NamePlate;
+        item.MinWidth = item.MaxWidth = NamePlate.Width();
+    });
 }
 
 TScreenParts::~TScreenParts()

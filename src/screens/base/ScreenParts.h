@@ -21,6 +21,11 @@ public:
     TVocaroPanel VocaroPanel;
     // The course's name plate at the left of the face-lift bar.
     TBitmap CaptionBitmap;
+    // The name plate as the bar shows it: the caption bitmap, or where the frame leaves it less room than its width,
+    // the whole of it made smaller, so that the course's title is never cut.
+    TBitmap NamePlate;
+    // The frame's layout says how wide the plate may be; the bar's plate, and those of bars built later, follow.
+    void FitNamePlate(int room);
 
 private:
     IScreenHost& host_;

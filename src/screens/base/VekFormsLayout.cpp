@@ -124,7 +124,7 @@ void TVekForm::ClearNavBar()
 void TVekForm::BuildNavBar()
 {
     if (Settings().FaceLiftStyle)
-        AddFaceLiftStandardItems(GetNavBar(), Parts().CaptionBitmap, Node());
+        AddFaceLiftStandardItems(GetNavBar(), Parts().NamePlate, Node());
 }
 
 // Needs nothing of the screen, whose set-up has failed.

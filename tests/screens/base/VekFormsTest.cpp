@@ -181,6 +181,40 @@ TEST(ScreenNavBar, EndsBeforeTheScrollBarOfAWindowTooLowForTheScreen)
     }
 }
 
+// Beside a course screen on a screen 1024 pixels wide the frame leaves the name plate less room than its picture, whose
+// title the tutor's picture then covered: the plate shows whole and smaller instead, also in a bar built anew.
+TEST(ScreenNavBar, ShowsTheWholeNamePlateInTheRoomThatTheFrameLeavesIt)
+{
+    TScreenStage stage(Layout::FaceLift);
+    TScreenParts& parts = stage.SharedParts();
+    // White, with the end of its title red.
+    constexpr int Width = 300, Height = 44;
+    parts.CaptionBitmap = TBitmap(Width, Height, pf32bit);
+    for (int y = 0; y < Height; ++y) {
+        for (int x = Width - 30; x < Width; ++x)
+            parts.CaptionBitmap.SetPixel(x, y, clRed);
+    }
+    TPlainScreen& screen = stage.Open<TPlainScreen>();
+    screen.BuildNavBar();
+    for (const int room : {152, Width, 600}) {
+        parts.FitNamePlate(room);
+        for (const bool rebuilt : {false, true}) {
+            if (rebuilt) {
+                screen.ClearNavBar();
+                screen.BuildNavBar();
+            }
+            const TNavBarItem* plate = screen.GetNavBar().FindItemByID(Command::Caption);
+            ASSERT_TRUE(plate) << room;
+            const int shown = std::min(room, Width);
+            EXPECT_EQ(plate->DisplayRect.Width(), shown) << room << " " << rebuilt;
+            ASSERT_EQ(plate->Picture.Width(), shown) << room << " " << rebuilt;
+            EXPECT_EQ(plate->Picture.Height(), Height);
+            EXPECT_EQ(plate->Picture.Pixel(shown - 5, Height / 2), clRed) << room << " " << rebuilt;
+            EXPECT_EQ(plate->Picture.Pixel(5, Height / 2), clWhite) << room << " " << rebuilt;
+        }
+    }
+}
+
 // The position and the total count only the siblings that the plan shows, such as the one section that the face-lift
 // plan's filter leaves; a node shown while the plan hides it counts too. The captions are white in every scheme but
 // the dark styles'.
