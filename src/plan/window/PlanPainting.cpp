@@ -9,6 +9,7 @@
 #include "plan/window/PlanItemModel.h"
 #include "platform/gui/QtConvert.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QPainter>
 #include <QScrollBar>
@@ -62,6 +63,14 @@ void PaintWordFolderMarks(TCanvas& canvas, const TRect& cell, const TRect& capti
         DrawArrow(canvas, center - TPoint{0, 1}, -MarkSize, GetSchemeColor(SchemeColor::Shade9));
         DrawArrow(canvas, center + TPoint{0, 1}, MarkSize, GetSchemeColor(SchemeColor::Shade9));
     }
+}
+
+// A column that runs past the view's right edge, as the caption column does in a narrow docked plan, ends its text
+// there: the view would cut it where nothing shows that more follows.
+int ShownRight(const QStyleOptionViewItem& option)
+{
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    return view ? std::min(option.rect.right() + 1, view->viewport()->width()) : option.rect.right() + 1;
 }
 
 void PaintImage(TCanvas& canvas, TRect& room, const TImageList& list, int image)
@@ -182,7 +191,7 @@ void TPlanCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (node.IsDisabled())
         painter->setOpacity(LockedOpacity);
     TRect room = cell.Inflated(-CellMargin, 0);
-    room.Right -= column == PlanColumn::Time ? CellMargin : 0;
+    room.Right = ShownRight(option) - CellMargin - (column == PlanColumn::Time ? CellMargin : 0);
     PaintImage(canvas, room, ImageModule().StateImageList, CellStateImage(node, column));
     PaintImage(canvas, room, ImageModule().ExerciseImageList, CellImage(node, column));
     canvas.Font = CellFont(node, column);
@@ -210,7 +219,7 @@ QSize TPlanCellDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex
 bool TPlanCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                                   const QModelIndex& index)
 {
-    if (index.isValid() && sizeHint(option, index).width() > option.rect.width())
+    if (index.isValid() && sizeHint(option, index).width() > ShownRight(option) - option.rect.left())
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     QToolTip::hideText();
     return true;

@@ -60,6 +60,8 @@ TPlanTreeView::TPlanTreeView(TSagiPlan& plan, QWidget* parent)
 
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { TakeExpansion(index, true); });
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) { TakeExpansion(index, false); });
+    // A text shortened at the view's edge moves with the rest, so that scrolled aside it must be shortened anew.
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (!syncing_)
             plan_.SetTopNode(model_->NodeAt(indexAt({0, 0})));

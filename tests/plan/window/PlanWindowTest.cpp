@@ -28,6 +28,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTest>
@@ -444,6 +445,57 @@ TEST_F(PlanWindow, EveryColumnShowsItsCaptionWhole)
                 << faceLift << " " << ColumnCaption(column).toStdString();
         }
     }
+}
+
+// A plan narrower than its caption column, as the one docked beside a course screen on a screen 1024 pixels wide, ends
+// a caption at its edge with an ellipsis, also after scrolling sideways, where the view cut it with nothing to show
+// that more follows; pointed at, the caption shows whole.
+TEST_F(PlanWindow, ACaptionThatRunsPastTheViewsEdgeIsShortenedThere)
+{
+    constexpr int NarrowPlan = 140, Margin = 2;
+    // The end of a shortened text: a letter and the dots.
+    constexpr int Ending = 30;
+    Settings().FaceLiftStyle = true;
+    Open();
+    // Narrower than its column.
+    const QString caption(15, u'W');
+    Node(11).Proxy.Name = caption;
+    form->UpdateNodeCaption(Node(11).Proxy);
+    QWidget& view = *Tree().viewport();
+    form->resize(NarrowPlan, form->height());
+    ASSERT_TRUE(WaitFor([&] { return view.width() < NarrowPlan; }));
+    const int edge = view.width();
+    ASSERT_GT(Tree().Header().sectionSize(int(PlanColumn::Caption)), edge + 30);
+    ASSERT_FALSE(Node(11).IsSelected());
+    const QRect row = Tree().visualRect(Tree().Model().IndexOf(&Node(11)));
+    const auto shown = [&] {
+        const QPoint corner = view.mapTo(view.window(), QPoint());
+        return view.screen()
+            ->grabWindow(view.window()->winId(), corner.x(), corner.y(), view.width(), view.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto ink = [&](const QImage& image, int from, int to) {
+        int dark = 0;
+        for (int y = row.top(); y <= row.bottom(); ++y) {
+            for (int x = from; x < to; ++x)
+                dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+        }
+        return dark;
+    };
+    for (const int scrolled : {0, 30}) {
+        Tree().horizontalScrollBar()->setValue(scrolled);
+        const QImage drawn = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // A text moved aside with the rest would keep its old end.
+        EXPECT_TRUE(WaitFor([&] { return shown() == drawn; })) << scrolled;
+        EXPECT_EQ(ink(drawn, edge - Margin, edge), 0) << scrolled;
+        EXPECT_GT(ink(drawn, edge - Margin - Ending, edge - Margin), 0) << scrolled;
+    }
+    const QPoint spot(edge / 2, row.center().y());
+    QHelpEvent pointed(QEvent::ToolTip, spot, view.mapToGlobal(spot));
+    QCoreApplication::sendEvent(&view, &pointed);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_THAT(QToolTip::text().toStdString(), testing::HasSubstr(caption.toStdString()));
 }
 
 // The special style docks a plan without a header: the captions and all the result columns fit its width, and it
