@@ -13,6 +13,7 @@
 #include "platform/core/Format.h"
 #include "platform/gui/Bitmap.h"
 #include "platform/gui/Canvas.h"
+#include "screens/base/VekForms.h"
 #include "widgets/SharedPictures.h"
 
 #include <algorithm>
@@ -77,6 +78,13 @@ std::optional<TButtonLook> FindButtonLook(Command id)
 QString CourseText(Command id)
 {
     return GetAppControlList().GetText(id, ProjectInterface().GetCourseLanguage());
+}
+
+// The language in which the screens show their texts: a bar built anew, as when the thumbnail view is switched, keeps
+// the language of the screen that it belongs to.
+QString ShownText(Command id)
+{
+    return GetAppControlList().GetText(id, AdjustDisplayLanguage(ProjectInterface().GetCourseLanguage()));
 }
 
 // The node's place among the siblings that the plan shows, and their number. The face-lift plan's filter shows one
@@ -206,7 +214,7 @@ TNavBarItem FaceLiftButton(Command id)
 
 TNavBarItem FaceLiftTextItem(Command id)
 {
-    return FaceLiftTextItem(id, CourseText(id));
+    return FaceLiftTextItem(id, ShownText(id));
 }
 
 TNavBarItem FaceLiftTextItem(Command id, const QString& caption)

@@ -11,7 +11,7 @@ class TPlanNode;
 
 // A button with the width of its frame and the course's text as its hint.
 TNavBarItem FaceLiftButton(Command id);
-// As wide as its caption, which is the course's text unless one is given.
+// As wide as its caption, which is the course's text in the language that the screens show, unless one is given.
 TNavBarItem FaceLiftTextItem(Command id);
 TNavBarItem FaceLiftTextItem(Command id, const QString& caption);
 // Disabled and of fixed width: a spacer, or with a caption or the right ID a label.

@@ -4,6 +4,7 @@
 #include "base/program/Messages.h"
 #include "base/program/RunOptions.h"
 #include "base/style/ColorSchemes.h"
+#include "coursedata/course/PrjIF.h"
 #include "platform/gui/Application.h"
 #include "screens/base/NavItems.h"
 #include "screens/base/VideoDisplay.h"
@@ -213,6 +214,38 @@ TEST(ScreenNavBar, ShowsTheWholeNamePlateInTheRoomThatTheFrameLeavesIt)
             EXPECT_EQ(plate->Picture.Pixel(5, Height / 2), clWhite) << room << " " << rebuilt;
         }
     }
+}
+
+// A bar built anew, as when the thumbnail view is switched, is in the language of the screen's texts: with the
+// translation shown, the help had turned into the course language while the screen went on in the other.
+TEST(ScreenNavBar, KeepsTheLanguageOfTheScreensTextsWhenBuiltAnew)
+{
+    TScreenStage stage(Layout::FaceLift);
+    TPlainScreen& screen = stage.Open<TPlainScreen>();
+    const struct
+    {
+        bool TCourseSettings::*Setting;
+        bool Translated;
+        QString Help;
+    } cases[] = {
+        {nullptr, false, "Help"},
+        {&TCourseSettings::FirstInstructionTranslated, false, "Aide"},
+        {&TCourseSettings::TranslatedInterface, false, "Aide"},
+        {nullptr, true, "Aide"},
+    };
+    for (const auto& [setting, translated, help] : cases) {
+        if (setting)
+            Settings().*setting = true;
+        ProjectInterface().Translated = translated;
+        screen.ClearNavBar();
+        screen.BuildNavBar();
+        const TNavBarItem* item = screen.GetNavBar().FindItemByID(Command::Help);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->Caption, help) << help.toStdString() << " " << translated;
+        if (setting)
+            Settings().*setting = false;
+    }
+    ProjectInterface().Translated = false;
 }
 
 // The position and the total count only the siblings that the plan shows, such as the one section that the face-lift
