@@ -67,6 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TPixels frame;
     for (int count = 0; count < MostFrames && decoder.Video() && decoder.Video()->DecodeNext(); ++count)
         decoder.Video()->Convert(frame);
+    // A seek reads the file again from its start.
+    if (decoder.Video()) {
+        decoder.Demuxer().Rewind();
+        if (decoder.Video()->SkipTo(MostFrames / 2) && decoder.Video()->DecodeNextKeyFrame())
+            decoder.Video()->Convert(frame);
+    }
     for (std::vector<int16_t> samples; decoder.Audio() && decoder.Audio()->DecodeNext({0, 3}, samples);)
         samples.clear();
     return 0;
