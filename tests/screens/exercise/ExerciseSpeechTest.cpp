@@ -297,3 +297,51 @@ TEST_P(ExerciseSpeech, AfterSolvingASentencePlaysInAPlayerAboveIt)
     EXPECT_EQ(FromQRect(player.geometry()), TRect::Bounds(sentence.X - 7, sentence.Y - 21, 200, 19));
     EXPECT_TRUE(form->rect().contains(player.geometry()));
 }
+
+// In a test each microphone counts once: a word said well enough passes, three weak tries fail it, and with the last
+// one done the exercise closes and is stored as done.
+TEST_P(ExerciseSpeech, ATestMarksEachMicrophoneAndClosesWithTheLast)
+{
+    LoadExercises(stage, Tables({Type::SpeechRecognition, "Say \\$coffee, then \\$sugar."}));
+    stage.Plan().FindNode(Unit, First)->Proxy.Test = true;
+    form = &OpenExercise(stage, Unit, First);
+    TVekControl& text = Text();
+    text.SetActiveMicro(0);
+    ASSERT_TRUE(WaitFor([&] { return Panel().Text() == "coffee,"; }, 2000)) << Panel().Text().toStdString();
+
+    for (int attempt = 0; attempt < 3; ++attempt)
+        Pronounce(79);
+    const TMicroPos& coffee = text.Layout().Micros.at(0);
+    EXPECT_TRUE(coffee.Done);
+    EXPECT_FALSE(coffee.Result);
+    EXPECT_EQ(text.ActiveMicro(), 1);
+    EXPECT_FALSE(text.State().Has(ControlState::Disabled));
+    EXPECT_FALSE(Node().GetDone());
+
+    Pronounce(80);
+    const TMicroPos& sugar = text.Layout().Micros.at(1);
+    EXPECT_TRUE(sugar.Done);
+    EXPECT_TRUE(sugar.Result);
+    EXPECT_TRUE(text.State().HasAll({ControlState::InputClosed, ControlState::Finished, ControlState::Disabled}));
+    EXPECT_TRUE(Node().GetDone());
+    EXPECT_EQ(Node().PronunciationResultSum, (79 + 80) / 2);
+
+    // Once closed, nothing more is scored.
+    Pronounce(95);
+    EXPECT_EQ(text.Layout().Micros.at(1).BestScore, 80);
+}
+
+// A track's player keeps to the screen: one that would reach past its right edge starts 202 pixels before it.
+TEST_P(ExerciseSpeech, ATrackNearTheRightEdgePlaysInsideTheScreen)
+{
+    const TSoundServer sound;
+    Settings().MicroPlayerVisible = true;
+    Open({Type::FillGap, "Hello {there}.~a", {}, "~a hello.wav"}, "hello.wav", WavFile(Tone(440, 3000)));
+    TMicroPlayer& player = *form->MicroPlayer;
+    const int edge = form->width();
+    for (const auto& [x, left] : {std::pair{edge - 202, edge - 202 - 7}, {edge - 150, edge - 202 - 7}, {100, 93}}) {
+        SendMessage(form, AppMessage::PlayTrack, 0, TTrackRequest{u'a', true, {x, 60}});
+        ASSERT_TRUE(player.isVisible()) << x;
+        EXPECT_EQ(FromQRect(player.geometry()), TRect::Bounds(left, 60 - 21, 200, 19)) << x;
+    }
+}
