@@ -50,6 +50,11 @@ bool MatchWord(const QString& typed, const THeadword& expected, TLanguage langua
     // A phrase such as "la plupart" may be stored whole.
     if (typed == word)
         return true;
+    if (!Settings().ArticleSupport)
+        return false;
+    // Only French and Spanish articles are split off what is typed: "das Brot" is taken as the card shows it.
+    if (typed == THeadword{expected.Article, word}.Text())
+        return true;
     const THeadword answer = THeadword::FromText(typed, language);
     return answer.Word == word && AcceptsArticle(answer.Article, expected.Article, language);
 }

@@ -25,6 +25,12 @@ TEST(WordAnswer, AcceptsTheWordWithAFittingArticle)
         {LANG_SPANISH, {"un", "sol"}, "el sol", false},
         {LANG_ENGLISH, {"", "bank²*"}, "bank", true},
         {LANG_ENGLISH, {"", "bank"}, "", false},
+        {LANG_GERMAN, {"das", "Brot"}, "das Brot", true},
+        {LANG_GERMAN, {"das", "Brot"}, "Brot", true},
+        {LANG_GERMAN, {"das", "Brot"}, "das brot", false},
+        {LANG_GERMAN, {"das", "Brot"}, "Das Brot", false},
+        {LANG_GERMAN, {"das", "Brot"}, "die Brot", false},
+        {LANG_ENGLISH, {"", "bread"}, "Bread", false},
     };
     Settings().ArticleSupport = true;
     for (const auto& [language, expected, typed, matches] : cases)
