@@ -67,6 +67,9 @@ const TCase Cases[] = {
     {En, "it is a cat", "it is o cat", Invalid, "Invalid=1 Missing Word=1", "Invalid@6+1", "it is a cat"},
     {En, "it is ^yellow^", "it is yallow", Invalid, "Invalid=1 Missing Word=1", "Invalid@6+6", "it is yellow"},
     {En, "the cat", "the cжt", Spell, "Spelling=1", "Spelling@4+3", "the cat"},
+    // A typographic apostrophe is near the plain one, yet still a slip of spelling.
+    {En, "I don't know", "I don’t know", Spell, "Spelling=1", "Spelling@2+5", "I don't know"},
+    {En, "I don’t know", "I don't know", Spell, "Spelling=1", "Spelling@2+5", "I don’t know"},
     // Case counts only when all else is right
     {De, "Das Haus ist alt.", "Das haus ist alt.", Spell, "Case=1", "Case@4+4", "Das Haus ist alt."},
     {De, "Das Haus ist alt.", "das haus isst alt.", Spell, "Spelling=1", "Spelling@9+4", "Das Haus ist alt."},

@@ -131,6 +131,29 @@ TEST_P(WordScreen, ChecksATypedWordOnceAndThenMovesOn)
     EXPECT_EQ(ContentGrade(House), WordGrade::Right);
 }
 
+// The word is compared as written: only blanks around it and the superscript digits of a homonym fall away.
+TEST_P(WordScreen, TakesATypedWordOnlyAsItIsWritten)
+{
+    const struct
+    {
+        QString Typed;
+        QString Shown;
+        bool Right;
+    } cases[] = {
+        {"house²", "house", true},   {" house. ", "house.", false}, {"House", "House", false},
+        {"House.", "House.", false}, {"house!", "house!", false},
+    };
+    for (const auto& [typed, shown, right] : cases) {
+        SCOPED_TRACE(qPrintable(typed));
+        TWordForm& screen = Open(House, asWordTranslation);
+        Type(screen.WordBox, typed);
+        QTest::keyClick(&screen.WordBox, Qt::Key_Return);
+        EXPECT_EQ(screen.WordBox.Text(), shown);
+        EXPECT_EQ(screen.CorrectionLabel.isVisible(), !right);
+        EXPECT_EQ(screen.WordBox.GetCharFormat(0).Style.Has(FontStyle::StrikeOut), !right);
+    }
+}
+
 TEST_P(WordScreen, TakesASpokenWordThatTheRecognizerIsSureOf)
 {
     TWordForm& screen = Open(House, asWordTranslation);
