@@ -75,12 +75,12 @@ std::vector<std::string> SampleCommands()
     return commands;
 }
 
-// As the Player judges what the commands' path took: the activator, then the mean of the command's words, each at
-// least 0.5, and no more stray speech after the activator than the command's words took.
+// As the Player judges what the commands' path took: the activator by its own sound, then the mean of the command's
+// words, each at least 0.5, and no more stray speech after the activator than the command's words took.
 bool AcceptedAsCommand(const TRecognition& recognition)
 {
     const std::vector<TScoredWord>& words = recognition.words;
-    if (words.size() < 2 || words[0].word != "vocaro" || words[0].score < 0.5f)
+    if (words.size() < 2 || words[0].word != "vocaro" || words[0].ownScore < 0.5f)
         return false;
     double sum = 0, spokenMs = 0;
     for (size_t w = 1; w < words.size(); ++w) {

@@ -153,9 +153,9 @@ const Pronunciation& PronunciationOf(HapiDict dict, int32_t word, int32_t pron)
     return found.prons[size_t(pron - 1)];
 }
 
-void CheckScoreKind(int32_t kind)
+void CheckScoreKind(int32_t kind, bool ofWord = false)
 {
-    if (kind != HapiScoreConfidence)
+    if (kind != HapiScoreConfidence && !(ofWord && kind == HapiScoreOwn))
         Fail("Unknown kind of score " + std::to_string(kind));
 }
 
@@ -601,8 +601,9 @@ int32_t hapiResAllOutSyms(HapiRes res, const char** outSyms)
 float hapiResWordScore(HapiRes res, int32_t word, int32_t kind)
 {
     return Guarded<float>(-1.0f, [&] {
-        CheckScoreKind(kind);
-        return All().results.Find(res)->WordAt(word).score;
+        CheckScoreKind(kind, true);
+        const ResultWord& found = All().results.Find(res)->WordAt(word);
+        return kind == HapiScoreOwn ? found.ownScore : found.score;
     });
 }
 

@@ -35,6 +35,8 @@ enum
     HapiNullWord = 1,         // the word number of "!NULL" in every dictionary
     HapiArcScoreLm = 1,       // the kind of score hapiLatArcScore sets
     HapiScoreConfidence = 4,  // the kind of score hapiResWordScore and hapiResPhoneScore answer: 0..1
+    HapiScoreOwn = 5,         // of hapiResWordScore only: a word's confidence from its own sound, not drawn towards
+                              // the utterance's other words, for whether it was said at all: 0..1
     HapiTraceText = 3,        // the trace level of hapiResTraceInfo that gives the words heard so far
     HapiTraceEvidence = 4,    // what the phone scores of a final result rest on: a line a word, its output symbol,
                               // a tab and its phones "NAME:GOODNESS:MS:AGREEMENT:EDGE" separated by blanks, EDGE 1

@@ -268,6 +268,11 @@ double Scoring::AloneWordScore(double evidence, size_t phones) const
     return WordScore(evidence, std::isnan(aloneUtterance) ? evidence : aloneUtterance, phones);
 }
 
+double Scoring::OwnWordScore(double evidence) const
+{
+    return Logistic(wordSlope * evidence + wordOffset);
+}
+
 Model::~Model()
 {
     for (auto& decoder : decoders_)

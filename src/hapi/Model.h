@@ -90,6 +90,9 @@ struct Scoring
     double WordScore(double evidence, double utterance, size_t phones) const;
     // The score of a word heard without others beside it.
     double AloneWordScore(double evidence, size_t phones) const;
+    // The score of the word's own evidence, drawn towards nothing: whether it was said at all, where others beside it
+    // say nothing of that.
+    double OwnWordScore(double evidence) const;
 };
 
 // A private folder where a decoder that decodes whole utterances writes each utterance's senone scores, so that

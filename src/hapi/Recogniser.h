@@ -31,6 +31,7 @@ struct ResultWord
     std::string outSym;
     double startMs = 0, endMs = 0;
     float score = 0;
+    float ownScore = 0; // from the word's own evidence, not drawn towards the utterance
     std::vector<ResultPhone> phones;
 };
 

@@ -275,6 +275,7 @@ void Recogniser::ScoreAloneAtEveryPhase(Decoder& decoder, const Network& network
     };
     std::vector<double> phoneSums(word.phones.size());
     double wordSum = word.score;
+    double ownSum = word.ownScore;
     for (size_t p = 0; p < phoneSums.size(); ++p)
         phoneSums[p] = word.phones[p].score;
     int hearings = 1;
@@ -291,11 +292,13 @@ void Recogniser::ScoreAloneAtEveryPhase(Decoder& decoder, const Network& network
         if (other < 0 || !samePhones(again.words[size_t(other)]))
             continue;
         wordSum += again.words[size_t(other)].score;
+        ownSum += again.words[size_t(other)].ownScore;
         for (size_t p = 0; p < phoneSums.size(); ++p)
             phoneSums[p] += again.words[size_t(other)].phones[p].score;
         ++hearings;
     }
     word.score = float(wordSum / hearings);
+    word.ownScore = float(ownSum / hearings);
     for (size_t p = 0; p < phoneSums.size(); ++p)
         word.phones[p].score = float(phoneSums[p] / hearings);
 }

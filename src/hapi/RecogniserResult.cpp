@@ -205,10 +205,12 @@ void Recogniser::ResultBuilder::ScoreWords()
     }
     utterance = utterancePhones > 0 ? utterance / utterancePhones : 0;
     for (size_t w = 0; w < result_.words.size(); ++w) {
+        ResultWord& word = result_.words[w];
         const size_t phones = evidence_[w].size();
-        result_.words[w].score = std::isnan(pooled[w]) ? 0.0f
-                                 : spoken == 1         ? float(scoring_.AloneWordScore(pooled[w], phones))
-                                                       : float(scoring_.WordScore(pooled[w], utterance, phones));
+        word.score = std::isnan(pooled[w]) ? 0.0f
+                     : spoken == 1         ? float(scoring_.AloneWordScore(pooled[w], phones))
+                                           : float(scoring_.WordScore(pooled[w], utterance, phones));
+        word.ownScore = std::isnan(pooled[w]) ? 0.0f : float(scoring_.OwnWordScore(pooled[w]));
     }
 }
 

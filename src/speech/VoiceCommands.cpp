@@ -265,8 +265,9 @@ bool TVocaro::CheckCommand(HapiRes result, TRecognitionResults& results)
     int activator = 0;
     std::vector<const TNetworkNode*> matched;
     MatchedCommand = MatchCommand(read.Words, read.Skip, activator, matched);
-    ActivatorScore =
-        activator > 0 ? HapiCall(Hapi().hapiResWordScore, result, activator, int32_t(HapiScoreConfidence)) : 0.0f;
+    // Whether the activator was said at all: a few phones of another word may pass for it, and how well the command's
+    // words were said tells nothing of that.
+    ActivatorScore = activator > 0 ? HapiCall(Hapi().hapiResWordScore, result, activator, int32_t(HapiScoreOwn)) : 0.0f;
     if (activator > 0 && ActivatorScore < ActivatorThreshold)
         Status = VocaroStatus::ActivatorRejected;
     if (MatchedCommand >= 0 && Status != VocaroStatus::ActivatorRejected)

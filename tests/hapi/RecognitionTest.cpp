@@ -578,6 +578,62 @@ TEST(Recognition, ScoresAWordAloneAlikeWhereverItBegins)
     }
 }
 
+namespace {
+
+// The sample course's pronunciations of a word that the acoustic model's dictionary lacks, as one transcription.
+std::string SampleTranscription(const QString& word)
+{
+    QStringList alternatives;
+    for (const QString& line : SampleWords())
+        if (line.startsWith(word + ' '))
+            alternatives << line.mid(word.size() + 1);
+    return alternatives.join(" / ").toStdString();
+}
+
+} // namespace
+
+// Whether the activator was said is asked of whatever few phones came first. Drawn towards the utterance, as a
+// sentence's words are, it took from the command how well that was said: this "Hello, towel" was heard as the
+// activator and "towel" at 19 of 20 onsets half a millisecond apart, and scored the activator from 0.32 to 0.62, 0.5
+// or more at 2 of them, where the Player ran "towel". By its own sound the activator that was not said scores low
+// wherever the saying begins, and said, high.
+TEST(Recognition, ScoresTheActivatorByItsOwnSound)
+{
+    TSpeechLibrary library;
+    TTempFolder folder;
+    library.SetPronunciation("vocaro", SampleTranscription("vocaro"));
+    const HapiNet network = library.BuildNetwork({}, "vocaro", {"key", "towel", "breakfast", "next", "at the hotel"});
+    const struct
+    {
+        const char* said;
+        bool activator;
+        int onsets;
+    } cases[] = {{"Hello, towel", false, 20}, {"Vocaro, key", true, 4}, {"Vocaro, next", true, 4}};
+    for (const auto& [said, activator, onsets] : cases) {
+        const TRecording saying = LoadRecording(SpokenSentence(said, folder.Path()).toStdString());
+        int heard = 0;
+        int high = 0;
+        std::string table;
+        for (int onset = 0; onset < onsets; ++onset) {
+            const auto recognition =
+                library.Recognise(network, Join({Silence(0.27 + onset * 0.0005), saying, Silence(1.5)}));
+            const std::vector<TScoredWord>& words = recognition.words;
+            const bool asActivator = words.size() >= 2 && words[0].word == "vocaro";
+            heard += asActivator ? 1 : 0;
+            high += asActivator && words[0].ownScore >= 0.5f ? 1 : 0;
+            table += " " + std::to_string(onset) + ":" +
+                     (asActivator ? std::to_string(int(std::lround(words[0].ownScore * 100))) : "-");
+        }
+        std::printf("%s: the activator by the half millisecond:%s\n", said, table.c_str());
+        if (activator) {
+            EXPECT_EQ(high, onsets) << said << " by the half millisecond:" << table;
+        } else {
+            EXPECT_GT(heard, 0) << said << " is no longer heard as the activator: the test shows nothing";
+            EXPECT_EQ(high, 0) << said << " by the half millisecond:" << table;
+        }
+    }
+}
+
 // A word heard alone beside free phones is heard again with them charged, and charged they no longer take a stray
 // word: its sound must then go to words, and the activator with a command takes more of it than any one word. So the
 // second hearing stands only when it is again one word; without that, this "soap" was heard as "vocaro back".

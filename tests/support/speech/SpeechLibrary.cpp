@@ -190,6 +190,7 @@ int32_t Callback(HapiRes result)
             continue;
         TScoredWord word{outSyms[size_t(i)], hapiResWordScore(result, i, HapiScoreConfidence), 0, 0, {}};
         hapiResWordTimes(result, i, &word.startMs, &word.endMs);
+        word.ownScore = hapiResWordScore(result, i, HapiScoreOwn);
         for (int p = 1; p <= hapiResAllPhoneIds(result, i, nullptr); ++p) {
             word.phoneScores.push_back(hapiResPhoneScore(result, i, p, HapiScoreConfidence));
             double start = 0, end = 0;
@@ -332,8 +333,11 @@ int TSpeechLibrary::EnsureWord(const std::string& word)
     if (const int id = hapiDictWordId(dictionary_, word.c_str()); id > 0)
         return id;
     std::vector<std::vector<uint8_t>> prons;
-    if (const auto given = transcriptions_.find(word); given != transcriptions_.end())
-        prons.push_back(PhoneString(dictionary_, given->second));
+    if (const auto given = transcriptions_.find(word); given != transcriptions_.end()) {
+        std::istringstream alternatives(given->second);
+        for (std::string alternative; std::getline(alternatives, alternative, '/');)
+            prons.push_back(PhoneString(dictionary_, alternative));
+    }
     for (int variant = 1; variant < 10 && prons.empty(); ++variant) {
         const std::string key = variant == 1 ? word : word + "(" + std::to_string(variant) + ")";
         const auto found = pronunciations_.find(key);
@@ -459,6 +463,9 @@ HapiNet TSpeechLibrary::BuildNetwork(const std::vector<std::string>& sentences, 
               innerEnd = hapiLatAddNode(lattice, HapiNullWord, 0);
     path(lattice, {start, before, innerStart});
     path(lattice, {innerEnd, after, end});
+    // Without content the network still holds the garbage and the commands, as the Player's does.
+    if (sentences.empty())
+        hapiLatAddArc(lattice, innerStart, innerEnd);
     int fewestPhones = 0;
     for (const auto& sentence : sentences) {
         hapiLatAddArc(lattice, chain(lattice, innerStart, sentence), innerEnd);

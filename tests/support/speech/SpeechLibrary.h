@@ -17,6 +17,7 @@ struct TScoredWord
     std::vector<float> phoneScores;
     std::vector<double> phoneMs; // how long each phone lasted
     std::vector<std::string> phones;
+    float ownScore = 0; // not drawn towards the other words (HapiScoreOwn), as the Player scores the activator
 };
 
 struct TRecognition
@@ -70,7 +71,8 @@ public:
 
     // The word's number, added from the pronouncing dictionary when new; 0 when it cannot be pronounced.
     int EnsureWord(const std::string& word);
-    // Gives a word its transcription (phones separated by blanks), in place of the pronouncing dictionary's.
+    // Gives a word its transcription (phones separated by blanks, alternatives by "/"), in place of the pronouncing
+    // dictionary's.
     void SetPronunciation(const std::string& word, const std::string& phones);
     // A network of alternative sentences (lower case words) between garbage loops, as the Player builds it.
     HapiNet BuildNetwork(const std::vector<std::string>& sentences);
