@@ -548,13 +548,7 @@ TEST(Recognition, ScoresAWordAloneAlikeWhereverItBegins)
         std::string word;
         QStringList voices;
         float spread;
-    } cases[] = {{"key", bothVoices, 0.1f},
-                 // The m3 voice's "bed" holds at these onsets but not at all: at 8 of 96 onsets 1.23 ms apart it
-                 // scored 3 to 39, and 91 to 100 at the others. There the silence before the word takes 200 ms of
-                 // its vowel, which the acoustic model explains better by silence than by its own phone, and its
-                 // "b" lies in what is left of the vowel.
-                 {"bed", {"en-us+f2"}, 0.1f},
-                 {"lift", bothVoices, 0.15f}};
+    } cases[] = {{"key", bothVoices, 0.1f}, {"bed", bothVoices, 0.1f}, {"lift", bothVoices, 0.15f}};
     TSpeechLibrary library;
     const HapiNet network = library.BuildNetwork({"key", "bed", "lift"});
     TTempFolder folder;
