@@ -5,6 +5,7 @@
 #include <cubeb/cubeb.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 namespace {
@@ -49,10 +50,8 @@ private:
     bool listed_ = false;
 };
 
-// Left to itself, cubeb tries its backends in turn, and without a sound server the next is JACK, whose client first
-// opens a database that all programs of the user share, under a lock that a program killed while holding it leaves
-// taken: every later one then waits for ever. So the backend is named here. A named one that fails still hands over to
-// the rest, JACK among them, but ALSA does not fail to start, and the server has just answered. A server that takes
+// Left to itself, cubeb tries its backends in turn, and without a sound server the next is JACK. So the backend is
+// named here: the server's where it has just answered, else ALSA, which does not fail to start. A server that takes
 // the connection but does not answer would hold up ALSA as well, through its plug-in for that server: no device, then.
 std::optional<const char*> ChooseBackend()
 {
@@ -67,7 +66,31 @@ std::optional<const char*> ChooseBackend()
     return std::nullopt;
 }
 
+std::atomic<int> RefusedJackClientCount = 0;
+
+// What JACK answers where no server runs: the client failed, and so did the server.
+constexpr int JackFailure = 0x01;
+constexpr int JackServerFailed = 0x10;
+
 } // namespace
+
+// A named backend that fails to start still hands over to all the others, JACK's among them: a server that goes away
+// between our question and cubeb's own connection is enough. JACK's client, which cubeb links, first opens a database
+// that all programs of the user share, under a lock that a program killed while holding it leaves taken, and every
+// later one then waits for ever. The program plays through no JACK server, so it answers for JACK's client itself,
+// and in this process nothing can open one.
+extern "C" __attribute__((visibility("default"))) void* jack_client_open(const char*, int, int* status, ...)
+{
+    ++RefusedJackClientCount;
+    if (status)
+        *status = JackFailure | JackServerFailed;
+    return nullptr;
+}
+
+int RefusedJackClients()
+{
+    return RefusedJackClientCount;
+}
 
 WaveResult TDeviceStream::OpenOutput(const TWaveFormat& format, int device, TFill fill)
 {

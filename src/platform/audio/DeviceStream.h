@@ -15,6 +15,9 @@
 struct cubeb;
 struct cubeb_stream;
 
+// How often something in this process asked for a JACK client, which is always refused.
+int RefusedJackClients();
+
 class TDeviceStream
 {
 public:
