@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -92,6 +96,90 @@ int RefusedJackClients()
     return RefusedJackClientCount;
 }
 
+// What cubeb holds: the connection, its stream, and the way back to the stream's owner, which a stream that was given
+// up no longer has.
+struct TDeviceStream::TConnection
+{
+    TConnection(TDeviceStream* owner, size_t channels) : Owner(owner), Channels(channels) {}
+    TConnection(const TConnection&) = delete;
+    TConnection& operator=(const TConnection&) = delete;
+    ~TConnection() { Shut(); }
+
+    void Shut()
+    {
+        if (Stream) {
+            if (Started)
+                cubeb_stream_stop(Stream);
+            cubeb_stream_destroy(Stream);
+        }
+        if (Context)
+            cubeb_destroy(Context);
+        Stream = nullptr;
+        Context = nullptr;
+    }
+
+    void Disown()
+    {
+        const std::lock_guard lock(Mutex);
+        Owner = nullptr;
+    }
+
+    // Runs `call` on a thread of its own and waits for it as long as a server may take to answer. A call that has not
+    // returned by then takes the connection with it, disowned, and shuts it on that thread once it has returned.
+    static std::optional<int> Call(std::unique_ptr<TConnection>& connection,
+                                   const std::function<int(TConnection&)>& call);
+
+    cubeb* Context = nullptr;
+    cubeb_stream* Stream = nullptr;
+    bool Started = false;
+    std::mutex Mutex; // held while a callback reaches the owner
+    TDeviceStream* Owner;
+    size_t Channels;
+};
+
+std::optional<int> TDeviceStream::TConnection::Call(std::unique_ptr<TConnection>& connection,
+                                                    const std::function<int(TConnection&)>& call)
+{
+    struct TPending
+    {
+        std::mutex Mutex;
+        std::condition_variable Returned;
+        std::optional<int> Result;
+        std::unique_ptr<TConnection> Left;
+    };
+    const auto pending = std::make_shared<TPending>();
+    TConnection& target = *connection;
+    const auto work = [pending, &target, call] {
+        const int result = call(target);
+        std::unique_ptr<TConnection> left;
+        {
+            const std::lock_guard lock(pending->Mutex);
+            pending->Result = result;
+            left = std::move(pending->Left);
+        }
+        pending->Returned.notify_all();
+    };
+    try {
+        std::thread(work).detach();
+    } catch (const std::system_error&) {
+        // Without a thread to spare, the call is made here, however long it takes.
+        return call(target);
+    }
+    std::unique_lock lock(pending->Mutex);
+    if (pending->Returned.wait_for(lock, ServerPatience, [&] { return pending->Result.has_value(); }))
+        return pending->Result;
+    connection->Disown();
+    pending->Left = std::move(connection);
+    return std::nullopt;
+}
+
+TDeviceStream::TDeviceStream() = default;
+
+TDeviceStream::~TDeviceStream()
+{
+    Close();
+}
+
 WaveResult TDeviceStream::OpenOutput(const TWaveFormat& format, int device, TFill fill)
 {
     Close();
@@ -111,7 +199,10 @@ WaveResult TDeviceStream::Open(const TWaveFormat& format, int device, bool input
     if (!IsSupported(format))
         return WaveResult::BadFormat;
     const std::optional<const char*> backend = ChooseBackend();
-    if (!backend || cubeb_init(&context_, "Player", *backend) != CUBEB_OK)
+    if (!backend)
+        return WaveResult::NoDevice;
+    auto connection = std::make_unique<TConnection>(this, size_t(format.Channels));
+    if (cubeb_init(&connection->Context, "Player", *backend) != CUBEB_OK)
         return WaveResult::NoDevice;
     channels_ = format.Channels;
     samplesPerSec_ = format.SamplesPerSec;
@@ -119,72 +210,90 @@ WaveResult TDeviceStream::Open(const TWaveFormat& format, int device, bool input
     firstFill_ = 0;
 
     const auto exchange = [](cubeb_stream*, void* user, const void* in, void* out, long frames) {
-        auto& self = *static_cast<TDeviceStream*>(user);
-        const size_t samples = frames * self.channels_;
-        if (out && self.firstFill_ == 0)
-            self.firstFill_ = Clock::now().time_since_epoch().count();
-        if (out) {
-            const std::lock_guard lock(self.fillMutex_);
-            const std::span<int16_t> buffer(static_cast<int16_t*>(out), samples);
-            if (self.fill_)
-                self.fill_(buffer);
-            else
-                std::ranges::fill(buffer, 0);
-        } else if (in)
-            self.capture_({static_cast<const int16_t*>(in), samples});
+        auto& connection = *static_cast<TConnection*>(user);
+        const std::lock_guard lock(connection.Mutex);
+        if (connection.Owner)
+            connection.Owner->Exchange(in, out, size_t(frames));
+        else if (out)
+            std::ranges::fill(std::span(static_cast<int16_t*>(out), size_t(frames) * connection.Channels), 0);
         return frames;
     };
     const auto stateChanged = [](cubeb_stream*, void* user, cubeb_state state) {
-        if (state == CUBEB_STATE_ERROR)
-            static_cast<TDeviceStream*>(user)->lost_ = true;
+        auto& connection = *static_cast<TConnection*>(user);
+        const std::lock_guard lock(connection.Mutex);
+        if (state == CUBEB_STATE_ERROR && connection.Owner)
+            connection.Owner->lost_ = true;
     };
     const auto connect = [&](cubeb_devid id) {
         cubeb_stream_params params{CUBEB_SAMPLE_S16LE, uint32_t(format.SamplesPerSec), uint32_t(format.Channels),
                                    format.Channels == 1 ? CUBEB_LAYOUT_MONO : CUBEB_LAYOUT_STEREO,
                                    CUBEB_STREAM_PREF_NONE};
         const int latency = int(format.SamplesPerSec * (input ? InputLatency : OutputLatency).count() / 1000);
-        return cubeb_stream_init(context_, &stream_, input ? "Microphone" : "Sound", input ? id : nullptr,
-                                 input ? &params : nullptr, input ? nullptr : id, input ? nullptr : &params, latency,
-                                 exchange, stateChanged, this);
+        return cubeb_stream_init(connection->Context, &connection->Stream, input ? "Microphone" : "Sound",
+                                 input ? id : nullptr, input ? &params : nullptr, input ? nullptr : id,
+                                 input ? nullptr : &params, latency, exchange, stateChanged, connection.get());
     };
 
     int result = CUBEB_ERROR;
     if (device == DefaultWaveDevice)
         result = connect(nullptr);
-    else if (const TDeviceList devices(context_, input); devices.Find(device))
+    else if (const TDeviceList devices(connection->Context, input); devices.Find(device))
         result = connect(devices.Find(device));
-    if (result == CUBEB_OK)
+    if (result == CUBEB_OK) {
+        connection_ = std::move(connection);
+        open_ = true;
         return WaveResult::Ok;
-
-    stream_ = nullptr;
-    Close();
+    }
+    connection->Stream = nullptr;
     return result == CUBEB_ERROR_INVALID_FORMAT ? WaveResult::BadFormat : WaveResult::NoDevice;
+}
+
+void TDeviceStream::Exchange(const void* in, void* out, size_t frames)
+{
+    const size_t samples = frames * channels_;
+    if (out) {
+        if (firstFill_ == 0)
+            firstFill_ = Clock::now().time_since_epoch().count();
+        const std::span<int16_t> buffer(static_cast<int16_t*>(out), samples);
+        if (fill_)
+            fill_(buffer);
+        else
+            std::ranges::fill(buffer, 0);
+    } else if (in && capture_) {
+        capture_({static_cast<const int16_t*>(in), samples});
+    }
 }
 
 void TDeviceStream::Close()
 {
-    if (stream_) {
-        SetRunning(false);
-        cubeb_stream_destroy(stream_);
+    if (connection_) {
+        // Whatever the server does from now on, no callback reaches this object.
+        connection_->Disown();
+        TConnection::Call(connection_, [](TConnection& closing) {
+            closing.Shut();
+            return CUBEB_OK;
+        });
+        connection_.reset();
     }
-    if (context_)
-        cubeb_destroy(context_);
-    stream_ = nullptr;
-    context_ = nullptr;
+    open_ = false;
     running_ = false;
     lost_ = false;
 }
 
 void TDeviceStream::SetRunning(bool running)
 {
-    if (!stream_ || running == running_)
+    if (!connection_ || running == running_)
         return;
     if (running)
         firstFill_ = 0;
     else
         framesBeforeStart_ = PlayedFrames().value_or(framesBeforeStart_);
     running_ = running;
-    if ((running ? cubeb_stream_start(stream_) : cubeb_stream_stop(stream_)) != CUBEB_OK)
+    connection_->Started = connection_->Started || running;
+    const std::optional<int> result = TConnection::Call(connection_, [running](TConnection& connection) {
+        return running ? cubeb_stream_start(connection.Stream) : cubeb_stream_stop(connection.Stream);
+    });
+    if (!result || *result != CUBEB_OK)
         lost_ = true;
 }
 
@@ -192,7 +301,7 @@ std::optional<uint64_t> TDeviceStream::PlayedFrames() const
 {
     // cubeb has no position before the first start, and a stopped stream's does not move.
     uint64_t frames = 0;
-    if (!running_ || lost_ || cubeb_stream_get_position(stream_, &frames) != CUBEB_OK)
+    if (!running_ || lost_ || !connection_ || cubeb_stream_get_position(connection_->Stream, &frames) != CUBEB_OK)
         return std::nullopt;
     // Right after a start the server's clock runs ahead of what it has rendered, and a stream closed on its
     // word loses a short sound whole. No device plays faster than time passes while it runs, counted from when it
@@ -207,6 +316,8 @@ std::optional<uint64_t> TDeviceStream::PlayedFrames() const
 
 void TDeviceStream::Mute()
 {
-    const std::lock_guard lock(fillMutex_);
+    std::unique_lock<std::mutex> lock;
+    if (connection_)
+        lock = std::unique_lock(connection_->Mutex);
     fill_ = nullptr;
 }

@@ -8,12 +8,9 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <span>
-
-struct cubeb;
-struct cubeb_stream;
 
 // How often something in this process asked for a JACK client, which is always refused.
 int RefusedJackClients();
@@ -29,31 +26,36 @@ public:
     using TFill = std::function<void(std::span<int16_t>)>;
     using TCapture = std::function<void(std::span<const int16_t>)>;
 
-    TDeviceStream() = default;
-    ~TDeviceStream() { Close(); }
+    TDeviceStream();
+    ~TDeviceStream();
 
     // The stream opens stopped. The callbacks run on the sound system's thread.
     WaveResult OpenOutput(const TWaveFormat& format, int device, TFill fill);
     WaveResult OpenInput(const TWaveFormat& format, int device, TCapture capture);
+    // No callback reaches this object once it has returned. A server that stops answering holds it up for
+    // `ServerPatience` at most; the stream then goes on closing alone, on a thread of its own.
     void Close();
 
-    bool IsOpen() const { return stream_ != nullptr; }
+    bool IsOpen() const { return open_; }
     bool IsLost() const { return lost_; }
     bool IsRunning() const { return running_; }
+    // A start or stop that the server has not answered after `ServerPatience` gives the stream up, as lost.
     void SetRunning(bool running);
     std::optional<uint64_t> PlayedFrames() const;
     // From now on an output plays silence: once this has returned, its fill is not called again.
     void Mute();
 
 private:
-    WaveResult Open(const TWaveFormat& format, int device, bool input);
+    struct TConnection;
 
-    cubeb* context_ = nullptr;
-    cubeb_stream* stream_ = nullptr;
-    std::mutex fillMutex_; // held while the sound system's thread calls `fill_`
+    WaveResult Open(const TWaveFormat& format, int device, bool input);
+    void Exchange(const void* in, void* out, size_t frames);
+
+    std::unique_ptr<TConnection> connection_;
     TFill fill_;
     TCapture capture_;
     size_t channels_ = 1;
+    bool open_ = false;
     bool running_ = false;
     int samplesPerSec_ = 0;
     // The frames played when the stream was last stopped, and when the device first took samples since it was

@@ -3,6 +3,7 @@
 #include "platform/audio/WaveIn.h"
 #include "platform/audio/WaveOut.h"
 #include "support/common/Folders.h"
+#include "support/common/WaitFor.h"
 #include "support/sound/SoundServer.h"
 
 #include <cubeb/cubeb.h>
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <cstring>
 #include <future>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <tuple>
@@ -130,70 +132,107 @@ TEST(SoundWithoutServer, NeitherWaitsNorGoesToJack)
 
 namespace {
 
-// Passes the first connection on to a server and closes every later one at once: the server as it looks to a
-// program when it goes away right after answering.
-class TFirstOnlyProxy
+QString ServerPath()
+{
+    return qEnvironmentVariable("PULSE_SERVER").mid(int(std::strlen("unix:")));
+}
+
+// Passes connections on to a server, the first `passing` of them, and closes later ones at once. Frozen, it passes
+// nothing more either way and leaves new connections unanswered: a server that has stopped.
+class TProxy
 {
 public:
-    TFirstOnlyProxy(const QString& path, const QString& serverPath) : socket_(Listen(path))
+    TProxy(const QString& path, const QString& serverPath, int passing = std::numeric_limits<int>::max())
+        : socket_(Listen(path)), passing_(passing)
     {
         pump_ = std::jthread([this, serverPath](const std::stop_token& stop) { Pump(stop, serverPath); });
     }
-    ~TFirstOnlyProxy()
+    ~TProxy() { Close(); }
+
+    void Freeze() { frozen_ = true; }
+
+    // Every connection is cut off.
+    void Close()
     {
         pump_ = {};
-        for (const int open : {socket_, client_, server_})
-            if (open >= 0)
-                close(open);
+        for (const auto& [client, server, ended] : pairs_)
+            for (const int open : {client, server})
+                if (open >= 0)
+                    close(open);
+        for (const int held : held_)
+            close(held);
+        if (socket_ >= 0)
+            close(socket_);
+        pairs_.clear();
+        held_.clear();
+        socket_ = -1;
     }
 
 private:
+    struct TPair
+    {
+        int Client;
+        int Server;
+        bool Ended;
+    };
+
     void Pump(const std::stop_token& stop, const QString& serverPath)
     {
         while (!stop.stop_requested()) {
-            // Once the first connection has ended its descriptors stay open, so that no later one is taken for it.
-            const bool passing = client_ >= 0 && !ended_;
-            pollfd ends[] = {
-                {socket_, POLLIN, 0}, {passing ? client_ : -1, POLLIN, 0}, {passing ? server_ : -1, POLLIN, 0}};
-            if (poll(ends, std::size(ends), 10) <= 0)
+            // An ended pair keeps its descriptors, so that their numbers are not taken for a later connection.
+            std::vector<pollfd> ends{{socket_, POLLIN, 0}};
+            for (const auto& [client, server, ended] : pairs_) {
+                const bool passing = !ended && !frozen_;
+                ends.push_back({passing ? client : -1, POLLIN, 0});
+                ends.push_back({passing ? server : -1, POLLIN, 0});
+            }
+            if (poll(ends.data(), ends.size(), 10) <= 0)
                 continue;
             if (ends[0].revents & POLLIN)
                 Take(serverPath);
-            if (ends[1].revents & (POLLIN | POLLHUP))
-                Forward(client_, server_);
-            if (ends[2].revents & (POLLIN | POLLHUP))
-                Forward(server_, client_);
+            for (size_t i = 1; i < ends.size(); ++i)
+                if (ends[i].revents & (POLLIN | POLLHUP))
+                    Forward(pairs_[(i - 1) / 2], i % 2 == 1);
         }
     }
 
     void Take(const QString& serverPath)
     {
         const int connection = accept(socket_, nullptr, nullptr);
-        if (client_ >= 0) {
+        if (frozen_) {
+            held_.push_back(connection);
+            return;
+        }
+        if (passed_ == passing_) {
             close(connection);
             return;
         }
-        client_ = connection;
-        server_ = socket(AF_UNIX, SOCK_STREAM, 0);
+        ++passed_;
+        const int server = socket(AF_UNIX, SOCK_STREAM, 0);
         const sockaddr_un address = AddressOf(serverPath);
-        ended_ = connect(server_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0;
+        const bool connected = connect(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        pairs_.push_back({connection, server, !connected});
     }
 
-    void Forward(int from, int to)
+    static void Forward(TPair& pair, bool fromClient)
     {
         char bytes[65536];
+        const int from = fromClient ? pair.Client : pair.Server;
+        const int to = fromClient ? pair.Server : pair.Client;
         const ssize_t read = recv(from, bytes, sizeof bytes, 0);
         if (read <= 0 || send(to, bytes, size_t(read), MSG_NOSIGNAL) != read) {
-            shutdown(client_, SHUT_RDWR);
-            shutdown(server_, SHUT_RDWR);
-            ended_ = true;
+            shutdown(pair.Client, SHUT_RDWR);
+            shutdown(pair.Server, SHUT_RDWR);
+            pair.Ended = true;
         }
     }
 
     int socket_;
-    int client_ = -1;
-    int server_ = -1;
-    bool ended_ = false;
+    const int passing_;
+    int passed_ = 0;
+    std::atomic<bool> frozen_ = false;
+    std::vector<TPair> pairs_;
+    std::vector<int> held_;
     std::jthread pump_;
 };
 
@@ -204,10 +243,40 @@ TEST(SoundWithoutServer, AServerGoneAfterItAnsweredLeadsNowhereNearJack)
 {
     const TSoundServer server;
     const TTempFolder folder;
-    const QString serverPath = qEnvironmentVariable("PULSE_SERVER").mid(int(std::strlen("unix:")));
-    const TFirstOnlyProxy proxy(folder.Path("proxy"), serverPath);
+    const TProxy proxy(folder.Path("proxy"), ServerPath(), 1);
     qputenv("PULSE_SERVER", "unix:" + folder.Path("proxy").toUtf8());
 
     EXPECT_EQ(TWaveOut::Query(Mono), WaveResult::NoDevice);
     EXPECT_EQ(RefusedJackClients(), 1);
+}
+
+// The sound library waits half a minute for each answer, and more than one goes into every stop and close. The
+// program saves the learner's work only once the microphone has been closed.
+TEST(SoundWithoutServer, AServerThatStopsAnsweringHoldsUpNoStopOrClose)
+{
+    const TSoundServer server;
+    const TTempFolder folder;
+    TProxy proxy(folder.Path("proxy"), ServerPath());
+    qputenv("PULSE_SERVER", "unix:" + folder.Path("proxy").toUtf8());
+    TWaveIn in;
+    ASSERT_EQ(in.Open(Mono), WaveResult::Ok);
+    ASSERT_EQ(in.Start(), WaveResult::Ok);
+    TWaveOut out;
+    ASSERT_EQ(out.Open(Mono), WaveResult::Ok);
+    const std::vector<uint8_t> second(Mono.AvgBytesPerSec());
+    out.Write(second);
+    ASSERT_TRUE(WaitFor([&] { return out.Position() > 0; }));
+
+    proxy.Freeze();
+    auto stopping = std::async(std::launch::async, [&] {
+        out.Pause();
+        in.Close();
+        out.Close();
+        return in.Open(Mono);
+    });
+    // One answer that does not come takes the sound library thirty seconds, and there are at least four.
+    const bool stoppedInTime = stopping.wait_for(20s) == std::future_status::ready;
+    proxy.Close();
+    EXPECT_TRUE(stoppedInTime);
+    EXPECT_EQ(stopping.get(), WaveResult::NoDevice);
 }
