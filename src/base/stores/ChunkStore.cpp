@@ -29,6 +29,14 @@ QString ChunkName(int index)
     return Format("%.03d", index);
 }
 
+// A chunk of another type or size is damage, like a missing one, and not a failure to read the registry.
+std::string ReadChunk(const TWideRegistry& group, const QString& name)
+{
+    if (group.GetDataType(name) != rdBinary || group.GetDataSize(name) > int(ChunkSize))
+        throw EChunkStore(Format("Invalid data type for '%s'", name));
+    return group.ReadBinaryData(name, ChunkSize);
+}
+
 int InflateInto(z_stream& stream, void* target, std::size_t size, int flush)
 {
     stream.next_out = static_cast<Bytef*>(target);
@@ -86,7 +94,7 @@ std::string ReadChunkedValue(const QString& key, const QString& name)
     for (int index = 0; group.OpenKeyReadOnly(GroupKey(key, name, index / ChunksPerGroup)); ++index) {
         if (!group.ValueExists(ChunkName(index)))
             break;
-        compressed += group.ReadBinaryData(ChunkName(index), ChunkSize);
+        compressed += ReadChunk(group, ChunkName(index));
     }
     if (!compressed.empty())
         return InflateStream(compressed);

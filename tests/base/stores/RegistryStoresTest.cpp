@@ -139,6 +139,17 @@ TEST_F(Stores, AMissingChunkIsNotAnEmptyValue)
     }
 }
 
+// The profile store sets a damaged value aside, and would not know a chunk of another type from a failed read.
+TEST_F(Stores, AChunkOfAnotherTypeOrSizeIsDamage)
+{
+    const TRegistryValue damages[] = {std::int32_t(5), QString("text"), std::string(8193, 'x')};
+    for (const TRegistryValue& damage : damages) {
+        WritePreferenceStream("Plan", Noise(20'000));
+        Registry::Write(CourseKey + "\\Plan000", "001", damage);
+        EXPECT_THAT([] { ReadPreferenceStream("Plan"); }, ThrowsMessage<EChunkStore>("Invalid data type for '001'"));
+    }
+}
+
 TEST_F(Stores, AFailedWriteKeepsTheOldValue)
 {
     WritePreferenceStream("Plan", "old");
