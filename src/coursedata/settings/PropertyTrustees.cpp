@@ -78,8 +78,19 @@ void TPropertyTrustee::DropNodes()
 void TPropertyTrustee::LoadValues(const QString& text, bool toDefault)
 {
     TSettingsTextReader reader(text);
-    while (const auto entry = reader.Next())
-        Store(entry->Path, entry->Value.isEmpty() ? TVariant() : TVariant(entry->Value), toDefault);
+    while (const auto entry = reader.Next()) {
+        // Of some hundred settings, the author must learn which one holds a value of the wrong kind.
+        const auto named = [&](const Exception& error) {
+            return Format("%s = \"%s\": %s", entry->Path, entry->Value, error.Message());
+        };
+        try {
+            Store(entry->Path, entry->Value.isEmpty() ? TVariant() : TVariant(entry->Value), toDefault);
+        } catch (const EVariantError& error) {
+            throw EVariantError(named(error));
+        } catch (const EConvertError& error) {
+            throw EConvertError(named(error));
+        }
+    }
 }
 
 TVariant TPropertyTrustee::GetValue(const QString& name)

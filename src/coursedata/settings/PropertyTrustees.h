@@ -54,7 +54,8 @@ public:
     const QString& Definitions() const { return definitions_; }
     TProperties& Properties() { return properties_; }
 
-    // Reads entries of the form Name = "value". A syntax error throws; the entries before it stay.
+    // Reads entries of the form Name = "value". A syntax error throws, and so does a value that its property cannot
+    // take, named with its entry; the entries before it stay.
     void LoadValues(const QString& text, bool toDefault = false);
     // These three call ReportError for an unknown name.
     TVariant GetValue(const QString& name);

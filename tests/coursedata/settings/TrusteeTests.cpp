@@ -159,6 +159,16 @@ TEST_F(Trustee, KeepsTheValuesBeforeASyntaxError)
     }
 }
 
+TEST_F(Trustee, NamesTheEntryWhoseValueItsPropertyCannotTake)
+{
+    trustee.SetDefinitions("A, B: Integer; F: Double;");
+    EXPECT_THAT([&] { trustee.LoadValues(R"(A = "7" B = "many" A = "8")"); },
+                ThrowsMessage<EVariantError>(StartsWith(R"(B = "many": Could not convert variant)")));
+    EXPECT_THAT([&] { trustee.LoadValues(R"(F = "1,5")"); },
+                ThrowsMessage<EConvertError>(StartsWith(R"(F = "1,5": )")));
+    EXPECT_EQ(Integer("A"), 7);
+}
+
 TEST_F(Trustee, ReportsUnknownNamesAsTheSwitchesSay)
 {
     trustee.SetDefinitions("A: Integer;");

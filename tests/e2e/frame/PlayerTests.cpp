@@ -638,6 +638,30 @@ TEST_F(Player, SaysSoWhenItHasNoCourse)
     EXPECT_THAT(run.Errors(), HasSubstr("Baggage object list empty!"));
 }
 
+// Without all of its settings a course might keep the learner's data elsewhere or show another layout: it does not
+// start, and says which line is wrong.
+TEST_F(Player, TellsOfADamagedSettingsLineAndStopsWithoutTouchingTheProfile)
+{
+    Install(Store::Registry);
+    Start();
+    OpenFirstItem(FirstUnit);
+    ASSERT_NO_FATAL_FAILURE(Close());
+    const std::string saved = StoredPlan();
+    const std::pair<const char*, const char*> cases[] = {
+        {"VT = True", "\" expected but"},
+        {"FolderItemLimit = \"many\"", "FolderItemLimit = \"many\": Could not convert"},
+    };
+    for (const auto& [line, message] : cases) {
+        Install(Store::Registry, Layout::Classic, line);
+        Launch();
+        ASSERT_TRUE(Run->WaitForMessage(message)) << Run->Errors();
+        DismissBox("Player");
+        EXPECT_EQ(Run->WaitForExit(), EXIT_FAILURE);
+        EXPECT_TRUE(Run->ShownNodes().empty());
+        EXPECT_EQ(StoredPlan(), saved);
+    }
+}
+
 TEST_F(Player, SaysOnceThatItHasNoMicrophoneAndRunsOn)
 {
     Install(Store::Registry, Layout::Classic, "DisableRecognizer = \"False\"");
