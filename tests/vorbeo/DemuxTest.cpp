@@ -98,9 +98,10 @@ TEST(VorbeoStreams, TakesTheFirstOfEachKindAndIgnoresTheRest)
     for (const auto& [file, width, bytesPerPixel, ignores] : cases) {
         TOpened opened(file);
         ASSERT_TRUE(opened.Parsed) << opened.Messages;
+        // The record is packed: its fields are compared as copies, since a reference to one may be misaligned.
         const VideoConfig video = opened.Decoder.Video()->Config();
-        EXPECT_EQ(video.Width, width);
-        EXPECT_EQ(video.BytesPerPixel, bytesPerPixel);
+        EXPECT_EQ(+video.Width, width);
+        EXPECT_EQ(+video.BytesPerPixel, bytesPerPixel);
         EXPECT_EQ(opened.Messages.find(Ignored) != std::string::npos, ignores) << width << opened.Messages;
         EXPECT_TRUE(opened.Decoder.Audio());
         EXPECT_EQ(opened.DecodeAll(), 10);

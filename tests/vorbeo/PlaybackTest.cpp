@@ -25,6 +25,8 @@ using namespace testing;
 namespace {
 
 constexpr int FrameBytes = 160 * 120 * 4;
+// The library's records are packed, so their fields are compared as copies (`+field`): a reference to one may be
+// misaligned.
 
 double MeanDifference(std::string_view ours, std::string_view theirs)
 {
@@ -497,7 +499,7 @@ TEST_F(Playback, ResumesPlayingAfterASeekOnlyWhenItPlayed)
         const std::vector<PlayerState> events = Record().Events;
         for (size_t index = first; index < events.size(); ++index)
             if (events[index].Event == EventStateChanged)
-                states.push_back(events[index].State);
+                states.push_back(+events[index].State);
         return states;
     };
     // A state is told after it has been taken, so the last one told is waited for.
@@ -513,7 +515,7 @@ TEST_F(Playback, ResumesPlayingAfterASeekOnlyWhenItPlayed)
     ASSERT_EQ(Vorbeo_Pause(handle), VorbeoOk);
     size_t before = Record().Events.size();
     ASSERT_EQ(Vorbeo_SeekToFrame(handle, 20), VorbeoOk);
-    EXPECT_EQ(StateOf(handle).CurrentFrame, 20);
+    EXPECT_EQ(+StateOf(handle).CurrentFrame, 20);
     ASSERT_TRUE(tells(before, StateReady));
     EXPECT_THAT(statesSince(before), ElementsAre(StateParsing, StateInitialized, StateReady));
 
@@ -594,7 +596,7 @@ TEST_F(Playback, AnswersBadCallsWithoutTouchingTheRecords)
     Vorbeo_SetVideoConfig(silent, &video);
     Vorbeo_GetVideoConfig(silent, &video);
     EXPECT_EQ(video.Loop, 0);
-    EXPECT_EQ(video.Width, 160);
+    EXPECT_EQ(+video.Width, 160);
 
     // A stop before Prepare ends the player, and only once.
     EXPECT_EQ(Vorbeo_Pause(silent), VorbeoRefused);
@@ -611,7 +613,7 @@ TEST_F(Playback, TakesChannelsUpToTheStreamsCount)
     const VorbeoHandle handle = Open(OggClip({.Options = "-ac 2"}));
     AudioConfig audio{};
     Vorbeo_GetAudioConfig(handle, &audio);
-    ASSERT_EQ(audio.Channels, 2);
+    ASSERT_EQ(+audio.Channels, 2);
     const struct
     {
         int first, second, result;
