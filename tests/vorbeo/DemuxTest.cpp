@@ -1,45 +1,18 @@
 #include "support/video/Clips.h"
+#include "support/video/FileInMemory.h"
 #include "vorbeo/StreamDecoder.h"
 
 #include <gmock/gmock.h>
 #include <zlib.h>
-
-#include <cstdio>
 
 using namespace testing;
 using namespace std::string_literals;
 
 namespace {
 
-struct TFile
-{
-    std::string Bytes;
-    size_t Position = 0;
-};
-
-int32_t Read(void* buffer, int32_t size, int32_t count, void* stream)
-{
-    auto& file = *static_cast<TFile*>(stream);
-    const size_t taken = std::string_view(file.Bytes)
-                             .substr(std::min(file.Position, file.Bytes.size()))
-                             .copy(static_cast<char*>(buffer), size_t(size) * size_t(count));
-    file.Position += taken;
-    return int32_t(taken);
-}
-
-int32_t Seek(void* stream, int32_t offset, int32_t origin)
-{
-    auto& file = *static_cast<TFile*>(stream);
-    const int64_t position = (origin == SEEK_END ? int64_t(file.Bytes.size()) : 0) + offset;
-    if (position < 0)
-        return -1;
-    file.Position = size_t(position);
-    return 0;
-}
-
 struct TOpened
 {
-    explicit TOpened(std::string bytes) : File{std::move(bytes)}, Decoder({.Read = Read, .Seek = Seek}, &File)
+    explicit TOpened(std::string bytes) : Bytes(std::move(bytes)), Decoder(FileInMemoryCallbacks, &File)
     {
         OpenDebugConsole();
         internal::CaptureStderr();
@@ -57,7 +30,8 @@ struct TOpened
         return pictures;
     }
 
-    TFile File;
+    std::string Bytes;
+    TFileInMemory File{Bytes};
     COggStreamDecoder Decoder;
     bool Parsed = false;
     std::string Messages;

@@ -1,9 +1,9 @@
+#include "support/video/FileInMemory.h"
 #include "vorbeo/StreamDecoder.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <numeric>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,32 +24,6 @@ void MendCheckSums(std::string& file)
     }
 }
 
-struct TFile
-{
-    std::string_view Bytes;
-    size_t Position = 0;
-};
-
-int32_t Read(void* buffer, int32_t size, int32_t count, void* stream)
-{
-    auto& file = *static_cast<TFile*>(stream);
-    const size_t taken = file.Bytes.substr(std::min(file.Position, file.Bytes.size()))
-                             .copy(static_cast<char*>(buffer), size_t(size) * size_t(count));
-    file.Position += taken;
-    return int32_t(taken);
-}
-
-// As a file does: a position before the start fails and changes nothing.
-int32_t Seek(void* stream, int32_t offset, int32_t origin)
-{
-    auto& file = *static_cast<TFile*>(stream);
-    const int64_t position = (origin == SEEK_END ? int64_t(file.Bytes.size()) : 0) + offset;
-    if (position < 0)
-        return -1;
-    file.Position = size_t(position);
-    return 0;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -57,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     constexpr int MostFrames = 8;
     std::string file(data, data + size);
     MendCheckSums(file);
-    TFile stream{file};
-    COggStreamDecoder decoder({.Read = Read, .Seek = Seek}, &stream);
+    TFileInMemory stream{file};
+    COggStreamDecoder decoder(FileInMemoryCallbacks, &stream);
     if (!decoder.ParseHeaders())
         return 0;
     decoder.SizeBuffers();
