@@ -82,20 +82,39 @@ struct TInstantFrame : IPlanWindowHost, ICourseScreen
 class PlanWindow : public testing::Test
 {
 protected:
-    void Open()
+    void CreateFormWith(const std::string& nodes)
     {
         images.ReloadImageLists();
         images.LoadImageLists();
         form = CreateForm<TSagiPlanForm>(frame);
-        TPlanCourse::Build(*form, Folder(10, R"(InitExpanded="True" NAME="Unit")", Exercises(G, 3)) +
-                                      Folder(11, R"(CourseMyExercises="True" NAME="Mine")") +
-                                      Folder(12, R"(Disabled="True")") + WordFolders());
+        TPlanCourse::Build(*form, nodes);
         form->RefreshView();
+    }
+
+    void Open()
+    {
+        CreateFormWith(Folder(10, R"(InitExpanded="True" NAME="Unit")", Exercises(G, 3)) +
+                       Folder(11, R"(CourseMyExercises="True" NAME="Mine")") + Folder(12, R"(Disabled="True")") +
+                       WordFolders());
         form->ArrangePanes();
         form->resize(600, 600);
         form->show();
         form->activateWindow();
         ASSERT_TRUE(WaitFor([&] { return Tree().hasFocus(); }));
+    }
+
+    // A plan whose exam holds copies of the unit's three exercises as its questions, which are selected.
+    TPlanNode& OpenExamOfThreeExercises()
+    {
+        FrameState().MyExamsPresent = true;
+        CreateFormWith(Folder(10, R"(NAME="Unit")", Exercises(G, 3)) + Folder(60, R"(MyExams="True")"));
+        form->show();
+        TPlanNode& questions = *form->FindSection(&TNodeProxy3::ExamExercises);
+        for (const TPlanNode* exercise : Node(10).Children())
+            form->CopyTo(*exercise, *questions.PrevSibling(), AttachMode::AddChildLast, TSagiPlan::CopyMode::Verbatim);
+        form->MakeOnlySelected(questions);
+        form->SetFocusedNode(&questions);
+        return questions;
     }
 
     TPlanTreeView& Tree() const { return form->CourseBuilderTree(); }
@@ -676,11 +695,7 @@ TEST_F(PlanWindow, ASearchResultOutlivesItsFolder)
 // The learner sees the node that a chosen result selects, however far down the plan it lies.
 TEST_F(PlanWindow, AChosenSearchResultIsScrolledIntoView)
 {
-    images.ReloadImageLists();
-    images.LoadImageLists();
-    form = CreateForm<TSagiPlanForm>(frame);
-    TPlanCourse::Build(*form, Folder(10, R"(NAME="Unit")", Exercises(G, 60)));
-    form->RefreshView();
+    CreateFormWith(Folder(10, R"(NAME="Unit")", Exercises(G, 60)));
     form->ArrangePanes();
     form->resize(400, 300);
     form->show();
@@ -721,18 +736,7 @@ TEST_F(PlanWindow, AnotherLanguageReloadsTheOpenExerciseWithoutLeavingIt)
 
 TEST_F(PlanWindow, AnExamIsPutTogetherAndOpened)
 {
-    FrameState().MyExamsPresent = true;
-    images.ReloadImageLists();
-    images.LoadImageLists();
-    form = CreateForm<TSagiPlanForm>(frame);
-    TPlanCourse::Build(*form, Folder(10, R"(NAME="Unit")", Exercises(G, 3)) + Folder(60, R"(MyExams="True")"));
-    form->RefreshView();
-    form->show();
-    TPlanNode& questions = *form->FindSection(&TNodeProxy3::ExamExercises);
-    for (const TPlanNode* exercise : Node(10).Children())
-        form->CopyTo(*exercise, *questions.PrevSibling(), AttachMode::AddChildLast, TSagiPlan::CopyMode::Verbatim);
-    form->MakeOnlySelected(questions);
-    form->SetFocusedNode(&questions);
+    TPlanNode& questions = OpenExamOfThreeExercises();
     form->Menus().Execute(PlanCommand::DefineExam);
 
     auto* viewer = Find<TExamDefinitionViewer>();
@@ -763,18 +767,7 @@ TEST_F(PlanWindow, AnExamIsPutTogetherAndOpened)
 // Each opening starts with neither way of choosing ticked, so both sliders can be moved again.
 TEST_F(PlanWindow, AnExamIsDefinedAgainWithBothSlidersFree)
 {
-    FrameState().MyExamsPresent = true;
-    images.ReloadImageLists();
-    images.LoadImageLists();
-    form = CreateForm<TSagiPlanForm>(frame);
-    TPlanCourse::Build(*form, Folder(10, R"(NAME="Unit")", Exercises(G, 3)) + Folder(60, R"(MyExams="True")"));
-    form->RefreshView();
-    form->show();
-    TPlanNode& questions = *form->FindSection(&TNodeProxy3::ExamExercises);
-    for (const TPlanNode* exercise : Node(10).Children())
-        form->CopyTo(*exercise, *questions.PrevSibling(), AttachMode::AddChildLast, TSagiPlan::CopyMode::Verbatim);
-    form->MakeOnlySelected(questions);
-    form->SetFocusedNode(&questions);
+    OpenExamOfThreeExercises();
     for (const char* box : {"CountBox", "DurationBox"}) {
         SCOPED_TRACE(box);
         form->Menus().Execute(PlanCommand::DefineExam);
