@@ -101,6 +101,34 @@ private:
     std::map<const QObject*, int> counts_;
 };
 
+// A widget of 100 by 100 pixels at its parent's corner, which takes the keyboard and counts the input that reaches it.
+class TInputCounter : public QWidget
+{
+public:
+    explicit TInputCounter(QWidget* parent) : QWidget(parent)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setGeometry(0, 0, 100, 100);
+        show();
+    }
+
+    int Clicks = 0, Presses = 0, Releases = 0, Turns = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        ++Clicks;
+        event->accept();
+    }
+    void keyPressEvent(QKeyEvent*) override { ++Presses; }
+    void keyReleaseEvent(QKeyEvent*) override { ++Releases; }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        ++Turns;
+        event->accept();
+    }
+};
+
 // A window in the classic layout, and beside what a test puts in it a widget that shows when the window has painted
 // what was due.
 class WindowWithWitness : public testing::Test
@@ -280,22 +308,7 @@ TEST_F(FrameSurface, HoldsThePictureUnderTheCoverAndPaintsEachWidgetOnceWhenItLi
 // Between two screens the learner's clicks, double clicks too, reach nothing that the cover hides.
 TEST_F(FrameSurface, TakesTheClicksMeantForWhatLiesUnderTheCover)
 {
-    class TClickCounter : public QWidget
-    {
-    public:
-        using QWidget::QWidget;
-        int Clicks = 0;
-
-    protected:
-        void mousePressEvent(QMouseEvent* event) override
-        {
-            ++Clicks;
-            event->accept();
-        }
-    };
-    TClickCounter beneath(&surface);
-    beneath.setGeometry(0, 0, 100, 100);
-    beneath.show();
+    TInputCounter beneath(&surface);
     const QPoint middle = surface.mapTo(&window, beneath.geometry().center());
 
     surface.SetCovered(true);
@@ -312,24 +325,7 @@ TEST_F(FrameSurface, TakesTheClicksMeantForWhatLiesUnderTheCover)
 // keyboard, and a key that went down before the cover came sees its way up.
 TEST_F(FrameSurface, TakesTheKeysAndTheWheelMeantForWhatLiesUnderTheCover)
 {
-    class TInputCounter : public QWidget
-    {
-    public:
-        explicit TInputCounter(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
-        int Presses = 0, Releases = 0, Turns = 0;
-
-    protected:
-        void keyPressEvent(QKeyEvent*) override { ++Presses; }
-        void keyReleaseEvent(QKeyEvent*) override { ++Releases; }
-        void wheelEvent(QWheelEvent* event) override
-        {
-            ++Turns;
-            event->accept();
-        }
-    };
     TInputCounter beneath(&surface);
-    beneath.setGeometry(0, 0, 100, 100);
-    beneath.show();
     int shortcuts = 0;
     const QShortcut shortcut(Qt::Key_F5, &beneath, [&] { ++shortcuts; });
     window.activateWindow();
