@@ -6,6 +6,7 @@
 #include "base/program/AppTexts.h"
 #include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
+#include "coursedata/course/AppMessageBox.h"
 #include "coursedata/dictionary/DictIF2.h"
 #include "plan/model/NodeFactory.h"
 #include "plan/model/WordCatalog.h"
@@ -163,10 +164,17 @@ void TSagiPlan::AddToMyWords(int wordID, int lookUpFlags)
         AddToMyWords(std::vector{wordID}, true);
 }
 
+// A dialogue that gives no words keeps none of the others from the learner's words; it is named afterwards.
 void TSagiPlan::AddWordsOfSelection()
 {
-    const auto busy = ShowBusy();
-    AddToMyWords(ScanForWords(CollectSelected()), !Settings().FilterPaneEnabled);
+    TWordScan scan;
+    {
+        const auto busy = ShowBusy();
+        scan = ScanForWords(CollectSelected());
+        AddToMyWords(scan.WordIDs, !Settings().FilterPaneEnabled);
+    }
+    if (!scan.Unread.isEmpty())
+        ShowAppMessageBox(scan.Unread.join(u'\n'), MessageIcon::Error);
 }
 
 void TSagiPlan::AddToMyWords(const std::vector<int>& wordIDs, bool scrollToTop)

@@ -7,6 +7,9 @@
 #include "coursedata/course/XmlText.h"
 #include "coursedata/dictionary/DictIF2.h"
 #include "coursedata/dictionary/DictionaryScanner.h"
+#include "plan/model/SagiPlan.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
 
 namespace {
 
@@ -23,27 +26,35 @@ void ScanDialog(TScanner& scanner, int dialogID)
 
 } // namespace
 
-std::vector<int> ScanForWords(const TNodeList& nodes)
+TWordScan ScanForWords(const TNodeList& nodes)
 {
+    TWordScan scan;
     TScanner scanner;
     scanner.BeginScan();
     TSortedIDList exercises;
     for (const TPlanNode* node : nodes) {
         if (node->Kind() == inExercise)
             exercises.Add(node->ID());
-        else if (node->Kind() == inDialog)
-            ScanDialog(scanner, node->ID());
+        else if (node->Kind() == inDialog) {
+            try {
+                ScanDialog(scanner, node->ID());
+            } catch (const Exception& error) {
+                // A dialogue that the course has dropped has no caption; the message names its ID.
+                const QString caption = TSagiPlan::GetNodeCaption(node);
+                scan.Unread << (caption.isEmpty() ? error.Message()
+                                                  : Format("%s (%d): %s", caption, node->ID(), error.Message()));
+            }
+        }
     }
     scanner.ScanItems(ExerciseInterface().LoadExerciseData({exercises.begin(), exercises.end()}));
     scanner.EndScan();
     scanner.MapWords();
 
-    std::vector<int> ids;
     for (const auto& [id, word] : scanner.UniqueWords) {
         if (!(DictionaryInterface().UpdateTranslationFlags(id) & difNoTranslation))
-            ids.push_back(id);
+            scan.WordIDs.push_back(id);
     }
-    return ids;
+    return scan;
 }
 
 void AddWordDetails(TPropertyList& attributes, int wordID)

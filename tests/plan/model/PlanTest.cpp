@@ -1,8 +1,11 @@
 #include "PlanFixture.h"
 
 #include "base/program/FrameState.h"
+#include "coursedata/course/DlgIF2.h"
+#include "coursedata/course/TextIF.h"
 #include "plan/model/NodeProperties.h"
 #include "plan/model/PlanEditor.h"
+#include "platform/core/Format.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -347,6 +350,29 @@ TEST_F(Plan, WordsAreGradedInTwoStepsOnEveryCopy)
     Node(51).Proxy.SortDescriptor = "1D0A";
     plan.ApplySortDescriptor(Node(51));
     EXPECT_THAT(ChildIDs(Node(51)), ElementsAre(FirstWord + 3, FirstWord + 1));
+}
+
+// A dialogue that a later release of the course dropped gives no words and is named; the dialogues and exercises
+// beside it still give theirs, and a line's missing sound takes nothing from its words.
+TEST_F(Plan, TakesOverTheWordsBesideADialogueWithoutLines)
+{
+    constexpr int Line = 5000, Spoken = 300, Silent = 301;
+    TTableWriter texts = PlanCourseTables(40, 50)[0];
+    course.Patch(TContainerWriter()
+                     .Add(texts.Row({Line, LANG_ENGLISH, "word7 and word8"}))
+                     .Add(MakeTable("_DLG", "ID TITLE$ CONTENTFEATURES$").Row({Spoken, "Hello"}))
+                     .Add(MakeTable("_TRK", "ID ITEMINDEX TEXT AUDIO$ START STOP IMAGE$", 2)
+                              .Row({Spoken, 0, Line, "GONE.MP3", 0, 500})));
+    TextpoolInterface().Close();
+    TextpoolInterface().Open(false);
+    DialogInterface().Open(false);
+    Build(Folder(10, {}, "<dialog ID=\"301\"/>\n<dialog ID=\"300\"/>\n" + Exercises(G, 1)) + WordFolders());
+    plan.SetSelected(Node(10), true);
+    plan.AddWordsOfSelection();
+    EXPECT_THAT(ChildIDs(Node(51)), ElementsAre(FirstWord + 1, FirstWord + 3, FirstWord + 7, FirstWord + 8));
+    ASSERT_EQ(course.Boxes.Texts.size(), 1);
+    EXPECT_EQ(course.Boxes.Texts[0], Format("Tracks for dialog %d not found!", Silent));
+    EXPECT_EQ(course.Boxes.Icons[0], MessageIcon::Error);
 }
 
 TEST_F(Plan, CardsMoveThroughTheFiveCompartments)
