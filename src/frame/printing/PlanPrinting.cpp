@@ -16,6 +16,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
 #include "platform/core/ScopeExit.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Keyboard.h"
@@ -247,12 +248,15 @@ void TPlanPrinting::PrintItemClick()
     // Nothing to print makes no job, rather than a blank page.
     if (words ? CollectWords().empty() : plan_.CollectSelected(IsDialogOrExercise).empty())
         return;
-    VekPrint::BeginPrintJob(GetPrintTitle());
-    const auto end = TScopeExit([] { VekPrint::EndPrintJob(); });
-    if (words)
-        PrintWordLists();
-    else
-        PrintNodes(false);
+    {
+        VekPrint::BeginPrintJob(GetPrintTitle());
+        const auto end = TScopeExit([] { VekPrint::EndPrintJob(); });
+        if (words)
+            PrintWordLists();
+        else
+            PrintNodes(false);
+    }
+    TellUnprinted();
 }
 
 void TPlanPrinting::PrintWordLists()
@@ -302,15 +306,18 @@ void TPlanPrinting::BookPrintItemClick()
     int pages = 0;
     for (const TPlanNode* node : nodes)
         pages += VekPrint::GetNodePrintPageCount(*node);
-    VekPrint::BeginPrintJob(GetPrintTitle());
-    const auto end = TScopeExit([] { VekPrint::EndPrintJob(); });
-    VekPrint::PrintBookCover(GetPrintTitle(), GetUserDisplayName(),
-                             QLocale().toString(ToQDateTime(Now()).date(), QLocale::ShortFormat), pages);
-    if (!nodes.empty()) {
-        VekPrint::PrintNewPage();
-        VekPrint::PrintBookContents(plan_, nodes);
+    {
+        VekPrint::BeginPrintJob(GetPrintTitle());
+        const auto end = TScopeExit([] { VekPrint::EndPrintJob(); });
+        VekPrint::PrintBookCover(GetPrintTitle(), GetUserDisplayName(),
+                                 QLocale().toString(ToQDateTime(Now()).date(), QLocale::ShortFormat), pages);
+        if (!nodes.empty()) {
+            VekPrint::PrintNewPage();
+            VekPrint::PrintBookContents(plan_, nodes);
+        }
+        PrintNodes(true);
     }
-    PrintNodes(true);
+    TellUnprinted();
 }
 
 // The screen on show, rather than the focused node, which a selection of several nodes may have moved.
@@ -354,6 +361,7 @@ void TPlanPrinting::PrintNodes(bool bookMode)
     const TNodeList nodes = plan_.CollectSelected(IsDialogOrExercise);
     if (nodes.empty() || running_)
         return;
+    unprinted_.clear();
     plan_.AddElapsedTime();
     const TScopedValue running(running_, true);
     const TNodeHandle back(NodeToReturnTo());
@@ -379,26 +387,53 @@ void TPlanPrinting::PrintNodes(bool bookMode)
         // Known before the node is opened, which may end it.
         const int pages = VekPrint::GetNodePrintPageCount(*node);
         const bool printable = VekPrint::IsNodePrintable(*node);
-        const TNodeHandle handle(node);
-        TVekForm* screen = OpenAndWait(*node);
-        if (screen && handle.Get() && PrintScreen(*node, *screen, bookMode, first))
+        const int pageNo = pageNo_, audioTrack = audioTrack_;
+        const QString caption = TSagiPlan::GetNodeCaption(node);
+        const int id = node->ID();
+        const std::optional<QString> failure = PrintNode(*node, bookMode, first);
+        if (!failure)
             continue;
-        // A node whose screen did not open keeps its numbers, so that the later pages agree with the contents.
-        TracePoint("Not printed: " + std::to_string(handle.Get() ? handle.Get()->ID() : 0));
-        pageNo_ += pages;
-        if (printable)
-            ++audioTrack_;
+        // A node that is not printed keeps its numbers, so that the later pages agree with the contents.
+        TracePoint(Format("Not printed: %d", id).toStdString());
+        unprinted_ << (failure->isEmpty() ? Format("%s (%d) not printed!", caption, id)
+                                          : Format("%s (%d) not printed: %s", caption, id, *failure));
+        pageNo_ = pageNo + pages;
+        audioTrack_ = audioTrack + (printable ? 1 : 0);
     }
+}
+
+// A screen whose set-up failed has told the learner why, and shows nothing of its node: printing it would give a blank
+// page, or one with the exercise shown before.
+std::optional<QString> TPlanPrinting::PrintNode(TPlanNode& node, bool bookMode, bool& first)
+{
+    const TNodeHandle handle(&node);
+    TVekForm* screen = OpenAndWait(node);
+    if (!screen || !handle.Get())
+        return QString();
+    const auto* dialog = dynamic_cast<const TDialogForm*>(screen);
+    const auto* exercise = dynamic_cast<const TExerciseForm*>(screen);
+    if ((dialog && dialog->TrackCount() == 0) || (exercise && !exercise->ExerciseControl()))
+        return QString();
+    try {
+        if (PrintScreen(node, *screen, bookMode, first))
+            return std::nullopt;
+    } catch (const Exception& error) {
+        return error.Message();
+    }
+    return QString();
+}
+
+// One box after the job for all the nodes left out, so that the rest is printed without waiting for an answer.
+void TPlanPrinting::TellUnprinted()
+{
+    if (!unprinted_.isEmpty())
+        ShowAppMessageBox(std::exchange(unprinted_, {}).join(u'\n'), MessageIcon::Error);
 }
 
 bool TPlanPrinting::PrintScreen(TPlanNode& node, TVekForm& screen, bool bookMode, bool& first)
 {
     const QString path = GetPrintPath(node);
     if (auto* dialog = dynamic_cast<TDialogForm*>(&screen); dialog && node.Kind() == inDialog) {
-        if (dialog->TrackCount() == 0) {
-            ++audioTrack_;
-            return true;
-        }
         if (!std::exchange(first, false))
             VekPrint::PrintNewPage();
         VekPrint::PrintDialogNode(*dialog, path, pageNo_, audioTrack_, bookMode);

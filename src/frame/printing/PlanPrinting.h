@@ -4,8 +4,11 @@
 
 #include "plan/model/PlanNode.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TPlanMenus;
 class TResultsForm;
@@ -41,8 +44,11 @@ private:
     // The outermost print of the selection marks it, and gives it back at its end.
     [[nodiscard]] std::shared_ptr<TSelectionMarks> MarkSelection();
     void PrintNodes(bool bookMode);
+    // Opens the node and prints its screen: nothing when printed, else why not, empty where the screen said why.
+    std::optional<QString> PrintNode(TPlanNode& node, bool bookMode, bool& first);
     // False when the screen is not the node's kind, and nothing was printed.
     bool PrintScreen(TPlanNode& node, TVekForm& screen, bool bookMode, bool& first);
+    void TellUnprinted();
     void PrintWordLists();
     TNodeList CollectWords() const;
     TPlanNode* NodeToReturnTo() const;
@@ -55,4 +61,6 @@ private:
     bool running_ = false;
     int pageNo_ = 1;
     int audioTrack_ = 1;
+    // The nodes that the last batch left out, each with the reason.
+    QStringList unprinted_;
 };

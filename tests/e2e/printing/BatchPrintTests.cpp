@@ -1,0 +1,113 @@
+// The real Player prints a folder of the tiny course screen by screen, where one of its screens cannot be printed.
+
+#include "platform/core/Format.h"
+#include "support/common/Desktop.h"
+#include "support/common/Folders.h"
+#include "support/common/PrintedPages.h"
+#include "support/common/WaitFor.h"
+#include "support/plan/PlanCourse.h"
+#include "support/player/PlayerRun.h"
+#include "support/sound/SoundServer.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <gmock/gmock.h>
+
+using namespace TinyCourse;
+using testing::HasSubstr;
+
+namespace {
+
+constexpr int Missing = 2999;
+
+// Screen positions at 1280 by 900 in the face-lift layout: rows of the tree, from its first one down.
+constexpr int FirstRow = 234;
+constexpr int RowHeight = 20;
+constexpr int RowLeft = 90;
+
+class BatchPrint : public testing::Test
+{
+protected:
+    void Start(const std::string& unit)
+    {
+        disk.Write("TINY.BAG", ItemsWithContent(unit, "FaceLiftStyle = \"True\"").Bytes());
+        run.emplace(QStringList{"/BAG=" + disk.Path("TINY.BAG"), "/FILE", "/tagged"});
+        frame = desktop.WaitForWindow(Title);
+        run->NextNode();
+    }
+
+    void Click(int row) const
+    {
+        desktop.Xdotool({"mousemove", QString::number(RowLeft), QString::number(FirstRow + row * RowHeight)});
+        desktop.Xdotool({"click", "1"});
+    }
+
+    // What the Player reported since the print dialog's answer. A message box that it reported is answered once it is
+    // the active window.
+    QString Reported()
+    {
+        const QString reported = QString::fromStdString(run->Errors()).mid(start_);
+        if (reported.count("Message box: ") > answered_) {
+            if (const QString box = desktop.ActiveWindow(); !box.isEmpty() && box != frame) {
+                desktop.Key("Return");
+                (void)WaitFor([&] { return desktop.ActiveWindow() != box; });
+                ++answered_;
+            }
+        }
+        return reported;
+    }
+
+    // Chooses "Print" in the row's node menu and the print dialog's button, and gives the count of pages printed.
+    int Print(int row)
+    {
+        const std::size_t shown = run->ShownNodes().size();
+        Click(row);
+        (void)WaitFor([&] { return run->ShownNodes().size() > shown; });
+        const std::size_t said = run->Said();
+        desktop.Key("Menu");
+        desktop.ClickOnScreen(run->WaitForMenuItem("AppGenericPrintCaption", said).Center());
+        const QString dialog = desktop.WaitForWindow("^Print$");
+        desktop.Xdotool({"windowactivate", "--sync", dialog});
+        start_ = QString::fromStdString(run->Errors()).size();
+        answered_ = 0;
+        desktop.Key("Return");
+        const QRegularExpression printed("Printed (\\d+) pages");
+        QRegularExpressionMatch match;
+        if (!WaitFor([&] { return (match = printed.match(Reported())).hasMatch(); }, 120'000))
+            return -1;
+        return match.captured(1).toInt();
+    }
+
+    TTempFolder disk;
+    TDesktop desktop;
+    TSoundServer sound;
+    QString frame;
+    std::optional<TPlayerRun> run;
+
+private:
+    qsizetype start_ = 0;
+    qsizetype answered_ = 0;
+};
+
+// An exercise that a later release of the course dropped: its screen tells why it shows nothing, the others are
+// printed, and the learner is told afterwards what is missing from the pages.
+TEST_F(BatchPrint, LeavesOutAScreenThatCannotShowItsNodeAndSaysSoAfterTheOthers)
+{
+    Start(Folder(FirstUnit, R"(NAME="Greetings")",
+                 Exercises(FirstExercise, 1) + Exercises(Missing, 1) + Exercises(SecondExercise, 1)));
+    ASSERT_EQ(Print(1), 2) << Reported().toStdString();
+    const TPrintedPages printed(QDir::homePath() + "/print.pdf");
+    for (const int page : {1, 2})
+        EXPECT_THAT(printed.Text(page).toStdString(), HasSubstr("Greetings - To be"));
+    const QString told = Format("? (%d) not printed!", Missing);
+    ASSERT_TRUE(WaitFor([&] { return Reported().contains(told); })) << Reported().toStdString();
+    const QString reported = Reported();
+    EXPECT_LT(reported.indexOf(Format("Exercise %d not found!", Missing)), reported.indexOf("Printed 2 pages"));
+    EXPECT_GT(reported.indexOf(told), reported.indexOf("Printed 2 pages"));
+    EXPECT_EQ(run->ShownNodes().back(), FirstUnit);
+    desktop.PressCloseBox(frame);
+    EXPECT_EQ(run->WaitForExit(), 0) << run->Errors();
+}
+
+} // namespace
