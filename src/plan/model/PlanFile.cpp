@@ -39,7 +39,13 @@ void DescribeDialog(TNodeProxy3& dialog)
     // A learner's plan still loads when a later release of the course has dropped a dialogue.
     if (DialogInterface().GetBrowseRecord(dialog.ID).ID == 0)
         return;
-    dialog.Pict = AnsiToWide(DialogInterface().GetTrackImage(dialog.ID));
+    // A course with a dialogue without lines still opens: such a dialogue has no picture, and its screen tells why it
+    // shows nothing when it is opened.
+    try {
+        dialog.Pict = AnsiToWide(DialogInterface().GetTrackImage(dialog.ID));
+    } catch (const Exception&) {
+        return;
+    }
     if (!dialog.Pict.isEmpty() && ExtractFileExt(dialog.Pict).isEmpty())
         dialog.Pict += ".tif";
 }

@@ -1,4 +1,4 @@
-// The real Player prints a folder of the tiny course screen by screen, where one of its screens cannot be printed.
+// The real Player prints a folder of the tiny course screen by screen, where some of its screens cannot be printed.
 
 #include "platform/core/Format.h"
 #include "support/common/Desktop.h"
@@ -19,7 +19,7 @@ using testing::HasSubstr;
 
 namespace {
 
-constexpr int Missing = 2999;
+constexpr int Missing = 2999, Silent = 3001;
 
 // Screen positions at 1280 by 900 in the face-lift layout: rows of the tree, from its first one down.
 constexpr int FirstRow = 234;
@@ -29,9 +29,13 @@ constexpr int RowLeft = 90;
 class BatchPrint : public testing::Test
 {
 protected:
+    // The course has a dialogue without lines.
     void Start(const std::string& unit)
     {
-        disk.Write("TINY.BAG", ItemsWithContent(unit, "FaceLiftStyle = \"True\"").Bytes());
+        TContainerWriter items = ItemsWithContent(unit, "FaceLiftStyle = \"True\"");
+        items.Add(MakeTable("_DLG", "ID TITLE$ CONTENTFEATURES$").Row({Silent, "Silence"}))
+            .Add(MakeTable("_TRK", "ID ITEMINDEX TEXT AUDIO$ START STOP IMAGE$", 2));
+        disk.Write("TINY.BAG", items.Bytes());
         run.emplace(QStringList{"/BAG=" + disk.Path("TINY.BAG"), "/FILE", "/tagged"});
         frame = desktop.WaitForWindow(Title);
         run->NextNode();
@@ -90,21 +94,24 @@ private:
     qsizetype answered_ = 0;
 };
 
-// An exercise that a later release of the course dropped: its screen tells why it shows nothing, the others are
-// printed, and the learner is told afterwards what is missing from the pages.
-TEST_F(BatchPrint, LeavesOutAScreenThatCannotShowItsNodeAndSaysSoAfterTheOthers)
+// A dialogue without lines and an exercise that a later release of the course dropped: their screens tell why they
+// show nothing, the others are printed, and the learner is told afterwards what is missing from the pages.
+TEST_F(BatchPrint, LeavesOutScreensThatCannotShowTheirNodesAndSaysSoAfterTheOthers)
 {
     Start(Folder(FirstUnit, R"(NAME="Greetings")",
-                 Exercises(FirstExercise, 1) + Exercises(Missing, 1) + Exercises(SecondExercise, 1)));
+                 Exercises(FirstExercise, 1) + "<dialog ID=\"3001\"/>\n" + Exercises(Missing, 1) +
+                     Exercises(SecondExercise, 1)));
     ASSERT_EQ(Print(1), 2) << Reported().toStdString();
     const TPrintedPages printed(QDir::homePath() + "/print.pdf");
     for (const int page : {1, 2})
         EXPECT_THAT(printed.Text(page).toStdString(), HasSubstr("Greetings - To be"));
-    const QString told = Format("? (%d) not printed!", Missing);
+    const QString told = Format("Silence (%d) not printed!\n? (%d) not printed!", Silent, Missing);
     ASSERT_TRUE(WaitFor([&] { return Reported().contains(told); })) << Reported().toStdString();
     const QString reported = Reported();
-    EXPECT_LT(reported.indexOf(Format("Exercise %d not found!", Missing)), reported.indexOf("Printed 2 pages"));
-    EXPECT_GT(reported.indexOf(told), reported.indexOf("Printed 2 pages"));
+    const qsizetype end = reported.indexOf("Printed 2 pages");
+    EXPECT_LT(reported.indexOf(Format("Tracks for dialog %d not found!", Silent)), end) << reported.toStdString();
+    EXPECT_LT(reported.indexOf(Format("Exercise %d not found!", Missing)), end) << reported.toStdString();
+    EXPECT_GT(reported.indexOf(told), end);
     EXPECT_EQ(run->ShownNodes().back(), FirstUnit);
     desktop.PressCloseBox(frame);
     EXPECT_EQ(run->WaitForExit(), 0) << run->Errors();

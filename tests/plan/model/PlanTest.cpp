@@ -352,26 +352,29 @@ TEST_F(Plan, WordsAreGradedInTwoStepsOnEveryCopy)
     EXPECT_THAT(ChildIDs(Node(51)), ElementsAre(FirstWord + 3, FirstWord + 1));
 }
 
-// A dialogue that a later release of the course dropped gives no words and is named; the dialogues and exercises
-// beside it still give theirs, and a line's missing sound takes nothing from its words.
-TEST_F(Plan, TakesOverTheWordsBesideADialogueWithoutLines)
+// A dialogue without lines, and one that a later release of the course dropped, give no words and are named; the
+// dialogues and exercises beside them still give theirs, and a line's missing sound takes nothing from its words.
+TEST_F(Plan, TakesOverTheWordsBesideDialoguesWithoutLines)
 {
-    constexpr int Line = 5000, Spoken = 300, Silent = 301;
+    constexpr int Line = 5000, Spoken = 300, Dropped = 301, Empty = 302;
     TTableWriter texts = PlanCourseTables(40, 50)[0];
-    course.Patch(TContainerWriter()
-                     .Add(texts.Row({Line, LANG_ENGLISH, "word7 and word8"}))
-                     .Add(MakeTable("_DLG", "ID TITLE$ CONTENTFEATURES$").Row({Spoken, "Hello"}))
-                     .Add(MakeTable("_TRK", "ID ITEMINDEX TEXT AUDIO$ START STOP IMAGE$", 2)
-                              .Row({Spoken, 0, Line, "GONE.MP3", 0, 500})));
+    course.Patch(
+        TContainerWriter()
+            .Add(texts.Row({Line, LANG_ENGLISH, "word7 and word8"}))
+            .Add(MakeTable("_DLG", "ID TITLE$ CONTENTFEATURES$").Row({Spoken, "Hello"}).Row({Empty, "Silence"}))
+            .Add(MakeTable("_TRK", "ID ITEMINDEX TEXT AUDIO$ START STOP IMAGE$", 2)
+                     .Row({Spoken, 0, Line, "GONE.MP3", 0, 500})));
     TextpoolInterface().Close();
     TextpoolInterface().Open(false);
     DialogInterface().Open(false);
-    Build(Folder(10, {}, "<dialog ID=\"301\"/>\n<dialog ID=\"300\"/>\n" + Exercises(G, 1)) + WordFolders());
+    const std::string dialogues = "<dialog ID=\"301\"/>\n<dialog ID=\"302\"/>\n<dialog ID=\"300\"/>\n";
+    Build(Folder(10, {}, dialogues + Exercises(G, 1)) + WordFolders());
     plan.SetSelected(Node(10), true);
     plan.AddWordsOfSelection();
     EXPECT_THAT(ChildIDs(Node(51)), ElementsAre(FirstWord + 1, FirstWord + 3, FirstWord + 7, FirstWord + 8));
     ASSERT_EQ(course.Boxes.Texts.size(), 1);
-    EXPECT_EQ(course.Boxes.Texts[0], Format("Tracks for dialog %d not found!", Silent));
+    EXPECT_EQ(course.Boxes.Texts[0], Format("Tracks for dialog %d not found!\n%s (%d): Tracks for dialog %d not found!",
+                                            Dropped, plan.GetNodeCaption(&Node(Empty)), Empty, Empty));
     EXPECT_EQ(course.Boxes.Icons[0], MessageIcon::Error);
 }
 
