@@ -5,6 +5,7 @@
 #include "platform/core/EmbeddedModule.h"
 #include "platform/core/Format.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Text.h"
 
 #include <cstring>
 #include <map>
@@ -37,7 +38,7 @@ QString CurrentStatusText()
     if (Entries.hapiCurrentStatus)
         Entries.hapiCurrentStatus(buffer.data());
     buffer.resize(std::strlen(buffer.c_str()));
-    return buffer.empty() ? QString("[no message available]") : QString::fromLocal8Bit(buffer);
+    return buffer.empty() ? QString("[no message available]") : AnsiToWide(buffer);
 }
 
 } // namespace
@@ -188,7 +189,8 @@ intptr_t OpenFile(const char* name)
     const std::lock_guard lock(FilesMutex);
     if (!CurrentFiles)
         throw ERecognizer("The speech data is not open");
-    TOpenFile file{CurrentFiles->Open(QString::fromLocal8Bit(name))};
+    // Names reach the library, and come back, in code page 1252.
+    TOpenFile file{CurrentFiles->Open(AnsiToWide(name))};
     const intptr_t handle = NextHandle++;
     OpenFiles.emplace(handle, std::move(file));
     return handle;
