@@ -117,7 +117,8 @@ TEST(OggPlayer, SwitchesOffTheLibrarysMessagesAndOverlay)
         (std::vector<int>{options.DebugConsole, options.PrintMissingPages, options.PrintSkippedFrames,
                           options.PrintAudioUnderruns, options.Overlay, options.FadeIn, options.ReplacePrevious}),
         ElementsAre(0, 0, 0, 0, 0, 1, 1));
-    EXPECT_EQ(options.FadeLength, 8);
+    // The record is packed: its fields are compared as copies, since a reference to one may be misaligned.
+    EXPECT_EQ(+options.FadeLength, 8);
 }
 
 TEST(OggPlayer, ShowsABackgroundOfAnySizeThroughTheMask)
