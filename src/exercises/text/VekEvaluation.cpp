@@ -27,7 +27,8 @@ int Penalty(const TSentenceErrorInfo& result)
     if (result.Category <= CheckCategory::ErrorAndSpecified || result.Corrected.empty())
         return FullPenalty;
     const int weight = std::inner_product(ErrorWeights.begin(), ErrorWeights.end(), result.Counters.begin(), 0);
-    return std::min(FullPenalty, Round(weight * (StandardLength / double(result.Corrected.size()))));
+    // One division, so that a penalty of exactly half a point is a half and goes to the even neighbour.
+    return std::min(FullPenalty, Round(weight * StandardLength / double(result.Corrected.size())));
 }
 
 // Whether anything was answered is all that a choice tells.

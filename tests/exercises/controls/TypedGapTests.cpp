@@ -1,5 +1,7 @@
 #include "exercises/controls/ExerciseStage.h"
 
+#include "platform/core/Format.h"
+
 #include <QLineEdit>
 
 namespace {
@@ -42,6 +44,30 @@ TEST_F(TypedGaps, AreTypedCheckedAndCorrected)
     EXPECT_THAT(Entries(control), ElementsAre("vais", "grand café", "es"));
     EXPECT_TRUE(control.State().Has(ControlState::AllRight));
     EXPECT_EQ(changes, 1);
+}
+
+// An error costs its weight times 130 divided by the length of the answer, rounded with halves to the even side.
+TEST_F(TypedGaps, APenaltyOfHalfAPointGoesToTheEvenNeighbour)
+{
+    const struct
+    {
+        const char* answer;
+        const char* typed;
+        int score;
+    } cases[] = {
+        // One accent in 16 characters: 4 x 130 / 16 = 32.5.
+        {"un très bon café", "un très bon cafe", 68},
+        // Three words missing and nine misspelt in 116 characters: (3 x 14 + 9 x 5) x 130 / 116 = 97.5.
+        {"yesterday afternoon beautiful elephants carefully crossed wonderful mountains together without stopping "
+         "anywhere now",
+         "yesterdey afternoan beautifol elephents carefulli wonderfol mountaims withaut stoppinc anywhere", 2},
+    };
+    for (const auto& [answer, typed, score] : cases) {
+        TVekControl& control = AddText(FillIn, "{x}", {Format("\"%s\"", answer)});
+        Click(GapAt(control, 0));
+        Type(typed);
+        EXPECT_EQ(control.Evaluate(), (TExerciseResult{1, 0, 1, score})) << typed;
+    }
 }
 
 TEST_F(TypedGaps, TabWrapsBothWaysAndGapsLimitTheirLength)
