@@ -45,6 +45,15 @@ TPathStep TakeStep(QStringView& path)
     return step;
 }
 
+// A member's number, as a hand-made text may give it ("0" for False), or else the member of that name; -1 for
+// neither.
+int EnumOrdinal(const TWideTypeInfo& type, const QString& text)
+{
+    bool isNumber = false;
+    const int number = text.toInt(&isNumber);
+    return isNumber && number >= 0 && number < type.EnumNames.size() ? number : EnumNameIndex(type, text);
+}
+
 } // namespace
 
 TPropertyTrustee::TPropertyTrustee()
@@ -211,7 +220,7 @@ TVariant TPropertyTrustee::Convert(const TWideTypeInfo& type, const TVariant& va
     case TypeKind::Char:
         return value.AsInteger();
     case TypeKind::Enumeration:
-        return isInteger ? value.AsInteger() : EnumNameIndex(type, value.AsString());
+        return isInteger ? value.AsInteger() : EnumOrdinal(type, value.AsString());
     case TypeKind::Float:
         return value.Type() == TVariant::Kind::Text ? TVariant(StrToFloat(value.AsString())) : value;
     case TypeKind::Set: {

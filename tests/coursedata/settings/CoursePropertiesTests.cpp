@@ -44,11 +44,12 @@ TEST(CourseProperties, CopiesAndConvertsValues)
 {
     const TScopedValue fresh(RunOptions().FreshStart, true);
     const TCourseSettings& settings =
-        Read("TestMode='0' Help='' FolderItemLimit='31' InterfaceLanguage='german' SplashTextColor='$FF0000' "
+        Read("TestMode='0' NoLogo='1' VT='yes' Help='' FolderItemLimit='31' InterfaceLanguage='german' "
+             "SplashTextColor='$FF0000' "
              "InternetMenuEntry9='Сайт' WaveCompartment1='a.wav' BranchSelectionItems='A b,3|C,-4' "
              "ExamGoodComments='501'");
-    EXPECT_TRUE(settings.TestMode);
-    EXPECT_FALSE(settings.Help || settings.PersistentState);
+    EXPECT_TRUE(settings.NoLogo && settings.VT);
+    EXPECT_FALSE(settings.TestMode || settings.Help || settings.PersistentState);
     EXPECT_EQ(settings.FolderItemLimit, 30);
     EXPECT_EQ(settings.InterfaceLanguage, LANG_GERMAN);
     EXPECT_EQ(settings.SplashTextColor, clBlue);

@@ -124,8 +124,18 @@ TEST_F(Trustee, ConvertsLoadedValues)
 {
     trustee.SetDefinitions("A: Integer = 5; B: Boolean; F: Double; S: TKinds; T: string; Rs: TRecs;");
     const std::tuple<QString, QString, TVariant> cases[] = {
-        {"A", "$10", 16},  {"A", "", {}},      {"B", "true", 1},          {"B", "False", 0},         {"B", "0", -1},
-        {"F", "1.5", 1.5}, {"S", "[a, c]", 5}, {"T", "ж\r\nb", "ж\r\nb"}, {"Rs[2].Pair[1]", "6", 6},
+        {"A", "$10", 16},
+        {"A", "", {}},
+        {"B", "true", 1},
+        {"B", "False", 0},
+        {"B", "0", 0},
+        {"B", "1", 1},
+        {"B", "2", -1},
+        {"B", "yes", -1},
+        {"F", "1.5", 1.5},
+        {"S", "[a, c]", 5},
+        {"T", "ж\r\nb", "ж\r\nb"},
+        {"Rs[2].Pair[1]", "6", 6},
     };
     for (const auto& [path, text, value] : cases) {
         trustee.LoadValues("\r\n" + path + " = \"" + text + "\"\t");
