@@ -7,6 +7,7 @@
 #include "base/program/RunOptions.h"
 #include "base/style/ColorSchemes.h"
 #include "coursedata/settings/PropertyTrustees.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Paths.h"
@@ -153,6 +154,17 @@ void DerivePictureTemplates(TCourseSettings& settings)
         fill("GPC_%.3d.JPG");
 }
 
+// The author learns which setting to mend.
+template <class Read>
+auto NamingTheSetting(const char* name, Read read)
+{
+    try {
+        return read();
+    } catch (const EConvertError& error) {
+        throw EConvertError(Format("%s: %s", name, error.Message()));
+    }
+}
+
 // A folder that cannot be made is reported when the profile is saved.
 QString PrepareFolder(const QString& path)
 {
@@ -164,8 +176,9 @@ void DerivePaths(TCourseSettings& settings, const TCourseContext& context)
 {
     const QString program = CourseProgramFile();
     const QString folder = ExtractFilePath(program);
-    settings.HelpFilePattern = ToNativePath(settings.HelpPath.isEmpty() ? ChangeFileExt(program, {}) + "_%s.chm"
-                                                                        : Format(settings.HelpPath, folder));
+    settings.HelpFilePattern = ToNativePath(
+        settings.HelpPath.isEmpty() ? ChangeFileExt(program, {}) + "_%s.chm"
+                                    : NamingTheSetting("HelpPath", [&] { return Format(settings.HelpPath, folder); }));
     if (settings.Transportable)
         settings.PortableFolder =
             PrepareFolder(JoinPath(JoinPath(folder, "SagiPlan"), ToPathComponent(context.ProjectKey)));
@@ -204,5 +217,6 @@ void ReadCourseProperties(TPropertyTrustee& trustee, const TCourseContext& conte
     settings.GlobalResultRange =
         Format("[0..%0:d|%0:d..%1:d|%1:d..100]", settings.GlobalResultLevel1, settings.GlobalResultLevel2);
     DerivePaths(settings, context);
-    settings.BranchList = ParseBranches(settings.BranchSelectionItems);
+    settings.BranchList =
+        NamingTheSetting("BranchSelectionItems", [&] { return ParseBranches(settings.BranchSelectionItems); });
 }

@@ -20,5 +20,5 @@ struct TCourseContext
 };
 
 // Fills Settings() and the comment list, and selects the colour scheme.
-// Throws EConvertError for a faulty "HelpPath" or "BranchSelectionItems".
+// Throws EConvertError, naming the setting, for a faulty "HelpPath" or "BranchSelectionItems".
 void ReadCourseProperties(TPropertyTrustee& trustee, const TCourseContext& context);

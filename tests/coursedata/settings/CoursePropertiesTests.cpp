@@ -13,7 +13,10 @@
 #include "support/common/Folders.h"
 #include "support/common/Printers.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+using testing::StartsWith;
+using testing::ThrowsMessage;
 
 namespace {
 
@@ -57,7 +60,9 @@ TEST(CourseProperties, CopiesAndConvertsValues)
     EXPECT_EQ(settings.WaveCompartments.front(), "a.wav");
     EXPECT_EQ(settings.BranchList, (std::vector<TBranch>{{"A b", 3}, {"C", -4}}));
     EXPECT_TRUE(CommentList().HasKey("ExamGoodComments"));
-    EXPECT_THROW(Read("BranchSelectionItems='A'"), EConvertError);
+    EXPECT_THAT([] { Read("BranchSelectionItems='A,1|B,x'"); },
+                ThrowsMessage<EConvertError>(StartsWith("BranchSelectionItems: 'x' is not a valid integer")));
+    EXPECT_THAT([] { Read("HelpPath='%d.chm'"); }, ThrowsMessage<EConvertError>(StartsWith("HelpPath: ")));
 }
 
 TEST(CourseProperties, TheStyleDecidesSchemeSizeAndPictures)
