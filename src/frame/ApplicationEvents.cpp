@@ -142,6 +142,8 @@ bool TStateMachineForm::eventFilter(QObject* receiver, QEvent* event)
 {
     if (receiver != plan_.get())
         return false;
+    if (event->type() == QEvent::WindowActivate)
+        learnerInPlan_ = true;
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)
         TakeWindowDecoration(*plan_);
     if (event->type() != QEvent::Close)
@@ -154,6 +156,8 @@ bool TStateMachineForm::eventFilter(QObject* receiver, QEvent* event)
 void TStateMachineForm::changeEvent(QEvent* event)
 {
     TForm::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        learnerInPlan_ = false;
     if (event->type() != QEvent::WindowStateChange || !isVisible())
         return;
     const bool wasMinimized = static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowMinimized);

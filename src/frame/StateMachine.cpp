@@ -174,6 +174,7 @@ void TStateMachineForm::EndScreen(ResultCode result)
 void TStateMachineForm::HandleOnClose(TVekForm& screen)
 {
     plan_->AddElapsedTime();
+    closingScreenWasActive_ = !learnerInPlan_;
     screen.FormClose();
     // The plan's change files may name new words. A failure must not keep the learner on this screen.
     try {

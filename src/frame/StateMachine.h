@@ -117,6 +117,7 @@ private:
     void PlacePlanWindow(const TLearnerOptions& options);
     void CreateSharedMainMenu();
     void ShowWindows();
+    void BringWorkingWindowForward();
     void FocusScreen();
     void RememberWindows();
     void ArrangeWindows();
@@ -159,6 +160,12 @@ private:
     bool planPlacedByDefault_ = false;
     TFormPtr<TMixerCalibrateFormBase> calibration_;
     bool calibrationCheckPosted_ = false;
+    // Of the frame's window and the plan's own, the plan's was active last: the learner works there. A message box or
+    // another program in between changes nothing, so that the frame need not wait for the window system to give the
+    // keys back after a box.
+    bool learnerInPlan_ = false;
+    // The learner worked in the frame's window when the last screen closed.
+    bool closingScreenWasActive_ = false;
 
     ResultCode lastModalResult_ = ResultCode::None;
     // A step, or the message that leads to one, is on its way.

@@ -220,11 +220,23 @@ void TStateMachineForm::CreateSharedMainMenu()
 void TStateMachineForm::ShowWindows()
 {
     if (isVisible())
-        return;
+        return BringWorkingWindowForward();
     ShowPlanWindow(true);
     show();
     activateWindow();
     splash_.reset();
+}
+
+// The learner who left the last screen from the plan's own window goes on there, unless a window of the plan's lies
+// above it, such as the search: then the new screen comes in front of the plan, below that window.
+void TStateMachineForm::BringWorkingWindowForward()
+{
+    if (!HasPlanWindow() || isMinimized())
+        return;
+    QWidget& front = !closingScreenWasActive_ && plan_->CanShowPlan() ? static_cast<QWidget&>(*plan_) : *this;
+    front.raise();
+    if (ApplicationIsActive())
+        front.activateWindow();
 }
 
 void TStateMachineForm::UpdateHelpTree()

@@ -204,6 +204,21 @@ protected:
         return !active.isEmpty() && active.toULongLong(nullptr, 0) == window.toULongLong(nullptr, 0);
     }
 
+    // In the window manager's order from the bottom up.
+    static bool IsAbove(const QString& upper, const QString& lower)
+    {
+        const QStringList stack = QString::fromStdString(RunTool({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"}))
+                                      .section(u'#', 1)
+                                      .split(u',');
+        const auto at = [&](const QString& window) {
+            for (qsizetype i = 0; i < stack.size(); ++i)
+                if (stack[i].trimmed().toULongLong(nullptr, 0) == window.toULongLong(nullptr, 0))
+                    return i;
+            return qsizetype(-1);
+        };
+        return at(lower) >= 0 && at(upper) > at(lower);
+    }
+
     static bool IsDialogActive(const std::string& title)
     {
         TChildProcess query({"sh", "-c", "xprop -id $(xdotool getactivewindow) _NET_WM_NAME _NET_WM_STATE"});
@@ -872,6 +887,33 @@ TEST_F(Player, FocusFollowsTheMouseButNotAwayFromTheCalibration)
     EXPECT_FALSE(WaitFor([&] { return !IsActive(calibration); }, 2'000));
     PointAt(frame, PlanTree);
     EXPECT_TRUE(WaitFor([&] { return IsActive(frame); }));
+    End(SIGTERM);
+}
+
+// The next screen leaves in front the window that the learner worked in: its own, when the learner went on from the
+// screen, and the plan's, when the learner went on there. With the plan's search open above the plan, the screen comes
+// in front of the plan, below the search.
+TEST_F(Player, KeepsTheWindowThatTheLearnerWorkedInInFront)
+{
+    Install(Store::Registry);
+    ASSERT_EQ(Start(), Root);
+    const QString frame = Frame();
+    const QString plan = Desktop.WaitForWindow("^SagiPlan$");
+    ASSERT_NO_FATAL_FAILURE(OpenFirstItem(FirstUnit));
+    EXPECT_TRUE(WaitFor([&] { return IsAbove(frame, plan) && IsActive(frame); }));
+
+    Desktop.Xdotool({"windowactivate", "--sync", plan});
+    Desktop.Key("Down");
+    const int fromPlan = Run->NextNode();
+    EXPECT_NE(fromPlan, FirstUnit);
+    EXPECT_TRUE(WaitFor([&] { return IsAbove(plan, frame) && IsActive(plan); }));
+
+    Desktop.Key("ctrl+f");
+    const QString search = Desktop.WaitForWindow("AppSearchCaption");
+    Desktop.Xdotool({"windowactivate", "--sync", plan});
+    Desktop.Key("Up");
+    EXPECT_NE(Run->NextNode(), fromPlan);
+    EXPECT_TRUE(WaitFor([&] { return IsAbove(frame, plan) && IsAbove(search, frame) && IsActive(frame); }));
     End(SIGTERM);
 }
 
