@@ -7,8 +7,10 @@
 #include "base/program/FrameState.h"
 #include "base/program/Messages.h"
 #include "base/style/LayoutMetrics.h"
+#include "exercises/editor/VekWideEditor.h"
 #include "frame/layout/FrameLayout.h"
 #include "frame/portal/PortalPage.h"
+#include "plan/window/PlanTreeView.h"
 #include "plan/window/SagiPlanForm.h"
 #include "platform/core/Format.h"
 #include "platform/core/ScopeExit.h"
@@ -280,8 +282,23 @@ void TFrameSurface::moveEvent(QMoveEvent* event)
         scrolled_ = true;
 }
 
+// The plan's tree and the learner's typing boxes keep the wheel for themselves, also where they have nothing to scroll,
+// as does an editor that shows its scroll bar: the frame moves beneath none of them.
+bool TFrameSurface::KeepsTheWheel(const QWidget* under) const
+{
+    for (const QWidget* widget = under; widget && widget != this; widget = widget->parentWidget()) {
+        if (plan_ && widget == &plan_->CourseBuilderTree())
+            return true;
+        if (const auto* editor = dynamic_cast<const TWideEditorControl*>(widget))
+            return dynamic_cast<const TVekWideEditorControl*>(editor) || editor->ShowsVerticalScrollBar();
+    }
+    return false;
+}
+
 void TFrameSurface::wheelEvent(QWheelEvent* event)
 {
+    if (KeepsTheWheel(childAt(event->position().toPoint())))
+        return event->ignore();
     verticalBar_.setValue(verticalBar_.value() -
                           event->angleDelta().y() * PixelsPerNotch / QWheelEvent::DefaultDeltasPerStep);
 }

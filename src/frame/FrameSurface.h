@@ -53,6 +53,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    bool KeepsTheWheel(const QWidget* under) const;
     // Of the surface, in its own coordinates, what the window has room to show.
     QRect ShownPart() const;
 

@@ -1,5 +1,6 @@
 #include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
+#include "exercises/editor/VekWideEditor.h"
 #include "frame/FrameSurface.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/MessageBox.h"
@@ -17,6 +18,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gmock/gmock.h>
 
@@ -228,6 +230,38 @@ TEST_F(ScrolledFrameSurface, TheCoverShowsTheFrameWhereTheLearnerHadScrolledIt)
     PaintWhatIsDue();
     EXPECT_EQ(Shown(), scrolled);
     surface->SetCovered(false);
+}
+
+// Two notches of the wheel turned towards the learner, which the widget under the mouse leaves to the frame, move the
+// frame 32 pixels down; over a box that the learner types in, or an editor that shows its scroll bar, it stays.
+TEST_F(ScrolledFrameSurface, TheWheelMovesTheFrameButNotUnderATypingBoxOrAnEditorWithAScrollBar)
+{
+    TWideEditorControl viewer(surface);
+    TVekWideEditorControl box(surface);
+    TWideEditorControl barred(surface);
+    barred.SetScrollBars(ssVertical);
+    barred.SetScrollBarsAlwaysVisible(true);
+    const struct
+    {
+        QWidget* Under;
+        int Moved;
+    } cases[] = {{&bands, 32}, {&viewer, 32}, {&box, 0}, {&barred, 0}};
+    int top = 150;
+    for (const auto& [under, moved] : cases) {
+        if (under != &bands)
+            under->setGeometry(20, std::exchange(top, top + 120), 200, 100);
+        under->show();
+    }
+    ASSERT_TRUE(barred.ShowsVerticalScrollBar());
+
+    for (const auto& [under, moved] : cases) {
+        bar.setValue(100);
+        const QPointF middle = under->geometry().center();
+        QWheelEvent turn(middle, surface->mapToGlobal(middle), {}, {0, -2 * QWheelEvent::DefaultDeltasPerStep},
+                         Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(surface, &turn);
+        EXPECT_EQ(bar.value(), 100 + moved) << under->y();
+    }
 }
 
 TEST_F(FrameSurface, AScreenThatFailsOnItsWayInIsReportedAndLeavesAWindowThatPaintsAndTakesClicks)
