@@ -41,27 +41,6 @@ std::string AfterLoading(const TUnitList& document)
     return LastingForm(plan);
 }
 
-// A screen that the learner leaves after 42 seconds.
-class TScreenLeft : public ICourseScreen
-{
-public:
-    explicit TScreenLeft(TPlanNodeKey key) : key_(key) {}
-    TPlanNodeKey NodeKey() const override { return key_; }
-    bool CanLeave() override { return true; }
-    void CloseWithResult(ResultCode) override {}
-    int GetElapsedSeconds() override { return 42; }
-    QString GetHelpContext() override { return {}; }
-    QString GetHelpKeyword() override { return {}; }
-    void InitializeForm() override {}
-    void Rebuild() override {}
-    void ClearNavBar() override {}
-    void BuildNavBar() override {}
-    void PrepareShow() override {}
-
-private:
-    TPlanNodeKey key_;
-};
-
 // Whether a crash now would leave the plan as it is. The replay comes first: collapsing the plan for its lasting form
 // writes records of its own, which would carry what the records so far left out.
 testing::AssertionResult OutlivesACrash(TSagiPlan& plan, const TMemoryPlanHost& host)
@@ -138,7 +117,7 @@ void LearnAtRandom(TSagiPlan& plan, TMemoryPlanHost& host)
         [&] { plan.StorePronunciationResult(exercise.ParentID, exercise.ID, Random(101), true); },
         [&] { plan.SetNodeElapsed(exercise.ParentID, exercise.ID, Random(99)); },
         [&] {
-            TScreenLeft screen(Random(2) ? exercise : word);
+            TScreenLeft screen(Random(2) ? exercise : word, 42);
             host.Screen = &screen;
             plan.AddElapsedTime();
             host.Screen = nullptr;

@@ -3,6 +3,28 @@
 #include "base/program/CourseSettings.h"
 #include "support/plan/PlanCourse.h"
 
+// A screen that the learner leaves after that many seconds.
+class TScreenLeft : public ICourseScreen
+{
+public:
+    TScreenLeft(TPlanNodeKey key, int seconds) : key_(key), seconds_(seconds) {}
+    TPlanNodeKey NodeKey() const override { return key_; }
+    bool CanLeave() override { return true; }
+    void CloseWithResult(ResultCode) override {}
+    int GetElapsedSeconds() override { return seconds_; }
+    QString GetHelpContext() override { return {}; }
+    QString GetHelpKeyword() override { return {}; }
+    void InitializeForm() override {}
+    void Rebuild() override {}
+    void ClearNavBar() override {}
+    void BuildNavBar() override {}
+    void PrepareShow() override {}
+
+private:
+    TPlanNodeKey key_;
+    int seconds_;
+};
+
 class Plan : public testing::Test
 {
 protected:

@@ -1,0 +1,128 @@
+// How scores are kept on exercises, summed up the folders and carried into tests.
+#include "PlanFixture.h"
+
+#include "base/program/RunOptions.h"
+
+using testing::ElementsAre;
+
+constexpr int G = GrammarExercise;
+constexpr int V = VocabularyExercise;
+
+// Sum, count, available count and the percent that the plan shows.
+static std::vector<int> Sums(const TPlanNode& node)
+{
+    const TNodeProxy3& p = node.Proxy;
+    return {p.ContentResultSum, p.ContentResultCount, p.ContentAvailableCount, p.GetContentPercent(false)};
+}
+
+// A folder's percent is the truncated mean over every countable exercise below it, not over its folders; an exercise
+// keeps its last score and counts its attempts, and a load recomputes the folders from the exercises.
+TEST_F(Plan, FoldersAverageTheLastScoreOfEveryExerciseBelowThem)
+{
+    Build(Folder(10, {}, Folder(11, {}, Exercises(G, 1)) + Folder(12, {}, Exercises(G + 10, 3))) +
+          Folder(20, {}, Exercises(V, 2)));
+    Score(Node(G + 10), 90);
+    Score(Node(G + 10), 40);
+    Score(Node(G), 100);
+    Score(Node(V), 99);
+    Score(Node(V + 1), 100);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round ? "loaded" : "stored");
+        EXPECT_THAT(Sums(Node(G + 10)), ElementsAre(40, 1, 1, 40));
+        EXPECT_EQ(Node(G + 10).Proxy.ContentCorrectionCount, 2);
+        EXPECT_THAT(Sums(Node(12)), ElementsAre(40, 3, 1, 13));
+        EXPECT_THAT(Sums(Node(10)), ElementsAre(140, 4, 2, 35));
+        EXPECT_THAT(Sums(Node(20)), ElementsAre(199, 2, 2, 99));
+        EXPECT_THAT(Sums(Node(1)), ElementsAre(339, 6, 4, 56));
+        EXPECT_TRUE(Node(20).Proxy.GetDone() && Node(11).Proxy.GetDone());
+        EXPECT_FALSE(Node(12).Proxy.GetDone() || Node(10).Proxy.GetDone());
+        SaveAndLoad();
+    }
+}
+
+// Only what the node does itself, or a stop above it, keeps a result or a time from a folder; a pronunciation score
+// marks the node done only when asked to, and a key of no node changes nothing.
+TEST_F(Plan, DoneAndTimeFollowOnlyTheChildrenThatCount)
+{
+    Build(Folder(10) +
+          Folder(11, {},
+                 Exercises(G, 2) + Folder(12, R"(StopResultPropagation="True")", Exercises(V, 1)) +
+                     Folder(13, R"(StopTimePropagation="True")", Exercises(V + 1, 1))) +
+          WordFolders());
+    RunOptions().PlanDeltaFiles = true;
+    const std::string before = SavedForm(plan);
+    plan.StoreContentResult(12, G, 10);
+    plan.StorePronunciationResult(12, G, 10, true);
+    EXPECT_EQ(SavedForm(plan), before);
+    EXPECT_TRUE(host.Deltas.empty() && host.Saved.empty());
+
+    plan.StorePronunciationResult(11, G, 70, false);
+    EXPECT_FALSE(Node(G).Proxy.GetDone());
+    EXPECT_EQ(Node(11).Proxy.PronunciationAvailableCount, 1);
+    Score(Node(G), 50);
+    plan.StorePronunciationResult(11, G, 30, false);
+    EXPECT_TRUE(Node(G).Proxy.GetDone());
+    Score(Node(G + 1), 80);
+    plan.StoreContentResult(12, V, 20);
+    plan.StoreContentResult(13, V + 1, 100);
+    EXPECT_THAT(Sums(Node(11)), ElementsAre(230, 3, 3, 76));
+    EXPECT_TRUE(Node(11).Proxy.GetDone());
+    EXPECT_TRUE(Node(V).Proxy.ResultsStoppedAbove && !Node(12).Proxy.ResultsStoppedAbove);
+    EXPECT_FALSE(Node(10).Proxy.GetDone()) << "a folder without children";
+
+    for (const auto& [key, seconds] : {std::pair{TPlanNodeKey{11, G}, 30}, {{13, V + 1}, 40}, {{53, FirstWord}, 5}}) {
+        TScreenLeft screen(key, seconds);
+        host.Screen = &screen;
+        plan.AddElapsedTime();
+        host.Screen = nullptr;
+    }
+    SaveAndLoad();
+    EXPECT_EQ(Node(11).Proxy.Elapsed, 30);
+    EXPECT_EQ(Node(13).Proxy.Elapsed, 40);
+    EXPECT_EQ(Node(53).Proxy.Elapsed, 5);
+    EXPECT_EQ(Node(1).Proxy.Elapsed, 35);
+}
+
+// When the clock runs out, the exercises not yet answered are done with nothing, so they count as 0 in the test.
+TEST_F(Plan, ATestEndedByItsClockCountsWhatWasLeftAsZero)
+{
+    Build(Folder(9, {},
+                 Folder(10, R"(Test="True" EnableThreshold="20")", Exercises(G, 4)) +
+                     Folder(11, R"(Disabled="True")", Exercises(V, 1))));
+    Score(Node(G), 90);
+    int percent = -1;
+    EXPECT_FALSE(plan.GetNodeResult(10, percent));
+    plan.MarkNodeDone(9, 10);
+    Score(Node(G + 1), 0);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(plan.GetNodeResult(10, percent));
+        EXPECT_EQ(percent, 22);
+        EXPECT_THAT(Sums(Node(10)), ElementsAre(90, 4, 2, 22));
+        EXPECT_FALSE(Node(11).IsDisabled());
+        SaveAndLoad();
+    }
+}
+
+// A test ends with its last exercise, whatever else it holds.
+TEST_F(Plan, ATestEndsWithItsLastExerciseBesideNodesThatAreNeverDone)
+{
+    Build(Folder(9, {},
+                 Folder(10, R"(Test="True")", "<query ID=\"77\"/>\n" + Exercises(G, 1)) +
+                     Folder(11, R"(Disabled="True")")));
+    Score(Node(G), 10);
+    int percent = 0;
+    EXPECT_TRUE(plan.GetNodeResult(10, percent));
+    EXPECT_EQ(percent, 10);
+    EXPECT_FALSE(Node(11).IsDisabled());
+}
+
+// A threshold in percent of the exercises before the check is rounded: half of nine needs five answers.
+TEST_F(Plan, AQuickCheckWaitsForItsRoundedShareOfAnswers)
+{
+    Build(Folder(10, {}, Exercises(G, 5) + Exercises(V, 4)) + Folder(11, R"(QuickCheck="True")"));
+    for (int i = 0; i < 4; ++i)
+        Score(Node(G + i), 100);
+    EXPECT_EQ(Node(11).ChildCount(), 0);
+    Score(Node(V + 3), 10);
+    EXPECT_EQ(Node(11).ChildCount(), 4);
+}
