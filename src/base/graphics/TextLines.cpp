@@ -13,7 +13,8 @@ bool IsSeparator(QChar c)
     return IsBlankChar(c) || IsHyphenChar(c);
 }
 
-// Breaks text into lines between words, before any ideograph and between the words of Thai, which has no blanks.
+// Breaks text into lines between words, before an ideograph that follows a letter, and between the words of Thai,
+// which has no blanks.
 class TLineBreaker
 {
 public:
@@ -56,7 +57,9 @@ private:
             dictionary_.setPosition(at);
             return dictionary_.isAtBoundary();
         }
-        return IsCJKChar(c) && c != u'、' && c != u'。' && !c.isLowSurrogate();
+        // An ideograph starts a word only after a letter or digit: one after a bracket or a stop stays with it, so
+        // that an opening bracket never ends a line.
+        return IsCJKChar(c) && c != u'、' && c != u'。' && IsWordChar(text_[at - 1]);
     }
 
     qsizetype WordEnd(qsizetype from)

@@ -37,6 +37,20 @@ TEST(TextOutput, WrapsScriptsWithoutBlanksAndSkipsEmptyLines)
             << text;
 }
 
+// Given room for the first characters only, the widest line shows where the text was broken.
+TEST(TextOutput, BreaksBeforeAnIdeographOnlyWhereItFollowsALetter)
+{
+    const TScopedValue settings(TextSettings(), {.TextLanguage = LANG_JAPANESE});
+    const TCanvas canvas;
+    for (const auto& [text, fitting, widest] : {std::tuple{"x「本", "x「", "「本"},
+                                                {"x (本", "x (", "(本"},
+                                                {"日本」語", "日本", "日本"},
+                                                {"x本語", "x本", "x本"}})
+        EXPECT_EQ(UniMeasureText(canvas, text, UniCanvasTextWidth(canvas, fitting), TextFormat::WordBreak).Width,
+                  UniCanvasTextWidth(canvas, widest))
+            << text;
+}
+
 // A line keeps the blanks behind its last word, a hyphen at the break starts the next one, and a half line at the
 // bottom is still drawn.
 TEST(TextOutput, BreaksBehindTheBlanksAndCountsAHalfLine)
