@@ -165,6 +165,11 @@ void TStateMachineForm::changeEvent(QEvent* event)
         return;
     RememberWindows();
     ShowPlanWindow(wasMinimized);
+    // The plan's window comes back with the frame's, which the learner called back: that one takes the keys.
+    if (wasMinimized && plan_ && plan_->isWindow() && plan_->isVisible()) {
+        raise();
+        activateWindow();
+    }
     if (screen_ && wasMinimized)
         screen_->ApplicationRestored();
     else if (screen_)

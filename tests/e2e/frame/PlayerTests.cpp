@@ -917,6 +917,21 @@ TEST_F(Player, KeepsTheWindowThatTheLearnerWorkedInInFront)
     End(SIGTERM);
 }
 
+// The plan's window goes with the minimised screen's and comes back with it, behind the screen, which has the keys.
+TEST_F(Player, ThePlanComesBackBehindTheRestoredScreen)
+{
+    Install(Store::Registry);
+    ASSERT_EQ(Start(), Root);
+    const QString frame = Frame();
+    const QString plan = Desktop.WaitForWindow("^SagiPlan$");
+    Desktop.Xdotool({"windowminimize", "--sync", frame});
+    ASSERT_TRUE(WaitFor([&] { return Desktop.FindWindow("^SagiPlan$").isEmpty(); }));
+    Desktop.Xdotool({"windowactivate", "--sync", frame});
+    ASSERT_FALSE(Desktop.WaitForWindow("^SagiPlan$").isEmpty());
+    EXPECT_TRUE(WaitFor([&] { return IsAbove(frame, plan) && IsActive(frame); }));
+    End(SIGTERM);
+}
+
 // Scrolled down, and sideways where it can, on one screen, the frame opens the next one at its top left, with its
 // navigation bar in sight where it lay on the first screen before the learner scrolled.
 TEST_P(PlayerInAScrollingFrame, OpensTheNextScreenAtItsTopLeft)
