@@ -99,7 +99,7 @@ void TExerciseForm::LeaveTo(Command command)
         if (CheckExamEnd() && !Settings().TestExtroMode)
             return;
     }
-    CheckBeforeLeaving();
+    // The close checks the rest, so that leaving stores one attempt.
     TVekForm::HandleCommand(command);
 }
 

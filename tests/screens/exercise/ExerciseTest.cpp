@@ -182,6 +182,21 @@ TEST_P(ExerciseScreen, LeavingStoresWhatWasAnsweredAndNothingElse)
     EXPECT_EQ(Score(), 50);
 }
 
+// The plan counts each stored score as an attempt, and leaving is one.
+TEST_P(ExerciseScreen, LeavingCountsAsOneAttempt)
+{
+    const auto attempts = [&] { return stage.Plan().FindNode(Unit, First)->Proxy.ContentCorrectionCount; };
+    for (const Command leave : {Command::Next, Command::Previous, Command::Up}) {
+        Open(Gaps);
+        Fill(0, "is");
+        form->HandleCommand(leave);
+        EXPECT_NE(stage.Result(), ResultCode::None);
+        EXPECT_EQ(Score(), 50);
+        EXPECT_EQ(attempts(), 1) << int(leave);
+        TSagiPlan::ClearNodeResults(stage.Plan().FindNode(Unit, First)->Proxy);
+    }
+}
+
 TEST_P(ExerciseScreen, LeavingAnUnspokenPronunciationStoresNoVoiceScore)
 {
     Open(TSource{Type::SpeechRecognition, "a taxi\na ticket"});
