@@ -73,7 +73,7 @@ void ShowHapiFatalError(TRecognitionEngine::TPass& pass)
     buffer.resize(std::strlen(buffer.c_str()));
     if (buffer.empty())
         return;
-    pass.ErrorText = "A fatal error occured!\r\n\r\nHAPI message is: " + QString::fromLocal8Bit(buffer);
+    pass.ErrorText = "A fatal error occured!\r\n\r\nHAPI message is: " + FromHapiText(buffer.c_str());
     pass.Fatal = true;
 }
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <map>
 #include <thread>
 #include <tuple>
@@ -637,6 +638,30 @@ TEST_F(EngineTest, AFailureInAPassThreadReachesTheLearner)
         std::printf("%s: %s\n", where, qPrintable(errors.join('|')));
         engine.RecognizerStopRecognizing(true);
     }
+}
+
+// A single pass that fails in the library shows the learner why and raises the same text in its caller.
+TEST_F(EngineTest, ASinglePassThatFailsRaisesTheLibrarysMessage)
+{
+    TSoundServer server;
+    TMicAudioDriver driver(22050, 16, 8.0f, true);
+    driver.CreateHapiCoder();
+    QStringList finals;
+    QStringList errors;
+    ASSERT_NO_FATAL_FAILURE(ListenForOneSentence(finals, &errors));
+    // The library's texts are in code page 1252.
+    const TReplacedEntries failing([](THapiEntryPoints& entries) {
+        entries.hapiCoderResetSession = [](HapiCoder) { return int32_t(HapiFailed); };
+        entries.hapiCurrentStatus = [](char* buffer) {
+            std::strcpy(buffer, "Ger\xE4t fehlt");
+            return int32_t(std::strlen(buffer));
+        };
+    });
+    const QString expected = "A fatal error occured!\r\n\r\nHAPI message is: Ger\u00E4t fehlt";
+    EXPECT_EQ(FailureOf([&] { engine.RecognizerStartRecognizing(driver, false); }).toStdString(),
+              expected.toStdString());
+    EXPECT_TRUE(WaitFor([&] { return errors.contains(expected); })) << errors.join('|').toStdString();
+    EXPECT_FALSE(engine.RecognizerIsRunning());
 }
 
 // A calibration that fails in its thread tells the learner, and still ends for its caller.
