@@ -20,6 +20,8 @@ THapiEntryPoints Entries;
 bool Loaded = false;
 std::function<void()> ErrorHook;
 thread_local std::exception_ptr KeptException;
+// The kept exception is the library's own error, which ends a running pass as RaiseRecognizerError does.
+thread_local bool KeptLibraryError = false;
 
 struct TOpenFile
 {
@@ -105,14 +107,21 @@ void KeepCallbackException(std::exception_ptr error)
 
 void RaiseKeptCallbackException()
 {
-    if (KeptException)
-        std::rethrow_exception(std::exchange(KeptException, nullptr));
+    if (!KeptException)
+        return;
+    const std::exception_ptr error = std::exchange(KeptException, nullptr);
+    if (std::exchange(KeptLibraryError, false) && ErrorHook)
+        ErrorHook();
+    std::rethrow_exception(error);
 }
 
 extern "C" void HapiErrorCallback(int32_t code)
 {
+    if (KeptException)
+        return;
     KeepCallbackException(
         std::make_exception_ptr(ERecognizer(Format("HAPI error: %s (%d)", CurrentStatusText(), code))));
+    KeptLibraryError = true;
 }
 
 TRecInitData TSpeechDataNames::ReadSpeechDataNames(const TBaggage& baggage)

@@ -110,7 +110,8 @@ void RaiseRecognizerError(const QString& message);
 // What a raised recognizer error does first: the engine stops its pass.
 void SetRecognizerErrorHook(std::function<void()> hook);
 
-// An exception kept by a callback of the library, raised once the library call has returned.
+// An exception kept by a callback of the library, raised once the library call has returned. An error that the library
+// reports through its error callback first stops a running pass, as RaiseRecognizerError does.
 void KeepCallbackException(std::exception_ptr error);
 void RaiseKeptCallbackException();
 

@@ -600,8 +600,10 @@ struct TReplacedEntries
     THapiEntryPoints real_;
 };
 
-// A pass whose thread fails inside the library, or in what it is called back with, tells the learner, and ends; the
-// failure does not end with the thread.
+// A pass whose thread fails inside the library, or in what it is called back with, or whose network cannot be built at
+// its start, tells the learner, and ends; the failure does not end with the thread, and the pass does not go on
+// listening for what it had before. The library tells of a failure by its answer, and of some through its error
+// callback as well.
 TEST_F(EngineTest, AFailureInAPassThreadReachesTheLearner)
 {
     TSoundServer server;
@@ -625,11 +627,29 @@ TEST_F(EngineTest, AFailureInAPassThreadReachesTheLearner)
                  return callback(partial);
              };
          }},
+        {"building the network",
+         [](THapiEntryPoints& entries) {
+             entries.hapiBuildNetObject = [](int32_t, HapiHMMSet, HapiDict, HapiLat) { return HapiNet(nullptr); };
+         }},
+        {"building the network, with the error callback",
+         [](THapiEntryPoints& entries) {
+             entries.hapiBuildNetObject = [](int32_t, HapiHMMSet, HapiDict, HapiLat) {
+                 HapiErrorCallback(HapiErrorMemory);
+                 return HapiNet(nullptr);
+             };
+         }},
     };
     for (const auto& [where, replace] : cases) {
         QStringList finals;
         QStringList errors;
         ASSERT_NO_FATAL_FAILURE(ListenForOneSentence(finals, &errors));
+        engine.InstallNetworkRebuilders(
+            [&] {
+                engine.MainNetwork().Clear();
+                engine.MainNetwork().AddSentence("go forward", false, false);
+                static_cast<void>(engine.MainNetwork().Update());
+            },
+            {}, {});
         const TReplacedEntries failing(replace);
         ASSERT_TRUE(engine.RecognizerStartRecognizing(driver, true)) << where;
         EXPECT_TRUE(WaitFor([&] { return !errors.isEmpty() && !engine.RecognizerIsRunning(); })) << where;
