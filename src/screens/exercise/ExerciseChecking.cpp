@@ -11,6 +11,7 @@
 #include "media/streams/WavStrm.h"
 #include "media/tutor/VidMgr.h"
 #include "plan/model/SagiPlan.h"
+#include "platform/gui/Application.h"
 #include "screens/exercise/Exercise.h"
 #include "screens/exercise/ExerciseComments.h"
 #include "screens/exercise/ExerciseRating.h"
@@ -30,14 +31,19 @@ bool IsEvaluated(const TBaseExerciseControl* control)
     return !dynamic_cast<const TNoneControl*>(control);
 }
 
+// A sound that cannot be read is reported, and the check goes on to store the score.
 void PlayFeedbackSound(bool success)
 {
     const QString fileName = GetBaggageDir() + (success ? "SUCCESS.WAV" : "FAILURE.WAV");
     if (!Baggage().FileExists(fileName))
         return;
-    TWAVStream sound;
-    sound.SetFileName(fileName);
-    PlayWave(sound, true);
+    try {
+        TWAVStream sound;
+        sound.SetFileName(fileName);
+        PlayWave(sound, true);
+    } catch (const std::exception& error) {
+        HandleException(error);
+    }
 }
 
 } // namespace

@@ -197,6 +197,24 @@ TEST_P(ExerciseScreen, LeavingCountsAsOneAttempt)
     }
 }
 
+// The unit style sounds its verdict; a sound that cannot be read costs the learner nothing.
+TEST_P(ExerciseScreen, ADamagedVerdictSoundLosesNoScore)
+{
+    Settings().StartStyleGroup = true;
+    Load(Gaps);
+    stage.Course.Patch(TContainerWriter().Add("SUCCESS.WAV", "RIFF").Add("FAILURE.WAV", "RIFF"));
+    Open();
+    Fill(0, "is");
+    stage.ClickNavItem(Command::Check);
+    EXPECT_EQ(Score(), 50);
+    EXPECT_EQ(stage.Course.Boxes.Texts.size(), 1);
+
+    Fill(1, "is");
+    form->HandleCommand(Command::Next);
+    EXPECT_EQ(stage.Result(), ResultCode::Next);
+    EXPECT_EQ(Score(), 50);
+}
+
 TEST_P(ExerciseScreen, LeavingAnUnspokenPronunciationStoresNoVoiceScore)
 {
     Open(TSource{Type::SpeechRecognition, "a taxi\na ticket"});
