@@ -16,15 +16,11 @@ TEST(ExerciseRating, RatesAndScoresAResult)
         ScoreClass Rating;
         std::optional<int> Score;
     } cases[] = {
-        {{.Total = 10, .Correct = 10}, Good, 100},
-        {{.Total = 4, .Correct = 3}, Medium, 75},
-        {{.Total = 2, .Correct = 1}, Medium, 50},
-        {{.Total = 3, .Correct = 1}, Bad, 33},
-        {{.Total = 2, .Score = 50}, Bad, 50},
-        {{.Total = 2, .Score = 51}, Medium, 51},
-        {{.Total = 4, .Correct = 3, .Answered = 0}, Medium, 0},
-        {{.Total = 4, .Correct = -2}, Bad, 0},
-        {{.Total = 0}, Bad, std::nullopt},
+        {{.Total = 10, .Correct = 10}, Good, 100}, {{.Total = 4, .Correct = 3}, Medium, 75},
+        {{.Total = 2, .Correct = 1}, Medium, 50},  {{.Total = 200, .Correct = 199}, Good, 100},
+        {{.Total = 3, .Correct = 1}, Bad, 33},     {{.Total = 2, .Score = 50}, Bad, 50},
+        {{.Total = 2, .Score = 51}, Medium, 51},   {{.Total = 4, .Correct = 3, .Answered = 0}, Medium, 0},
+        {{.Total = 4, .Correct = -2}, Bad, 0},     {{.Total = 0}, Bad, std::nullopt},
     };
     for (const auto& [result, rating, score] : cases) {
         EXPECT_EQ(RateExerciseResult(result), rating) << result.Correct << " of " << result.Total;
