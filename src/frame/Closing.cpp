@@ -173,6 +173,16 @@ void TStateMachineForm::SaveBeforeSuddenEnd()
     });
 }
 
+// After a logout the session may end the process at any moment, and without its display the toolkit ends it at once:
+// neither waits for the screen to close.
+void TStateMachineForm::EndRequested(TEndRequest request)
+{
+    if (request != TEndRequest::Signal)
+        SaveBeforeSuddenEnd();
+    if (request != TEndRequest::DisplayLost)
+        ForceClose();
+}
+
 // Also brings the learner's options up to date.
 TPlanSnapshot TStateMachineForm::TakeSnapshot()
 {

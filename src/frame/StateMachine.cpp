@@ -36,11 +36,7 @@
 #include <QVBoxLayout>
 
 TStateMachineForm::TStateMachineForm(TCourseData& courseData)
-    : courseData_(courseData), endRequests_([this](bool isLogout) {
-          if (isLogout)
-              SaveBeforeSuddenEnd();
-          ForceClose();
-      }),
+    : courseData_(courseData), endRequests_([this](TEndRequest request) { EndRequested(request); }),
       hook_([this](QObject&, QEvent& event) { return ApplicationMessageHook(event); }),
       inputPlaces_(*this, [this] { return screen_ && screen_->isVisible() && !inTransit_; })
 {

@@ -104,6 +104,7 @@ private:
     void CloseStep();
     bool SaveLearnerData();
     void SaveBeforeSuddenEnd();
+    void EndRequested(TEndRequest request);
     TPlanSnapshot TakeSnapshot();
     void CloseApplication();
     void ApplicationException(const std::exception& error);

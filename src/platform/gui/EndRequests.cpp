@@ -4,15 +4,20 @@
 
 #include <QGuiApplication>
 #include <QSessionManager>
+#include <QThread>
 
 #include <csignal>
+#include <iostream>
 
 #include <sys/eventfd.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 
 int signalEvent = -1;
+std::function<void(TEndRequest)> displayLost;
+QtMessageHandler passMessageOn = nullptr;
 
 void NoteSignal(int)
 {
@@ -27,9 +32,32 @@ void HandleSignals(void (*handler)(int))
         std::signal(number, handler);
 }
 
+bool IsDisplayLost()
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 && x11->connection() && xcb_connection_has_error(x11->connection()) != 0;
+}
+
+// When the connection to the X server breaks, the toolkit says so, and ends the program at once with exit(), which
+// leaves no event to react to. The warning comes from the main thread, between events, with every object still there.
+void WatchToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    passMessageOn(type, context, text);
+    const bool onMainThread = qGuiApp && QThread::currentThread() == qGuiApp->thread();
+    if (!onMainThread || !displayLost || !IsDisplayLost())
+        return;
+    // Once: what the handler itself says comes here too.
+    const auto handler = std::exchange(displayLost, {});
+    try {
+        handler(TEndRequest::DisplayLost);
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << std::endl;
+    }
+}
+
 } // namespace
 
-TEndRequestWatcher::TEndRequestWatcher(const std::function<void(bool)>& handler)
+TEndRequestWatcher::TEndRequestWatcher(const std::function<void(TEndRequest)>& handler)
 {
     signalEvent = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (signalEvent < 0)
@@ -39,9 +67,12 @@ TEndRequestWatcher::TEndRequestWatcher(const std::function<void(bool)>& handler)
     QObject::connect(&notifier_, &QSocketNotifier::activated, [handler] {
         eventfd_t count = 0;
         ::eventfd_read(signalEvent, &count);
-        handler(false);
+        handler(TEndRequest::Signal);
     });
-    QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, &notifier_, [handler] { handler(true); });
+    QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, &notifier_,
+                     [handler] { handler(TEndRequest::Logout); });
+    displayLost = handler;
+    passMessageOn = qInstallMessageHandler(WatchToolkitMessage);
     HandleSignals(NoteSignal);
     // A save beyond the limit for file sizes must fail like one on a full disk, and not end the program.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -50,6 +81,8 @@ TEndRequestWatcher::TEndRequestWatcher(const std::function<void(bool)>& handler)
 TEndRequestWatcher::~TEndRequestWatcher()
 {
     HandleSignals(SIG_DFL);
+    qInstallMessageHandler(passMessageOn);
+    displayLost = {};
     notifier_.setEnabled(false);
     ::close(signalEvent);
 }

@@ -441,6 +441,61 @@ TEST_P(EveryStore, ReportsAFullDiskAndKeepsTheOldProfile)
 
 INSTANTIATE_TEST_SUITE_P(Player, EveryStore, AllStores);
 
+// The end of a session may take the X server away before the Player has its SIGTERM, at the same moment, or while it
+// closes, and the Player has then no display left to close with.
+struct TDisplayLoss
+{
+    const char* Name;
+    void (*End)(TDesktop& desktop, TPlayerRun& run);
+};
+
+void PrintTo(const TDisplayLoss& loss, std::ostream* out)
+{
+    *out << loss.Name;
+}
+
+class PlayerLosingItsDisplay : public Player, public testing::WithParamInterface<TDisplayLoss>
+{
+};
+
+TEST_P(PlayerLosingItsDisplay, KeepsTheScore)
+{
+    Install(Store::Registry);
+    Start();
+    ASSERT_NO_FATAL_FAILURE(Close());
+    ASSERT_EQ(Start(), Root);
+    ASSERT_NO_FATAL_FAILURE(SolveFirstExercise());
+    // Once the Player has handled the release of the button, the score is in its plan.
+    const std::size_t said = Run->Said();
+    Desktop.Key("shift");
+    ASSERT_TRUE(WaitFor([&] { return Run->Errors().find("Places again", said) != std::string::npos; }));
+
+    GetParam().End(Desktop, *Run);
+    ASSERT_TRUE(Run->WaitForExit()) << Run->Errors();
+    EXPECT_EQ(StoredScore(), FullScore) << Run->Errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, PlayerLosingItsDisplay,
+                         testing::Values(TDisplayLoss{"Alone",
+                                                      [](TDesktop& desktop, TPlayerRun&) { desktop.EndServer(); }},
+                                         TDisplayLoss{"BeforeTheSigterm",
+                                                      [](TDesktop& desktop, TPlayerRun& run) {
+                                                          desktop.EndServer();
+                                                          run.Signal(SIGTERM);
+                                                      }},
+                                         TDisplayLoss{"AfterTheSigterm",
+                                                      [](TDesktop& desktop, TPlayerRun& run) {
+                                                          run.Signal(SIGTERM);
+                                                          desktop.EndServer();
+                                                      }},
+                                         TDisplayLoss{"WhileTheScreenCloses",
+                                                      [](TDesktop& desktop, TPlayerRun& run) {
+                                                          run.Signal(SIGTERM);
+                                                          ASSERT_TRUE(run.WaitForMessage("TVekForm.WMModalResult #1"));
+                                                          desktop.EndServer();
+                                                      }}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 class StoreInAFolder : public Player, public testing::WithParamInterface<Store>
 {
 };

@@ -4,6 +4,7 @@
 #include "platform/core/Format.h"
 #include "support/common/WaitFor.h"
 
+#include <csignal>
 #include <iostream>
 
 namespace {
@@ -52,6 +53,11 @@ void TDesktop::StartWindowManager()
     windowManager_.emplace(QStringList{"openbox", "--sm-disable", "--startup", "echo ready"});
     if (!WaitFor([&] { return windowManager_->Output().ends_with("ready\n"); }))
         throw Exception("The window manager did not start: " + QString::fromStdString(windowManager_->Errors()));
+}
+
+void TDesktop::EndServer()
+{
+    server_.Signal(SIGTERM);
 }
 
 void TDesktop::WaitUntilNoWindowIsListed()

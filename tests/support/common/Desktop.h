@@ -68,6 +68,8 @@ public:
     // that was taking on a window as its program was killed may list it for good, and take the next program's window,
     // which the X server gives the same ID, for that one and never show it: then the window manager starts anew.
     void WaitUntilNoWindowIsListed();
+    // Ends the X server under the programs on it, as the end of a session does. Nothing works on the desktop after.
+    void EndServer();
 
 private:
     void StartWindowManager();
