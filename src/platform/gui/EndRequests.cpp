@@ -51,7 +51,7 @@ void WatchToolkitMessage(QtMsgType type, const QMessageLogContext& context, cons
     try {
         handler(TEndRequest::DisplayLost);
     } catch (const std::exception& error) {
-        std::cerr << error.what() << std::endl;
+        std::cerr << error.what() << '\n';
     }
 }
 
