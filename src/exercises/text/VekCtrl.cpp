@@ -152,9 +152,11 @@ void TVekControl::BuildTiles()
     for (const QString& text : ExtraTiles())
         tiles_.push_back({text});
 
+    // A free tile is a pixel larger each way than the slot, which shows a placed tile at the slot's own size.
+    const TSize tileSize{layout_.CellSize.Width + 1, layout_.CellSize.Height + 1};
     // Hidden tiles take no room, so that they do not fly in from outside the control.
-    const int tileWidth = State().Has(ControlState::FreeTilesHidden) ? 0 : layout_.CellSize.Width + 1;
-    const TSize pitch{tileWidth + TileScatter, layout_.CellSize.Height + 1 + TileScatter};
+    const int roomAcross = State().Has(ControlState::FreeTilesHidden) ? 0 : tileSize.Width;
+    const TSize pitch{roomAcross + TileScatter, tileSize.Height + TileScatter};
     const int columns = std::clamp(width() / pitch.Width, 1, MostTileColumns);
     std::vector<int> freeCells((tiles_.size() + columns - 1) / columns * columns);
     std::iota(freeCells.begin(), freeCells.end(), 0);
@@ -163,7 +165,7 @@ void TVekControl::BuildTiles()
         const TPoint cell{freeCells.back() % columns * pitch.Width,
                           layout_.TileTop + freeCells.back() / columns * pitch.Height};
         freeCells.pop_back();
-        tile.Rect = TRect::Bounds(cell + TPoint{Random(TileScatter), Random(TileScatter)}, layout_.CellSize);
+        tile.Rect = TRect::Bounds(cell + TPoint{Random(TileScatter), Random(TileScatter)}, tileSize);
     }
 }
 

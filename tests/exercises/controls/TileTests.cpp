@@ -1,4 +1,10 @@
+#include "base/graphics/TextOutput.h"
+#include "base/program/CourseSettings.h"
+#include "base/style/LayoutMetrics.h"
 #include "exercises/controls/ExerciseStage.h"
+#include "platform/core/Format.h"
+#include "platform/core/Text.h"
+#include "support/common/Printers.h"
 
 namespace {
 
@@ -147,6 +153,50 @@ TEST_F(Tiles, AfterSolvingPlayTheTrackOfTheTileInTheGap)
     control.SetInputMode(TInputMode::Listen);
     Click(GapAt(control, 0));
     EXPECT_THAT(Requests(), ElementsAre("look up salt", "play b"));
+}
+
+// Every gap is as wide as the widest tile text and a margin, extra tiles counted and superscripts not; a free tile
+// stands one pixel wider and higher than its gap, and its word stays inside the gap it is dropped into.
+TEST_F(Tiles, FitTheGapsTheyAreDroppedInto)
+{
+    const struct
+    {
+        const char* text;
+        const char* extraTile;
+        QString widest;
+    } cases[] = {
+        {"{key}\t{bed}\t{lift}", nullptr, "bed"},
+        {"{Tür}\t{Bett}", "Schlüssel", "Schlüssel"},
+        {"{Tee²}\t{Bett}", nullptr, "Bett"},
+    };
+    for (const bool faceLift : {false, true}) {
+        Settings().FaceLiftStyle = faceLift;
+        for (const auto& [text, extraTile, widest] : cases) {
+            SCOPED_TRACE(Format("%s in the %s layout", text, faceLift ? "face-lift" : "classic").toStdString());
+            TVekControl& control = AddText(DragDrop, text);
+            if (extraTile)
+                control.ExerciseData =
+                    ParseExerciseData(WideToAnsi(Format(R"({ /EXTYPE=1 { "%s" } })", extraTile)), LANG_GERMAN);
+            const TSize cell{UniGetTextExtent(control.Font(), widest).Width + 4,
+                             GetLayoutMetric(LayoutMetric::SlotHeight)};
+            for (const TGapPos& gap : control.Layout().Gaps)
+                EXPECT_EQ(gap.Rect.Size(), cell);
+            EXPECT_EQ(control.TileRect(widest).Size(), (TSize{cell.Width + 1, cell.Height + 1}));
+
+            DragTile(control, widest, 1);
+            const TRect gap = control.Layout().Gaps[1].Rect;
+            const TRect around = gap.Inflated(4, 0);
+            const QImage shot = Shot(around);
+            TRect ink;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    if (shot.pixelColor(x, y).lightness() < 128)
+                        ink = ink.United(TRect::Bounds(around.Left + x, around.Top + y, 1, 1));
+            EXPECT_FALSE(ink.IsEmpty());
+            EXPECT_GE(ink.Left, gap.Left + 2);
+            EXPECT_LE(ink.Right, gap.Right - 2);
+        }
+    }
 }
 
 } // namespace
