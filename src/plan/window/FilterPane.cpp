@@ -29,11 +29,12 @@ int ProgressLeft(const TRect& row)
     return row.Right - std::min(ProgressColumnWidth, row.Width() / 3);
 }
 
-// A branch that is locked again keeps its row, so that the others stay in their places.
-bool DeservesRow(const TPlanNode& branch, bool hasRow)
+// A branch that is locked again keeps its row, so that the others stay in their places. The words are not locked
+// but put away while the learner's language is the one taught, and then have no row, as at a start.
+bool DeservesRow(const TPlanNode& branch, bool hasRow, bool isDictionary)
 {
     const TNodeProxy3& proxy = branch.Proxy;
-    return (hasRow || !branch.IsDisabled()) && !proxy.Hidden && !proxy.ResultsFolder &&
+    return ((hasRow && !isDictionary) || !branch.IsDisabled()) && !proxy.Hidden && !proxy.ResultsFolder &&
            !(proxy.HideEmptyFolder && branch.ChildCount() == 0);
 }
 
@@ -104,7 +105,7 @@ void TFilterPane::UpdateRows()
     selected_ = -1;
     for (const TPlanNode* branch : plan_.GetFirstPlanNode()->Children()) {
         const auto known = std::ranges::find(old, branch->ID(), &TRow::ID);
-        if (!DeservesRow(*branch, known != old.end()))
+        if (!DeservesRow(*branch, known != old.end(), branch == plan_.DictionaryFolder()))
             continue;
         if (branch == selected)
             selected_ = int(rows_.size());
@@ -164,10 +165,11 @@ void TFilterPane::SyncFilterToNode(TPlanNode& node)
         ShowBranch(int(row - rows_.begin()));
 }
 
-void TFilterPane::ForgetSelection(int branchID)
+void TFilterPane::FollowDictionary()
 {
-    if (const auto row = std::ranges::find(rows_, branchID, &TRow::ID); row != rows_.end())
-        row->LastSelected = {};
+    UpdateRows();
+    if (selected_ < 0 && !rows_.empty())
+        ShowBranch(0);
 }
 
 void TFilterPane::mousePressEvent(QMouseEvent* event)

@@ -14,7 +14,9 @@ public:
     void UpdateRows();
     // Selects the row of the node's branch, which then remembers the node.
     void SyncFilterToNode(TPlanNode& node);
-    void ForgetSelection(int branchID);
+    // Drops or adds the row of the words after their folder was put away or brought back; a row that comes back
+    // has forgotten its last selection. When the chosen row goes, the first one is chosen.
+    void FollowDictionary();
     // Null without a selected row.
     TPlanNode* SelectedBranch() const;
     // The branch of each row that can be chosen, with the row's bounds.

@@ -398,10 +398,10 @@ void TSagiPlanForm::SyncDictionaryLanguage()
     words->Proxy.Disabled = untranslated;
     SetDisabled(*words, untranslated);
     RecordProperties(*words);
-    if (untranslated) {
+    if (untranslated)
         SetExpanded(*words, false);
-        filter_->ForgetSelection(words->ID());
-    }
+    if (Settings().FilterPaneEnabled && filter_->SelectedBranch())
+        filter_->FollowDictionary();
     if (!words->Contains(shown))
         return;
     TPlanNode& course = *GetFirstPlanNode();

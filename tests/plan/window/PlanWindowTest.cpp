@@ -9,6 +9,7 @@
 #include "coursedata/course/ExIF.h"
 #include "coursedata/course/PrjIF.h"
 #include "plan/window/ExamDefinitionViewer.h"
+#include "plan/window/FilterPane.h"
 #include "plan/window/HelpPane.h"
 #include "plan/window/PlanTreeView.h"
 #include "plan/window/SagiPlanForm.h"
@@ -647,6 +648,38 @@ TEST_F(PlanWindow, AnUnlockedBranchGetsItsFilterRowAtOnce)
     EXPECT_TRUE(WaitFor([&] { return frame.Shown.ID == 12; }));
     QTest::mouseClick(filter, Qt::LeftButton, {}, {50, 10});
     EXPECT_TRUE(WaitFor([&] { return frame.Shown.ID == G + 1; }));
+}
+
+// Words are learnt through a translation: in the course's own language they are neither listed nor chosen, just as
+// when the Player starts in that language, and they come back with another language.
+TEST_F(PlanWindow, TheWordsRowFollowsTheLearnersLanguageAsAtAStart)
+{
+    constexpr int RowHeight = 26;
+    Settings().FilterPaneEnabled = true;
+    Open();
+    auto& filter = *Find<TFilterPane>();
+    const auto rowsShown = [&] {
+        std::vector<int> ids;
+        for (const auto& [id, bounds] : filter.ChoosableRows())
+            ids.push_back(id);
+        return std::pair{ids, filter.height() / RowHeight};
+    };
+    QTest::mouseClick(&filter, Qt::LeftButton, {}, {50, 2 * RowHeight + 10});
+    ASSERT_TRUE(WaitFor([&] { return Node(50).Contains(form->FindNode(frame.Shown)); }));
+
+    form->Menus().OnLanguage(ProjectInterface().GetCourseLanguage());
+    const auto switched = rowsShown();
+    EXPECT_EQ(switched, std::pair(std::vector{10, 11}, 2));
+    EXPECT_FALSE(Node(50).IsVisible());
+    EXPECT_EQ(filter.SelectedBranch(), &Node(10));
+    form->RefreshView();
+    EXPECT_EQ(rowsShown(), switched);
+
+    form->Menus().OnLanguage(LANG_FRENCH);
+    EXPECT_EQ(rowsShown(), std::pair(std::vector{10, 11, 50}, 3));
+    QTest::mouseClick(&filter, Qt::LeftButton, {}, {50, 2 * RowHeight + 10});
+    EXPECT_TRUE(Node(50).IsVisible());
+    EXPECT_FALSE(Node(10).IsVisible());
 }
 
 TEST_F(PlanWindow, TheCardsBeingLearntStayOutOfSight)
