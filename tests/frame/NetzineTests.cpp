@@ -22,16 +22,41 @@ protected:
                       .Add("PAGE.HTM", "<html><body><img src='PIC.SVG'><script>document.title = location.hash;"
                                        "</script></body></html>")
                       .Add("OPENER.HTM", "<html><body onload=\"window.open('bag:/PAGE.HTM')\"></body></html>")
+                      .Add("BYE.HTM", "<html><body><p><a class='x' href='#'>Hidden</a></p><p>Bye!</p>"
+                                      "<a href='#' onclick='window.close(); return false;'>OK</a>"
+                                      "<style>.x { display: none; }</style></body></html>")
+                      .Add("CHOICE.HTM", "<html><body><a href='#'>Yes</a> <a href='#'>No</a></body></html>")
                       .Add("PIC.SVG", "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'/>"))
     {
         PrepareBrowser();
         RegisterBagProtocol();
     }
 
-    // Counts the loads from the first page on.
+    // Counts the loads from the first page on, after what the window itself does with each.
     void CountLoads()
     {
-        window_.View()->OnLoaded = [this](bool ok) { loads_ += ok ? 1 : 0; };
+        window_.View()->OnLoaded = [this, own = window_.View()->OnLoaded](bool ok) {
+            own(ok);
+            loads_ += ok ? 1 : 0;
+        };
+    }
+
+    QWidget* FocusPage()
+    {
+        QWidget* page = window_.View()->Widget();
+        QWidget* target = page->focusProxy() ? page->focusProxy() : page;
+        target->setFocus();
+        return WaitFor([&] { return target->hasFocus(); }) ? target : nullptr;
+    }
+
+    QString FocusedElement()
+    {
+        QString element;
+        window_.View()->RunScript(
+            "document.activeElement === document.body ? 'BODY' : document.activeElement.textContent",
+            [&](const QVariant& result) { element = result.toString(); });
+        static_cast<void>(WaitFor([&] { return !element.isEmpty(); }));
+        return element;
     }
 
     const TOpenCourse course_;
@@ -69,10 +94,8 @@ TEST_F(Netzine, ClosesOnEscapeAlsoWhileThePageHasTheFocus)
     window_.ShowDocument("Headline", "PAGE.HTM");
     CountLoads();
     ASSERT_TRUE(WaitFor([&] { return loads_ == 1; }));
-    QWidget* page = window_.View()->Widget();
-    QWidget* target = page->focusProxy() ? page->focusProxy() : page;
-    target->setFocus();
-    ASSERT_TRUE(WaitFor([&] { return target->hasFocus(); }));
+    QWidget* target = FocusPage();
+    ASSERT_NE(target, nullptr);
     QTest::keyClick(target, Qt::Key_Escape);
     EXPECT_TRUE(WaitFor([&] { return !window_.isVisible(); }));
 }
@@ -99,6 +122,24 @@ TEST_F(Netzine, ShowsAboveAWindowOfOursThatStaysOnTop)
     window_.ShowDocument("Headline", "PAGE.HTM");
     EXPECT_TRUE(window_.isVisible());
     EXPECT_FALSE(window_.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+// A farewell page's only link is chosen with Return, as the OK of a message box; of two the learner picks one.
+TEST_F(Netzine, FocusesThePagesOnlyLinkWhereAsked)
+{
+    window_.FocusesSoleChoice = true;
+    window_.ShowDocument("Bye", "BYE.HTM");
+    CountLoads();
+    ASSERT_TRUE(WaitFor([&] { return loads_ == 1; }));
+    EXPECT_EQ(FocusedElement(), "OK");
+    QWidget* target = FocusPage();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, Qt::Key_Return);
+    EXPECT_TRUE(WaitFor([&] { return !window_.isVisible(); }));
+
+    window_.ShowDocument("Choice", "CHOICE.HTM");
+    ASSERT_TRUE(WaitFor([&] { return loads_ == 2; }));
+    EXPECT_EQ(FocusedElement(), "BODY");
 }
 
 } // namespace

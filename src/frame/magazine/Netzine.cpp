@@ -20,6 +20,16 @@ namespace {
 
 constexpr QSize ClientSize{680, 720};
 
+// What the learner can reach with Tab; hidden and disabled elements are passed over.
+constexpr char FocusSoleChoiceScript[] =
+    "(function() {"
+    " if (document.activeElement && document.activeElement !== document.body) return;"
+    " var choices = Array.prototype.filter.call(document.querySelectorAll("
+    "  'a[href], area[href], button, input, select, textarea, [tabindex]'),"
+    "  function(e) { return !e.disabled && e.type !== 'hidden' && e.tabIndex >= 0 && e.getClientRects().length > 0; });"
+    " if (choices.length === 1) choices[0].focus();"
+    "})()";
+
 bool IsWebLink(const QUrl& url)
 {
     return url.scheme() == "http" || url.scheme() == "https";
@@ -49,6 +59,12 @@ IWebView* TNetzineForm::EnsureView()
         return nullptr;
     view_->MayLoad = [](const QUrl& url) { return IsBagAddress(url) || url.scheme() == "data"; };
     view_->OnNavigate = [this](const QUrl& url, bool) { return FollowLink(url); };
+    view_->OnLoaded = [this, traced = std::move(view_->OnLoaded)](bool ok) {
+        if (traced)
+            traced(ok);
+        if (ok && FocusesSoleChoice)
+            view_->RunScript(FocusSoleChoiceScript, {});
+    };
     view_->OnNewWindow = [this](const QUrl& url, bool) {
         if (IsWebLink(url))
             OpenDocument(url.toString());
@@ -113,6 +129,7 @@ void ShowExitPage()
     window.setSizeGripEnabled(false);
     window.setFixedSize(Settings().ExitPageWidth, Settings().ExitPageHeight);
     window.CloseOnNewWindow = true;
+    window.FocusesSoleChoice = true;
     window.SetDocument(
         QString("%1#%2").arg(Settings().ExitPage).arg(LanguageNumber(ProjectInterface().GetTranslationLanguage())));
     if (!window.View())

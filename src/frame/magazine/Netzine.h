@@ -18,6 +18,9 @@ public:
     const QString& Document() const { return document_; }
     // Also when a script of the page closes its window.
     bool CloseOnNewWindow = false;
+    // A page that offers one link or button, and focuses nothing itself, gets it focused: Return then chooses it, as
+    // in a box whose only button is OK.
+    bool FocusesSoleChoice = false;
 
     void ShowDocument(const QString& caption, const QString& document) override;
     // For tests: null before the first page.
