@@ -27,7 +27,9 @@
 #include "frame/profile/StoredOptions.h"
 #include "frame/profile/ZippedProfile.h"
 #include "plan/window/SagiPlanForm.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/MessageBox.h"
 #include "platform/core/Streams.h"
 #include "platform/gui/Application.h"
 #include "screens/base/ScreenParts.h"
@@ -36,7 +38,10 @@
 #include "speech/calibration/CalibrateForm.h"
 #include "widgets/services/Documents.h"
 
+#include <QCoreApplication>
 #include <QScrollBar>
+
+#include <cstdlib>
 
 namespace {
 
@@ -110,6 +115,14 @@ void TStateMachineForm::RunStartUpStep(TApplicationState state)
         failed_ = true;
         navigator_.reset();
         splash_.reset();
+        // A recognizer that cannot be set up ends the run after its message, whatever failed inside it: no exit
+        // page, no save and no further step.
+        if (state == asRecognizer) {
+            closeDone_ = true;
+            hide();
+            ShowError(MessageOf(error), FrameState().AppTitle);
+            return QCoreApplication::exit(EXIT_FAILURE);
+        }
         HandleException(error);
     }
     PostStep(asAbort);

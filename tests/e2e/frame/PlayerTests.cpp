@@ -747,6 +747,32 @@ TEST_F(Player, SaysOnceThatItHasNoMicrophoneAndRunsOn)
     End(SIGTERM);
 }
 
+// Whatever fails in setting up the recognizer, an item of the container or the speech data themselves, the learner is
+// told so and the Player ends at once: without its exit page, and without a screen.
+TEST_F(Player, EndsAfterTellingThatTheRecognizerCannotBeSetUp)
+{
+    const TSoundServer microphone;
+    const std::pair<const char*, std::string_view> speechTables[] = {
+        {"without speech data", {}},
+        {"with damaged speech data", "not a table"},
+    };
+    const QString settings = "DisableRecognizer = \"False\"\nExitPage = \"BYE.HTM\"";
+    for (const auto& [course, speechTable] : speechTables) {
+        SCOPED_TRACE(course);
+        Install(Store::Registry, Layout::Classic, settings);
+        TContainerWriter items = Items(settings);
+        items.Add("BYE.HTM", "<html><body><a href='#' onclick='window.close()'>OK</a></body></html>");
+        if (!speechTable.empty())
+            items.Add("HAPIDATA.ADB", speechTable);
+        Disk.Write("Course.exe", items.Bytes({}, ExecutableStub()));
+        Launch();
+        ASSERT_TRUE(WaitFor([&] { return IsDialogActive(Title); })) << Run->Errors();
+        Desktop.Key("Return");
+        EXPECT_EQ(Run->WaitForExit(), EXIT_FAILURE) << Run->Errors();
+        EXPECT_TRUE(Run->ShownNodes().empty());
+    }
+}
+
 // The screen is lower than the classic frame, which scrolls and is the wider by its scroll bar.
 TEST_F(PlayerOnASmallScreen, ArrangingTheWindowsKeepsTheScrollingClassicFrameWithinTheScreen)
 {
