@@ -2,6 +2,7 @@
 
 #include "base/program/Commands.h"
 #include "base/stores/ChunkStore.h"
+#include "base/stores/IniFileRegistry.h"
 #include "coursedata/course/UnitList.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Files.h"
@@ -249,6 +250,25 @@ protected:
         return store_ == Store::Folder ? bytes : *TZipArchive::Read(bytes).Find("SagiPlan.xml");
     }
 
+    // -1 when the store has no such option.
+    int StoredOption(const char* name)
+    {
+        QString file = PlanPath();
+        switch (store_) {
+        case Store::Registry: {
+            const auto value = Registry::Read(QString("\\Software\\Brightfold\\") + ProjectKey, name);
+            return value && std::holds_alternative<std::int32_t>(*value) ? std::get<std::int32_t>(*value) : -1;
+        }
+        case Store::Zipped:
+            Disk.Write("Options.ini", *TZipArchive::Read(ReadFileBytes(file)).Find("Registry.ini"));
+            file = Disk.Path("Options.ini");
+            break;
+        default:
+            file = ExtractFilePath(file) + "Registry.ini";
+        }
+        return TIniFileRegistry(file).ReadInteger(ProjectKey, name, -1);
+    }
+
     int StoredScore() const
     {
         TUnitList plan;
@@ -437,6 +457,27 @@ TEST_P(EveryStore, ReportsAFullDiskAndKeepsTheOldProfile)
     Run->Signal(SIGTERM);
     EXPECT_EQ(Run->WaitForExit(), EXIT_FAILURE);
     EXPECT_EQ(ReadFileBytes(PlanPath()), before);
+}
+
+// The course starts in French, its first translation language; the learner picks German and the session ends.
+TEST_P(EveryStore, KeepsTheLanguageChosenBeforeASigterm)
+{
+    Install(GetParam(), Layout::FaceLift);
+    Start();
+    // A zipped profile has its file once the learner has named it at a close.
+    if (GetParam() == Store::Zipped) {
+        ASSERT_NO_FATAL_FAILURE(Close());
+        Start();
+    }
+    const std::size_t said = Run->Said();
+    Desktop.Click(Frame(), Run->Place(Format("item %d", int(Command::Options))).Center());
+    const TRect german = Run->WaitForMenuItem("Deutsch", said);
+    const std::size_t opened = Run->Said();
+    Desktop.ClickOnScreen(german.Center());
+    // The screen, shown anew in German, tells its places again.
+    ASSERT_TRUE(WaitFor([&] { return Run->Said() > opened; }));
+    End(SIGTERM);
+    EXPECT_EQ(StoredOption("TranslationLanguage"), LANG_GERMAN);
 }
 
 INSTANTIATE_TEST_SUITE_P(Player, EveryStore, AllStores);
