@@ -139,11 +139,11 @@ void TExerciseForm::SignalResult(const TExerciseResult& result)
 
 void TExerciseForm::StoreResult(const TExerciseResult& result)
 {
-    if (TextControl() && IsScoredBySpeech(Exercise())) {
-        // Nothing said is no result: a zero would mark the exercise as done badly.
-        if (const int score = TextControl()->GetAverageScore().Score; score > 0)
-            Plan().StorePronunciationResult(ParentID, ID, score, true);
-    } else if (const std::optional<int> score = GetContentScore(result))
+    // Nothing said scores 0 and is done all the same, so that a test holding a spoken exercise can end for a learner
+    // without a microphone.
+    if (TextControl() && IsScoredBySpeech(Exercise()))
+        Plan().StorePronunciationResult(ParentID, ID, TextControl()->GetAverageScore().Score, true);
+    else if (const std::optional<int> score = GetContentScore(result))
         Plan().StoreContentResult(ParentID, ID, *score);
 }
 

@@ -215,14 +215,36 @@ TEST_P(ExerciseScreen, ADamagedVerdictSoundLosesNoScore)
     EXPECT_EQ(Score(), 50);
 }
 
-TEST_P(ExerciseScreen, LeavingAnUnspokenPronunciationStoresNoVoiceScore)
+// Nothing said scores 0 and is done all the same: a test that holds a spoken exercise ends for a learner who does not
+// speak, and the last exercise stays for the test's verdict.
+TEST_P(ExerciseScreen, LeavingAnUnspokenPronunciationStoresItsZeroAsDone)
 {
-    Open(TSource{Type::SpeechRecognition, "a taxi\na ticket"});
+    Settings().TestExtroMode = false;
+    const auto expectZeroDone = [&](int id) {
+        const TNodeProxy3& node = stage.Plan().FindNode(Unit, id)->Proxy;
+        EXPECT_TRUE(node.GetDone()) << id;
+        EXPECT_EQ(node.PronunciationAvailableCount, 1) << id;
+        EXPECT_EQ(node.PronunciationResultSum, 0) << id;
+        EXPECT_EQ(node.ContentAvailableCount, 0) << id;
+    };
+    Open(TSource{Type::SpeechRecognition, "\\$key\t\\$bed\t\\$lift"});
     QTest::keyClick(form, Qt::Key_PageDown);
     EXPECT_EQ(stage.Result(), ResultCode::Next);
-    const TNodeProxy3& node = stage.Plan().FindNode(Unit, First)->Proxy;
-    EXPECT_FALSE(node.GetDone());
-    EXPECT_EQ(node.PronunciationAvailableCount, 0);
+    expectZeroDone(First);
+
+    TSagiPlan::ClearNodeResults(stage.Plan().FindNode(Unit, First)->Proxy);
+    MakeUnitATest(0);
+    Open();
+    QTest::keyClick(form, Qt::Key_PageDown);
+    EXPECT_EQ(stage.Result(), ResultCode::Next);
+    expectZeroDone(First);
+    EXPECT_FALSE(stage.Plan().FindNodeByID(Unit)->Proxy.GetDone());
+
+    Open(Second);
+    QTest::keyClick(form, Qt::Key_PageDown);
+    EXPECT_EQ(form->ModalResult(), ResultCode::None);
+    expectZeroDone(Second);
+    EXPECT_TRUE(stage.Plan().FindNodeByID(Unit)->Proxy.GetDone());
 }
 
 TEST_P(ExerciseScreen, AShownSolutionEarnsNoScore)
