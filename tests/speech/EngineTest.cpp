@@ -10,6 +10,7 @@
 #include "support/common/WaitFor.h"
 #include "support/containers/TableWriter.h"
 #include "support/sound/SoundServer.h"
+#include "support/speech/Failure.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -55,16 +56,6 @@ protected:
     TSpeechFiles files{Baggage(), names, data.ConfigName, Baggage().ReadItem("HAPI.CFG")};
     TRecognitionEngine engine;
 };
-
-QString FailureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& error) {
-        return error.Message();
-    }
-    return "no failure";
-}
 
 } // namespace
 

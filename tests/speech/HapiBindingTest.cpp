@@ -1,36 +1,14 @@
 #include "speech/HapiBinding.h"
 #include "coursedata/container/Bag.h"
 #include "support/containers/OpenCourse.h"
-#include "support/containers/TableWriter.h"
+#include "support/speech/Failure.h"
+#include "support/speech/SpeechData.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
 namespace {
-
-QString FailureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& error) {
-        return error.Message();
-    }
-    return "no failure";
-}
-
-TTableWriter SpeechDataNames(const std::vector<std::pair<QString, TCell>>& row)
-{
-    std::vector<Column> columns;
-    for (const char* name : {"CONFIG", "CEPMEAN", "TRI_LIST", "TRI_MMF", "USERDICT"}) {
-        columns.push_back(Column::String(name));
-        columns.push_back(Column::String(QString(name) + "_COMPILED"));
-    }
-    columns.front().IsKey = true;
-    TTableWriter table("HAPIDATA", columns);
-    table.NamedRow(row);
-    return table;
-}
 
 // Opens the file through the library's callback and reads it whole, in small pieces.
 std::string ReadThroughCallback(const char* name)

@@ -2,7 +2,6 @@
 
 #include "platform/core/Files.h"
 #include "support/common/Process.h"
-#include "support/containers/TableWriter.h"
 #include "support/sound/Signals.h"
 
 #include <QFileInfo>
@@ -36,8 +35,7 @@ std::string Dictionary(const QStringList& words)
 
 } // namespace
 
-void AddSpeechFiles(TContainerWriter& container, const QString& folder, const QString& model,
-                    const std::string& dictionary)
+TTableWriter SpeechDataNames(const std::vector<std::pair<QString, TCell>>& row)
 {
     std::vector<Column> columns;
     for (const char* name : {"CONFIG", "CEPMEAN", "TRI_LIST", "TRI_MMF", "USERDICT"}) {
@@ -46,15 +44,22 @@ void AddSpeechFiles(TContainerWriter& container, const QString& folder, const QS
     }
     columns.front().IsKey = true;
     TTableWriter names("HAPIDATA", columns);
-    names.NamedRow({{"CONFIG", "hapi.cfg"},
-                    {"CONFIG_COMPILED", "HAPI.CFG"},
-                    {"TRI_LIST", "phones.lst"},
-                    {"TRI_LIST_COMPILED", "PHONES.LST"},
-                    {"TRI_MMF", "model.mmf"},
-                    {"TRI_MMF_COMPILED", "MODEL.TAR"},
-                    {"USERDICT", "user.dic"},
-                    {"USERDICT_COMPILED", "USER.DIC"}});
-    container.Add(names)
+    names.NamedRow(row);
+    return names;
+}
+
+void AddSpeechFiles(TContainerWriter& container, const QString& folder, const QString& model,
+                    const std::string& dictionary)
+{
+    container
+        .Add(SpeechDataNames({{"CONFIG", "hapi.cfg"},
+                              {"CONFIG_COMPILED", "HAPI.CFG"},
+                              {"TRI_LIST", "phones.lst"},
+                              {"TRI_LIST_COMPILED", "PHONES.LST"},
+                              {"TRI_MMF", "model.mmf"},
+                              {"TRI_MMF_COMPILED", "MODEL.TAR"},
+                              {"USERDICT", "user.dic"},
+                              {"USERDICT_COMPILED", "USER.DIC"}}))
         .Add("HAPI.CFG", ReadFileBytes(folder + "/config.txt"))
         .Add("PHONES.LST", ReadFileBytes(folder + "/phones.txt"))
         .Add("MODEL.TAR", ReadFileBytes(model))

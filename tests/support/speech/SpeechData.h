@@ -4,8 +4,12 @@
 
 #include "support/common/Folders.h"
 #include "support/containers/ContainerWriter.h"
+#include "support/containers/TableWriter.h"
 
 #include <QStringList>
+
+// The table that names the speech data's files, each beside the item that holds it compiled, with this one row.
+TTableWriter SpeechDataNames(const std::vector<std::pair<QString, TCell>>& row);
 
 // The names table and the files that it names: the recognizer's configuration and phone list from the folder, such
 // as the sample course's speech/, the acoustic model, and the pronouncing dictionary.
