@@ -19,6 +19,8 @@
 #include "widgets/InstructionPanel.h"
 #include "widgets/NavBar.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsTyped(const TVekControl* text)
@@ -139,11 +141,20 @@ void TExerciseForm::SignalResult(const TExerciseResult& result)
 
 void TExerciseForm::StoreResult(const TExerciseResult& result)
 {
-    // Nothing said scores 0 and is done all the same, so that a test holding a spoken exercise can end for a learner
-    // without a microphone.
-    if (TextControl() && IsScoredBySpeech(Exercise()))
-        Plan().StorePronunciationResult(ParentID, ID, TextControl()->GetAverageScore().Score, true);
-    else if (const std::optional<int> score = GetContentScore(result))
+    if (TVekControl* text = TextControl(); text && IsScoredBySpeech(Exercise())) {
+        // Nothing said scores 0 and is done all the same, so that a test holding a spoken exercise can end for a
+        // learner without a microphone. A score from an earlier visit is kept, though, since passing through says
+        // nothing of how well the learner speaks; it is only marked done if that visit left it open.
+        int score = text->GetAverageScore().Score;
+        const bool nothingSaid = score == 0 && std::ranges::none_of(text->Layout().Micros, &TMicroPos::Attempts);
+        if (const TPlanNode* node = Plan().FindNode(ParentID, ID);
+            nothingSaid && node && node->Proxy.PronunciationAvailableCount > 0) {
+            if (node->Proxy.GetDone())
+                return;
+            score = node->Proxy.PronunciationResultSum;
+        }
+        Plan().StorePronunciationResult(ParentID, ID, score, true);
+    } else if (const std::optional<int> score = GetContentScore(result))
         Plan().StoreContentResult(ParentID, ID, *score);
 }
 

@@ -247,6 +247,28 @@ TEST_P(ExerciseScreen, LeavingAnUnspokenPronunciationStoresItsZeroAsDone)
     EXPECT_TRUE(stage.Plan().FindNodeByID(Unit)->Proxy.GetDone());
 }
 
+TEST_P(ExerciseScreen, LeavingAnUnspokenPronunciationKeepsItsEarlierScore)
+{
+    Settings().TestExtroMode = false;
+    for (const bool inTest : {false, true}) {
+        SCOPED_TRACE(inTest ? "in a test" : "outside a test");
+        Load(TSource{Type::SpeechRecognition, "\\$key\t\\$bed\t\\$lift"});
+        if (inTest)
+            MakeUnitATest(0);
+        // Spoken well before; in a test the earlier visit may not have finished the exercise.
+        TNodeProxy3& node = stage.Plan().FindNode(Unit, First)->Proxy;
+        node.PronunciationAvailableCount = 1;
+        node.PronunciationResultSum = 80;
+        node.SetDone(!inTest);
+        Open();
+        QTest::keyClick(form, Qt::Key_PageDown);
+        EXPECT_EQ(stage.Result(), ResultCode::Next);
+        EXPECT_TRUE(node.GetDone());
+        EXPECT_EQ(node.PronunciationAvailableCount, 1);
+        EXPECT_EQ(node.PronunciationResultSum, 80);
+    }
+}
+
 TEST_P(ExerciseScreen, AShownSolutionEarnsNoScore)
 {
     Open({Type::ScrambledSentence, "\\S\r\none two three\r\n\\S"});
