@@ -4,6 +4,7 @@
 #include "base/BFMisc.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/Text.h"
 
 #include <algorithm>
 #include <utility>
@@ -11,6 +12,25 @@
 namespace {
 
 constexpr std::size_t MaxBlobSize = 65534;
+
+// Course tables hold a text that the code page cannot as UTF-8 behind a byte order mark. Answers are checked in the
+// code page, so such a text is read only when each of its characters has a place there.
+std::string ReadBlobText(std::string_view blob)
+{
+    blob = blob.substr(0, blob.find('\0'));
+    if (!blob.starts_with(Utf8Bom))
+        return std::string(blob);
+    const std::string_view utf8 = blob.substr(Utf8Bom.size());
+    const QString text = Utf8Decode(utf8);
+    if (Utf8Encode(text) != utf8)
+        throw EParserError("Exercise data marked as UTF-8 is not UTF-8");
+    for (const char32_t c : text.toUcs4()) {
+        if (c > 0xFFFF || !WideToAnsi(char16_t(c)))
+            throw EParserError(
+                Format("Exercise data holds \"%s\" (U+%.4x), which code page 1252 lacks", QString::fromUcs4(&c, 1), c));
+    }
+    return WideToAnsi(text);
+}
 
 // No-break spaces and the superscripts that number homonyms are for the eye; nobody types them.
 void RemoveUntypedChars(std::string& text)
@@ -203,7 +223,7 @@ TExerciseData TMDataField::Parse(std::string_view blob) const
 {
     if (blob.size() > MaxBlobSize)
         throw EParserError("Textbuffer overflow");
-    std::string text(blob.substr(0, blob.find('\0')));
+    std::string text = ReadBlobText(blob);
     if (checkingForm_)
         RemoveUntypedChars(text);
     return TExDataParser(text, checkingForm_, language_, isWider_).Parse();

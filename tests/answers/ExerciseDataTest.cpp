@@ -68,6 +68,34 @@ TEST(ExerciseData, RefusesMalformedTexts)
     EXPECT_NO_THROW(ParseForChecking(ExerciseText(Repeated("a,~", 256))));
 }
 
+// Course tables hold what the code page cannot as UTF-8 behind a byte order mark, and answers are checked in the code
+// page.
+TEST(ExerciseData, ReadsMarkedUtf8OnlyWhereTheCodePageHoldsIt)
+{
+    const std::string marked = std::string(Utf8Bom) + ExerciseText("die Straße|¿qué?");
+    for (const bool checkingForm : {false, true}) {
+        TMDataField reader(LANG_GERMAN);
+        reader.SetTextFormat(checkingForm);
+        const TExerciseData data = reader.Parse(marked);
+        ASSERT_EQ(data.Sentences.Count(), 1);
+        EXPECT_THAT(data.Sentences[0].Answers[0].Clusters,
+                    ElementsAre(ElementsAre(Narrow("die Straße"), Narrow("¿qué?"))));
+        EXPECT_EQ(data.Sentences[0].CheckingAnswers.size(), checkingForm ? 1u : 0u);
+    }
+
+    const std::pair<std::string, const char*> cases[] = {
+        {ExerciseText("こんにちは"), "Exercise data holds \"こ\" (U+3053), which code page 1252 lacks"},
+        {ExerciseText("ok|สวัสดี"), "Exercise data holds \"ส\" (U+0E2A), which code page 1252 lacks"},
+        {ExerciseText("łódź"), "Exercise data holds \"ł\" (U+0142), which code page 1252 lacks"},
+        {ExerciseText("ok 😀"), "Exercise data holds \"😀\" (U+1F600), which code page 1252 lacks"},
+        {"{ /EXTYPE=2 { \xE9 }", "Exercise data marked as UTF-8 is not UTF-8"},
+    };
+    for (const auto& [text, message] : cases) {
+        EXPECT_THAT([&text = text] { TMDataField(LANG_THAI).Parse(std::string(Utf8Bom) + text); },
+                    ThrowsMessage<EParserError>(StrEq(message)));
+    }
+}
+
 TEST(ExerciseData, CountsTheWordsOfAnAnswerAndSharesThem)
 {
     const TExerciseData data =
