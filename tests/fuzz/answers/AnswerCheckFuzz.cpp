@@ -1,7 +1,8 @@
-// The input is a typed sentence on the first line, and the data text of an exercise behind it.
+// The input is a typed sentence on the first line, and the data text of an exercise on the lines behind it.
 #include "answers/AnswerCheck.h"
 #include "answers/Punctuation.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TMDataField reader(size % 2 ? LANG_FRENCH : LANG_GERMAN);
     reader.SetTextFormat(true);
     try {
-        const TExerciseData exercise = reader.Parse(input.substr(typed.size()));
+        const TExerciseData exercise = reader.Parse(input.substr(std::min(typed.size() + 1, input.size())));
         for (int index = 0; index < exercise.Sentences.Count(); ++index) {
             CheckWithinBounds(typed, exercise.Sentences[index], EvaluationOptions);
             CheckWithinBounds(typed, exercise.Sentences[index], SolutionOptions | CheckOption::Exact);
