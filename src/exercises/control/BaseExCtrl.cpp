@@ -111,12 +111,12 @@ void TBaseExerciseControl::PlayTrack(char16_t letter, bool play, std::optional<T
     SendToForm(AppMessage::PlayTrack, TTrackRequest{letter, play, place ? *place + BoundsRect().TopLeft() : TPoint()});
 }
 
-void TBaseExerciseControl::MarkOverflow(const TRect& content)
+void TBaseExerciseControl::MarkOverflow(const TRect& content, OverflowSource source)
 {
     if (RunOptions().Tagged || IsPaintingCopy() || (content.Right <= width() && content.Bottom <= height()))
         return;
     Canvas().FrameRect(ClientRect(), clRed);
-    PostMessage(MainForm(), AppMessage::ContentOverflow);
+    PostMessage(MainForm(), AppMessage::ContentOverflow, source);
 }
 
 void TNoneControl::Paint()

@@ -111,7 +111,7 @@ protected:
     bool IsGrayed() const { return state_.Has(ControlState::Finished) && !IsPaintingCopy(); }
     TColor Ink(TColor color) const { return IsGrayed() ? clSilver : color; }
     // Shows the course's author that the content does not fit.
-    void MarkOverflow(const TRect& content);
+    void MarkOverflow(const TRect& content, OverflowSource source);
 
 private:
     TExerciseControlState state_;

@@ -2,9 +2,17 @@
 //   LinkCommand, OpenGrammarDocument (the anchor), LookUpWord (a name or word), StartSentence, RecognizeAgain: QString
 //   LookUpWordAt: TDictLookUp      PlayTrack: TTrackRequest      ShowErrorBubble: TErrorBubble
 //   UserInput, HideErrorBubble, IsDictionaryVisible: nothing
+// To the main form they post ContentOverflow, with an OverflowSource as its parameter.
 #pragma once
 
 #include "base/VekClasses.h"
+
+// Which kind of control has content that does not fit it.
+enum class OverflowSource
+{
+    Ordering = 0,
+    Text = 2
+};
 
 struct TTrackRequest
 {

@@ -196,7 +196,7 @@ void TOrderingControl::Paint()
         words.Paint(canvas, look);
         content = content.United(words.Bounds());
     }
-    MarkOverflow(content);
+    MarkOverflow(content, OverflowSource::Ordering);
 }
 
 TOrderingControl::TTileRef TOrderingControl::TileAt(TPoint point)

@@ -47,7 +47,7 @@ void TVekControl::Paint()
     TRect content = layout_.Bounds;
     for (const TTile& tile : tiles_)
         content = content.United(State().Has(ControlState::FreeTilesHidden) ? TRect() : tile.Rect);
-    MarkOverflow(content);
+    MarkOverflow(content, OverflowSource::Text);
 }
 
 // In the blink's other phase, what was chosen wrongly looks unchosen, and what was missed disappears.

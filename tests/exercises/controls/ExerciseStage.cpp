@@ -7,6 +7,7 @@
 #include "platform/core/Format.h"
 #include "platform/gui/Application.h"
 
+#include <QCoreApplication>
 #include <QTest>
 
 namespace {
@@ -48,12 +49,15 @@ TExerciseStage::TExerciseStage()
     form_.SetColor(GetSchemeColor(SchemeColor::Background));
     form_.resize(ControlBounds.Right + ControlBounds.Left, ControlBounds.Bottom + ControlBounds.Top);
     form_.show();
+    // It stands in for the main form as well.
+    SetMainForm(&form_);
     form_.activateWindow();
     EXPECT_TRUE(WaitFor([this] { return form_.isActiveWindow(); }));
 }
 
 TExerciseStage::~TExerciseStage()
 {
+    SetMainForm(nullptr);
     OverrideApplicationActive({});
 }
 
@@ -144,6 +148,12 @@ TRect TExerciseStage::NextChange()
     return changed;
 }
 
+QList<int> TExerciseStage::OverflowReports()
+{
+    QCoreApplication::sendPostedEvents();
+    return std::exchange(form_.OverflowReports, {});
+}
+
 int TExerciseStage::FloatingTiles() const
 {
     return int(std::ranges::count_if(form_.children(), [](QObject* child) {
@@ -172,6 +182,17 @@ void TExerciseStage::TRecordingForm::HandleMessage(TMessage& message)
         Requests << "explain " + message.Data<TErrorBubble>().Text.GetText(LANG_ENGLISH).trimmed();
     else if (message.Is(HideErrorBubble))
         Requests << "hide";
+    else if (message.Is(ContentOverflow))
+        OverflowReports << message.Param();
+}
+
+bool IsFramedInRed(const QImage& shot)
+{
+    const QPoint middle = shot.rect().center();
+    return std::ranges::all_of(
+        std::initializer_list<QPoint>{
+            {0, middle.y()}, {shot.width() - 1, middle.y()}, {middle.x(), 0}, {middle.x(), shot.height() - 1}},
+        [&](QPoint point) { return shot.pixelColor(point) == QColor(Qt::red); });
 }
 
 QStringList Entries(TVekControl& control)

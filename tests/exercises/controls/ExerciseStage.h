@@ -47,6 +47,8 @@ protected:
     QStringList Requests() { return std::exchange(form_.Requests, {}); }
     // Where the last track asked for would show its player, in the form.
     TPoint TrackPlace() const { return form_.TrackPlace; }
+    // What the main form heard, since the last call, of content that does not fit: the parameters of the messages.
+    QList<int> OverflowReports();
 
     TPlanCourse Course{1, 1};
 
@@ -56,6 +58,7 @@ private:
     public:
         QStringList Requests;
         TPoint TrackPlace;
+        QList<int> OverflowReports;
 
     protected:
         void HandleMessage(TMessage& message) override;
@@ -69,6 +72,8 @@ private:
     TBaseExerciseControl* control_ = nullptr;
 };
 
+// The frame that tells a course's author that the content does not fit.
+bool IsFramedInRed(const QImage& shot);
 QStringList Entries(TVekControl& control);
 TPoint GapAt(TVekControl& control, int gap);
 // The first of that word.

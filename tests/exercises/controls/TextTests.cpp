@@ -1,6 +1,9 @@
 // What all modes of the text control share: layout, look-ups, sounds, the preview and printing.
+#include "base/program/CourseSettings.h"
+#include "base/program/RunOptions.h"
 #include "base/style/LayoutMetrics.h"
 #include "exercises/controls/ExerciseStage.h"
+#include "platform/core/Format.h"
 
 namespace {
 
@@ -48,6 +51,65 @@ TEST_F(ExerciseText, TellsHowMuchIsAnsweredOfAnUntouchedText)
 TEST_F(ExerciseText, FramesOnTheFirstLineAreWhole)
 {
     EXPECT_EQ(AddText(DragDrop, "{a}").Layout().Bounds.Top, 0);
+}
+
+// A line goes on past the control's edge and is cut there, wherever the edge falls. Only an author sees that something
+// is missing, by a red frame: a shipped Player's run is tagged, which hides it.
+TEST_F(ExerciseText, KeepsLinesWholeAndFramesWhatSticksOut)
+{
+    const auto word = [](const char* text) { return [text](TVekControl& control) { return WordRect(control, text); }; };
+    const struct
+    {
+        TVekControlMode mode;
+        const char* text;
+        std::function<TRect(TVekControl&)> cut; // the place in whose middle the edge falls
+    } cases[] = {
+        {Intro, "one two three four five six", word("four")},
+        {Intro, "Donaudampfschifffahrtsgesellschaft", word("Donaudampfschifffahrtsgesellschaft")},
+        {FillIn, "one {be} two", [](TVekControl& control) { return control.Layout().Gaps.at(0).Rect; }},
+    };
+    const auto places = [](TVekControl& control) {
+        std::vector<TRect> rects;
+        for (const TDrawnText& text : control.Layout().Texts)
+            rects.push_back(text.Rect);
+        for (const TGapPos& gap : control.Layout().Gaps)
+            rects.push_back(gap.Rect);
+        return rects;
+    };
+    const auto resize = [](TVekControl& control, int width) {
+        TRect bounds = control.BoundsRect();
+        bounds.Right = bounds.Left + width;
+        control.SetBounds(bounds);
+    };
+    for (const bool faceLift : {false, true}) {
+        Settings().FaceLiftStyle = faceLift;
+        for (const auto& [mode, text, cut] : cases) {
+            SCOPED_TRACE(Format("%s in the %s layout", text, faceLift ? "face-lift" : "classic").toStdString());
+            TVekControl& wide = AddText(mode, text, {R"("be")"});
+            const std::vector<TRect> laidOut = places(wide);
+            const TRect piece = cut(wide);
+            int right = 0;
+            for (const TRect& rect : laidOut)
+                right = std::max(right, rect.Right);
+            EXPECT_FALSE(IsFramedInRed(Shot()));
+
+            TVekControl& narrow = AddText(mode, text, {R"("be")"});
+            resize(narrow, piece.Left + piece.Width() / 2);
+            EXPECT_EQ(places(narrow), laidOut);
+            for (const TDrawnText& drawn : narrow.Layout().Texts)
+                EXPECT_EQ(drawn.Rect.Top, laidOut.front().Top) << drawn.Text.toStdString();
+            EXPECT_TRUE(IsFramedInRed(Shot()));
+            EXPECT_THAT(OverflowReports(), ElementsAre(int(OverflowSource::Text)));
+
+            resize(narrow, right);
+            EXPECT_FALSE(IsFramedInRed(Shot()));
+            RunOptions().Tagged = true;
+            resize(narrow, piece.Left + piece.Width() / 2);
+            EXPECT_FALSE(IsFramedInRed(Shot()));
+            RunOptions().Tagged = false;
+            EXPECT_THAT(OverflowReports(), ElementsAre());
+        }
+    }
 }
 
 TEST_F(ExerciseText, AGroupNumberWithoutDigitsIsReportedAndTheTextStillWorks)
