@@ -124,6 +124,7 @@ void TVekControl::EnsureLayout()
     errors_.clear();
     StopErrorBlink();
     tiles_.clear();
+    tileArea_ = {};
     glidesEnd_ = 0;
     const bool spoken = SpeechInput && (Mode == TVekControlMode::FillIn || Mode == TVekControlMode::DragDrop);
     layout_ = LayOutText({WorkingText(), Mode, Font(), tabStops_, ExerciseData.get(), ExtraTiles(), CycleChoices,
@@ -158,7 +159,9 @@ void TVekControl::BuildTiles()
     const int roomAcross = State().Has(ControlState::FreeTilesHidden) ? 0 : tileSize.Width;
     const TSize pitch{roomAcross + TileScatter, tileSize.Height + TileScatter};
     const int columns = std::clamp(width() / pitch.Width, 1, MostTileColumns);
-    std::vector<int> freeCells((tiles_.size() + columns - 1) / columns * columns);
+    const int rows = int(tiles_.size() + columns - 1) / columns;
+    tileArea_ = TRect::Bounds(0, layout_.TileTop, columns * pitch.Width, rows * pitch.Height);
+    std::vector<int> freeCells(std::size_t(rows) * columns);
     std::iota(freeCells.begin(), freeCells.end(), 0);
     for (TTile& tile : tiles_) {
         std::swap(freeCells[Random(int(freeCells.size()))], freeCells.back());

@@ -191,6 +191,8 @@ private:
     bool layoutNeeded_ = false;
     TTextLayout layout_;
     std::vector<TTile> tiles_;
+    // The grid of cells in which the free tiles are scattered.
+    TRect tileArea_;
 
     TVekEdit* editor_;
     int currentGap_ = NoItem;

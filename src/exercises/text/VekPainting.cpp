@@ -44,10 +44,7 @@ void TVekControl::Paint()
     if (!IsPaintingCopy())
         PaintSpeechIcons(canvas);
 
-    TRect content = layout_.Bounds;
-    for (const TTile& tile : tiles_)
-        content = content.United(State().Has(ControlState::FreeTilesHidden) ? TRect() : tile.Rect);
-    MarkOverflow(content, OverflowSource::Text);
+    MarkOverflow(layout_.Bounds.United(tileArea_), OverflowSource::Text);
 }
 
 // In the blink's other phase, what was chosen wrongly looks unchosen, and what was missed disappears.

@@ -2,6 +2,7 @@
 #include "base/program/CourseSettings.h"
 #include "base/style/LayoutMetrics.h"
 #include "exercises/controls/ExerciseStage.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
 #include "support/common/Printers.h"
@@ -153,6 +154,24 @@ TEST_F(Tiles, AfterSolvingPlayTheTrackOfTheTileInTheGap)
     control.SetInputMode(TInputMode::Listen);
     Click(GapAt(control, 0));
     EXPECT_THAT(Requests(), ElementsAre("look up salt", "play b"));
+}
+
+// The free tiles lie scattered in a grid whose cells leave room around each. A grid wider than the control shows the
+// author's frame even where the tiles happen to lie inside.
+TEST_F(Tiles, AGridWiderThanTheControlIsFramed)
+{
+    SetRandomSource([](int) { return 0; });
+    TVekControl& control = AddText(DragDrop, "{gap}");
+    // Room for the gap and its tile, lying at the corner of its cell, but not for the rest of the cell.
+    const int cellWidth = UniGetTextExtent(control.Font(), "gap").Width + 4;
+    TRect bounds = control.BoundsRect();
+    bounds.Right = bounds.Left + cellWidth + 5;
+    control.SetBounds(bounds);
+    EXPECT_LE(control.Layout().Gaps.at(0).Rect.Right, control.width());
+    EXPECT_LE(control.TileRect("gap").Right, control.width());
+    EXPECT_TRUE(IsFramedInRed(Shot()));
+    EXPECT_THAT(OverflowReports(), ElementsAre(int(OverflowSource::Text)));
+    SetRandomSource({});
 }
 
 // Every gap is as wide as the widest tile text and a margin, extra tiles counted and superscripts not; a free tile
