@@ -61,6 +61,34 @@ TEST_F(Navigator, FollowsResultCodes)
     }
 }
 
+// A unit that ends with a test and the locked unit that the test opens, and a unit that starts with a locked one.
+TEST_F(Navigator, PassesOverALockedFolderAtEitherEndOfItsFolder)
+{
+    constexpr int test = 212, locked = 215, afterwards = 230, opening = 240, lockedFirst = 245;
+    constexpr int firstOfOpening = GrammarExercise + 3;
+    TPlanCourse::Build(
+        Plan,
+        Folder(210, "",
+               Exercises(GrammarExercise, 1) + Folder(test) + Folder(locked, "", Exercises(GrammarExercise + 1, 1))) +
+            Folder(afterwards, "", Exercises(GrammarExercise + 2, 1)) +
+            Folder(opening, "",
+                   Folder(lockedFirst, "", Exercises(GrammarExercise + 4, 1)) + Exercises(firstOfOpening, 1)));
+    for (const int id : {locked, lockedFirst}) {
+        Plan.SetDisabled(*Plan.FindNodeByID(id), true);
+        Plan.SetExpanded(*Plan.FindNodeByID(id), false);
+    }
+    Plan.SetExpanded(*Plan.GetFirstPlanNode(), true);
+    for (const int id : {210, afterwards, opening})
+        Plan.SetExpanded(*Plan.FindNodeByID(id), true);
+
+    StandOn(test, asFolder);
+    Subject.FollowResult(ResultCode::Next);
+    EXPECT_EQ(Place(), std::pair(afterwards, asFolder));
+    StandOn(firstOfOpening, asExercise);
+    Subject.FollowResult(ResultCode::Previous);
+    EXPECT_EQ(Place(), std::pair(opening, asFolder));
+}
+
 TEST_F(Navigator, StartsAtTheStoredNodeOrTheFirstOne)
 {
     TPlanCourse::Build(Plan, Folder(210, R"(AutoDescend="True")", Exercises(GrammarExercise, 1)));

@@ -35,10 +35,28 @@ bool DescendsByItself(const TPlanNode& node)
     return TextIsTrue(TPlanTree::GetNodePropText(&node, "AUTODESCEND"));
 }
 
+// The nodes just before and just after the node with all that lies in it.
+TPlanNode* NodeBeside(const TPlanNode& node, bool forward)
+{
+    if (!forward) {
+        if (TPlanNode* previous = node.PrevSibling())
+            return previous;
+        TPlanNode* parent = node.Parent();
+        return parent && !parent->IsRoot() ? parent : nullptr;
+    }
+    for (const TPlanNode* level = &node; level; level = level->Parent()) {
+        if (TPlanNode* next = level->NextSibling())
+            return next;
+    }
+    return nullptr;
+}
+
+// A locked folder is passed over with all it holds, also when it is the last or first of its own folder, so that
+// the steps go on with what lies around it rather than stopping before it.
 TPlanNode* Neighbour(const TPlanNode& node, bool forward)
 {
     if (node.ChildCount() > 0 && node.IsDisabled())
-        return forward ? node.NextSibling() : node.PrevSibling();
+        return NodeBeside(node, forward);
     return forward ? TPlanTree::GetNextVisibleNode(&node) : TPlanTree::GetPreviousVisibleNode(&node);
 }
 
