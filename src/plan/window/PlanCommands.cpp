@@ -72,6 +72,11 @@ bool IsTesterChord(const QEvent& event)
     return key.key() == Qt::Key_F12 && key.modifiers() == (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
 }
 
+bool IsUntranslated()
+{
+    return ProjectInterface().GetTranslationLanguage() == ProjectInterface().GetCourseLanguage();
+}
+
 } // namespace
 
 void TSagiPlanForm::HandleNodeCommands()
@@ -369,6 +374,8 @@ void TSagiPlanForm::ChangeLanguage(TLanguage language)
     TextpoolInterface().ReloadAppTexts();
     UpdateTexts();
     SendMessage(this, AppMessage::SwitchLanguage, ProjectInterface().Translated);
+    // Before the screen is shown anew, so that a folder screen has the words' tile as the words now are.
+    EnableDictionaryForLanguage();
 
     const TApplicationState state = FrameState().ApplicationState;
     // The exercise is read again in the new language, where the open screen shows it anew.
@@ -387,14 +394,13 @@ void TSagiPlanForm::ChangeLanguage(TLanguage language)
 }
 
 // Without a translation there is nothing to learn from word cards.
-void TSagiPlanForm::SyncDictionaryLanguage()
+void TSagiPlanForm::EnableDictionaryForLanguage()
 {
     TPlanNode* words = DictionaryFolder();
     if (!words)
         return;
     const TUpdate update(*this);
-    const bool untranslated = ProjectInterface().GetTranslationLanguage() == ProjectInterface().GetCourseLanguage();
-    TPlanNode* shown = FindNode(CurrentScreen()->NodeKey());
+    const bool untranslated = IsUntranslated();
     words->Proxy.Disabled = untranslated;
     SetDisabled(*words, untranslated);
     RecordProperties(*words);
@@ -402,6 +408,16 @@ void TSagiPlanForm::SyncDictionaryLanguage()
         SetExpanded(*words, false);
     if (Settings().FilterPaneEnabled && filter_->SelectedBranch())
         filter_->FollowDictionary();
+}
+
+void TSagiPlanForm::SyncDictionaryLanguage()
+{
+    TPlanNode* words = DictionaryFolder();
+    if (!words)
+        return;
+    const TUpdate update(*this);
+    const bool untranslated = IsUntranslated();
+    TPlanNode* shown = FindNode(CurrentScreen()->NodeKey());
     if (!words->Contains(shown))
         return;
     TPlanNode& course = *GetFirstPlanNode();

@@ -102,6 +102,9 @@ private:
     void ShowNotice(const QString& text, QPoint center, bool large);
     void ExportNodeDelta();
     void ChangeLanguage(TLanguage language);
+    // Puts the words away, with their row of the filter pane, while the learner's language is the one taught.
+    void EnableDictionaryForLanguage();
+    // Moves the plan's choice away from the words put away, or opens the word shown again once they are back.
     void SyncDictionaryLanguage();
 
     bool PlanMessageHook(QObject& receiver, QEvent& event);

@@ -283,6 +283,29 @@ TEST_P(PlanParts, AnOwnCardWithoutAWordKeepsItsTextsUntilItGetsOne)
     EXPECT_FALSE(course.Dictionary.GetTranslations(newCard));
 }
 
+// In the language taught there is nothing to learn the words through: their tile is greyed and leads nowhere, as it
+// is when the Player starts in that language.
+TEST_P(PlanParts, TheWordsTileGoesGreyAsTheLearnerChoosesTheLanguageTaught)
+{
+    // French first, as before, and the language taught.
+    Disk.Write("Course.exe", ItemsWithContent(Content(), "VT = \"True\"\nFaceLiftStyle = \"True\"", "5,2")
+                                 .Add(Dictionary())
+                                 .Bytes({}, ExecutableStub()));
+    Start();
+    const std::size_t said = Run->Said();
+    Click(Command::Options);
+    const TRect english = Run->WaitForMenuItem("English", said);
+    const std::size_t chosen = Run->Said();
+    Desktop.ClickOnScreen(english.Center());
+    // The screen, shown anew in English, tells its places again.
+    ASSERT_TRUE(WaitFor([&] { return Run->Errors().find("Places again", chosen) != std::string::npos; }));
+    const TRect exam = Run->Place(QString("name ") + YourExam);
+    Click(Words);
+    Desktop.Click(Frame(), exam.Center());
+    EXPECT_EQ(Run->NextNode(), TrainerFolder);
+    End();
+}
+
 namespace {
 
 // The plan of a learner who has put the first word into the card box, stored as the Player would have.

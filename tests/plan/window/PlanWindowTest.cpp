@@ -67,12 +67,17 @@ struct TInstantFrame : IPlanWindowHost, ICourseScreen
     QString GetHelpContext() override { return {}; }
     QString GetHelpKeyword() override { return "TFillText"; }
     void InitializeForm() override {}
-    void Rebuild() override {}
+    void Rebuild() override
+    {
+        if (OnRebuild)
+            OnRebuild();
+    }
     void ClearNavBar() override {}
     void BuildNavBar() override {}
     void PrepareShow() override {}
 
     TPlanNodeKey Shown{0, 1};
+    std::function<void()> OnRebuild;
     bool Leavable = true;
     // Between two screens.
     bool InTransit = false;
@@ -680,6 +685,18 @@ TEST_F(PlanWindow, TheWordsRowFollowsTheLearnersLanguageAsAtAStart)
     QTest::mouseClick(&filter, Qt::LeftButton, {}, {50, 2 * RowHeight + 10});
     EXPECT_TRUE(Node(50).IsVisible());
     EXPECT_FALSE(Node(10).IsVisible());
+}
+
+// The folder screen shown anew in the new language greys the words' tile, or gives it back, as a start would.
+TEST_F(PlanWindow, AFolderScreenShownAnewFindsTheWordsAsTheNewLanguageLeavesThem)
+{
+    Open();
+    FrameState().ApplicationState = asFolder;
+    std::vector<bool> wordsPutAway;
+    frame.OnRebuild = [&] { wordsPutAway.push_back(Node(50).IsDisabled()); };
+    form->Menus().OnLanguage(ProjectInterface().GetCourseLanguage());
+    form->Menus().OnLanguage(LANG_FRENCH);
+    EXPECT_THAT(wordsPutAway, ElementsAre(true, false));
 }
 
 TEST_F(PlanWindow, TheCardsBeingLearntStayOutOfSight)

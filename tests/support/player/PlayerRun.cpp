@@ -67,15 +67,17 @@ std::string TinyCourse::StructureWith(const std::string& content)
 
 namespace {
 
-TContainerWriter CourseItems(const QString& settings, int projectID, const std::string& structure)
+TContainerWriter CourseItems(const QString& settings, int projectID, const std::string& structure,
+                             const std::string& translationLanguages = {})
 {
     TContainerWriter items;
     for (const TTableWriter& table : PlanCourseTables(0, 3))
         items.Add(table);
     const QString options = "DisableRecognizer = \"True\"\nFilterPaneEnabled = \"False\"\n" + settings;
-    return items.Add(ExerciseTable())
-        .Add(CommandTable())
-        .Add(ProjectTable({{"ID", projectID}, {"TITLE", Title}, {"COURSE", structure}, {"OPTIONS", options}}));
+    TCells project = {{"ID", projectID}, {"TITLE", Title}, {"COURSE", structure}, {"OPTIONS", options}};
+    if (!translationLanguages.empty())
+        project.emplace_back("TRANSLATIONLANGUAGES", translationLanguages);
+    return items.Add(ExerciseTable()).Add(CommandTable()).Add(ProjectTable(project));
 }
 
 } // namespace
@@ -85,9 +87,10 @@ TContainerWriter TinyCourse::Items(const QString& settings, int projectID)
     return CourseItems(settings, projectID, Structure());
 }
 
-TContainerWriter TinyCourse::ItemsWithContent(const std::string& content, const QString& settings)
+TContainerWriter TinyCourse::ItemsWithContent(const std::string& content, const QString& settings,
+                                              const std::string& translationLanguages)
 {
-    return CourseItems(settings, 17, StructureWith(content));
+    return CourseItems(settings, 17, StructureWith(content), translationLanguages);
 }
 
 void StoreTranslationLanguage(const QString& projectKey, TLanguage language)

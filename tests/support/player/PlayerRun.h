@@ -18,8 +18,10 @@ inline constexpr char RightAnswer[] = "are";
 
 // The settings are lines of the form Name = "value". Another project ID makes it another course.
 TContainerWriter Items(const QString& settings = {}, int projectID = 17);
-// The same with other content of the course node.
-TContainerWriter ItemsWithContent(const std::string& content, const QString& settings = {});
+// The same with other content of the course node, and other languages to learn it through where they are given, such
+// as "5,2" for French and English.
+TContainerWriter ItemsWithContent(const std::string& content, const QString& settings = {},
+                                  const std::string& translationLanguages = {});
 std::string Structure(const std::string& header = {});
 std::string StructureWith(const std::string& content);
 } // namespace TinyCourse
