@@ -130,6 +130,7 @@ void TSagiPlan::StorePronunciationResult(int parentID, int id, int score, bool d
         return;
     const TUpdate update(*this);
     TNodeProxy3& proxy = node->Proxy;
+    const bool finishes = done && !proxy.GetDone();
     proxy.SetDone(proxy.GetDone() || done);
     proxy.Date = Now();
     proxy.PronunciationResultSum = score;
@@ -138,8 +139,10 @@ void TSagiPlan::StorePronunciationResult(int parentID, int id, int score, bool d
     PropagateFrom(*node);
     WriteDelta(*node, TChangeOperation::Update);
 
-    if (TPlanNode* test = GetTestChainTop(node))
-        IsTestComplete(*test);
+    // A spoken exercise stores a score for every word said, so what a finished test leads to follows only the store
+    // that makes the exercise done: where that finishes the test, nothing else would, as no written answer comes.
+    if (TPlanNode* test = GetTestChainTop(node); test && IsTestComplete(*test) && finishes)
+        RunAfterTestStep(*test);
 }
 
 void TSagiPlan::MarkNodeDone(int parentID, int id)

@@ -126,3 +126,68 @@ TEST_F(Plan, AQuickCheckWaitsForItsRoundedShareOfAnswers)
     Score(Node(V + 3), 10);
     EXPECT_EQ(Node(11).ChildCount(), 4);
 }
+
+// An exercise scored by what is said stores only a pronunciation score. The store that makes such an exercise done
+// may be the one that finishes its quick check, and then the review follows it as it follows a written answer.
+TEST_F(Plan, AQuickCheckFinishedBySpeechFillsItsReview)
+{
+    enum Step
+    {
+        Write,
+        Speak,
+        Finish
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<Step> steps;
+        std::size_t reviewedAfter; // the number of steps after which the review is filled
+    } cases[] = {
+        {"spoken last", {Write, Write, Finish}, 3},
+        {"spoken while the others are written", {Speak, Write, Write, Finish}, 4},
+        {"spoken first", {Finish, Write, Write}, 3},
+    };
+    for (const auto& [name, steps, reviewedAfter] : cases) {
+        SCOPED_TRACE(name);
+        Build(Folder(10, {}, Exercises(G, 1) + Exercises(V, 2)) +
+              Folder(11, R"(QuickCheck="True" QuickCheckCount="3")") + Folder(12, R"(Review="True")"));
+        ScoreAll(Node(10), 100);
+        std::vector<int> written = ChildIDs(Node(11));
+        ASSERT_EQ(written.size(), 3);
+        const int spoken = written.back();
+        written.pop_back();
+        for (std::size_t step = 0; step < steps.size(); ++step) {
+            EXPECT_EQ(Node(12).ChildCount(), 0) << "before step " << step + 1;
+            if (steps[step] == Write) {
+                plan.StoreContentResult(11, written.back(), 30);
+                written.pop_back();
+            } else
+                plan.StorePronunciationResult(11, spoken, 90, steps[step] == Finish);
+            if (step + 1 == reviewedAfter)
+                break;
+        }
+        EXPECT_TRUE(Node(11).Proxy.GetDone());
+        EXPECT_GT(Node(12).ChildCount(), 0);
+        EXPECT_TRUE(Node(12).IsVisible());
+    }
+}
+
+// A test whose last exercise is spoken opens the next folder, or shows its results, once: a later saying in it, as a
+// spoken exercise stores one for each word, leaves the learner where they are.
+TEST_F(Plan, ASpokenScoreThatFinishesATestLeadsOnOnce)
+{
+    Build(Folder(9, {}, Folder(10, R"(Test="True")", Exercises(G, 2)) + Folder(11, R"(Disabled="True")")) +
+          Folder(12, {}, Folder(13, R"(Test="True")", Exercises(V, 1)) + Exercises(ExtroExercise, 1)));
+    Score(Node(G), 100);
+    plan.StorePronunciationResult(10, G + 1, 70, false);
+    EXPECT_TRUE(Node(11).IsDisabled()) << "a word still to say";
+    plan.StorePronunciationResult(10, G + 1, 70, true);
+    EXPECT_FALSE(Node(11).IsDisabled());
+
+    plan.StorePronunciationResult(13, V, 80, true);
+    EXPECT_TRUE(Node(ExtroExercise).IsVisible() && Node(ExtroExercise).IsSelected());
+    plan.MakeOnlySelected(Node(V));
+    plan.StorePronunciationResult(13, V, 90, true);
+    EXPECT_FALSE(Node(ExtroExercise).IsSelected());
+    EXPECT_TRUE(Node(V).IsSelected());
+}
