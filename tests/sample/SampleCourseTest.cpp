@@ -19,6 +19,7 @@
 #include "coursedata/dictionary/DictIF2.h"
 #include "coursedata/settings/CourseProperties.h"
 #include "packer/ProfileTemplate.h"
+#include "plan/model/SagiPlan.h"
 #include "platform/core/Files.h"
 #include "platform/core/Format.h"
 #include "platform/core/StringList.h"
@@ -27,6 +28,7 @@
 #include "support/common/Folders.h"
 #include "support/common/Printers.h"
 #include "support/common/Replacements.h"
+#include "support/plan/PlanCourse.h"
 
 #include <QRegularExpression>
 
@@ -172,16 +174,58 @@ TEST_P(SampleCourse, EveryNodeHasItsPictureTextsAndComment)
     });
 }
 
-// A test counts no exercise that is only said, and so draws such an exercise in a quick check struck through.
+// A test counts no exercise that is only said, and so draws such an exercise in a quick check struck through; one
+// whose saying alone is scored would count there as a written 0.
 TEST_P(SampleCourse, KeepsWhatIsOnlySaidOutOfItsQuickChecks)
 {
     using enum TExerciseType;
     ForEachNode([](const TUnitList& unit) {
         const TExerciseType type = ExerciseInterface().GetExerciseType(unit.GetID());
-        if (unit.Tag == "exercise" && (type == SentenceTraining || type == ItemRecognition || type == VoiceCommands)) {
+        if (unit.Tag == "exercise" && (type == SentenceTraining || type == ItemRecognition || type == VoiceCommands ||
+                                       type == SpeechRecognition)) {
             EXPECT_EQ(unit.Properties.ReadValue("QuickCheckReviewExclude"), "True");
         }
     });
+}
+
+// A learner who gets every exercise of the quick check right passes it, and one who gets them all wrong is given a
+// review: neither holds an exercise that the check could only count as a written 0.
+TEST_P(SampleCourse, ItsQuickCheckIsPassedWithFullMarks)
+{
+    constexpr int Units = 1010, QuickCheck = 1300, Review = 1310, SayTheWords = 1211;
+    TDictionaryInterface dictionary;
+    dictionary.Open(false);
+    dictionary.BuildIndex();
+    for (const int score : {100, 0}) {
+        SCOPED_TRACE(score);
+        TMemoryPlanHost host;
+        TSagiPlan plan(host);
+        host.Plan = &plan;
+        plan.BuildFromCourse(ProjectInterface().GetCourse());
+        const auto answer = [&](const TPlanNode& exercise, int percent) {
+            const TPlanNodeKey key = exercise.Key();
+            if (ExerciseInterface().GetExerciseType(key.ID) == TExerciseType::SpeechRecognition)
+                plan.StorePronunciationResult(key.ParentID, key.ID, percent, true);
+            else
+                plan.StoreContentResult(key.ParentID, key.ID, percent);
+        };
+        for (TPlanNode* unit : plan.FindNodeByID(Units)->Children()) {
+            if (unit->ID() == QuickCheck)
+                break;
+            for (const TPlanNode* exercise : unit->Collect(IsOfKind(inExercise)))
+                answer(*exercise, 100);
+        }
+        TPlanNode& check = *plan.FindNodeByID(QuickCheck);
+        ASSERT_EQ(check.ChildCount(), 4);
+        for (const TPlanNode* exercise : check.Children())
+            answer(*exercise, score);
+        EXPECT_TRUE(check.Proxy.GetDone());
+        EXPECT_EQ(check.Proxy.GetContentAverage(), score);
+        TPlanNode& review = *plan.FindNodeByID(Review);
+        EXPECT_EQ(review.ChildCount() > 0, score == 0);
+        for (TPlanNode* node : {&check, &review})
+            EXPECT_FALSE(node->Find([](const TPlanNode& n) { return n.ID() == SayTheWords; })) << node->ID();
+    }
 }
 
 // The section that plans a course is one whose curriculum the plan adds, with its query; every folder that it builds
