@@ -10,7 +10,9 @@
 #include "platform/core/Text.h"
 
 #include <QDateTime>
+#include <QStringDecoder>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -52,6 +54,28 @@ QString WithoutPadding(const QString& line)
     return line.contains(u'=') ? Trim(NameOfEntry(line)) + u'=' + Trim(ValueOfEntry(line)) : line;
 }
 
+// Empty where the bytes are not UTF-8 throughout, such as an incomplete or overlong sequence or an encoded surrogate.
+std::optional<QString> TryUtf8Decode(std::string_view bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// An unmarked file is code page 1252, unless it is UTF-8 throughout: editors of today save that without a mark, and
+// read as code page 1252 its text would come back double-encoded at the next save. Text in code page 1252 that holds
+// a letter beyond ASCII is hardly ever valid UTF-8 ("ü" alone is not), and for ASCII the two agree.
+QString DecodeIniText(std::string_view bytes)
+{
+    const bool marked = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") || bytes.starts_with(Utf8Bom);
+    if (!marked)
+        if (std::optional<QString> text = TryUtf8Decode(bytes))
+            return *std::move(text);
+    return DecodeTextFile(bytes);
+}
+
 } // namespace
 
 void TWideMemIniFile::TSection::Append(const QString& line)
@@ -69,7 +93,7 @@ TWideMemIniFile::TWideMemIniFile(QString fileName) : fileName_(std::move(fileNam
 
 void TWideMemIniFile::LoadFromBytes(std::string_view bytes)
 {
-    const QString text = DecodeTextFile(bytes);
+    const QString text = DecodeIniText(bytes);
     SetStrings(SplitLines(text.left(text.indexOf(u'\0'))));
 }
 

@@ -22,7 +22,7 @@ public:
     // Grows with every change.
     int Revision() const { return revision_; }
 
-    // UTF-16 or UTF-8 by its mark, else code page 1252.
+    // UTF-16 or UTF-8 by its mark; without one UTF-8 where the bytes are valid UTF-8, else code page 1252.
     void LoadFromBytes(std::string_view bytes);
     std::string SaveToBytes() const;
     // Drops comments and whatever comes before the first section.

@@ -33,6 +33,38 @@ TEST(IniFile, Utf16FileInACyrillicFolderKeepsItsOrder)
     EXPECT_EQ(again.ReadSectionsWithPrefix("al"), QStringList{"Alpha"});
 }
 
+// Whatever the file was read as, it is written as UTF-8 with its mark, and a file of the Player's own reads as before.
+TEST(IniFile, ReadsEachEncodingAndWritesUtf8WithItsMark)
+{
+    const QString name = "Jürgen Ærø €";
+    const auto utf16 = [](const QString& text) {
+        return std::string(reinterpret_cast<const char*>(text.utf16()), text.size() * sizeof(char16_t));
+    };
+    const struct
+    {
+        const char* file;
+        std::string bytes;
+        QString read;
+    } cases[] = {
+        {"UTF-16 with its mark", "\xFF\xFE" + utf16("[P]\r\nUser=" + name + "\r\n"), name},
+        {"UTF-8 with its mark", std::string(Utf8Bom) + "[P]\r\nUser=" + Utf8Encode(name) + "\r\n\r\n", name},
+        {"UTF-8 without a mark", "[P]\nUser=" + Utf8Encode(name) + "\n", name},
+        {"code page 1252", "[P]\nUser=J\xFCrgen \xC6r\xF8 \x80\n", name},
+        // Bytes that would be UTF-8 but for one sequence.
+        {"1252, cut sequence", "[P]\nUser=\xC3\xBC\xC3\n", "Ã¼Ã"},
+        {"1252, overlong", "[P]\nUser=\xC0\xAF\n", "À¯"},
+        {"1252, surrogate", "[P]\nUser=\xED\xA0\x80\n", "í\u00A0€"},
+    };
+    for (const auto& [file, bytes, read] : cases) {
+        const TTempFolder folder;
+        const QString path = folder.Write("Registry.ini", bytes);
+        TWideMemIniFile ini(path);
+        EXPECT_EQ(ini.ReadString("P", "User"), read) << file;
+        ini.UpdateFile();
+        EXPECT_EQ(ReadFileBytes(path), std::string(Utf8Bom) + "[P]\r\nUser=" + Utf8Encode(read) + "\r\n\r\n") << file;
+    }
+}
+
 TEST(IniFile, TheLaterDuplicateCountsUntilItIsDeleted)
 {
     TWideMemIniFile ini;
