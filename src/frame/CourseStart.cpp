@@ -229,8 +229,11 @@ void OpenCourseContent(TCourseData& data, bool firstRun)
     settings.TranslateTopLevelVideo &= firstRun;
 
     const bool storeIsFolder = RunOptions().FolderProfile || settings.Transportable;
-    if (OpenPreferencesKey(BuildCourseRegistryKey(storeIsFolder ? QString() : ProjectKey())))
-        RunOptions().Backup = ReadPreference("Backup", false).AsBoolean();
+    if (OpenPreferencesKey(BuildCourseRegistryKey(storeIsFolder ? QString() : ProjectKey()))) {
+        QStringList unreadable;
+        RunOptions().Backup = ReadEditedValue(PreferencesRegistry(), "Backup", false, unreadable).AsBoolean();
+        ReportUnreadableValues(unreadable);
+    }
 
     TracePoint("TStateMachineForm.Initialize3 #1");
     ExerciseInterface().SetTextReplacements(settings.ExerciseTextReplace);

@@ -2,6 +2,8 @@
 
 #include "base/stores/ChunkStore.h"
 #include "base/stores/WideRegistry.h"
+#include "platform/core/Format.h"
+#include "platform/core/MessageBox.h"
 
 #include <utility>
 
@@ -37,9 +39,11 @@ bool PreferenceValueExists(const QString& name)
 
 TVariant ReadPreference(const QString& name, const TVariant& fallback)
 {
-    if (name.isEmpty())
-        return {};
-    const TWideRegistry& registry = PreferencesRegistry();
+    return name.isEmpty() ? TVariant() : ReadRegistryVariant(PreferencesRegistry(), name, fallback);
+}
+
+TVariant ReadRegistryVariant(const TWideRegistry& registry, const QString& name, const TVariant& fallback)
+{
     switch (registry.GetDataType(name)) {
     case rdUnknown:
         return fallback;
@@ -52,7 +56,43 @@ TVariant ReadPreference(const QString& name, const TVariant& fallback)
         if (const std::size_t size = registry.GetDataSize(name); size == sizeof(double) || size == sizeof(float))
             return registry.ReadFloat(name);
     }
-    throw ERegistryException("Unable to read existing value for: " + name);
+    throw ERegistryDataType("Unable to read existing value for: " + name);
+}
+
+TVariant ReadEditedValue(const TWideRegistry& key, const QString& name, const TVariant& fallback,
+                         QStringList& unreadable)
+{
+    const auto takeAsMissing = [&](const Exception& error) {
+        unreadable << Format("\\%s\\%s: %s", key.CurrentPath(), name, error.Message());
+        return fallback;
+    };
+    try {
+        TVariant value = ReadRegistryVariant(key, name, fallback);
+        using enum TVariant::Kind;
+        switch (fallback.Type()) {
+        case Boolean:
+            return value.AsBoolean();
+        case Integer:
+            return value.AsInteger();
+        case Real:
+            return value.AsReal();
+        case Text:
+            return value.AsString();
+        default:
+            return value;
+        }
+    } catch (const ERegistryDataType& error) {
+        return takeAsMissing(error);
+    } catch (const EVariantError& error) {
+        return takeAsMissing(error);
+    }
+}
+
+void ReportUnreadableValues(const QStringList& unreadable)
+{
+    if (!unreadable.isEmpty())
+        ShowError(Format("These values in %s cannot be read, and are taken as missing:\n%s", Registry::FileName(),
+                         unreadable.join(u'\n')));
 }
 
 bool WritePreference(const QString& name, const TVariant& value)

@@ -2,6 +2,7 @@
 
 #include "base/HexText.h"
 #include "base/stores/ChunkStore.h"
+#include "base/stores/Preferences.h"
 #include "base/stores/RealBytes.h"
 #include "base/stores/WideRegistry.h"
 #include "platform/core/Text.h"
@@ -32,28 +33,43 @@ std::optional<TWideRegistry> TRegistryKeys::OpenValue(const QString& section, co
     return std::nullopt;
 }
 
-bool TRegistryKeys::ReadBool(const QString& section, const QString& name, bool fallback) const
+template <class T, class Refusing>
+T TRegistryKeys::Read(const QString& section, const QString& name, const T& fallback, Refusing refusing) const
 {
     const auto key = OpenValue(section, name);
-    return key ? key->ReadBool(name) : fallback;
+    if (!key)
+        return fallback;
+    if (otherKind_ == TOtherKind::Refused)
+        return refusing(*key);
+    const TVariant value = ReadEditedValue(*key, name, fallback, unreadable_);
+    if constexpr (std::is_same_v<T, bool>)
+        return value.AsBoolean();
+    else if constexpr (std::is_same_v<T, int>)
+        return value.AsInteger();
+    else if constexpr (std::is_same_v<T, double>)
+        return value.AsReal();
+    else
+        return value.AsString();
+}
+
+bool TRegistryKeys::ReadBool(const QString& section, const QString& name, bool fallback) const
+{
+    return Read(section, name, fallback, [&](const TWideRegistry& key) { return key.ReadBool(name); });
 }
 
 int TRegistryKeys::ReadInteger(const QString& section, const QString& name, int fallback) const
 {
-    const auto key = OpenValue(section, name);
-    return key ? key->ReadInteger(name) : fallback;
+    return Read(section, name, fallback, [&](const TWideRegistry& key) { return key.ReadInteger(name); });
 }
 
 double TRegistryKeys::ReadFloat(const QString& section, const QString& name, double fallback) const
 {
-    const auto key = OpenValue(section, name);
-    return key ? key->ReadFloat(name) : fallback;
+    return Read(section, name, fallback, [&](const TWideRegistry& key) { return key.ReadFloat(name); });
 }
 
 QString TRegistryKeys::ReadString(const QString& section, const QString& name, const QString& fallback) const
 {
-    const auto key = OpenValue(section, name);
-    return key ? key->ReadString(name) : fallback;
+    return Read(section, name, fallback, [&](const TWideRegistry& key) { return key.ReadString(name); });
 }
 
 std::string TRegistryKeys::ReadBinaryStream(const QString& section, const QString& name) const

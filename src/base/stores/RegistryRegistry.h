@@ -1,5 +1,6 @@
 // The settings store of a profile in the registry: one key for each section, below a base key.
-// Each write is committed at once. Reading a value as another type than it has throws ERegistryException.
+// Each write is committed at once. Reading a value as another type than it has throws ERegistryDataType, unless the
+// store converts it.
 #pragma once
 
 #include "base/stores/KeeperRegistry.h"
@@ -8,11 +9,21 @@
 
 class TWideRegistry;
 
+// How reads take a value of another kind than the one asked for.
+enum class TOtherKind
+{
+    Refused,
+    // As a variant converts it; one that cannot be converted is taken as missing, and listed.
+    Converted
+};
+
 // The registry's keys below a base key, read and written under the names of an ini file's methods.
 class TRegistryKeys
 {
 public:
-    explicit TRegistryKeys(QString baseKey) : baseKey_(std::move(baseKey)) {}
+    explicit TRegistryKeys(QString baseKey, TOtherKind otherKind = TOtherKind::Refused)
+        : baseKey_(std::move(baseKey)), otherKind_(otherKind)
+    {}
 
     bool ReadBool(const QString& section, const QString& name, bool fallback) const;
     int ReadInteger(const QString& section, const QString& name, int fallback) const;
@@ -34,16 +45,27 @@ public:
     void EraseSection(const QString& section);
     void DeleteKey(const QString& section, const QString& name);
 
+    // What converting reads took as missing, each as "KEY\NAME: reason".
+    const QStringList& Unreadable() const { return unreadable_; }
+
 private:
     QString SectionKey(const QString& section) const;
     // Stands on the section's key, if that has the value.
     std::optional<TWideRegistry> OpenValue(const QString& section, const QString& name) const;
+    template <class T, class Refusing>
+    T Read(const QString& section, const QString& name, const T& fallback, Refusing refusing) const;
 
     QString baseKey_;
+    TOtherKind otherKind_;
+    mutable QStringList unreadable_;
 };
 
 class TRegistryRegistry : public TKeeperRegistry<TRegistryKeys>
 {
 public:
-    explicit TRegistryRegistry(QString baseKey) : TKeeperRegistry(std::move(baseKey)) {}
+    explicit TRegistryRegistry(QString baseKey, TOtherKind otherKind = TOtherKind::Refused)
+        : TKeeperRegistry(std::move(baseKey), otherKind)
+    {}
+
+    const QStringList& Unreadable() const { return keeper_.Unreadable(); }
 };

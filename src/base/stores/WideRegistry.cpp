@@ -7,7 +7,7 @@ namespace {
 
 [[noreturn]] void RaiseInvalidType(const QString& name)
 {
-    throw ERegistryException(Format("Invalid data type for '%s'", name));
+    throw ERegistryDataType(Format("Invalid data type for '%s'", name));
 }
 
 bool TryCommit(const TRegistryBatch& batch)

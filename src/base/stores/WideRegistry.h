@@ -14,6 +14,12 @@ enum TRegDataType
     rdBinary
 };
 
+// A value that is there, but of another kind or size than its reader takes.
+struct ERegistryDataType : ERegistryException
+{
+    using ERegistryException::ERegistryException;
+};
+
 // Everything here throws ERegistryException when the registry cannot be read.
 class TWideRegistry
 {
@@ -37,7 +43,8 @@ public:
     int GetDataSize(const QString& name) const;
     bool DeleteValue(const QString& name);
 
-    // A value of another type throws. A missing text or binary value is empty; any other missing value throws.
+    // A value of another type throws ERegistryDataType. A missing text or binary value is empty; any other missing
+    // value throws.
     QString ReadString(const QString& name) const;
     std::string ReadBinaryData(const QString& name, std::size_t maxSize) const;
     int ReadInteger(const QString& name) const;

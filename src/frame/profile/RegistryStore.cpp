@@ -3,6 +3,7 @@
 #include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
 #include "base/stores/ChunkStore.h"
+#include "base/stores/Preferences.h"
 #include "base/stores/RegistryRegistry.h"
 #include "frame/profile/StoredOptions.h"
 #include "platform/core/Format.h"
@@ -38,14 +39,17 @@ bool TRegistryStore::IsFirstRun() const
     return !Registry::Read(key_, "Action");
 }
 
-// The calibration's mixer settings are the machine's, and load also where the learner's options do not.
+// The calibration's mixer settings are the machine's, and load also where the learner's options do not. A value edited
+// by hand into another kind must not keep every later start from getting past it: it is reported and taken as missing,
+// and the next save writes it anew.
 void TRegistryStore::LoadOptions(bool withPlace)
 {
-    const TRegistryRegistry store(BuildCourseRegistryKey());
+    const TRegistryRegistry store(BuildCourseRegistryKey(), TOtherKind::Converted);
     if (Settings().PersistentState)
         ::LoadOptions(store, OptionsShape::Registry, withPlace);
     else
         LoadCompanion(store);
+    ReportUnreadableValues(store.Unreadable());
 }
 
 std::string TRegistryStore::LoadLayout() const

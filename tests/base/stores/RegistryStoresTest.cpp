@@ -1,6 +1,7 @@
 #include "base/stores/ChunkStore.h"
 #include "base/stores/IniFileRegistry.h"
 #include "base/stores/Preferences.h"
+#include "base/stores/RealBytes.h"
 #include "base/stores/RegistryRegistry.h"
 #include "base/stores/WideRegistry.h"
 #include "platform/core/Files.h"
@@ -12,6 +13,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <random>
 
 using testing::HasSubstr;
@@ -197,6 +199,46 @@ TEST_F(Stores, BothBackEndsKeepEveryKindOfValue)
         EXPECT_EQ(store->ReadSections(), QStringList{"S"});
     }
     EXPECT_THROW(registry.ReadBool("S", "d", false), ERegistryException);
+}
+
+// A value edited by hand into another kind is converted where it can be, and otherwise listed and taken as missing.
+TEST_F(Stores, AConvertingStoreTakesWhatItCannotConvertAsMissing)
+{
+    const QString key = CourseKey + "\\S";
+    using TRead = std::function<TVariant(const IRegistryObject&)>;
+    const struct
+    {
+        TRegistryValue stored;
+        TRead read;
+        TVariant result;
+        const char* reason;
+    } cases[] = {
+        {QString("1010"), [](auto& store) { return store.ReadInteger("S", "v", 7); }, 1010, nullptr},
+        {QString("abc"), [](auto& store) { return store.ReadInteger("S", "v", 7); }, 7, "(String) into type (Integer)"},
+        {QString("yes"), [](auto& store) { return store.ReadBool("S", "v", true); }, true, "into type (Boolean)"},
+        {QString("0.5"), [](auto& store) { return store.ReadFloat("S", "v", 7.0); }, 0.5, nullptr},
+        {5, [](auto& store) { return store.ReadString("S", "v", "x"); }, "5", nullptr},
+        {5, [](auto& store) { return store.ReadFloat("S", "v", 7.0); }, 5.0, nullptr},
+        {RealToBytes(1.0), [](auto& store) { return store.ReadBool("S", "v", false); }, true, nullptr},
+        {std::string("1234"), [](auto& store) { return store.ReadInteger("S", "v", 7); }, 7,
+         "Invalid data type for 'v'"},
+        {std::string("12"), [](auto& store) { return store.ReadFloat("S", "v", 7.0); }, 7.0,
+         "Unable to read existing value for: v"},
+    };
+    for (const auto& [stored, read, result, reason] : cases) {
+        Registry::Write(key, "v", stored);
+        const TRegistryRegistry store(CourseKey, TOtherKind::Converted);
+        EXPECT_EQ(read(store), result) << DescribeVariant(result).toStdString();
+        if (reason) {
+            ASSERT_EQ(store.Unreadable().size(), 1);
+            EXPECT_THAT(store.Unreadable()[0].toStdString(), testing::StartsWith("\\Software\\Maker\\Course\\S\\v: "));
+            EXPECT_THAT(store.Unreadable()[0].toStdString(), HasSubstr(reason));
+        } else {
+            EXPECT_TRUE(store.Unreadable().isEmpty()) << store.Unreadable().join(u'\n').toStdString();
+        }
+    }
+    Registry::Write(key, "v", QString("1010"));
+    EXPECT_THROW(TRegistryRegistry(CourseKey).ReadInteger("S", "v", 7), ERegistryDataType);
 }
 
 TEST(DescribeVariant, ShortensLongTexts)

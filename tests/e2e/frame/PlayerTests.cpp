@@ -972,6 +972,36 @@ TEST_F(Player, KeepsASilentOutputOpenUnlessTheMachinesPreferenceSaysNot)
     }
 }
 
+// A value edited by hand into another kind would end every start: it is reported and taken as missing, the start goes
+// on with the stored plan, and the close writes the value anew.
+TEST_F(Player, TakesAHandEditedOptionOfAnotherKindAsMissing)
+{
+    Install(Store::Registry);
+    Start();
+    ASSERT_NO_FATAL_FAILURE(SolveFirstExercise());
+    ASSERT_NO_FATAL_FAILURE(Close());
+    const QString key = QString("\\Software\\Brightfold\\") + ProjectKey;
+    Registry::Write(key, "Item", QString("abc"));
+    Registry::Write(key, "Gender", std::string("four"));
+    Registry::Write(key, "Parent", QString("1000"));
+    Registry::Write(key, "Backup", QString("yes"));
+
+    Launch();
+    // The machine's preference comes first, and then the learner's options.
+    for (const char* name : {"Backup", "Item"}) {
+        ASSERT_TRUE(Run->WaitForMessage(Format("%s\\%s: Could not convert", ProjectKey, name).toStdString()))
+            << Run->Errors();
+        DismissBox(Title);
+    }
+    EXPECT_THAT(Run->Errors(), HasSubstr(std::string(ProjectKey) + "\\Gender: Invalid data type"));
+    EXPECT_THAT(Run->Errors(), Not(HasSubstr("\\Parent:")));
+    EXPECT_EQ(Run->NextNode(), Root);
+    ASSERT_NO_FATAL_FAILURE(Close());
+    EXPECT_EQ(StoredOption("Item"), Root);
+    EXPECT_EQ(StoredOption("Gender"), 2);
+    EXPECT_EQ(StoredScore(), FullScore);
+}
+
 // With focus that follows the mouse, the plan and the screen take the keys as the mouse moves onto them.
 TEST_F(Player, FocusFollowsTheMouseBetweenThePlanAndTheScreen)
 {
