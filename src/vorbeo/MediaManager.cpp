@@ -92,17 +92,17 @@ VorbeoResult COggMediaManager::Close(VorbeoHandle handle)
         const std::scoped_lock lock(mutex_);
         if (!players_.contains(handle))
             return VorbeoNoSuchPlayer;
-        if (std::ranges::find(toClose_, handle) == toClose_.end())
-            toClose_.push_back(handle);
+        if (std::ranges::find(toClose_, handle, &TClose::Handle) == toClose_.end())
+            toClose_.push_back({handle, previous_});
         if (std::exchange(isClosing_, true))
             return VorbeoOk;
     }
     try {
-        for (VorbeoHandle next = 0; TakeClose(next);) {
-            if (const auto player = Find(next)) {
+        for (TClose next; TakeClose(next);) {
+            if (const auto player = Find(next.Handle)) {
                 player->Destroy();
-                RemovePlayer(next);
-                previous_ = 0;
+                RemovePlayer(next.Handle);
+                previous_.compare_exchange_strong(next.Previous, 0);
             }
         }
     } catch (...) {
@@ -115,14 +115,14 @@ VorbeoResult COggMediaManager::Close(VorbeoHandle handle)
 }
 
 // Ends the closing when none is left, in the same step, so that no close asked for meanwhile is missed.
-bool COggMediaManager::TakeClose(VorbeoHandle& handle)
+bool COggMediaManager::TakeClose(TClose& close)
 {
     const std::scoped_lock lock(mutex_);
     if (toClose_.empty()) {
         isClosing_ = false;
         return false;
     }
-    handle = toClose_.front();
+    close = toClose_.front();
     toClose_.pop_front();
     return true;
 }

@@ -24,8 +24,15 @@ private:
     void ReplacePrevious(VorbeoHandle named);
     VorbeoHandle AddPlayer();
     void RemovePlayer(VorbeoHandle handle);
+
+    // A close forgets the previous player of the moment it was asked for, not one that a Prepare has named since.
+    struct TClose
+    {
+        VorbeoHandle Handle = 0;
+        VorbeoHandle Previous = 0;
+    };
     // The next player to close, if any.
-    bool TakeClose(VorbeoHandle& handle);
+    bool TakeClose(TClose& close);
 
     std::mutex mutex_;
     THostCallbacks host_;
@@ -33,6 +40,6 @@ private:
     VorbeoHandle lastOpened_ = 0;
     std::atomic<VorbeoHandle> previous_ = 0;
     // Closes are done one at a time, by the thread that found none running, in the order asked for.
-    std::deque<VorbeoHandle> toClose_;
+    std::deque<TClose> toClose_;
     bool isClosing_ = false;
 };

@@ -440,7 +440,8 @@ TEST_F(Playback, ReplacesOnlyThePreviousPlayer)
 }
 
 // A player that closes itself at the end of its fade-out may still be closing when the host's next Prepare closes the
-// previous player. That close is not lost: it follows the other.
+// previous player. That close is not lost: it follows the other. Nor does the slow close forget the player prepared
+// meanwhile, which the next one replaces.
 TEST_F(Playback, ClosesThePreviousPlayerWhileAnotherClosesItself)
 {
     const std::string clip = PlainClip("white", 0.2);
@@ -455,6 +456,7 @@ TEST_F(Playback, ClosesThePreviousPlayerWhileAnotherClosesItself)
     Vorbeo_SetGenericConfig(&options);
 
     // The host holds the fading player's close up until the next player is prepared.
+    VorbeoHandle preparedMeanwhile = 0;
     std::atomic<bool> isClosing = false;
     std::latch prepared(1);
     const TScopeExit forget([&] { OnNotify({}); });
@@ -469,9 +471,15 @@ TEST_F(Playback, ClosesThePreviousPlayerWhileAnotherClosesItself)
     {
         const TScopeExit release([&] { prepared.count_down(); });
         ASSERT_TRUE(WaitFor([&] { return isClosing.load(); }));
-        ASSERT_EQ(Vorbeo_Prepare(Open(clip), 0), VorbeoOk);
+        ASSERT_EQ(Vorbeo_Prepare(preparedMeanwhile = Open(clip), 0), VorbeoOk);
     }
     EXPECT_TRUE(WaitFor([&] { return !exists(fading) && !exists(previous); }));
+
+    ASSERT_TRUE(Reaches(preparedMeanwhile, StateReady));
+    const VorbeoHandle next = Open(clip);
+    EXPECT_EQ(+StateOf(preparedMeanwhile).State, StateStopped);
+    ASSERT_EQ(Vorbeo_Prepare(next, 0), VorbeoOk);
+    EXPECT_FALSE(exists(preparedMeanwhile));
 }
 
 // A close that fails, here in the host's window, leaves every other player closable, and itself too.
