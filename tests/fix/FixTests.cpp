@@ -1,5 +1,6 @@
 #include "fix/updater/Updater.h"
 #include "platform/core/Files.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/core/Trailer.h"
 #include "support/common/Desktop.h"
 #include "support/common/Printers.h"
@@ -7,8 +8,14 @@
 #include "support/containers/OpenCourse.h"
 
 #include <QFile>
+#include <QFileInfo>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -82,16 +89,54 @@ TEST(Updater, ReportsEachReplacedPlayerByItsFolder)
                                  folder.Write("Brightfold/French/!Course.exe", StampedProgram(17))};
     folder.Write("Brightfold/Old/!Course.exe", StampedProgram(15));
     folder.Write("Brightfold/Odd/!Course.exe", "no version");
+    // A Player reached through a link is replaced where it lies, and the link stays.
+    const TTempFolder elsewhere;
+    const QString linked = elsewhere.Write("!Course.exe", StampedProgram(17));
+    QFile::link(elsewhere.Path(), folder.Path("Brightfold/Linked"));
+    QFile::link(linked, folder.Path("Brightfold/Old/!Linked.exe"));
     const TOpenCourse payload(TContainerWriter().Add("Player.exe", player));
     QStringList lines;
     const auto report = [&](const QString& line) { lines << line; };
 
     UpdateInstalledPlayers(payload, report);
-    EXPECT_EQ(lines, (QStringList{"English -> updated", "English -> updated", "French -> updated"}));
+    EXPECT_EQ(lines, (QStringList{"English -> updated", "English -> updated", "French -> updated", "Linked -> updated",
+                                  "Old -> updated"}));
     for (const QString& path : installed)
         EXPECT_EQ(ReadFileBytes(path), player);
+    EXPECT_EQ(ReadFileBytes(linked), player);
+    EXPECT_EQ(QFileInfo(folder.Path("Brightfold/Old/!Linked.exe")).symLinkTarget(), linked);
 
     lines.clear();
     UpdateInstalledPlayers(payload, report);
     EXPECT_EQ(lines, QStringList{"Nothing to fix!"});
+}
+
+// A copy that fails part-way, here at the file size limit, leaves that Player as it was and ends the run.
+TEST(Updater, LeavesAPlayerWholeWhenItsCopyFails)
+{
+    const TTempFolder folder;
+    qputenv("ProgramFiles", folder.Path().toUtf8());
+    const std::string old = StampedProgram(16);
+    const QString installed = folder.Write("Brightfold/English/!Course.exe", old);
+    const QString later = folder.Write("Brightfold/French/!Course.exe", old);
+    const TOpenCourse payload(TContainerWriter().Add("Player.exe", StampedProgram(18, std::string(200000, 'n'))));
+
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const TScopeExit restore([&] {
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, oldHandler);
+    });
+    rlimit small = limit;
+    small.rlim_cur = 100000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QStringList lines;
+    EXPECT_THROW(UpdateInstalledPlayers(payload, [&](const QString& line) { lines << line; }), std::exception);
+    setrlimit(RLIMIT_FSIZE, &limit);
+
+    EXPECT_EQ(lines, QStringList());
+    for (const QString& path : {installed, later})
+        EXPECT_TRUE(ReadFileBytes(path) == old) << path.toStdString();
+    EXPECT_THAT(folder.Names("Brightfold/English"), testing::ElementsAre("!Course.exe"));
 }
