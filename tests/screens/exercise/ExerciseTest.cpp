@@ -368,6 +368,28 @@ TEST_P(ExerciseScreen, ATimedTestCountsDownStoresAndLocks)
     EXPECT_FALSE(Offers(Command::ExamClock));
 }
 
+// The learner checks before the time is up: the clock stops and shows what was left, also when that ends the test.
+TEST_P(ExerciseScreen, ACheckedTestExerciseKeepsItsStoppedClockInView)
+{
+    Settings().TestExtroMode = false;
+    TManualClock clock;
+    Load(Gaps);
+    // What the two exercises take by default, which the plan would sum up for the test.
+    MakeUnitATest(240);
+    const auto shownTime = [&] { return form->GetNavBar().FindItemByID(Command::ExamClock)->Caption; };
+    for (const int exercise : {First, Second}) {
+        Open(exercise);
+        clock.Advance(10000);
+        ASSERT_TRUE(WaitFor([&] { return shownTime() == "3:50"; }));
+        stage.ClickNavItem(Command::Check);
+        EXPECT_FALSE(Offers(Command::Check));
+        EXPECT_TRUE(Offers(Command::ExamClock));
+        EXPECT_TRUE(Offers(Command::ExamClockPicture));
+        EXPECT_EQ(shownTime(), "3:50");
+    }
+    EXPECT_TRUE(stage.Plan().FindNodeByID(Unit)->Proxy.GetDone());
+}
+
 TEST_P(ExerciseScreen, OnlyOutsideATestIsIdleTimeTakenOffTheElapsedTime)
 {
     Open(Gaps);
