@@ -26,22 +26,24 @@ struct TKind
     ExerciseOption Option{};
 };
 
-const std::map<QString, TKind> Kinds = {{"drag and drop", {TExerciseType::DragDrop}},
-                                        {"gaps", {TExerciseType::FillGap}},
-                                        {"choices", {TExerciseType::FillGap, ExerciseOption::ToggleGaps}},
-                                        {"spoken gaps", {TExerciseType::FillGap, ExerciseOption::SpokenGaps}},
-                                        {"multiple choice", {TExerciseType::MultipleChoice}},
-                                        {"answers", {TExerciseType::Answer}},
-                                        {"word order", {TExerciseType::ScrambledSentence}},
-                                        {"table", {TExerciseType::ScrambledTable}},
-                                        {"pictures", {TExerciseType::PictureChoice}},
-                                        {"intro", {TExerciseType::Intro}},
-                                        {"spoken words", {TExerciseType::ItemRecognition}},
-                                        {"marking", {TExerciseType::MarkText}},
-                                        {"extro", {TExerciseType::Extro}},
-                                        {"sentence training", {TExerciseType::SentenceTraining}},
-                                        {"pronunciation", {TExerciseType::SpeechRecognition}},
-                                        {"voice commands", {TExerciseType::VoiceCommands}}};
+const std::map<QString, TKind> Kinds = {
+    {"drag and drop", {TExerciseType::DragDrop}},
+    {"gaps", {TExerciseType::FillGap}},
+    {"choices", {TExerciseType::FillGap, ExerciseOption::ToggleGaps}},
+    {"spoken gaps", {TExerciseType::FillGap, ExerciseOption::SpokenGaps}},
+    {"multiple choice", {TExerciseType::MultipleChoice}},
+    {"answers", {TExerciseType::Answer}},
+    {"word order", {TExerciseType::ScrambledSentence}},
+    {"table", {TExerciseType::ScrambledTable}},
+    {"pictures", {TExerciseType::PictureChoice}},
+    {"intro", {TExerciseType::Intro}},
+    {"spoken words", {TExerciseType::ItemRecognition}},
+    {"marking", {TExerciseType::MarkText}},
+    {"extro", {TExerciseType::Extro}},
+    {"sentence training", {TExerciseType::SentenceTraining}},
+    // Only how the words are said is scored: the unit's written average leaves it out.
+    {"pronunciation", {TExerciseType::SpeechRecognition, ExerciseOption::SpokenOnly}},
+    {"voice commands", {TExerciseType::VoiceCommands}}};
 
 const std::map<QString, TSkillCategory> Skills = {{"grammar", TSkillCategory::Grammar},
                                                   {"vocabulary", TSkillCategory::Vocabulary},

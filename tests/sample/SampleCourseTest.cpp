@@ -175,7 +175,7 @@ TEST_P(SampleCourse, EveryNodeHasItsPictureTextsAndComment)
 }
 
 // A test counts no exercise that is only said, and so draws such an exercise in a quick check struck through; one
-// whose saying alone is scored would count there as a written 0.
+// whose saying alone is scored would take the place of a written one, which the check judges.
 TEST_P(SampleCourse, KeepsWhatIsOnlySaidOutOfItsQuickChecks)
 {
     using enum TExerciseType;
@@ -188,43 +188,132 @@ TEST_P(SampleCourse, KeepsWhatIsOnlySaidOutOfItsQuickChecks)
     });
 }
 
-// A learner who gets every exercise of the quick check right passes it, and one who gets them all wrong is given a
-// review: neither holds an exercise that the check could only count as a written 0.
-TEST_P(SampleCourse, ItsQuickCheckIsPassedWithFullMarks)
+namespace {
+
+constexpr int Units = 1010, AtTheHotel = 1200, SayTheWords = 1211, QuickCheck = 1300, Review = 1310;
+
+// The sample's plan, answered as the screens store answers: a content score for what is written, a pronunciation score
+// for an exercise whose words are said, and nothing for one that is only said.
+class TSamplePlan
 {
-    constexpr int Units = 1010, QuickCheck = 1300, Review = 1310, SayTheWords = 1211;
-    TDictionaryInterface dictionary;
-    dictionary.Open(false);
-    dictionary.BuildIndex();
-    for (const int score : {100, 0}) {
-        SCOPED_TRACE(score);
-        TMemoryPlanHost host;
-        TSagiPlan plan(host);
-        host.Plan = &plan;
-        plan.BuildFromCourse(ProjectInterface().GetCourse());
-        const auto answer = [&](const TPlanNode& exercise, int percent) {
-            const TPlanNodeKey key = exercise.Key();
-            if (ExerciseInterface().GetExerciseType(key.ID) == TExerciseType::SpeechRecognition)
-                plan.StorePronunciationResult(key.ParentID, key.ID, percent, true);
-            else
-                plan.StoreContentResult(key.ParentID, key.ID, percent);
-        };
-        for (TPlanNode* unit : plan.FindNodeByID(Units)->Children()) {
+public:
+    TSamplePlan()
+    {
+        dictionary_.Open(false);
+        dictionary_.BuildIndex();
+        host_.Plan = &Plan;
+        Plan.BuildFromCourse(ProjectInterface().GetCourse());
+    }
+
+    // A plan stored by an earlier version is read as it was saved.
+    void Reload(const std::function<void(TUnitList&)>& asStored = {})
+    {
+        TUnitList document;
+        document.LoadFromBytes(SavedForm(Plan));
+        if (asStored)
+            document.ForEachUnit([&](TUnitList&, TUnitList& unit) {
+                asStored(unit);
+                return false;
+            });
+        ASSERT_EQ(Plan.LoadPlan(document), LoadResult::Loaded);
+    }
+
+    void Answer(const TPlanNode& exercise, int percent)
+    {
+        using enum TExerciseType;
+        const TPlanNodeKey key = exercise.Key();
+        const TExerciseType type = ExerciseInterface().GetExerciseType(key.ID);
+        if (type == SpeechRecognition)
+            Plan.StorePronunciationResult(key.ParentID, key.ID, percent, true);
+        else if (type != SentenceTraining && type != ItemRecognition && type != VoiceCommands)
+            Plan.StoreContentResult(key.ParentID, key.ID, percent);
+    }
+
+    void AnswerAll(TPlanNode& folder, int percent)
+    {
+        for (const TPlanNode* exercise : folder.Collect(IsOfKind(inExercise)))
+            Answer(*exercise, percent);
+    }
+
+    void AnswerUnitsBeforeTheQuickCheck()
+    {
+        for (TPlanNode* unit : Node(Units).Children()) {
             if (unit->ID() == QuickCheck)
                 break;
-            for (const TPlanNode* exercise : unit->Collect(IsOfKind(inExercise)))
-                answer(*exercise, 100);
+            AnswerAll(*unit, 100);
         }
-        TPlanNode& check = *plan.FindNodeByID(QuickCheck);
-        ASSERT_EQ(check.ChildCount(), 4);
-        for (const TPlanNode* exercise : check.Children())
-            answer(*exercise, score);
-        EXPECT_TRUE(check.Proxy.GetDone());
-        EXPECT_EQ(check.Proxy.GetContentAverage(), score);
-        TPlanNode& review = *plan.FindNodeByID(Review);
-        EXPECT_EQ(review.ChildCount() > 0, score == 0);
-        for (TPlanNode* node : {&check, &review})
-            EXPECT_FALSE(node->Find([](const TPlanNode& n) { return n.ID() == SayTheWords; })) << node->ID();
+    }
+
+    TPlanNode& Node(int id) { return *Plan.FindNodeByID(id); }
+
+private:
+    TDictionaryInterface dictionary_;
+    TMemoryPlanHost host_;
+
+public:
+    TSagiPlan Plan{host_};
+};
+
+bool Holds(TPlanNode& folder, int id)
+{
+    return folder.Find([id](const TPlanNode& node) { return node.ID() == id; });
+}
+
+} // namespace
+
+// A learner who gets every exercise of the quick check right passes it, and one who gets them all wrong is given a
+// review. A check that "Say the words" is left out of keeps it out of the review too; in a plan stored before it was,
+// the check may hold it, counting only its written exercises.
+TEST_P(SampleCourse, ItsQuickCheckIsPassedWithFullMarks)
+{
+    for (const bool builtBefore : {false, true})
+        for (const int score : {100, 0}) {
+            SCOPED_TRACE(testing::Message() << score << (builtBefore ? ", built before" : ""));
+            TSamplePlan sample;
+            if (builtBefore) {
+                ASSERT_NO_FATAL_FAILURE(sample.Reload([](TUnitList& unit) {
+                    if (unit.GetID() == SayTheWords)
+                        unit.Properties.Remove("QuickCheckReviewExclude");
+                }));
+            }
+            sample.AnswerUnitsBeforeTheQuickCheck();
+            TPlanNode& check = sample.Node(QuickCheck);
+            ASSERT_EQ(check.ChildCount(), 4);
+            EXPECT_EQ(Holds(check, SayTheWords), builtBefore);
+            sample.AnswerAll(check, score);
+            EXPECT_TRUE(check.Proxy.GetDone());
+            EXPECT_EQ(check.Proxy.GetContentAverage(), score);
+            TPlanNode& review = sample.Node(Review);
+            EXPECT_EQ(review.ChildCount() > 0, score == 0);
+            if (!builtBefore) {
+                EXPECT_FALSE(Holds(review, SayTheWords));
+            }
+        }
+}
+
+// "Say the words" scores only how the words are said: with every written exercise of its unit right, the unit shows
+// 100, and its saying counts in the unit's pronunciation with that of "Say it like Anna", which is not said yet. A
+// plan stored before counted it as written, and shows the same once read again.
+TEST_P(SampleCourse, AUnitWrittenRightShowsFullMarksWhateverIsSaid)
+{
+    TSamplePlan sample;
+    sample.AnswerAll(sample.Node(AtTheHotel), 100);
+    sample.Answer(sample.Node(SayTheWords), 94);
+    for (const bool reloaded : {false, true}) {
+        SCOPED_TRACE(reloaded ? "stored before" : "as answered");
+        if (reloaded) {
+            ASSERT_NO_FATAL_FAILURE(sample.Reload([](TUnitList& unit) {
+                if (unit.GetID() == SayTheWords)
+                    unit.Properties.WriteValue("ContentResultCount", "1");
+            }));
+        }
+        const TNodeProxy3& unit = sample.Node(AtTheHotel).Proxy;
+        EXPECT_EQ(unit.GetContentAverage(), 100);
+        EXPECT_EQ(unit.GetPronunciationAverage(), 47);
+        const TNodeProxy3& said = sample.Node(SayTheWords).Proxy;
+        EXPECT_EQ(said.ContentResultCount, 0);
+        EXPECT_EQ(said.PronunciationResultCount, 1);
+        EXPECT_EQ(said.PronunciationResultSum, 94);
     }
 }
 
