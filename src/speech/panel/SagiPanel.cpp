@@ -28,7 +28,6 @@ constexpr int AnimationFrameMs = 20;
 constexpr int MarkupStepMs = 80;
 constexpr int MarkupSteps = 10;
 constexpr int PromptDelayMs = 1000;
-constexpr int GuideLineSpacing = 2;
 constexpr int PoorBelow = 50;
 constexpr int GoodFrom = 80;
 // Without the rating pictures the rating still takes their place.
@@ -118,6 +117,7 @@ int TWordItemList::PickWord() const
 TSagiPanel::TSagiPanel(QWidget* parent) : TCustomControl(parent)
 {
     SetColor(GetSchemeColor(SchemeColor::RecognitionPanel));
+    LetThroughWhileEmpty();
     setMouseTracking(true);
     try {
         speakerIcon_ = ImageModule().GetBitmap(SpeakerIconName, true);
@@ -211,6 +211,7 @@ void TSagiPanel::SetText(const QString& text)
     Settled = false;
     StopAttemptTimers();
     words_.Build(text_, canvas, BarScale());
+    LetThroughWhileEmpty();
     Layout();
     Invalidate();
 }
@@ -218,6 +219,7 @@ void TSagiPanel::SetText(const QString& text)
 void TSagiPanel::Clear()
 {
     words_.Clear();
+    LetThroughWhileEmpty();
     text_.clear();
     selected_ = -1;
     markerChar_ = {};
@@ -289,12 +291,6 @@ void TSagiPanel::Layout()
         const int lastRight = words_.Count() ? words_[words_.Count() - 1].Bounds.Right : 0;
         rightMargin_ = std::max(width() - TextLeft() - std::max(lastRight + TextEndGap, minTextWidth_), 0);
     }
-    guideLines_ = TBitmap::ForScreen(std::max(width(), 1), std::max(height(), 1));
-    guideLines_.Fill(Color());
-    TCanvas canvas(guideLines_);
-    const TColor line = GetSchemeColor(SchemeColor::GuideLine);
-    for (int y = 0; y < height(); y += GuideLineSpacing)
-        canvas.FillRect({0, y, width(), y + 1}, line);
 }
 
 void TSagiPanel::resizeEvent(QResizeEvent* event)

@@ -168,6 +168,7 @@ public:
 
 protected:
     void Paint() override;
+    void paintEvent(QPaintEvent* event) override;
     void HandleMessage(TMessage& message) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -189,6 +190,7 @@ private:
     int ShownScore() const;
     QString WordToSay() const;
     void Layout();
+    void LetThroughWhileEmpty();
     void SetUpFont(TCanvas& canvas) const;
     void ResetScores();
 
@@ -226,7 +228,6 @@ private:
     std::vector<TScoreMark> history_;
     PanelRequest pendingRequest_ = PanelRequest::None;
     TBitmap speakerIcon_;
-    TBitmap guideLines_;
     std::string markupSound_;
 
     // Tenths of the newest bars' height while they grow; 10 once they are whole.

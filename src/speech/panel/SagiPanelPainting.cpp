@@ -18,6 +18,7 @@ constexpr int BarCapHeight = 2;
 constexpr int BarLightening = 60;
 constexpr int DimLightening = 120;
 constexpr int MarkupLightnessStep = 14;
+constexpr int GuideLineSpacing = 2;
 
 RatingImage RatingOf(ScoreClass score)
 {
@@ -49,6 +50,29 @@ void TSagiPanel::Paint()
     }
 }
 
+// Without words the panel has nothing to show, not even its ground, which would stand there as an empty pane: what
+// lies under it shows through and takes the clicks, as where there is no panel.
+void TSagiPanel::LetThroughWhileEmpty()
+{
+    const bool empty = words_.Count() == 0;
+    setAttribute(Qt::WA_TransparentForMouseEvents, empty);
+    setAttribute(Qt::WA_OpaquePaintEvent, !empty && Color() != clNone);
+}
+
+void TSagiPanel::paintEvent(QPaintEvent* event)
+{
+    if (words_.Count() > 0) {
+        TCustomControl::paintEvent(event);
+        return;
+    }
+    // A colour given while the panel is empty makes it opaque again, and only a panel that is not lets what lies under
+    // it be painted.
+    if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+        LetThroughWhileEmpty();
+        Invalidate();
+    }
+}
+
 void TSagiPanel::DrawGround(TCanvas& canvas)
 {
     if (OnPaintBackground) {
@@ -69,9 +93,10 @@ void TSagiPanel::DrawGuideLines(TCanvas& canvas)
         return;
     const int top = std::max(textMargins_.Top, BarTopAt(InitialBarTop(BarScale()), 0));
     const TRect area{TextLeft(), top, width() - textMargins_.Right - rightMargin_, StackBase()};
-    if (area.IsEmpty() || guideLines_.IsEmpty())
-        return;
-    canvas.CopyRect(area, guideLines_, area);
+    // Only the lines: between them the ground shows, which on the face-lift screens is the screen's own.
+    const TColor line = GetSchemeColor(SchemeColor::GuideLine);
+    for (int y = area.Top + area.Top % GuideLineSpacing; y < area.Bottom; y += GuideLineSpacing)
+        canvas.FillRect({area.Left, y, area.Right, y + 1}, line);
 }
 
 void TSagiPanel::DrawRating(TCanvas& canvas)

@@ -352,6 +352,73 @@ TEST(SagiPanel, DrawsTheRoomForBarsOnlyWhereARecognizerScores)
     }
 }
 
+// Where the screen gives the panel its own ground, the room for the bars is ruled on that ground: between the lines it
+// shows, not a pane of the panel's colour. In both layouts, before the first saying and beside a bar.
+TEST(SagiPanel, RulesTheRoomForBarsOnTheGroundItIsGiven)
+{
+    for (const Layout layout : {Layout::Classic, Layout::FaceLift}) {
+        TPanelFixture fixture(layout, "key");
+        TSagiPanel& panel = fixture.Panel;
+        fixture.UseScreensPanel();
+        const TColor ground = 0x3060A0;
+        panel.OnPaintBackground = [&](TBitmap& bitmap) { bitmap.Fill(ground); };
+        TRecognizer recognizer;
+        recognizer.SetPanel(&panel);
+        const std::string where = std::to_string(int(layout));
+        const auto rows = [&](TColor colour) {
+            panel.Invalidate();
+            panel.Update();
+            int count = 0;
+            for (int y = 0; y < panel.TextTop(0); ++y)
+                count += panel.Canvas().Pixel(panel.WordRect(0).Right + 20, y) == colour ? 1 : 0;
+            return count;
+        };
+
+        const int lines = rows(GetSchemeColor(SchemeColor::GuideLine));
+        EXPECT_GT(lines, 10) << where;
+        EXPECT_GE(rows(ground), lines) << where << ": the ground between the lines";
+        EXPECT_EQ(rows(panel.Color()), 0) << where;
+        fixture.Attempt({{0, 90}});
+        EXPECT_GE(rows(ground), lines) << where << ": beside the bar";
+        recognizer.SetPanel(nullptr);
+    }
+}
+
+// A panel without words, as the word card's before its word is checked, has nothing to show: what lies under it shows,
+// not an empty pane of its colour. Once it has a word it stands on its ground; cleared, it lets the ground through
+// again, also when a colour was given to it meanwhile.
+TEST(SagiPanel, WithoutWordsLetsWhatLiesUnderItShow)
+{
+    for (const Layout layout : {Layout::Classic, Layout::FaceLift}) {
+        TPanelFixture fixture(layout, {});
+        TSagiPanel& panel = fixture.Panel;
+        fixture.UseScreensPanel();
+        QWidget& under = *panel.parentWidget();
+        under.setAutoFillBackground(true);
+        QPalette palette = under.palette();
+        const QRgb ground = qRgb(0x20, 0x80, 0x40);
+        palette.setColor(QPalette::Window, QColor(ground));
+        under.setPalette(palette);
+        const TRect place = panel.BoundsRect();
+        const auto shown = [&] {
+            QCoreApplication::processEvents();
+            return under.grab(ToQRect(place)).toImage().pixel(place.Width() - 10, place.Height() / 2);
+        };
+        const std::string where = std::to_string(int(layout));
+
+        EXPECT_EQ(shown(), ground) << where << ": before any word";
+        EXPECT_TRUE(panel.testAttribute(Qt::WA_TransparentForMouseEvents)) << where;
+        panel.SetText("bed");
+        EXPECT_NE(shown(), ground) << where << ": with a word";
+        EXPECT_FALSE(panel.testAttribute(Qt::WA_TransparentForMouseEvents)) << where;
+        panel.Clear();
+        EXPECT_EQ(shown(), ground) << where << ": cleared";
+        panel.SetColor(0xFFFFFF);
+        shown();
+        EXPECT_EQ(shown(), ground) << where << ": given a colour while empty";
+    }
+}
+
 // What the bars show is what the checks for room count: a low bar and a higher one differ, a stack that leaves room
 // ends below the top, and the stack that fills the panel's height and finishes repeat mode reaches the top.
 TEST(SagiPanel, TheBarsShowTheHeightThatTheChecksCount)
