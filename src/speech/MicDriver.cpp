@@ -134,9 +134,11 @@ bool TMicAudioDriver::CanOpen() const
 
 bool TMicAudioDriver::Start()
 {
-    const std::lock_guard lock(lock_);
+    std::unique_lock lock(lock_);
     if (!IsMainThread()) {
-        if (!open_ || waveIn_.IsLost())
+        if (waveIn_.IsLost())
+            off_ = true;
+        if (!open_ || off_)
             return false;
         // A stopped pass on its way out leaves the buffer to the pass that reads it now.
         if (!IsReader())
@@ -158,10 +160,14 @@ bool TMicAudioDriver::Start()
         result = waveIn_.Start();
     if (result != WaveResult::Ok) {
         waveIn_.Close();
+        off_ = true;
+        // The learner is told in a message box, whose events may well use the driver.
+        lock.unlock();
         if (OnDeviceError)
             OnDeviceError(QString::fromUtf8(WaveErrorText(result)));
         return false;
     }
+    off_ = false;
     open_ = true;
     bytesRead_ = 0;
     resetPending_ = false;
@@ -176,6 +182,8 @@ void TMicAudioDriver::Stop()
         if (!open_)
             return;
         if (IsMainThread()) {
+            if (waveIn_.IsLost())
+                off_ = true;
             ++StopCount;
             Stopped = true;
             // The stopped pass's thread may not have left yet; the next pass's is named the reader when it starts.
@@ -206,9 +214,12 @@ int TMicAudioDriver::GetSamples(void* buffer, int count)
         return 0;
     const int bytesPerSample = format_.BitsPerSample / 8;
     const std::span block(static_cast<uint8_t*>(buffer), size_t(count) * bytesPerSample);
-    while (!waveIn_.Read(block, ReadWait))
-        if (Stopped || resetPending_ || waveIn_.IsLost() || !IsReader())
+    while (!waveIn_.Read(block, ReadWait)) {
+        if (waveIn_.IsLost())
+            off_ = true;
+        if (Stopped || resetPending_ || off_ || !IsReader())
             return 0;
+    }
     // A pass that was stopped while it waited leaves the sound to the next one.
     if (!IsReader())
         return 0;
@@ -233,6 +244,12 @@ int TMicAudioDriver::NumSamples() const
     const uint64_t position = waveIn_.Position();
     const int64_t available = position > bytesRead_ ? int64_t(position - bytesRead_) : 0;
     return -int(available / (format_.BitsPerSample / 8) + 1);
+}
+
+bool TMicAudioDriver::IsOff() const
+{
+    const std::lock_guard lock(lock_);
+    return off_ || waveIn_.IsLost();
 }
 
 int TMicAudioDriver::IsCapturing() const

@@ -43,6 +43,8 @@ public:
     static constexpr int Capturing = -1;
     static constexpr int NotCapturing = 0;
     int IsCapturing() const;
+    // The device could not be opened, or went away while open: nothing is heard until a start opens it again.
+    bool IsOff() const;
 
     void SetRecordWave(bool on) { recordWave_ = on; }
     void ResetRecording();
@@ -68,7 +70,7 @@ public:
 
     // On the reader's thread, after each block.
     std::function<void(float level)> OnLevel;
-    // On the main thread: a device error of Start.
+    // On the main thread: a device error of Start, once the driver is free for the handler to use.
     std::function<void(const QString& text)> OnDeviceError;
 
 private:
@@ -83,6 +85,7 @@ private:
     bool open_ = false;
     bool standBy_ = false;
     std::atomic<bool> resetPending_ = false;
+    std::atomic<bool> off_ = false;
     uint64_t bytesRead_ = 0;
     std::atomic<bool> recordWave_ = false;
     std::string recording_;

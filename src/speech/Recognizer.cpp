@@ -25,6 +25,10 @@ constexpr int BitsPerSample = 16;
 constexpr float BufferSeconds = 8.0f;
 // After the last player has given the sound card back.
 constexpr int RestartDelayMs = 50;
+// Follows what went wrong, when it was the microphone.
+constexpr char MicrophoneOffNote[] =
+    "The microphone is off: the Player does not hear you now. Everything else goes on as before: you can type and "
+    "click your answers, and your results are kept. Once the microphone is back, the next screen listens again.";
 
 } // namespace
 
@@ -170,10 +174,19 @@ void TRecognizer::ReportError(const QString& message)
     if (message == lastError_)
         return;
     lastError_ = message;
+    QString text = message;
+    if (driver_ && driver_->IsOff()) {
+        // Once told that the microphone is off, the learner needs no box for each start that fails for want of it.
+        if (std::exchange(microphoneOffTold_, true)) {
+            TracePoint("Microphone still off: " + message.toStdString());
+            return;
+        }
+        text += "\n\n" + QString(MicrophoneOffNote);
+    }
     if (OnError)
-        OnError(message);
+        OnError(text);
     else
-        ShowRecognizerMessage(message);
+        ShowRecognizerMessage(text);
 }
 
 // Content
@@ -391,6 +404,11 @@ void TRecognizer::Start(bool force)
     TracePoint("TRecognizer.Start #1");
     engine_->RecognizerStartRecognizing(*driver_, true);
     TracePoint("TRecognizer.Start #2");
+    // Heard again, the microphone's next loss is news again.
+    if (microphoneOffTold_ && !driver_->IsOff()) {
+        microphoneOffTold_ = false;
+        lastError_.clear();
+    }
     restartPending_ = false;
     driver_->SetStandBy(false);
     startRequested_ = true;

@@ -278,6 +278,8 @@ private:
     std::unique_ptr<TWAVStream> calibrationPlayback_;
     std::function<void()> calibrationMeasured_;
     QString lastError_;
+    // The learner was told that the microphone is off, and it has not been heard since.
+    bool microphoneOffTold_ = false;
 };
 
 // Throws EInvalidOperation while no recognizer exists.

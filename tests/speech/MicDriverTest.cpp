@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <future>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -169,8 +170,38 @@ TEST(MicAudioDriver, WithoutAMicrophoneRefusesOrFailsToStart)
     EXPECT_THROW(TMicAudioDriver(22050, 16, 8.0f, true), ERecognizer);
     TMicAudioDriver quiet(22050, 16, 8.0f, false);
     QString error;
-    quiet.OnDeviceError = [&](const QString& text) { error = text; };
+    bool freeWhileTold = false;
+    std::future<void> used;
+    quiet.OnDeviceError = [&](const QString& text) {
+        error = text;
+        // The learner is told in a message box, whose events may use the driver.
+        auto use = std::make_shared<std::promise<void>>();
+        used = use->get_future();
+        std::thread([&quiet, use] {
+            quiet.IsCapturing();
+            use->set_value();
+        }).detach();
+        freeWhileTold = used.wait_for(2s) == std::future_status::ready;
+    };
     EXPECT_FALSE(quiet.CanOpen());
     EXPECT_FALSE(quiet.Start());
     EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(freeWhileTold);
+    EXPECT_TRUE(quiet.IsOff());
+    used.wait();
+}
+
+// Gone while open, the microphone stays off once the recognizer stops it, and a start cannot turn it on again.
+TEST(MicAudioDriver, IsOffOnceItsDeviceGoesAway)
+{
+    TSoundServer server;
+    TMicAudioDriver driver(22050, 16, 8.0f, true);
+    ASSERT_TRUE(driver.Start());
+    EXPECT_FALSE(driver.IsOff());
+    server.Kill();
+    EXPECT_TRUE(WaitFor([&] { return driver.IsOff(); }));
+    driver.Stop();
+    EXPECT_TRUE(driver.IsOff());
+    EXPECT_FALSE(driver.Start());
+    EXPECT_TRUE(driver.IsOff());
 }

@@ -576,6 +576,13 @@ TEST_F(RecognizerTest, ALostMicrophoneIsReportedOnceAndEndsThePass)
     server.Kill();
     ASSERT_TRUE(WaitFor([&] { return !errors.isEmpty() && !recognizer.IsRecognizing(); }, 10'000));
     EXPECT_FALSE(WaitFor([&] { return errors.size() > 1; }, 1000));
+    const std::string told = errors.first().toStdString();
+    EXPECT_NE(told.find("AudioDriverStart: Unable to start audio driver"), std::string::npos) << told;
+    EXPECT_NE(told.find("The microphone is off"), std::string::npos) << told;
+    // The next screen starts listening again, which cannot be: the learner knows that already.
+    recognizer.Start(true);
+    EXPECT_FALSE(recognizer.IsRecognizing());
+    EXPECT_EQ(errors.size(), 1) << errors.join('|').toStdString();
     errors.clear();
 }
 
