@@ -181,15 +181,51 @@ TEST(CompiledHelp, ServesTopicsOfTheHelpFile)
     disk.Write("help/Booklet/page.htm", "<html><body>Booklet</body></html>");
     RunTool({"chmcmd", "help.hhp"}, disk.Path("help"));
 
-    const QUrl first = CompiledHelpAddress(disk.Path("help/Help.chm"), {});
+    const std::optional<QUrl> first = CompiledHelpAddress(disk.Path("help/Help.chm"), {});
     EXPECT_EQ(first, QUrl("chm:/intro.htm"));
     EXPECT_EQ(CompiledHelpTitle(), QString::fromUtf8("Caf\u00e9 help"));
-    const auto booklet = ServeHelpItem(CompiledHelpAddress(disk.Path("help/Help.chm"), "Booklet\\page.htm"));
+    const auto booklet = ServeHelpItem(*CompiledHelpAddress(disk.Path("help/Help.chm"), "Booklet\\page.htm"));
     ASSERT_TRUE(booklet);
     EXPECT_EQ(booklet->Bytes, "<html><body>Booklet</body></html>");
     EXPECT_TRUE(ServeHelpItem(QUrl("chm:/INTRO.HTM")));
     EXPECT_FALSE(ServeHelpItem(QUrl("chm:/missing.htm")));
     EXPECT_THROW(CompiledHelpAddress(disk.Path("help/intro.htm"), {}), EStreamError);
+}
+
+// A topic that the file lacks has no address, so that the help window never shows the browser's error for it. Nor has
+// one whose address the browser would shorten to that of another topic.
+TEST(CompiledHelp, GivesNoAddressForATopicThatTheFileLacks)
+{
+    const TTempFolder disk;
+    disk.Write("help/help.hhp", "[OPTIONS]\r\nCompiled file=Help.chm\r\nDefault topic=intro.htm\r\n\r\n[FILES]\r\n"
+                                "intro.htm\r\nBooklet/page.htm\r\n");
+    disk.Write("help/intro.htm", "<html><body>Intro</body></html>");
+    disk.Write("help/Booklet/page.htm", "<html><body>Booklet</body></html>");
+    RunTool({"chmcmd", "help.hhp"}, disk.Path("help"));
+
+    const struct
+    {
+        const char* Topic;
+        const char* Address;
+    } cases[] = {
+        {"INTRO.HTM", "chm:/INTRO.HTM"},
+        {"intro.htm#second", "chm:/intro.htm#second"},
+        {"Booklet/page.htm", "chm:/Booklet/page.htm"},
+        {"Calibrate.htm", nullptr},
+        {"../intro.htm", nullptr},
+        {"Booklet/../intro.htm", nullptr},
+        {"./intro.htm", nullptr},
+        {"/intro.htm", nullptr},
+        {"Booklet//page.htm", nullptr},
+        {"Booklet", nullptr},
+    };
+    for (const auto& [topic, address] : cases) {
+        const std::optional<QUrl> shown = CompiledHelpAddress(disk.Path("help/Help.chm"), topic);
+        if (address)
+            EXPECT_EQ(shown, QUrl(address)) << topic;
+        else
+            EXPECT_FALSE(shown) << topic << " " << shown->toString().toStdString();
+    }
 }
 
 TEST(PortalLoginDialog, WantsBothNamesAndShowsOnlyAStoredPassword)

@@ -50,11 +50,22 @@ TCompiledHelpFile::~TCompiledHelpFile()
     chm_close(file_);
 }
 
-std::optional<std::string> TCompiledHelpFile::Read(const QString& topic) const
+bool TCompiledHelpFile::Resolve(const QString& topic, chmUnitInfo& unit) const
 {
     const QByteArray name = "/" + QString(topic).replace(u'\\', u'/').toUtf8();
+    return chm_resolve_object(file_, name.constData(), &unit) == CHM_RESOLVE_SUCCESS;
+}
+
+bool TCompiledHelpFile::Has(const QString& topic) const
+{
     chmUnitInfo unit{};
-    if (chm_resolve_object(file_, name.constData(), &unit) != CHM_RESOLVE_SUCCESS || unit.length > LargestTopic)
+    return Resolve(topic, unit);
+}
+
+std::optional<std::string> TCompiledHelpFile::Read(const QString& topic) const
+{
+    chmUnitInfo unit{};
+    if (!Resolve(topic, unit) || unit.length > LargestTopic)
         return std::nullopt;
     std::string bytes(unit.length, '\0');
     const auto read =
@@ -114,12 +125,16 @@ void RegisterHelpProtocol()
     RegisterWebScheme(Scheme, ServeHelpItem);
 }
 
-QUrl CompiledHelpAddress(const QString& path, const QString& topic)
+std::optional<QUrl> CompiledHelpAddress(const QString& path, const QString& topic)
 {
     std::unique_ptr<TCompiledHelpFile>& file = OpenFile();
     if (!file || file->Path() != path)
         file = std::make_unique<TCompiledHelpFile>(path);
-    return WebSchemeAddress(Scheme, topic.isEmpty() ? file->DefaultTopic() : topic);
+    QUrl address = WebSchemeAddress(Scheme, topic.isEmpty() ? file->DefaultTopic() : topic);
+    // The browser drops "." and ".." and doubled slashes from a path: "../start.htm" would show "start.htm".
+    if (address.adjusted(QUrl::NormalizePathSegments) != address || !file->Has(address.path(QUrl::FullyDecoded).mid(1)))
+        return std::nullopt;
+    return address;
 }
 
 QString CompiledHelpTitle()

@@ -9,6 +9,7 @@
 #include <string>
 
 struct chmFile;
+struct chmUnitInfo;
 
 class TCompiledHelpFile
 {
@@ -20,12 +21,14 @@ public:
     const QString& Path() const { return path_; }
     // Nothing for a topic that the file lacks. Case does not matter.
     std::optional<std::string> Read(const QString& topic) const;
+    bool Has(const QString& topic) const;
     // The topic that the file opens with, without its leading slash.
     QString DefaultTopic() const;
     // As the file's author named it; empty when they did not.
     QString Title() const;
 
 private:
+    bool Resolve(const QString& topic, chmUnitInfo& unit) const;
     std::optional<std::string> SystemRecord(std::uint16_t code) const;
 
     QString path_;
@@ -35,7 +38,8 @@ private:
 // Serves the file that ShowCompiledHelp opened last. Register before the first page.
 void RegisterHelpProtocol();
 std::optional<TWebResource> ServeHelpItem(const QUrl& url);
-// The address of a topic in the help file, opening it when it is not the one open. Throws EStreamError.
-QUrl CompiledHelpAddress(const QString& path, const QString& topic);
+// The address of a topic in the help file, opening it when it is not the one open; nothing for a topic that the file
+// lacks, or whose address the browser would ask for under another name. Throws EStreamError.
+std::optional<QUrl> CompiledHelpAddress(const QString& path, const QString& topic);
 // The title of the file that CompiledHelpAddress opened last; empty before.
 QString CompiledHelpTitle();

@@ -57,9 +57,18 @@ void SizeHelpWindow(TBrowserWindow& window, bool booklet)
 
 namespace {
 
+void ShowMissingFile(const QString& fileName, const QString& topic)
+{
+    ShowError(Format("File %s does not exist!\rTopic: %s", fileName, topic), "Help");
+}
+
+// A page of a help file that is not there would show the browser's own error, which tells a learner nothing.
 void ShowHelpPage(const QString& fileName, const QString& topic)
 {
-    QUrl page = QUrl::fromLocalFile(ResolvePath(QDir(CourseFolder()).filePath(ToNativePath(fileName))));
+    const QString path = ResolvePath(QDir(CourseFolder()).filePath(ToNativePath(fileName)));
+    if (!FileExists(path))
+        return ShowMissingFile(fileName, topic);
+    QUrl page = QUrl::fromLocalFile(path);
     if (!topic.isEmpty())
         page.setFragment(topic);
     ShowURL(page.toString());
@@ -73,21 +82,24 @@ void ShowHtmlHelpTopic(const QString& fileName, const QString& topic)
     // A running guided tour would cover the help.
     TourLauncher().CloseProgram();
     TourLauncher().WaitForProgram();
-    if (!FileExists(fileName)) {
-        ShowError(Format("File %s does not exist!\rTopic: %s", fileName, topic), "Help");
-        return;
-    }
+    if (!FileExists(fileName))
+        return ShowMissingFile(fileName, topic);
     QString shown = topic;
     if (!shown.isEmpty() && !shown.contains(u'.'))
         shown += ".htm";
     const bool wasOpen = HelpWindow() && HelpWindow()->isVisible();
     const bool booklet = IsBooklet(shown);
     const bool keepSize = wasOpen && booklet && IsBooklet(lastTopic);
-    QUrl address;
+    std::optional<QUrl> address;
     try {
         address = CompiledHelpAddress(ResolvePath(fileName), shown);
     } catch (const EStreamError& error) {
         ShowError(MessageOf(error), "Help");
+        return;
+    }
+    // Instead of the browser's error page, which names the address and tells a learner nothing.
+    if (!address) {
+        ShowError(Format("The help has no page on this topic.\rTopic: %s", topic), "Help");
         return;
     }
     TBrowserWindow& window = GetHelpWindow();
@@ -96,7 +108,7 @@ void ShowHtmlHelpTopic(const QString& fileName, const QString& topic)
     window.setWindowTitle(title.isEmpty() ? FrameState().AppTitle : title);
     if (!keepSize)
         SizeHelpWindow(window, booklet);
-    window.ShowAddress(address);
+    window.ShowAddress(*address);
     lastTopic = shown;
 }
 

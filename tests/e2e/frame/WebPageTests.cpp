@@ -211,6 +211,20 @@ TEST_F(WebPages, F1ShowsAPageOfTheHelpOrATopicOfItsCompiledFile)
     }
 }
 
+// The "?" of the microphone's settings opens the sample's help on them, in the language that the learner chose.
+TEST_F(WebPages, TheMicrophonesSettingsOpenTheirTopicOfTheHelp)
+{
+    LaunchSample("COURSE.BAG");
+    const std::size_t said = Run->Said();
+    ClickOn(Format("item %d", int(Command::Options)));
+    Desktop.ClickOnScreen(Run->WaitForMenuItem("Audio-Einstellungen", said).Center());
+    Desktop.Click(Desktop.WaitForWindow("^SagiSpeech$"), {16, 12});
+    EXPECT_TRUE(WaitForPage("Browser", "chm:/Calibrate.htm", "0 of 0")) << Run->Errors();
+    Desktop.WaitForWindow("^A Weekend in London - Hilfe$");
+    End();
+    EXPECT_THAT(Run->Errors(), testing::Not(HasSubstr("Message box: Help")));
+}
+
 TEST_F(WebPages, WithoutTheBrowserModuleHelpAndPagesAreLeftOutAndTheLearnerIsToldOnce)
 {
     // A library of the module that the system cannot load.

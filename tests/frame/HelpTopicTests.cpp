@@ -1,0 +1,84 @@
+// The course's help as the screens open it: a topic of a compiled help file, or a page of an HTML one.
+
+#include "base/program/RunOptions.h"
+#include "frame/help/BrowserWindow.h"
+#include "frame/help/CompiledHelp.h"
+#include "frame/help/HelpTopics.h"
+#include "platform/browser/WebView.h"
+#include "platform/core/MessageBox.h"
+#include "support/common/Folders.h"
+#include "support/common/Process.h"
+#include "support/common/WaitFor.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+class HelpTopics : public testing::Test
+{
+protected:
+    HelpTopics()
+    {
+        PrepareBrowser();
+        RegisterHelpProtocol();
+        // A published course: an HTML help page is loaded, not offered as a link.
+        RunOptions().Tagged = true;
+        Disk.Write("help/help.hhp", "[OPTIONS]\r\nCompiled file=Help.chm\r\nDefault topic=start.htm\r\n\r\n[FILES]\r\n"
+                                    "start.htm\r\n");
+        Disk.Write("help/start.htm", "<html><body>Start</body></html>");
+        Disk.Write("help/Help.htm", "<html><body><h2 id='start'>Start</h2></body></html>");
+        RunTool({"chmcmd", "help.hhp"}, Disk.Path("help"));
+        SetMessageBoxHandler([this](const TMessageBox& box) {
+            Boxes.push_back((box.Title + ": " + box.Text).toStdString());
+            return MessageButton::Ok;
+        });
+    }
+
+    ~HelpTopics() override
+    {
+        SetMessageBoxHandler(nullptr);
+        CloseBrowserWindows();
+        RunOptions().Tagged = false;
+    }
+
+    TTempFolder Disk;
+    std::vector<std::string> Boxes;
+};
+
+// What the learner cannot be shown is said in a box, never as the browser's error page in the help window.
+TEST_F(HelpTopics, ShowATopicOrSayWhatIsMissing)
+{
+    const struct
+    {
+        const char* File;
+        const char* Topic;
+        const char* Shown; // in the help window, or in the browser window for an HTML file
+        const char* Box;
+    } cases[] = {
+        {"help/Help.chm", "start", "chm:/start.htm", nullptr},
+        {"help/Help.chm", "", "chm:/start.htm", nullptr},
+        {"help/Help.chm", "Calibrate", nullptr, "Help: The help has no page on this topic.\rTopic: Calibrate"},
+        {"help/Help.chm", "../start.htm", nullptr, "Help: The help has no page on this topic.\rTopic: ../start.htm"},
+        {"help/Lost.chm", "start", nullptr, "Help: File %s does not exist!\rTopic: start"},
+        {"help/Help.htm", "start", "file://%s#start", nullptr},
+        {"help/Lost.htm", "start", nullptr, "Help: File %s does not exist!\rTopic: start"},
+    };
+    for (const auto& [file, topic, shown, box] : cases) {
+        const QString path = Disk.Path(file);
+        const auto withPath = [&](const char* text) { return QString(text).replace("%s", path).toStdString(); };
+        Boxes.clear();
+        CloseBrowserWindows();
+        OpenHelpFile(path, topic);
+
+        TBrowserWindow* window = path.endsWith(".chm") ? HelpWindow() : &GetBrowserForm();
+        const bool visible = window && window->isVisible();
+        EXPECT_EQ(visible, shown != nullptr) << file << " " << topic;
+        if (shown && visible) {
+            EXPECT_TRUE(WaitFor([&] { return window->View()->Url().toString().toStdString() == withPath(shown); }))
+                << file << " " << topic << ": " << window->View()->Url().toString().toStdString();
+        }
+        EXPECT_EQ(Boxes, box ? std::vector{withPath(box)} : std::vector<std::string>{}) << file << " " << topic;
+    }
+}
+
+} // namespace
