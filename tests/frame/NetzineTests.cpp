@@ -8,6 +8,7 @@
 
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 #include <gmock/gmock.h>
@@ -140,6 +141,32 @@ TEST_F(Netzine, FocusesThePagesOnlyLinkWhereAsked)
     window_.ShowDocument("Choice", "CHOICE.HTM");
     ASSERT_TRUE(WaitFor([&] { return loads_ == 2; }));
     EXPECT_EQ(FocusedElement(), "BODY");
+}
+
+// Tab past the link, or a click beside it, leaves it the page's only choice: Return still chooses it.
+TEST_F(Netzine, KeepsThePagesOnlyLinkFocusedWhereAsked)
+{
+    const struct
+    {
+        const char* What;
+        std::function<void(QWidget& page)> Disturb;
+    } cases[] = {
+        {"Tab", [](QWidget& page) { QTest::keyClick(&page, Qt::Key_Tab); }},
+        {"click", [](QWidget& page) { QTest::mouseClick(&page, Qt::LeftButton, {}, QPoint(10, page.height() - 10)); }},
+    };
+    window_.FocusesSoleChoice = true;
+    for (const auto& [what, disturb] : cases) {
+        window_.SetDocument({});
+        window_.ShowDocument("Bye", "BYE.HTM");
+        ASSERT_TRUE(WaitFor([&] { return window_.View()->Url() == QUrl("bag:/BYE.HTM") && FocusedElement() == "OK"; }))
+            << what;
+        QWidget* target = FocusPage();
+        ASSERT_NE(target, nullptr) << what;
+        disturb(*target);
+        EXPECT_TRUE(WaitFor([&] { return FocusedElement() == "OK"; })) << what;
+        QTest::keyClick(target, Qt::Key_Return);
+        EXPECT_TRUE(WaitFor([&] { return !window_.isVisible(); })) << what;
+    }
 }
 
 } // namespace

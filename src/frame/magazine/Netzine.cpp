@@ -27,7 +27,15 @@ constexpr char FocusSoleChoiceScript[] =
     " var choices = Array.prototype.filter.call(document.querySelectorAll("
     "  'a[href], area[href], button, input, select, textarea, [tabindex]'),"
     "  function(e) { return !e.disabled && e.type !== 'hidden' && e.tabIndex >= 0 && e.getClientRects().length > 0; });"
-    " if (choices.length === 1) choices[0].focus();"
+    " if (choices.length !== 1) return;"
+    " var choice = choices[0];"
+    " choice.focus();"
+    // Tab past it, or a click beside it, would leave the page with nothing that Return chooses.
+    " choice.addEventListener('blur', function() {"
+    "  setTimeout(function() {"
+    "   if (!document.activeElement || document.activeElement === document.body) choice.focus();"
+    "  }, 0);"
+    " });"
     "})()";
 
 bool IsWebLink(const QUrl& url)
