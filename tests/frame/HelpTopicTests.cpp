@@ -25,7 +25,7 @@ protected:
         RunOptions().Tagged = true;
         Disk.Write("help/help.hhp", "[OPTIONS]\r\nCompiled file=Help.chm\r\nDefault topic=start.htm\r\n\r\n[FILES]\r\n"
                                     "start.htm\r\n");
-        Disk.Write("help/start.htm", "<html><body>Start</body></html>");
+        Disk.Write("help/start.htm", "<html><body>Start <a href='lost.htm'>Lost</a></body></html>");
         Disk.Write("help/Help.htm", "<html><body><h2 id='start'>Start</h2></body></html>");
         RunTool({"chmcmd", "help.hhp"}, Disk.Path("help"));
         SetMessageBoxHandler([this](const TMessageBox& box) {
@@ -79,6 +79,24 @@ TEST_F(HelpTopics, ShowATopicOrSayWhatIsMissing)
         }
         EXPECT_EQ(Boxes, box ? std::vector{withPath(box)} : std::vector<std::string>{}) << file << " " << topic;
     }
+}
+
+// A link of the help to a page that it lacks keeps the page shown, and says so.
+TEST_F(HelpTopics, StayOnTheirPageWhenItLinksToAPageThatTheFileLacks)
+{
+    OpenHelpFile(Disk.Path("help/Help.chm"), "start");
+    IWebView* view = HelpWindow()->View();
+    bool loaded = false;
+    view->OnLoaded = [&, traced = view->OnLoaded](bool ok) {
+        traced(ok);
+        loaded = loaded || ok;
+    };
+    ASSERT_TRUE(WaitFor([&] { return loaded; }));
+    ASSERT_EQ(view->Url(), QUrl("chm:/start.htm"));
+    view->RunScript("document.querySelector('a').click()", {});
+    ASSERT_TRUE(WaitFor([&] { return !Boxes.empty(); }));
+    EXPECT_EQ(Boxes, std::vector<std::string>{"Help: The help has no page on this topic.\rTopic: lost.htm"});
+    EXPECT_EQ(view->Url(), QUrl("chm:/start.htm"));
 }
 
 } // namespace

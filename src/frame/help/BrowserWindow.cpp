@@ -2,6 +2,7 @@
 
 #include "base/program/FrameState.h"
 #include "frame/help/HelpSystem.h"
+#include "frame/help/HelpTopics.h"
 #include "frame/layout/WindowPlacement.h"
 #include "platform/browser/WebView.h"
 #include "platform/gui/QtConvert.h"
@@ -59,7 +60,7 @@ IWebView* TBrowserWindow::EnsureView()
     view_->OnNavigate = [](const QUrl& url, bool byClick) {
         if (byClick && url.scheme() == "mailto")
             OpenDocument(url.toString());
-        return true;
+        return MayShowHelpPage(url);
     };
     view_->OnNewWindow = [this](const QUrl& url, bool) { view_->Navigate(url); };
     return view_;

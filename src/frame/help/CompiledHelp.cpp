@@ -137,6 +137,11 @@ std::optional<QUrl> CompiledHelpAddress(const QString& path, const QString& topi
     return address;
 }
 
+bool IsMissingHelpPage(const QUrl& url)
+{
+    return url.scheme() == Scheme && !(OpenFile() && OpenFile()->Has(url.path(QUrl::FullyDecoded).mid(1)));
+}
+
 QString CompiledHelpTitle()
 {
     return OpenFile() ? OpenFile()->Title() : QString();

@@ -41,5 +41,7 @@ std::optional<TWebResource> ServeHelpItem(const QUrl& url);
 // The address of a topic in the help file, opening it when it is not the one open; nothing for a topic that the file
 // lacks, or whose address the browser would ask for under another name. Throws EStreamError.
 std::optional<QUrl> CompiledHelpAddress(const QString& path, const QString& topic);
+// An address of the help's scheme that the open file has no page for; a link of one page to another may name one.
+bool IsMissingHelpPage(const QUrl& url);
 // The title of the file that CompiledHelpAddress opened last; empty before.
 QString CompiledHelpTitle();

@@ -62,6 +62,12 @@ void ShowMissingFile(const QString& fileName, const QString& topic)
     ShowError(Format("File %s does not exist!\rTopic: %s", fileName, topic), "Help");
 }
 
+// Instead of the browser's error page, which names the address and tells a learner nothing.
+void ShowMissingTopic(const QString& topic)
+{
+    ShowError(Format("The help has no page on this topic.\rTopic: %s", topic), "Help");
+}
+
 // A page of a help file that is not there would show the browser's own error, which tells a learner nothing.
 void ShowHelpPage(const QString& fileName, const QString& topic)
 {
@@ -97,11 +103,8 @@ void ShowHtmlHelpTopic(const QString& fileName, const QString& topic)
         ShowError(MessageOf(error), "Help");
         return;
     }
-    // Instead of the browser's error page, which names the address and tells a learner nothing.
-    if (!address) {
-        ShowError(Format("The help has no page on this topic.\rTopic: %s", topic), "Help");
-        return;
-    }
+    if (!address)
+        return ShowMissingTopic(topic);
     TBrowserWindow& window = GetHelpWindow();
     // A file without a title of its own does not keep that of the file shown before.
     const QString title = CompiledHelpTitle();
@@ -110,6 +113,14 @@ void ShowHtmlHelpTopic(const QString& fileName, const QString& topic)
         SizeHelpWindow(window, booklet);
     window.ShowAddress(*address);
     lastTopic = shown;
+}
+
+bool MayShowHelpPage(const QUrl& url)
+{
+    if (!IsMissingHelpPage(url))
+        return true;
+    ShowMissingTopic(url.path(QUrl::FullyDecoded).mid(1));
+    return false;
 }
 
 void OpenHelpFile(const QString& fileName, const QString& topic)
