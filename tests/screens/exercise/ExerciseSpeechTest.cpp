@@ -200,6 +200,41 @@ TEST_P(ExerciseSpeech, MovesToTheNextMicrophoneOnceAWordIsSaidWellOrThreeTimes)
     EXPECT_EQ(Node().PronunciationResultSum, (79 + 80) / 2);
 }
 
+// What is stored after each saying is the average over all the words, those not yet said counting 0: "key" said at 94
+// stores 31. Outside a test no word is ever marked, so a word said well at the last microphone goes round to the first
+// and the exercise stays open; in a test the same sayings mark each word and close it.
+TEST_P(ExerciseSpeech, StoresTheAverageOverAllWordsAfterEachSaying)
+{
+    for (const bool test : {false, true}) {
+        SCOPED_TRACE(test ? "in a test" : "outside a test");
+        LoadExercises(stage, Tables({Type::SpeechRecognition, "\\$key\t\\$bed\t\\$lift"}));
+        stage.Plan().FindNode(Unit, First)->Proxy.Test = test;
+        form = &OpenExercise(stage, Unit, First);
+        TVekControl& text = Text();
+        text.SetActiveMicro(0);
+        ASSERT_TRUE(WaitFor([&] { return Panel().Text() == "key"; }, 2000)) << Panel().Text().toStdString();
+        const struct
+        {
+            int score;
+            int active;
+            int stored;
+        } cases[] = {
+            {31, 0, 31 / 3},
+            {94, 1, 94 / 3},
+            {85, 2, (94 + 85) / 3},
+            {80, test ? -1 : 0, (94 + 85 + 80) / 3},
+        };
+        for (const auto& [score, active, stored] : cases) {
+            Pronounce(score);
+            EXPECT_EQ(text.ActiveMicro(), active) << score;
+            EXPECT_EQ(Node().PronunciationResultSum, stored) << score;
+        }
+        EXPECT_EQ(text.Layout().Micros.at(0).Attempts, 2);
+        EXPECT_EQ(text.State().Has(ControlState::Disabled), test);
+        EXPECT_EQ(Node().GetDone(), test);
+    }
+}
+
 // Without a microphone nothing is heard, but the word clicked, Tab and the commands for the next and the previous word
 // still decide the position and what the panel shows. "Previous" from no position arms the first and steps back from
 // it.
