@@ -39,13 +39,15 @@ void COggMediaManager::ReplacePrevious(VorbeoHandle named)
     if (Find(named))
         previous_ = named;
     const GenericConfig options = Options();
-    const auto previous = Find(previous_);
+    // Read once: a close that ends meanwhile forgets the previous player, which must still be the one closed here.
+    const VorbeoHandle handle = previous_;
+    const auto previous = Find(handle);
     if (!previous || !options.ReplacePrevious)
         return;
     if (options.FadeIn)
         previous->StopPlayback();
     else
-        Close(previous_);
+        Close(handle);
 }
 
 VorbeoHandle COggMediaManager::AddPlayer()
@@ -75,10 +77,13 @@ VorbeoResult COggMediaManager::Prepare(VorbeoHandle handle, bool autoplay)
     // Without these options the host keeps several players, and ends each itself.
     const GenericConfig options = Options();
     COggVideoPresenter::TPicture lastPicture;
-    if (const auto previous = Find(previous_);
+    // Read once, so that the player whose picture is taken is the one closed, even when another close ends meanwhile
+    // and forgets it.
+    const VorbeoHandle previousHandle = previous_;
+    if (const auto previous = Find(previousHandle);
         previous && previous != player && (options.FadeIn || options.ReplacePrevious)) {
         lastPicture = previous->WithPresenter(&COggVideoPresenter::LastPicture);
-        Close(previous_);
+        Close(previousHandle);
     }
     previous_ = handle;
     return player->Prepare(autoplay, std::move(lastPicture));

@@ -482,6 +482,85 @@ TEST_F(Playback, ClosesThePreviousPlayerWhileAnotherClosesItself)
     EXPECT_FALSE(exists(preparedMeanwhile));
 }
 
+// A close that ends while the next Prepare takes the previous player's picture forgets the previous player. The player
+// faded from is closed all the same, and does not stay on screen beside the new one.
+TEST_F(Playback, ClosesThePlayerItFadesFromWhileAnotherCloseEnds)
+{
+    using namespace std::chrono_literals;
+    const std::string white = PlainClip("white", 0.2);
+    const auto exists = [](VorbeoHandle handle) { return StateOf(handle).Handle == handle; };
+    const VorbeoHandle fading = Open(white);
+    ASSERT_TRUE(PlaysToEnd(fading));
+    const VorbeoHandle previous = Open(white);
+    ASSERT_TRUE(PlaysToEnd(previous));
+    GenericConfig options;
+    Vorbeo_GetGenericConfig(&options);
+    options.FadeIn = options.ReplacePrevious = 1;
+    Vorbeo_SetGenericConfig(&options);
+
+    // The fading player's close waits in its last notification until the host lets it end.
+    struct THold
+    {
+        VorbeoHandle Fading = 0;
+        std::latch Held{1};
+        std::latch CloseMayEnd{1};
+        std::atomic<bool> IsClosing = false;
+        std::atomic<bool> IsLetGo = false;
+
+        void LetCloseEnd()
+        {
+            if (!IsLetGo.exchange(true))
+                CloseMayEnd.count_down();
+        }
+    } hold{.Fading = fading};
+    const TScopeExit release([&] {
+        OnNotify({});
+        hold.LetCloseEnd();
+    });
+    OnNotify([&](const PlayerState& state) {
+        if (state.Handle == fading && state.State == StateNone) {
+            hold.IsClosing = true;
+            hold.CloseMayEnd.wait();
+        }
+    });
+    Vorbeo_SetFadeOutBitmap(fading, TPixels(160 * 120, 0).data());
+    ASSERT_EQ(Vorbeo_Stop(fading), VorbeoOk);
+    ASSERT_TRUE(WaitFor([&] { return hold.IsClosing.load(); }));
+
+    const VorbeoHandle next = Open(PlainClip("black"));
+    std::atomic<int> firstGrey = -1;
+    const VorbeoWindow recording{.Context = &firstGrey, .Present = [](void* context, const VorbeoPicture* picture) {
+                                     int none = -1;
+                                     static_cast<std::atomic<int>*>(context)->compare_exchange_strong(
+                                         none, int(picture->Pixels[0] & 0xFF));
+                                 }};
+    Vorbeo_SetVideoWindow(next, &recording);
+
+    // A redraw holds the previous player while the Prepare asks it for its picture: its window, unlike a host's, waits
+    // and calls the library. It gives the Prepare time to find the previous player and wait for it, lets the fading
+    // player's close end meanwhile, and only then lets go.
+    const VorbeoWindow holding{.Context = &hold, .Present = [](void* context, const VorbeoPicture*) {
+                                   auto& hold = *static_cast<THold*>(context);
+                                   hold.Held.count_down();
+                                   std::this_thread::sleep_for(200ms);
+                                   hold.LetCloseEnd();
+                                   static_cast<void>(
+                                       WaitFor([&] { return StateOf(hold.Fading).Handle != hold.Fading; }));
+                                   std::this_thread::sleep_for(50ms);
+                               }};
+    Vorbeo_SetVideoWindow(previous, &holding);
+    std::thread redraw([&] { Vorbeo_RedrawLastFrame(previous); });
+    hold.Held.wait();
+    EXPECT_EQ(Vorbeo_Prepare(next, 1), VorbeoOk);
+    redraw.join();
+
+    // A Prepare that came too late found no previous player, and the new video does not fade from white.
+    ASSERT_TRUE(WaitFor([&] { return firstGrey >= 0; }));
+    if (firstGrey < 128)
+        GTEST_SKIP() << "The close ended before the Prepare looked for the previous player";
+    EXPECT_TRUE(WaitFor([&] { return !exists(previous); }));
+}
+
 // A close that fails, here in the host's window, leaves every other player closable, and itself too.
 TEST_F(Playback, ClosesPlayersAfterACloseThatFailed)
 {
