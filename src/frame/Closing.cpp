@@ -84,9 +84,12 @@ bool TStateMachineForm::CloseQuery()
 
 void TStateMachineForm::RequestClose()
 {
-    if (!navigator_ || inTransit_ || (screen_ && !screen_->CanLeave()) || !ConfirmClose())
+    if (!navigator_)
         return;
-    EndScreen(ResultCode::Close);
+    if (inTransit_)
+        closeRequested_ = true;
+    else if ((!screen_ || screen_->CanLeave()) && ConfirmClose())
+        EndScreen(ResultCode::Close);
 }
 
 // Also while the learner is asked how to save: the session's end does not wait on a person.

@@ -130,13 +130,16 @@ void TStateMachineForm::Step()
 void TStateMachineForm::ShowCurrentNode()
 {
     const TFrameState& frame = FrameState();
+    // A close asked for on the way is not made to wait for a screen, which would store results the learner never worked
+    // for; the close step asks what a close asks.
+    const bool closing = closeForced_ || std::exchange(closeRequested_, false);
     {
         const TScopeExit arrived([this] { inTransit_ = false; });
-        if (IsScreenState(frame.ApplicationState) && !closeForced_)
+        if (IsScreenState(frame.ApplicationState) && !closing)
             screen_ =
                 CreateScreen(frame.ApplicationState, {frame.CurrentParentID, frame.CurrentNodeID}, *this, surface_);
     }
-    if (closeForced_)
+    if (closing || closeForced_)
         return EndScreen(ResultCode::Close);
 
     // A new screen opens at its top left, wherever the learner had scrolled the frame on the one before, which on a

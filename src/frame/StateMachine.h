@@ -174,6 +174,8 @@ private:
     bool shiftCtrlStart_ = false;
     bool altHeld_ = false;
     bool closeConfirmed_ = false;
+    // The learner asked to close while no screen was there to close; the close waits for the way on to arrive.
+    bool closeRequested_ = false;
     bool closeForced_ = false;
     bool closeDone_ = false;
     bool failed_ = false;

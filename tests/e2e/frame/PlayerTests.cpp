@@ -167,6 +167,22 @@ protected:
         Click(CheckButton);
     }
 
+    // The learner presses the close box of that window while the Player goes from the screen that the first item's
+    // click leaves to the next. A debugger holds the Player just after the screen it leaves is gone, so that the close
+    // request reaches it before the next screen is made.
+    void CloseBetweenScreens(const QString& window)
+    {
+        TChildProcess debugger({"gdb", "-p", QString::number(Run->Id()), "-batch", "-nx", "-ex", "set pagination off",
+                                "-ex", "break TStateMachineForm::HandleOnDestroy", "-ex", "echo Waiting\\n", "-ex",
+                                "continue", "-ex", "shell wmctrl -i -c " + window + " && sleep 0.5", "-ex", "delete",
+                                "-ex", "detach"});
+        ASSERT_TRUE(WaitFor([&] { return debugger.Output().find("Waiting") != std::string::npos; }))
+            << debugger.Output() << debugger.Errors();
+        Click(FirstItem);
+        ASSERT_TRUE(debugger.WaitForExit()) << debugger.Output() << debugger.Errors();
+        ASSERT_THAT(debugger.Output(), HasSubstr("Breakpoint 1, ")) << debugger.Errors();
+    }
+
     void Close()
     {
         const bool isTemplate = store_ == Store::Zipped && !FileExists(PlanPath());
@@ -717,6 +733,53 @@ TEST_F(Player, TestModeAsksBeforeClosingButNotAtSigterm)
     Desktop.WaitForWindow("^App");
     End(SIGTERM);
     EXPECT_EQ(Start(), FirstExercise);
+}
+
+struct TCloseBetweenScreens
+{
+    const char* Name;
+    Layout Style;
+    bool ThroughThePlan;
+};
+
+void PrintTo(const TCloseBetweenScreens& close, std::ostream* out)
+{
+    *out << close.Name;
+}
+
+class PlayerClosedBetweenScreens : public Player, public testing::WithParamInterface<TCloseBetweenScreens>
+{
+};
+
+TEST_P(PlayerClosedBetweenScreens, EndsAndStartsAgainWhereTheLearnerWasGoing)
+{
+    Install(Store::Registry, GetParam().Style);
+    Start();
+    ASSERT_NO_FATAL_FAILURE(
+        CloseBetweenScreens(GetParam().ThroughThePlan ? Desktop.WaitForWindow("^SagiPlan$") : Frame()));
+    const std::optional<int> exit = Run->WaitForExit(15'000);
+    if (!exit)
+        End(SIGKILL);
+    ASSERT_EQ(exit, 0) << Run->Errors();
+    EXPECT_THAT(Run->ShownNodes(), Not(testing::Contains(FirstUnit)));
+    EXPECT_EQ(Start(), FirstUnit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, PlayerClosedBetweenScreens,
+                         testing::Values(TCloseBetweenScreens{"ClassicFrameClosedByThePlan", Layout::Classic, true},
+                                         TCloseBetweenScreens{"FaceLiftFrame", Layout::FaceLift, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// The question comes when the next screen would be made; a learner who stays gets that screen.
+TEST_F(Player, TestModeAsksAlsoWhenClosedBetweenScreens)
+{
+    Install(Store::Registry, Layout::FaceLift, "TestMode = \"True\"");
+    Start();
+    ASSERT_NO_FATAL_FAILURE(CloseBetweenScreens(Frame()));
+    ASSERT_TRUE(Run->WaitForMessage("AppMsgWarnOnClose"));
+    DismissBox("App.*");
+    EXPECT_EQ(Run->NextNode(), FirstUnit);
+    End(SIGTERM);
 }
 
 TEST_F(Player, SavesBeforeTheExitPage)
