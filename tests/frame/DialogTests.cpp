@@ -3,8 +3,10 @@
 #include "frame/Exchange.h"
 #include "frame/dialogs/BranchSelection.h"
 #include "frame/dialogs/ExternalLoginDialog.h"
+#include "frame/dialogs/ExternalProfile.h"
 #include "frame/dialogs/MsgLog.h"
 #include "frame/dialogs/ProfileOpenDialog.h"
+#include "frame/profile/ZippedProfile.h"
 #include "platform/core/Zip.h"
 #include "support/common/Folders.h"
 #include "support/common/Printers.h"
@@ -13,10 +15,14 @@
 
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QLocalSocket>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -127,6 +133,51 @@ TEST(LoginDialog, WantsANameAndTheSamePasswordTwice)
         QTest::keyClicks(edits[2], retyped);
         EXPECT_EQ(CanAccept(dialog), accepted) << name << '/' << password << '/' << retyped;
     }
+}
+
+// The first save of a template asks for a login and then for the file, in a dialog whose list shows a zip file's
+// size, type and date in full.
+TEST(ProfileSaveDialog, ProposesTheLearnersFileAndShowsItsDetailsInFull)
+{
+    const TPlanCourse course;
+    const TTempFolder folder;
+    folder.Write("London.zip", ZippedPlan(R"(Baggage="course0.bag")", "<course ID=\"1\" NAME=\"London\"/>"));
+    TZippedProfile profile(folder.Path("London.zip"));
+    TPlanSnapshot plan;
+
+    QString title, proposal;
+    QList<int> cut; // the detail columns narrower than their texts
+    int waited = 0;
+    QTimer driver;
+    driver.callOnTimeout([&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            const QTreeView* list = files->findChild<QTreeView*>();
+            const QAbstractItemView* view = list; // where the width of a column's texts is public
+            if (list->model()->rowCount(list->rootIndex()) == 0 && ++waited < 300)
+                return;
+            title = files->windowTitle();
+            proposal = files->selectedFiles().value(0);
+            cut.clear();
+            for (int column = 1; column < 4; ++column) {
+                if (list->header()->sectionSize(column) < view->sizeHintForColumn(column))
+                    cut << column;
+            }
+            if (cut.isEmpty() || ++waited >= 300)
+                files->reject();
+        } else if (auto* login = qobject_cast<QDialog*>(modal)) {
+            const QList<QLineEdit*> edits = login->findChildren<QLineEdit*>();
+            edits[0]->setText("lena");
+            edits[1]->setText("secret");
+            edits[2]->setText("secret");
+            login->accept();
+        }
+    });
+    driver.start(10);
+    EXPECT_FALSE(SaveExternalProfile(profile, plan));
+    EXPECT_EQ(title, "SagiPlan");
+    EXPECT_EQ(proposal, folder.Path("lena@London.zip"));
+    EXPECT_EQ(cut, QList<int>());
 }
 
 TEST(BranchSelection, WaitsForAChoice)

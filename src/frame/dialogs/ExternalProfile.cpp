@@ -10,6 +10,8 @@
 #include "platform/gui/MessageDialog.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 
 #include <optional>
 
@@ -38,6 +40,19 @@ std::optional<TLogin> AskForNewLogin(const QString& userName)
     return dialog.Login();
 }
 
+// The toolkit's own dialog sizes its size, type and date columns for short texts and cuts a zip file's type and
+// date: here they take the width of their texts and the name column the rest. A desktop's own dialog has no list.
+void ShowDetailsInFull(QFileDialog& dialog)
+{
+    auto* details = dialog.findChild<QTreeView*>();
+    if (!details)
+        return;
+    QHeaderView* header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+}
+
 // Empty when the learner cancels the login or the choice of the file.
 QString AskForLoginAndFileName(TZippedProfile& profile)
 {
@@ -52,6 +67,7 @@ QString AskForLoginAndFileName(TZippedProfile& profile)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("zip");
     dialog.selectFile(profile.ProposedFileName());
+    ShowDetailsInFull(dialog);
     KeepAboveActiveWindow(dialog);
     while (dialog.exec() == QDialog::Accepted) {
         if (QString path = dialog.selectedFiles().value(0); profile.CanSaveAs(path))
