@@ -2,6 +2,7 @@
 // speak to such screens through the test microphone.
 #pragma once
 
+#include "frame/recognizer/ScreenRecognizer.h"
 #include "speech/Recognizer.h"
 #include "support/common/Folders.h"
 #include "support/common/WaitFor.h"
@@ -11,53 +12,28 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
-class TScreenSpeech : public IScreenRecognizer
+// The frame's own wrapper, as the Player hands it to its screens. The test's handlers outlive each screen, as the
+// frame's own do.
+class TScreenSpeech : public TScreenRecognizer
 {
 public:
-    explicit TScreenSpeech(TRecognizer& recognizer) : recognizer_(recognizer) {}
-
-    void ResetForScreen() override
+    TScreenSpeech(TRecognizer& recognizer, std::function<void(TRecognizer&)> listen)
+        : TScreenRecognizer(recognizer), recognizer_(recognizer), listen_(std::move(listen))
     {
-        recognizer_.ClearCommands();
-        recognizer_.CommandsChanged();
-        recognizer_.ClearItems();
-        recognizer_.ClearExpectedText();
+        listen_(recognizer_);
     }
     void DetachFromScreen() override
     {
-        ResetForScreen();
-        recognizer_.SetRecordWave(false);
-        recognizer_.SetPanel(nullptr);
-        recognizer_.OnCommand = {};
-        recognizer_.OnItem = {};
-        recognizer_.OnWave = {};
-        recognizer_.OnStart = {};
-        recognizer_.OnCommandStatus = {};
+        TScreenRecognizer::DetachFromScreen();
+        listen_(recognizer_);
     }
-    void Start() override { recognizer_.Start(false); }
-    void Stop() override { recognizer_.Stop(true); }
-    bool IsActive() const override { return recognizer_.IsActive(); }
-    void SetActive(bool active) override { recognizer_.SetActive(active); }
-    void SetIndicator(IRecognitionIndicator* indicator) override { recognizer_.SetIndicator(indicator); }
-    void AddCommands(const QStringList& phrases, Command command) override
-    {
-        recognizer_.AddCommands(phrases, {}, int(command));
-    }
-    void CommandsChanged() override { recognizer_.CommandsChanged(); }
-    void SetCommandEvent(std::function<void(Command)> handler) override
-    {
-        recognizer_.OnCommand = [handler](int tag) { handler(Command(tag)); };
-    }
-    void AddItem(const QString& text, int data) override { recognizer_.AddItem(text, data); }
-    void ClearItems() override { recognizer_.ClearItems(); }
-    void ItemsChanged() override { recognizer_.ItemsChanged(); }
-    void SetItemEvent(std::function<void(int, float)> handler) override { recognizer_.OnItem = std::move(handler); }
-    bool IsRecognizing() const override { return recognizer_.IsRecognizing(); }
 
 private:
     TRecognizer& recognizer_;
+    std::function<void(TRecognizer&)> listen_;
 };
 
 class TSpokenStage : public TScreenStage
@@ -85,9 +61,9 @@ protected:
                                      &stage.Players.AudioPlayer,
                                      {}});
         recognizer.OnError = [this](const QString& message) { errors_ << message; };
-        recognizer.OnResults = [this] { ++results_; };
         recognizer.Initialize(0);
-        stage.Real = std::make_unique<TScreenSpeech>(recognizer);
+        stage.Real = std::make_unique<TScreenSpeech>(
+            recognizer, [this](TRecognizer& speech) { speech.OnResults = [this] { ++results_; }; });
     }
     ~TSpokenScreenTest() override { EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString(); }
 

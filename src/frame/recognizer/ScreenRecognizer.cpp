@@ -1,4 +1,4 @@
-#include "frame/ScreenRecognizer.h"
+#include "frame/recognizer/ScreenRecognizer.h"
 
 #include "speech/Recognizer.h"
 
