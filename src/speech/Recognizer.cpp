@@ -210,8 +210,11 @@ void TRecognizer::SetNetworkText(const QString& text)
     if (running)
         Stop(false);
     networkText_ = text;
-    // Text and items share the main network: a pass rebuilds the text first, so changed items win.
+    // Text and items share the main network: a pass rebuilds the text first, so changed items win. Emptied items would
+    // leave it listening for nothing, as they do after every screen's reset: a text set after them wins instead.
     textDirty_ = true;
+    if (items_.empty())
+        itemsDirty_ = false;
     if (running)
         Start(true);
 }

@@ -194,6 +194,25 @@ TEST_F(RecognizerTest, ItemsChangedBeforeATextStillWin)
     EXPECT_EQ(recognizer.Results().Text(), "seven of clubs");
 }
 
+// As after a screen's reset: items emptied and marked changed would leave the network listening for nothing, so the
+// text set after them wins.
+TEST_F(RecognizerTest, EmptiedItemsLeaveTheNetworkToATextSetAfterThem)
+{
+    recognizer.AddItem("seven of clubs", 200);
+    recognizer.ItemsChanged();
+    recognizer.Start(true);
+    ASSERT_TRUE(Hear(TestRecording("cards/003.wav")));
+    ASSERT_EQ(recognizer.Results().Text(), "seven of clubs");
+
+    recognizer.Stop(true);
+    recognizer.ClearItems();
+    recognizer.ItemsChanged();
+    recognizer.SetExpectedText("go forward ten meters");
+    recognizer.Start(true);
+    ASSERT_TRUE(Hear(Wav16k("goforward.raw", folder)));
+    EXPECT_EQ(recognizer.Results().Text(), "go forward ten meters");
+}
+
 TEST_F(RecognizerTest, AVoiceCommandFiresAndTheSentenceIsLeftAlone)
 {
     recognizer.AddCommand("next page", {}, 42);

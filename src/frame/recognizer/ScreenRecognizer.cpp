@@ -2,12 +2,15 @@
 
 #include "speech/Recognizer.h"
 
+// What the last screen listened for stays in the recognizer's networks until they are rebuilt.
 void TScreenRecognizer::ResetForScreen()
 {
     recognizer_.ClearCommands();
-    recognizer_.CommandsChanged();
     recognizer_.ClearItems();
     recognizer_.ClearExpectedText();
+    recognizer_.ItemsChanged();
+    recognizer_.CommandsChanged();
+    recognizer_.ResetNetworkText();
 }
 
 void TScreenRecognizer::DetachFromScreen()

@@ -322,6 +322,13 @@ TEST_F(Speech, EachSpokenExerciseOfAUnitListensAndNoiseDoesNothing)
     SayAndSeeTheIconBlink("Vocaro, umbrella", "Heard: umbrella ");
     KeepScreen("voice-commands");
 
+    // A word of the gaps before, said without the activator, is no longer listened for.
+    WaitUntilThePlayerIsQuiet();
+    const int heardBeforeBed = Count(HeardPoint);
+    sound.SpeakFile(SpokenSentence("bed", disk.Path()));
+    ASSERT_TRUE(WaitFor([&] { return Count(HeardPoint) > heardBeforeBed; }, 30'000)) << run->Errors();
+    EXPECT_EQ(LastHeard().find("bed"), std::string::npos) << LastHeard();
+
     // Silence, then noise: nothing is heard, no item is chosen and no command runs.
     const int heardBefore = Count("Heard: "), acceptedBefore = Count(Accepted);
     const size_t shownBefore = run->ShownNodes().size();

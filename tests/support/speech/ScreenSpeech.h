@@ -62,8 +62,10 @@ protected:
                                      {}});
         recognizer.OnError = [this](const QString& message) { errors_ << message; };
         recognizer.Initialize(0);
-        stage.Real = std::make_unique<TScreenSpeech>(
-            recognizer, [this](TRecognizer& speech) { speech.OnResults = [this] { ++results_; }; });
+        stage.Real = std::make_unique<TScreenSpeech>(recognizer, [this](TRecognizer& speech) {
+            speech.OnResults = [this] { ++results_; };
+            speech.OnCommandText = [this](const QString&, int) { ++finalResults_; };
+        });
     }
     ~TSpokenScreenTest() override { EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString(); }
 
@@ -78,6 +80,16 @@ protected:
         server.SpeakFile(wav);
         return WaitFor([&] { return results_ > before && recognizer.Results().Count() > 0; }, 60'000);
     }
+    // Speaks the WAV file once the recognizer listens for what it was last given, and waits for its final result,
+    // which may hold no words.
+    bool HearAnyResult(const QString& wav)
+    {
+        if (!WaitFor([&] { return recognizer.IsRecognizing() && !recognizer.IsChangePending(); }))
+            return false;
+        const int before = finalResults_;
+        server.SpeakFile(wav);
+        return WaitFor([&] { return finalResults_ > before; }, 60'000);
+    }
 
     TSoundServer server;
     TTempFolder folder;
@@ -85,6 +97,8 @@ protected:
     TRecognizer recognizer;
 
 private:
+    // Partial and final results, and the final ones alone.
     int results_ = 0;
+    int finalResults_ = 0;
     QStringList errors_;
 };
