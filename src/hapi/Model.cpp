@@ -106,18 +106,29 @@ int SenoneCount(const std::string& definition)
     return digits.empty() || digits.size() > 9 ? 0 : std::stoi(digits);
 }
 
+// The number of Gaussians in each codebook of a means file: after its header's end, a word that tells the byte order,
+// then the numbers of codebooks, of feature streams and of Gaussians. 0 where it gives none.
+int GaussianCount(const std::string& means)
+{
+    static constexpr std::string_view End = "endhdr\n";
+    static constexpr uint32_t ByteOrder = 0x11223344;
+    const size_t at = means.find(End);
+    if (at == std::string::npos || at + End.size() + 16 > means.size())
+        return 0;
+    uint32_t words[4];
+    std::memcpy(words, means.data() + at + End.size(), sizeof words);
+    const bool swapped = words[0] == __builtin_bswap32(ByteOrder);
+    if (!swapped && words[0] != ByteOrder)
+        return 0;
+    return std::max(0, int32_t(swapped ? __builtin_bswap32(words[3]) : words[3]));
+}
+
 // The decoder decodes what it is given as it comes, keeps silence, lets the recogniser weigh words and phones, and
-// writes no log. It scores each state from the 2 best Gaussians of its codebook. Hearing from 8 followed the
-// listeners more closely (on half of the learners of even speaker number, fitted on the other half: a word
-// correlation of 0.466 against 0.444), but a synthetic "computer, next" was then heard as the command "help" with
-// no more stray speech beside it than the command took at two of four places in the frames, and "Vocaro, nine" as
-// "help". Hearing from 2 and scoring the phones heard from 8 on a decoder of their own, with the scoring refitted,
-// followed learners whom no fit saw no more closely (a sentence correlation of 0.665 against 0.664, a word
-// correlation of 0.436 against 0.435) and took a fifth more time.
+// writes no log. How many of the best Gaussians of each state's codebook score a frame is the scoring's.
 constexpr const char* SearchOptions[] = {
-    "-cmn",      "live",      "-remove_silence", "no", "-pl_window",   "0",   "-compallsen", "no",  "-topn", "2",
-    "-bestpath", "no",        "-fsgusefiller",   "no", "-allphone_ci", "yes", "-wip",        "1.0", "-pip",  "1.0",
-    "-logfn",    "/dev/null",
+    "-cmn",      "live", "-remove_silence", "no",        "-pl_window",   "0",   "-compallsen", "no",
+    "-bestpath", "no",   "-fsgusefiller",   "no",        "-allphone_ci", "yes", "-wip",        "1.0",
+    "-pip",      "1.0",  "-logfn",          "/dev/null",
 };
 
 // The values of a model's scoring that one line sets by name.
@@ -139,6 +150,8 @@ const std::pair<const char*, double Scoring::*> ScoringRows[] = {
     {"phone-floor", &Scoring::phoneFloor},
     {"phone-ceiling", &Scoring::phoneCeiling},
     {"silence-probability", &Scoring::silenceProbability},
+    {"gaussians", &Scoring::gaussians},
+    {"spliced-gaussians", &Scoring::splicedGaussians},
     {"free-phone-penalty", &Scoring::freePhonePenalty},
     {"loop-phone-penalty", &Scoring::loopPhonePenalty},
     {"loop-entry-penalty", &Scoring::loopEntryPenalty},
@@ -288,7 +301,7 @@ void Model::Initialise()
     if (name.empty())
         Fail("The configuration names no acoustic model (MMF)", HapiErrorConfig);
     Unpack(ReadDataFile(name));
-    Return(CreateDecoder(Whole));
+    Return(CreateDecoder(Whole, int(scoring_.gaussians)));
     initialised_ = true;
 }
 
@@ -304,6 +317,7 @@ void Model::Unpack(const std::string& archive)
         if (fileName != FeatureFile && fileName != ScoringFile)
             files_[fileName] = std::make_unique<MemoryFile>(fileName, bytes);
     senones_ = SenoneCount(contents["mdef"]);
+    gaussians_ = GaussianCount(contents["means"]);
     std::istringstream words(contents[FeatureFile]);
     for (std::string word; words >> word;)
         featureArguments_.push_back(word);
@@ -340,12 +354,24 @@ void Model::ReadScoring(const std::string& text)
         Fail("The acoustic model's utterance-phones lies below 0", HapiErrorFormat);
     if (scoring_.goodnessKnee < 0)
         Fail("The acoustic model's goodness-knee lies below 0", HapiErrorFormat);
+    CheckGaussians(scoring_.gaussians, "gaussians");
+    if (scoring_.splicedGaussians != 0)
+        CheckGaussians(scoring_.splicedGaussians, "spliced-gaussians");
 }
 
-Decoder* Model::CreateDecoder(Use use)
+void Model::CheckGaussians(double count, const char* key) const
+{
+    if (count < 1 || count != std::floor(count))
+        Fail(std::string("The acoustic model's ") + key + " is no whole number of at least 1", HapiErrorFormat);
+    if (gaussians_ > 0 && count > gaussians_)
+        Fail(std::string("The acoustic model's ") + key + " is more than its codebooks' " + std::to_string(gaussians_),
+             HapiErrorFormat);
+}
+
+Decoder* Model::CreateDecoder(Use use, int gaussians)
 {
     std::unique_ptr<ScoreFolder> scores = use == Whole && senones_ > 0 ? ScoreFolder::Create(senones_) : nullptr;
-    std::vector<std::string> arguments = DecoderArguments(scores.get());
+    std::vector<std::string> arguments = DecoderArguments(scores.get(), gaussians);
     std::vector<char*> argv{const_cast<char*>("hapi")};
     for (auto& argument : arguments)
         argv.push_back(argument.data());
@@ -359,6 +385,7 @@ Decoder* Model::CreateDecoder(Use use)
         Fail("The acoustic model cannot be loaded", HapiErrorModel);
     auto decoder = std::make_unique<Decoder>();
     decoder->use = use;
+    decoder->gaussians = gaussians;
     decoder->ps = ps;
     decoder->logmath = ps_get_logmath(ps);
     decoder->scores = std::move(scores);
@@ -376,7 +403,7 @@ Decoder* Model::CreateDecoder(Use use)
 // the beam of a search that has one.
 // A decoder of whole utterances writes the senone scores of each utterance into its folder, for the passes after
 // the first to read.
-std::vector<std::string> Model::DecoderArguments(const ScoreFolder* scores) const
+std::vector<std::string> Model::DecoderArguments(const ScoreFolder* scores, int gaussians) const
 {
     static constexpr const char* KeepEveryPath = "0";
     std::vector<std::string> arguments = featureArguments_;
@@ -385,6 +412,7 @@ std::vector<std::string> Model::DecoderArguments(const ScoreFolder* scores) cons
             arguments.insert(arguments.end(), {file.option, found->second->Path()});
     arguments.insert(arguments.end(), {"-dict", emptyDictionary_->Path()});
     arguments.insert(arguments.end(), std::begin(SearchOptions), std::end(SearchOptions));
+    arguments.insert(arguments.end(), {"-topn", std::to_string(gaussians)});
     arguments.insert(arguments.end(), {"-beam", KeepEveryPath, "-pbeam", KeepEveryPath, "-wbeam", KeepEveryPath,
                                        "-maxhmmpf", std::to_string(int(Config::Instance().Number("MAXBEAM", 30000)))});
     if (scores)
@@ -484,24 +512,26 @@ bool ScoreFolder::Reserve(int frames) const
     return statvfs(path_.c_str(), &room) == 0 && uintmax_t(room.f_bavail) * room.f_frsize >= uintmax_t(bytes);
 }
 
-Model::Lease Model::Borrow(Use use)
+Model::Lease Model::Borrow(Use use, int gaussians)
 {
+    if (gaussians <= 0)
+        gaussians = int(scoring_.gaussians);
     {
         std::lock_guard guard(lock_);
-        std::vector<Decoder*>& idle = idle_[use];
+        std::vector<Decoder*>& idle = idle_[{use, gaussians}];
         if (!idle.empty()) {
             Decoder* decoder = idle.back();
             idle.pop_back();
             return Lease(*this, decoder);
         }
     }
-    return Lease(*this, CreateDecoder(use));
+    return Lease(*this, CreateDecoder(use, gaussians));
 }
 
 void Model::Return(Decoder* decoder)
 {
     std::lock_guard guard(lock_);
-    idle_[decoder->use].push_back(decoder);
+    idle_[{decoder->use, decoder->gaussians}].push_back(decoder);
 }
 
 Model::Lease::~Lease()

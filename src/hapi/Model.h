@@ -53,6 +53,14 @@ struct Scoring
     double phoneFloor = -30.0; // a worse goodness counts as this
     double phoneCeiling = 0;   // and a better one as this
     double silenceProbability = 0.005;
+    // How many of the best Gaussians of each state's codebook score a frame, in every pass.
+    double gaussians = 2;
+    // Above 0: how many hear an utterance again where the first hearing took words of a lattice spliced whole into
+    // the network's (Network::WordInstance::spliced), such as the Player's voice commands; what that hears stands.
+    // 0: as many as gaussians.
+    double splicedGaussians = 0;
+    // How many of the best Gaussians score a frame for what a spliced network's words may take.
+    int SplicedGaussians() const { return int(splicedGaussians > 0 ? splicedGaussians : gaussians); }
     double freePhonePenalty = 0; // natural log, for each phone of the best free phones
     // Natural log, for each phone of a word that a network lets repeat in a loop (a garbage model of any phones),
     // beyond what the network's own arcs charge. How well a run of free phones fits any speech, however poorly it
@@ -165,13 +173,15 @@ public:
         Again,
         Plain // from the cepstra alone, where the disk has no room for an utterance's senone scores
     };
-    Lease Borrow(Use use);
+    // gaussians: how many of the best Gaussians of each codebook score a frame; 0: as many as the scoring says.
+    Lease Borrow(Use use, int gaussians = 0);
 
 private:
     void Unpack(const std::string& archive);
     void ReadScoring(const std::string& text);
-    Decoder* CreateDecoder(Use use);
-    std::vector<std::string> DecoderArguments(const ScoreFolder* scores) const;
+    Decoder* CreateDecoder(Use use, int gaussians);
+    std::vector<std::string> DecoderArguments(const ScoreFolder* scores, int gaussians) const;
+    void CheckGaussians(double count, const char* key) const;
     void Return(Decoder* decoder);
 
     std::string fileName_;
@@ -180,16 +190,18 @@ private:
     Scoring scoring_;
     std::map<std::string, std::unique_ptr<MemoryFile>> files_;
     std::vector<std::string> featureArguments_;
-    int senones_ = 0; // as the model's definition gives them; 0 where it cannot be read
+    int senones_ = 0;   // as the model's definition gives them; 0 where it cannot be read
+    int gaussians_ = 0; // in each codebook, as the means give them; 0 where they cannot be read
     std::unique_ptr<MemoryFile> emptyDictionary_;
     std::mutex lock_;
-    std::map<Use, std::vector<Decoder*>> idle_;
+    std::map<std::pair<Use, int>, std::vector<Decoder*>> idle_; // by use and Gaussians
     std::vector<std::unique_ptr<Decoder>> decoders_;
 };
 
 struct Decoder
 {
     Model::Use use = Model::Whole;
+    int gaussians = 0; // of each codebook that score a frame
     ps_decoder_s* ps = nullptr;
     logmath_s* logmath = nullptr;
     std::vector<float> initialMean;

@@ -21,6 +21,9 @@ public:
         int word = 0;
         std::string outSym;
         int phoneCount = 0;
+        // It lies in a lattice spliced whole into the network's own: one that leads straight from its start to its
+        // end beside the rest, as the Player's voice commands do in its main network.
+        bool spliced = false;
     };
     struct Slot
     {
@@ -108,6 +111,7 @@ private:
     std::string WordPhones(size_t slot) const;
     static void Renumber(Graph& graph, const std::vector<int>& into, const std::vector<bool>& pause);
     static std::vector<int> LoopsOf(const Lattice& lattice);
+    static bool SplicedWhole(const Lattice& lattice, int node);
 
     uint64_t id_;
     int states_ = 0, start_ = 0, final_ = 0;

@@ -45,7 +45,11 @@ std::pair<int, int> Network::Expand(const Model& model, const Dictionary& dictio
             }
         }
         if (node.sub) {
+            const size_t firstInstance = instances_.size();
             const auto [subStart, subEnd] = Expand(model, dictionary, *node.sub, depth + 1);
+            if (depth == 0 && SplicedWhole(lattice, n))
+                for (size_t i = firstInstance; i < instances_.size(); ++i)
+                    instances_[i].spliced = true;
             transitions_.push_back({entry[size_t(n)], subStart, -1, 0});
             transitions_.push_back({subEnd, exit[size_t(n)], -1, 0});
             continue;
@@ -94,6 +98,22 @@ std::pair<int, int> Network::Expand(const Model& model, const Dictionary& dictio
     if (freshExit[end] >= 0)
         transitions_.push_back({freshExit[end], exit[end], -1, 0});
     return {loops[start] >= 0 ? freshEntry[start] : entry[start], exit[end]};
+}
+
+// Whether the node leads straight from the lattice's start to its end, beside what else the lattice holds, as the
+// Player's voice commands are spliced into its main network.
+bool Network::SplicedWhole(const Lattice& lattice, int node)
+{
+    const Lattice::Node& found = lattice.NodeAt(node);
+    if (found.preceding.empty() || found.following.empty())
+        return false;
+    for (const int arc : found.preceding)
+        if (lattice.ArcAt(arc).from != lattice.Start())
+            return false;
+    for (const int arc : found.following)
+        if (lattice.ArcAt(arc).to != lattice.End())
+            return false;
+    return true;
 }
 
 // For each node, the number of the loop (the strongly connected part) that it lies in, -1 when it lies in none.

@@ -193,6 +193,22 @@ int Recogniser::Recognise(const Network& network, Coder& coder, Result* final, i
     return 0;
 }
 
+// The searches of the passes over a whole utterance that the decoder given starts.
+void Recogniser::SetUpSearches(Decoder& whole, const Network& network)
+{
+    UseNetwork(NetworkDecoder(whole), network, !whole.scores, whole.scores ? NetworkBeam() : 0);
+    SetUpFreePhones(whole);
+}
+
+Decoder& Recogniser::NetworkDecoder(Decoder& whole)
+{
+    if (!whole.scores)
+        return whole;
+    if (!againDecoder_)
+        againDecoder_.emplace(model_->Borrow(Model::Again));
+    return **againDecoder_;
+}
+
 // Answers the live decoder, or null without partial results.
 Decoder* Recogniser::SetUpSearches(Decoder& decoder, const Network& network, bool partials)
 {
@@ -200,8 +216,7 @@ Decoder* Recogniser::SetUpSearches(Decoder& decoder, const Network& network, boo
     // far worse. So each utterance gets new ones.
     // Only a pass from senone scores that were left reports no path that broke off: with none left, the decoder's
     // one pass may have to.
-    UseNetwork(againDecoder_ ? **againDecoder_ : decoder, network, !againDecoder_, againDecoder_ ? NetworkBeam() : 0);
-    SetUpFreePhones(decoder);
+    SetUpSearches(decoder, network);
     // Partial results come from a decoder of their own: one that has decoded live scores every utterance after
     // that worse, as if it too were decoded live.
     if (!partials)

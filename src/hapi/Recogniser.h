@@ -8,6 +8,7 @@
 #include "hapi/Network.h"
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -113,25 +114,34 @@ private:
     {
         int words = 0;           // said, counting a word again each time it was said
         bool freePhones = false; // other than silence
+        bool spliced = false;    // a word that a learner sees, of a lattice spliced into the network's own
     };
     Heard WhatWasHeard(const Network& network, const std::vector<Segment>& path) const;
     void HearAgainChargingLoops(Decoder& decoder, const Network& network, const Cepstra& cepstra, std::FILE* scores,
                                 std::vector<Segment>& path);
     std::optional<FreePhones> FreePhoneScores(Decoder& decoder, const Cepstra& cepstra);
-    Decoder& PlainDecoder(const Network& network);
+    // One that scores a frame from as many Gaussians as the decoder of whole utterances given.
+    Decoder& PlainDecoder(const Network& network, const Decoder& whole);
     bool Hear(Decoder& decoder, const Network& network, const Cepstra& cepstra, Result& result);
+    // spliced: whether what was heard holds words of a spliced lattice.
+    bool HearFrom(Decoder& decoder, const Network& network, const Cepstra& cepstra, Result& result, bool& spliced);
+    Decoder& SplicedDecoder(const Network& network);
     void ScoreAloneAtEveryPhase(Decoder& decoder, const Network& network, const std::vector<int16_t>& samples,
                                 Result& result);
     bool HearScoresAgain(Decoder& again, const char* search, const Network& network, const Cepstra& cepstra,
                          std::FILE* scores, std::vector<Segment>& path);
     bool HearNetwork(Decoder& again, const Network& network, const Cepstra& cepstra, std::FILE* scores,
-                     std::vector<Segment>& path);
+                     const Decoder& whole, std::vector<Segment>& path);
     void SetMean(Decoder& decoder, const std::vector<float>& mean);
     void BuildResult(const Decoder& decoder, const Network& network, const std::vector<Segment>& path, bool complete,
                      const FreePhones& free, Result& result) const;
     class ResultBuilder;
     struct Utterance;
     Decoder* SetUpSearches(Decoder& decoder, const Network& network, bool partials);
+    void SetUpSearches(Decoder& whole, const Network& network);
+    // What the network's passes after the free phones of a decoder of whole utterances run on: a decoder of their own
+    // where it leaves senone scores, else that one.
+    Decoder& NetworkDecoder(Decoder& whole);
     Utterance Listen(const Network& network, Coder& coder, Decoder* live, int interval, Result* partial,
                      HapiRecCallback callback);
 
@@ -139,7 +149,9 @@ private:
     std::optional<Model::Lease> decoder_;      // for whole utterances
     std::optional<Model::Lease> liveDecoder_;  // for partial results
     std::optional<Model::Lease> againDecoder_; // for the passes after the first, where it leaves senone scores
-    std::optional<Model::Lease> plainDecoder_; // where the disk has no room for them
+    // For whole utterances, from as many Gaussians as hear a spliced lattice's words, where that is another number.
+    std::optional<Model::Lease> splicedDecoder_;
+    std::map<int, Model::Lease> plainDecoders_; // by Gaussians, where the disk has no room for the senone scores
     uint64_t session_ = 0;
     std::vector<float> sessionMean_;
     Decoder* livePass_ = nullptr; // the live decoder while it decodes an utterance

@@ -216,26 +216,54 @@ void Recogniser::Finish(Decoder& decoder, const Network& network, const std::vec
 
 // Whether the path reached the network's end; the result holds what was heard, or nothing where it did not and the
 // configuration does not force it out.
+// The scoring may hear the words of a lattice spliced into the network's own, such as the Player's voice commands,
+// from fewer Gaussians than the rest. From 8, learners' sentences are heard and scored closer to what listeners hear,
+// but a phrase that is no command passes for one more readily: a synthetic "computer, next" beside the commands "up",
+// "test" and "help" was heard as "help", with no more stray speech beside it than it took, at 4 of 8 onsets an eighth
+// of a frame apart; from 2, as the Player always heard commands, as "up" beside far more stray speech at all 8. So
+// where the first hearing took a spliced lattice's words, the utterance is heard again from that many, and what that
+// hears stands, whatever it took.
 bool Recogniser::Hear(Decoder& decoder, const Network& network, const Cepstra& cepstra, Result& result)
+{
+    bool spliced = false;
+    const bool complete = HearFrom(decoder, network, cepstra, result, spliced);
+    if (!spliced || model_->Scores().SplicedGaussians() == decoder.gaussians)
+        return complete;
+    return HearFrom(SplicedDecoder(network), network, cepstra, result, spliced);
+}
+
+// For whole utterances from as many Gaussians as the scoring hears a spliced lattice's words with, with fresh
+// searches, as every utterance gets.
+Decoder& Recogniser::SplicedDecoder(const Network& network)
+{
+    if (!splicedDecoder_)
+        splicedDecoder_.emplace(model_->Borrow(Model::Whole, model_->Scores().SplicedGaussians()));
+    SetUpSearches(**splicedDecoder_, network);
+    return **splicedDecoder_;
+}
+
+bool Recogniser::HearFrom(Decoder& decoder, const Network& network, const Cepstra& cepstra, Result& result,
+                          bool& spliced)
 {
     SavedScores scores(decoder.scores.get());
     // The free phones first: their search reaches every model that a network's can reach in the same frame, so the
     // scores that it leaves serve the network's passes, measured from the same best senone in each frame.
     std::optional<FreePhones> free = FreePhoneScores(decoder, cepstra);
-    Decoder* again = againDecoder_ ? &**againDecoder_ : &decoder;
+    Decoder* again = &NetworkDecoder(decoder);
     if (free) {
         scores.TakeLast();
     } else {
-        again = &PlainDecoder(network);
+        again = &PlainDecoder(network, decoder);
         free = FreePhoneScores(*again, cepstra);
     }
     // A decoder that writes no senone scores needs no room for them.
     if (!free)
         Fail("The decoder cannot score free phones", HapiErrorDecoder);
     std::vector<Segment> path;
-    const bool complete = HearNetwork(*again, network, cepstra, scores.File(), path);
+    const bool complete = HearNetwork(*again, network, cepstra, scores.File(), decoder, path);
     if (complete)
         HearAgainChargingLoops(*again, network, cepstra, scores.File(), path);
+    spliced = WhatWasHeard(network, path).spliced;
     result.Clear();
     if (complete || Settings().forceOut)
         BuildResult(decoder, network, path, complete, *free, result);
@@ -304,14 +332,16 @@ void Recogniser::ScoreAloneAtEveryPhase(Decoder& decoder, const Network& network
 }
 
 // A decoder that writes no senone scores, with this utterance's searches.
-Decoder& Recogniser::PlainDecoder(const Network& network)
+Decoder& Recogniser::PlainDecoder(const Network& network, const Decoder& whole)
 {
-    if (!plainDecoder_)
-        plainDecoder_.emplace(model_->Borrow(Model::Plain));
+    auto found = plainDecoders_.find(whole.gaussians);
+    if (found == plainDecoders_.end())
+        found = plainDecoders_.emplace(whole.gaussians, model_->Borrow(Model::Plain, whole.gaussians)).first;
+    Decoder& plain = *found->second;
     // Its path may break off.
-    UseNetwork(**plainDecoder_, network, true, 0);
-    SetUpFreePhones(**plainDecoder_);
-    return **plainDecoder_;
+    UseNetwork(plain, network, true, 0);
+    SetUpFreePhones(plain);
+    return plain;
 }
 
 // Whether the search, over the senone scores saved in the first pass, reached the network's end; if it did, its path.
@@ -331,7 +361,7 @@ bool Recogniser::HearScoresAgain(Decoder& again, const char* search, const Netwo
 // The path through the network, and whether it reached the network's end. A path that broke off is the best one in
 // the last frame, which only a search from the cepstra can tell before it ends: the scores read back end it at once.
 bool Recogniser::HearNetwork(Decoder& again, const Network& network, const Cepstra& cepstra, std::FILE* scores,
-                             std::vector<Segment>& path)
+                             const Decoder& whole, std::vector<Segment>& path)
 {
     Decoder* decoder = &again;
     if (scores) {
@@ -348,7 +378,7 @@ bool Recogniser::HearNetwork(Decoder& again, const Network& network, const Cepst
         if (!Settings().forceOut)
             return false;
         // Not on the decoder that reads the scores back, nor on the one that writes them beside those read.
-        decoder = &PlainDecoder(network);
+        decoder = &PlainDecoder(network, whole);
     }
     SetMean(*decoder, cepstra.mean);
     if (ps_set_search(decoder->ps, GrammarSearch) < 0 || ps_start_utt(decoder->ps) < 0)
@@ -371,10 +401,13 @@ Recogniser::Heard Recogniser::WhatWasHeard(const Network& network, const std::ve
         if (slot < 0)
             continue;
         const Network::Slot& found = network.Slots()[size_t(slot)];
-        if (Visible(network.Instances()[size_t(found.instance)].outSym))
+        const Network::WordInstance& instance = network.Instances()[size_t(found.instance)];
+        if (Visible(instance.outSym)) {
             heard.words += network.BeginsWord(previous, slot) ? 1 : 0;
-        else
+            heard.spliced = heard.spliced || instance.spliced;
+        } else {
             heard.freePhones = heard.freePhones || found.modelPhone != silencePhone_;
+        }
         previous = slot;
     }
     return heard;

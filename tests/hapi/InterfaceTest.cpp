@@ -59,7 +59,8 @@ TEST(Interface, ReadsTheScoringOrRefusesItDamaged)
         const char* text;
         const char* message; // nothing: read
     } cases[] = {
-        {"utterance-weight 0.5\nword-duration-weight 1\ngoodness-knee 3\nutterance-phones 4\n"
+        {"utterance-weight 0.5\nword-duration-weight 1\ngoodness-knee 3\nutterance-phones 4\ngaussians 8\n"
+         "spliced-gaussians 2\n"
          "phone AA -2 3 4.1 0.5\nphone B -2 3 # no lengths\n",
          ""},
         {"phone AA -2 3 4.1\n", "is damaged"},
@@ -74,6 +75,11 @@ TEST(Interface, ReadsTheScoringOrRefusesItDamaged)
         {"utterance-weight 1.5\n", "outside 0..1"},
         {"goodness-knee -1\n", "goodness-knee lies below 0"},
         {"utterance-phones -1\n", "utterance-phones lies below 0"},
+        {"gaussians 0\n", "gaussians is no whole number of at least 1"},
+        {"gaussians 2.5\n", "gaussians is no whole number of at least 1"},
+        {"gaussians 129\n", "more than its codebooks' 128"},
+        {"spliced-gaussians -1\n", "spliced-gaussians is no whole number of at least 1"},
+        {"spliced-gaussians 129\n", "spliced-gaussians is more than its codebooks' 128"},
         {"word-loudness-weight 1\n", "unknown value"},
     };
     for (const auto& [text, message] : cases) {
