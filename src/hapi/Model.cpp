@@ -124,7 +124,10 @@ int GaussianCount(const std::string& means)
 }
 
 // The decoder decodes what it is given as it comes, keeps silence, lets the recogniser weigh words and phones, and
-// writes no log. How many of the best Gaussians of each state's codebook score a frame is the scoring's.
+// writes no log. How many of the best Gaussians of each state's codebook score a frame is the scoring's: the sample's
+// model hears and scores from 8, and hears the voice commands from 2. Hearing from 2 and scoring the phones heard from
+// 8 on a decoder of their own followed learners whom no fit saw no more closely than 2 alone; hearing from 8 as well
+// did.
 constexpr const char* SearchOptions[] = {
     "-cmn",      "live", "-remove_silence", "no",        "-pl_window",   "0",   "-compallsen", "no",
     "-bestpath", "no",   "-fsgusefiller",   "no",        "-allphone_ci", "yes", "-wip",        "1.0",
