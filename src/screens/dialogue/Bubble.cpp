@@ -78,6 +78,8 @@ void TBubble::KeepOnStage()
 {
     const int margin = GetLayoutMetric(BubbleMargin);
     MoveSideways(std::min(0, stage_.ClientWidth - margin - bounds_.Right));
+    // A speaker near the picture's left edge would otherwise have the start of the line cut off by the screen's.
+    MoveSideways(std::max(0, margin - bounds_.Left));
     bounds_ = bounds_.Offset(0, std::max(0, margin - bounds_.Top));
     bounds_ = bounds_.Offset(0, std::min(0, stage_.Picture.Bottom - margin - bounds_.Bottom));
     if (Settings().FaceLiftStyle) {

@@ -1,5 +1,6 @@
 #include "screens/dialogue/Dialog.h"
 
+#include "base/VekClasses.h"
 #include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
 #include "base/style/ColorSchemes.h"
@@ -20,6 +21,7 @@
 #include "widgets/NavBar.h"
 
 #include <QTest>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,32 +29,41 @@ namespace {
 constexpr int DialogID = 300;
 constexpr int TopicText = 1;
 
-// Four lines, the first spoken near the top of the picture. The second has a wrong alternative, the third a negative
-// pause and an unknown bubble. Only the last one has a sound.
+// Unless a test gives others, four lines, the first spoken near the top of the picture. The second has a wrong
+// alternative, the third a negative pause and an unknown bubble. Only the last one has a sound.
 class Dialogue : public testing::TestWithParam<Layout>
 {
 protected:
     Dialogue()
     {
         OverrideApplicationActive(true);
-        const TTableWriter tracks =
-            MakeTable("_TRK",
-                      "ID ITEMINDEX TEXT BUBBLETYPE BUBBLEX BUBBLEY DELAY WRONGALTERNATIVES$ AUDIO$ IMAGE$ "
-                      "START STOP BULLETTYPE BULLETALIGN BULLETIMAGE$ SPEAKERINDEX TEXTALIGN SINGLELINE AUTOSIZE "
-                      "ITEMSTYLE IMAGEX IMAGEY IMAGEW IMAGEH ITEMX ITEMY ITEMW ITEMH",
-                      2)
-                .Row({DialogID, 0, TopicText, 7, 180, 30})
-                .Row({DialogID, 1, TopicText, 7, 180, 235, 0, "1|be|"})
-                .Row({DialogID, 2, TopicText, 20, 0, 0, -500})
-                .Row({DialogID, 3, TopicText, 8, 639, 479, 0, "", "LINE"});
         stage.Course.Patch(
             TContainerWriter()
                 .Add(MakeTable("_DLG", "ID TITLE$ CONTENTFEATURES$").Row({DialogID, "Hello"}))
                 .Add(TTableWriter("_ERR", {Column::String("ID").Key(), Column::Integer("TEXT")}).Row({"be", TopicText}))
-                .Add("LINE.WAV", WavFile(Tone(440, 300)))
-                .Add(tracks));
-        DialogInterface().Open(true);
+                .Add("LINE.WAV", WavFile(Tone(440, 300))));
+        UseTracks(Tracks()
+                      .Row({DialogID, 0, TopicText, 7, 180, 30})
+                      .Row({DialogID, 1, TopicText, 7, 180, 235, 0, "1|be|"})
+                      .Row({DialogID, 2, TopicText, 20, 0, 0, -500})
+                      .Row({DialogID, 3, TopicText, 8, 639, 479, 0, "", "LINE"}));
         ErrorInterface().Open();
+    }
+
+    static TTableWriter Tracks()
+    {
+        return MakeTable("_TRK",
+                         "ID ITEMINDEX TEXT BUBBLETYPE BUBBLEX BUBBLEY DELAY WRONGALTERNATIVES$ AUDIO$ IMAGE$ "
+                         "START STOP BULLETTYPE BULLETALIGN BULLETIMAGE$ SPEAKERINDEX TEXTALIGN SINGLELINE AUTOSIZE "
+                         "ITEMSTYLE IMAGEX IMAGEY IMAGEW IMAGEH ITEMX ITEMY ITEMW ITEMH",
+                         2);
+    }
+
+    // In place of the dialogue's lines.
+    void UseTracks(TTableWriter tracks)
+    {
+        stage.Course.Patch(TContainerWriter().Add(std::move(tracks)));
+        DialogInterface().Open(true);
     }
 
     TDialogForm& Open(bool interactive)
@@ -287,6 +298,127 @@ TEST_P(Dialogue, StacksTheChoicesWithoutOverlap)
             }
         }
     }
+}
+
+// A voice comes from its speaker's side of the picture; the line's part of its sound is played.
+TEST_P(Dialogue, PlaysEachLineFromItsSpeakersSide)
+{
+    const struct
+    {
+        int BubbleX, Start, Stop, Left, Right;
+    } cases[] = {{199, 0, 0, 128, 70}, {200, 100, 0, 110, 110}, {440, 0, 250, 110, 110}, {441, 30, 90, 70, 128}};
+    TTableWriter tracks = Tracks();
+    for (int index = 0; const auto& line : cases)
+        tracks.Row({DialogID, index++, TopicText, 1, line.BubbleX, 250, 0, "", "LINE", "", line.Start, line.Stop});
+    UseTracks(std::move(tracks));
+    TDialogForm& form = Open(false);
+    const TSlowPlayer& player = GetSlowPlayer();
+    for (const auto& line : cases) {
+        form.HandleCommand(Command::RepeatTrack);
+        EXPECT_EQ(player.LeftVol(), line.Left) << line.BubbleX;
+        EXPECT_EQ(player.RightVol(), line.Right) << line.BubbleX;
+        EXPECT_EQ(player.StartPos(), line.Start) << line.BubbleX;
+        if (line.Stop != 0) {
+            EXPECT_EQ(player.EndPos(), line.Stop) << line.BubbleX;
+        }
+        ASSERT_TRUE(WaitFor([&] { return !IsNavItemEnabled(form.GetNavBar(), Command::Stop); }));
+        form.HandleCommand(Command::NextTrack);
+    }
+}
+
+// A line without a text shows its mark, and gives nothing to repeat by a click or to say; a line with one does.
+TEST_P(Dialogue, RepeatsOnlyALineThatHasAText)
+{
+    UseTracks(Tracks()
+                  .Row({DialogID, 0, 0, 1, 300, 250, 0, "", "LINE"})
+                  .Row({DialogID, 1, TopicText, 1, 300, 250, 0, "", "LINE"}));
+    TDialogForm& form = Open(false);
+    const auto clickTheBubble = [&] {
+        const TRect text = form.Bubble()->TextRect(form.Bubble()->Bounds().TopLeft());
+        QTest::mouseClick(&form, Qt::LeftButton, {}, ToQPoint(text.Center()));
+    };
+    EXPECT_TRUE(form.Choices().empty());
+    EXPECT_TRUE(stage.Speech.Items.empty());
+    clickTheBubble();
+    EXPECT_FALSE(IsNavItemEnabled(form.GetNavBar(), Command::Stop));
+
+    form.HandleCommand(Command::NextTrack);
+    EXPECT_EQ(stage.Speech.Items.size(), 1u);
+    clickTheBubble();
+    EXPECT_TRUE(IsNavItemEnabled(form.GetNavBar(), Command::Stop));
+}
+
+// A sound that the course lacks is reported, and the dialogue stands at its line, ready to go on.
+TEST_P(Dialogue, StopsAtALineWhoseSoundIsMissing)
+{
+    UseTracks(Tracks()
+                  .Row({DialogID, 0, TopicText, 1, 300, 250, 0, "", "NOTHERE"})
+                  .Row({DialogID, 1, TopicText, 1, 300, 250, 0, "", "LINE"}));
+    TDialogForm& form = Open(false);
+    EXPECT_THAT([&] { stage.ClickNavItem(Command::Play); },
+                testing::ThrowsMessage<Exception>(testing::HasSubstr("NOTHERE")));
+    EXPECT_FALSE(form.Playing());
+    EXPECT_FALSE(IsNavItemEnabled(form.GetNavBar(), Command::Stop));
+    EXPECT_TRUE(IsNavItemEnabled(form.GetNavBar(), Command::Play));
+    EXPECT_EQ(form.CurrentTrack(), 0);
+    EXPECT_TRUE(form.Bubble());
+}
+
+// Each pause and end comment is heard once in a run: the screen takes it out of its group. An interactive dialogue
+// says nothing when it is paused.
+TEST_P(Dialogue, TakesEachPauseAndEndCommentOutOfItsGroup)
+{
+    const auto remaining = [](const QString& group) {
+        int count = 0;
+        while (!CommentList().TakeRandomComment(group, true).isEmpty())
+            ++count;
+        return count;
+    };
+    for (const bool interactive : {true, false}) {
+        CommentList().SetComments("DialogPauseComments", "pause1\r\npause2");
+        Open(interactive);
+        stage.ClickNavItem(Command::Play);
+        stage.ClickNavItem(Command::Stop);
+        EXPECT_EQ(remaining("DialogPauseComments"), interactive ? 2 : 1) << interactive;
+    }
+    CommentList().SetComments("DialogExtroComments", "end1\r\nend2");
+    TDialogForm& form = Open(false);
+    stage.ClickNavItem(Command::Play);
+    ASSERT_TRUE(WaitFor([&] { return !form.Playing(); }));
+    EXPECT_EQ(remaining("DialogExtroComments"), 1);
+}
+
+// Worked out by hand from the shape table and the layout metrics: the tail tips of types 1 and 11 are at (147, 101) and
+// (148, 45), the face-lift layout scales by 716/640, and a bubble keeps 8 pixels from the edges, its tail over the
+// speaker.
+TEST_P(Dialogue, LaysTheBubbleOutAtItsSpeakerAndKeepsItOnTheScreen)
+{
+    struct TCase
+    {
+        int Type;
+        TPoint Speaker;
+        TRect Bounds;
+        int TailX;
+    };
+    const bool faceLift = GetParam() == Layout::FaceLift;
+    const TBubbleStage scene{faceLift ? TRect::Bounds(72, 129, 716, 536) : TRect::Bounds(80, 101, 640, 480),
+                             Settings().ContentClientWidth};
+    const std::vector<TCase> cases = faceLift ? std::vector<TCase>{{1, {300, 250}, {252, 287, 567, 377}, 124},
+                                                                   {1, {630, 250}, {537, 287, 852, 377}, 208},
+                                                                   {1, {20, 300}, {8, 343, 323, 433}, 54},
+                                                                   {11, {300, 250}, {251, 350, 566, 420}, -1}}
+                                              : std::vector<TCase>{{1, {300, 250}, {231, 248, 511, 368}, 107},
+                                                                   {1, {630, 250}, {512, 248, 792, 368}, 156},
+                                                                   {1, {20, 300}, {8, 298, 288, 418}, 50},
+                                                                   {11, {300, 250}, {230, 304, 510, 348}, -1}};
+    for (const auto& [type, speaker, bounds, tailX] : cases) {
+        const TBubble bubble(*FindBubbleShape(type), speaker, scene);
+        EXPECT_EQ(bubble.Bounds(), bounds) << "type " << type << " at " << speaker.X;
+        EXPECT_EQ(bubble.TailX().value_or(-1), tailX) << "type " << type << " at " << speaker.X;
+    }
+    const TBubble bubble(*FindBubbleShape(1), {300, 250}, scene);
+    EXPECT_EQ(bubble.ChoiceRect(0), faceLift ? TRect::Bounds(537, 587, 315, 70) : TRect::Bounds(511, 527, 281, 46));
+    EXPECT_EQ(bubble.ChoiceRect(1).Top, faceLift ? 509 : 473);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, Dialogue, testing::Values(Layout::FaceLift, Layout::Classic));
