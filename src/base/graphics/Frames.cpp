@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int BoxCorner = 10;
+constexpr int Hairline = 0;
 constexpr int PanelCorner = 6;
 
 // Fractions by which white is darkened.
@@ -15,10 +16,10 @@ constexpr double Shading = 0.1;
 constexpr double PictureOutline = 0.16;
 constexpr double PanelOutline = 0.22;
 
-void DrawOutlined(TCanvas& canvas, const TRect& rect, int corner, TColor outline, TColor fill)
+void DrawOutlined(TCanvas& canvas, const TRect& rect, int corner, TColor outline, TColor fill, int penWidth = 1)
 {
     const auto saved = canvas.Save();
-    canvas.Pen = {outline};
+    canvas.Pen = {outline, penWidth};
     canvas.Brush = {fill};
     canvas.RoundRect(rect, corner);
 }
@@ -52,7 +53,8 @@ void DrawButtonFrame(TCanvas& canvas, const TRect& rect, ButtonState state, cons
     if (FrameState().PaintingForPrint) {
         const auto saved = canvas.Save();
         canvas.ClearClip();
-        DrawRoundedBox(canvas, rect, clBlack, clNone);
+        // On paper a line as wide as a pixel of the screen would eat the room that the screen leaves around a text.
+        DrawOutlined(canvas, rect, BoxCorner, clBlack, clNone, Hairline);
     } else if (Settings().FaceLiftStyle)
         DrawFaceLiftButton(canvas, rect, state);
     else

@@ -47,7 +47,7 @@ QPen ToQPen(const TPen& pen)
 {
     if (pen.Color == clNone)
         return Qt::NoPen;
-    QPen result(ToQColor(pen.Color), WidthOf(pen), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    QPen result(ToQColor(pen.Color), pen.Width == 0 ? 0 : WidthOf(pen), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     if (pen.Style != PenStyle::Solid)
         result.setDashPattern(pen.Style == PenStyle::Dot ? QList<qreal>{1, 1} : QList<qreal>{4, 2});
     return result;
@@ -276,8 +276,11 @@ void TCanvas::DrawPath(const QPainterPath& path)
 {
     WithShapeTools([&](QPainter& painter) {
         painter.fillPath(path, painter.brush());
-        // Qt's own thin pens are placed differently with and without anti-aliasing; a filled stroke is not.
-        if (Pen.Color != clNone)
+        // Qt's own thin pens are placed differently with and without anti-aliasing; a filled stroke is not. A
+        // hairline has no width to fill.
+        if (Pen.Color != clNone && Pen.Width == 0)
+            painter.strokePath(path, painter.pen());
+        else if (Pen.Color != clNone)
             painter.fillPath(QPainterPathStroker(painter.pen()).createStroke(path), ToQColor(Pen.Color));
     });
 }

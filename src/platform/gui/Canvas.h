@@ -37,6 +37,8 @@ enum class PenStyle
 struct TPen
 {
     TColor Color = clBlack;
+    // 0 is the thinnest line the device draws, whatever the scale: one pixel on a screen, a hairline on paper.
+    // Shapes are placed as for a width of 1.
     int Width = 1;
     PenStyle Style = PenStyle::Solid;
     RasterOp Mode = RasterOp::Copy; // also for the inside of a shape

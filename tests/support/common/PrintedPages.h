@@ -3,6 +3,7 @@
 
 #include "support/common/Process.h"
 
+#include <QImage>
 #include <QRegularExpression>
 #include <QString>
 
@@ -12,7 +13,7 @@
 struct TPrintedWord
 {
     int Page = 0;
-    double Left = 0, Top = 0, Right = 0; // in millimetres from the paper's top left corner
+    double Left = 0, Top = 0, Right = 0, Bottom = 0; // in millimetres from the paper's top left corner
     QString Text;
 };
 
@@ -42,7 +43,7 @@ public:
         std::vector<TPrintedWord> words;
         int page = 0;
         static const QRegularExpression pattern(
-            "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>");
+            "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
         for (auto match = pattern.globalMatch(html); match.hasNext();) {
             const QRegularExpressionMatch found = match.next();
             if (found.captured(0) == "<page ") {
@@ -51,7 +52,8 @@ public:
             }
             words.push_back({page, found.captured(1).toDouble() / PointsPerMillimetre,
                              found.captured(2).toDouble() / PointsPerMillimetre,
-                             found.captured(3).toDouble() / PointsPerMillimetre, found.captured(4)});
+                             found.captured(3).toDouble() / PointsPerMillimetre,
+                             found.captured(4).toDouble() / PointsPerMillimetre, found.captured(5)});
         }
         return words;
     }
@@ -63,6 +65,18 @@ public:
             if (word.Page == page && word.Text.startsWith(text))
                 return word;
         return std::nullopt;
+    }
+
+    // A strip of the page in grey at that resolution, from the left to the right edge (in millimetres) along a line
+    // that far from the paper's top.
+    QImage Row(int page, int dpi, double left, double right, double top) const
+    {
+        const auto pixels = [&](double millimetres) { return QString::number(int(millimetres * dpi / 25.4)); };
+        const QString number = QString::number(page);
+        const std::string picture =
+            RunTool({"pdftoppm", "-gray", "-r", QString::number(dpi), "-f", number, "-l", number, "-x", pixels(left),
+                     "-y", pixels(top), "-W", pixels(right - left), "-H", "1", pdf_});
+        return QImage::fromData(QByteArray::fromStdString(picture), "PGM");
     }
 
 private:
