@@ -1,10 +1,14 @@
 #include "screens/conversation/Conversation.h"
 
+#include "base/program/FrameState.h"
 #include "base/program/MessageLog.h"
+#include "base/program/RunOptions.h"
 #include "base/style/ColorSchemes.h"
 #include "coursedata/course/ConvIF.h"
 #include "media/video/OGG2.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Keyboard.h"
 #include "platform/gui/QtConvert.h"
 #include "support/common/WaitFor.h"
 #include "support/screens/ScreenStage.h"
@@ -13,6 +17,7 @@
 #include "widgets/NavBar.h"
 #include "widgets/ShadowViewer.h"
 
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -150,6 +155,71 @@ TEST_P(Conversation, SwingsWhileListeningAndClosesInTheMiddle)
     EXPECT_EQ(stage.Result(), ResultCode::Next);
     PlayerState state{};
     EXPECT_EQ(Vorbeo().GetState(handle, &state), VorbeoNoSuchPlayer);
+}
+
+// Ctrl with NextTrack goes to the last unit; PreviousTrack goes back a unit during a story, and otherwise tells the
+// current one again.
+TEST_P(Conversation, MovesBetweenUnitsByItsButtons)
+{
+    stage.Course.Patch(TContainerWriter().Add(
+        MakeTable("_UNT", "ID ITEMINDEX SCRIPT$", 2)
+            .Row({ConversationID, 0, "Story = \"hello\"\r\nContinue = (Event = \"Coffee\" Video = \"coffee\")"})
+            .Row({ConversationID, 1, "Story = \"ask\"\r\nContinue = (Event = \"Coffee\" Video = \"coffee\")"})
+            .Row({ConversationID, 2, "Story = \"bye\""})));
+    ConversationInterface().Open(true);
+    TConversationForm& form = Open();
+    ASSERT_TRUE(WaitFor([&] { return form.State() == Story && form.VideoHandle() != 0; }));
+
+    // What the Player's application object does with the key events it sees.
+    TrackKeyState(QKeyEvent(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier));
+    stage.ClickNavItem(Command::NextTrack);
+    TrackKeyState(QKeyEvent(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier));
+    EXPECT_EQ(form.CurrentUnit(), 2);
+    EXPECT_EQ(form.State(), Story);
+
+    stage.ClickNavItem(Command::PreviousTrack);
+    EXPECT_EQ(form.CurrentUnit(), 1);
+    ASSERT_TRUE(Listens(form));
+    played.clear();
+    stage.ClickNavItem(Command::PreviousTrack);
+    EXPECT_EQ(form.CurrentUnit(), 1);
+    ASSERT_TRUE(WaitFor([&] { return !played.isEmpty(); }));
+    EXPECT_EQ(played, QStringList{"ask.OGG"});
+}
+
+// Where looping is switched off, the story plays through once, and the learner is heard all the same.
+TEST_P(Conversation, ListensWithoutLoopingWhereLoopingIsOff)
+{
+    RunOptions().DisableLooping = true;
+    const TScopeExit restore([] { RunOptions().DisableLooping = false; });
+    TConversationForm& form = Open();
+    ASSERT_TRUE(Listens(form));
+    const VorbeoHandle story = form.VideoHandle();
+    bool looped = false;
+    ASSERT_TRUE(WaitFor([&] {
+        const PlayerState state = StateOf(story);
+        looped = looped || state.LoopState != LoopNone;
+        return state.State == StateStopped;
+    }));
+    EXPECT_FALSE(looped);
+}
+
+// The frame shows the screen only as a thumbnail: nothing begins by itself, and Play is the way in where there is one.
+TEST_P(Conversation, WaitsWhileOnlyAThumbnailIsShown)
+{
+    FrameState().ThumbnailMode = true;
+    const TScopeExit restore([] { FrameState().ThumbnailMode = false; });
+    TConversationForm& form = Open();
+    ASSERT_TRUE(WaitFor([&] { return !form.StartPending(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.VideoHandle(), 0);
+    EXPECT_FALSE(form.Playing());
+    const bool hasPlay = form.GetNavBar().FindItemByID(Command::Play) != nullptr;
+    EXPECT_EQ(hasPlay, GetParam() == Layout::Classic);
+    if (hasPlay) {
+        stage.ClickNavItem(Command::Play);
+        EXPECT_TRUE(Listens(form));
+    }
 }
 
 TEST_P(Conversation, SkipsToTheDefaultAnswerAndPauses)
