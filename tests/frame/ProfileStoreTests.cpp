@@ -15,9 +15,11 @@
 #include "platform/core/Format.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Registry.h"
+#include "platform/core/Text.h"
 #include "support/common/Printers.h"
 #include "support/plan/PlanCourse.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -327,6 +329,46 @@ TEST_F(Profile, FolderStoreWritesTheOptionsWithTheFirstPlan)
     FrameState().FirstRun = true;
     next->LoadOptions(true);
     EXPECT_FALSE(FrameState().FirstRun);
+}
+
+// Options in UTF-16 without the mark read as nothing: each store keeps the file as it was before a save replaces it.
+TEST_F(Profile, OptionsThatCannotBeReadWholeAreKeptAndReported)
+{
+    const QString text = "[" + ProjectKey() + "]\r\nItem=10\r\nAction=5\r\n";
+    const std::string unmarked(reinterpret_cast<const char*>(text.utf16()), text.size() * sizeof(char16_t));
+    const auto expectKept = [&](const QString& file, const QString& kept, const std::string& bytes) {
+        EXPECT_EQ(LearnerOptions().SavedNodeID, 0);
+        ASSERT_EQ(Course.Boxes.Texts.size(), 1);
+        EXPECT_THAT(Course.Boxes.Texts.takeFirst().toStdString(),
+                    testing::AllOf(testing::HasSubstr(file.toStdString()), testing::HasSubstr(" cannot be read whole"),
+                                   testing::HasSubstr(" is kept as " + kept.toStdString())));
+        EXPECT_EQ(ReadFileBytes(kept), bytes);
+        QFile::remove(kept);
+    };
+
+    const QString options = Files.Path(OptionsFileName);
+    for (const Store kind : {Store::Portable, Store::Folder}) {
+        SCOPED_TRACE(int(kind));
+        Files.Write(OptionsFileName, unmarked);
+        const auto store = Open(kind);
+        LearnerOptions() = {};
+        store->LoadOptions(true);
+        expectKept(options, options + ".unread", unmarked);
+        Save(*store, 70);
+        EXPECT_TRUE(TIniFileRegistry(options).ValueExists(ProjectKey(), "Item"));
+    }
+
+    TZipArchive archive;
+    archive.Put(PlanFileName, "<?xml?>\n<course ID=\"1\" NAME=\"Basics\">\n</course>\n");
+    TZippedProfile blank(Files.Write("Basics.zip", archive.Write()));
+    TPlanSnapshot plan = PlanWithScore(60);
+    blank.SaveAs(Files.Path("Mine.zip"), plan);
+    archive = TZipArchive::Read(ReadFileBytes(Files.Path("Mine.zip")));
+    archive.Put(OptionsFileName, unmarked);
+    const QString profile = Files.Write("Mine.zip", archive.Write());
+    LearnerOptions() = {};
+    TZippedProfile(profile).LoadOptions(true);
+    expectKept(profile, profile + ".unread", ReadFileBytes(profile));
 }
 
 TEST_F(Profile, ZippedTemplateBecomesAProfileWithALogin)

@@ -7,7 +7,8 @@
 class TIniFileRegistry : public TKeeperRegistry<TFixedMemIniFile>
 {
 public:
-    // Throws EStreamError when the file is there but cannot be read.
+    // Throws EStreamError when the file is there but cannot be read. A file that cannot be read whole, such as one in
+    // UTF-16 without its mark, is set aside at once and reported, so that no save writes over what it holds.
     explicit TIniFileRegistry(const QString& fileName = {});
     TIniFileRegistry(const TIniFileRegistry&) = delete;
     TIniFileRegistry& operator=(const TIniFileRegistry&) = delete;

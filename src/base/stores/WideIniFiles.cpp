@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -64,16 +65,45 @@ std::optional<QString> TryUtf8Decode(std::string_view bytes)
     return text;
 }
 
+struct TDecodedText
+{
+    QString Text;
+    // Why some bytes did not become text, which writing the file anew would lose.
+    QString Damage;
+};
+
 // An unmarked file is code page 1252, unless it is UTF-8 throughout: editors of today save that without a mark, and
 // read as code page 1252 its text would come back double-encoded at the next save. Text in code page 1252 that holds
 // a letter beyond ASCII is hardly ever valid UTF-8 ("ü" alone is not), and for ASCII the two agree.
-QString DecodeIniText(std::string_view bytes)
+TDecodedText DecodeIniText(std::string_view bytes)
 {
-    const bool marked = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") || bytes.starts_with(Utf8Bom);
-    if (!marked)
-        if (std::optional<QString> text = TryUtf8Decode(bytes))
-            return *std::move(text);
-    return DecodeTextFile(bytes);
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        QString text = DecodeTextFile(bytes);
+        if (bytes.size() % 2 != 0)
+            return {std::move(text), "It is marked as UTF-16, but its last byte is left over."};
+        if (!text.isValidUtf16())
+            return {std::move(text), "It is marked as UTF-16, but holds half of a character."};
+        return {std::move(text)};
+    }
+    if (bytes.starts_with(Utf8Bom)) {
+        if (std::optional<QString> text = TryUtf8Decode(bytes.substr(Utf8Bom.size())))
+            return {*std::move(text)};
+        return {DecodeTextFile(bytes), "It is marked as UTF-8, but not all of its bytes are UTF-8."};
+    }
+    if (std::optional<QString> text = TryUtf8Decode(bytes))
+        return {*std::move(text)};
+    return {AnsiToWide(bytes)};
+}
+
+// The text ends at its first NUL character, and what follows one is lost unless it is NUL as well.
+qsizetype EndOfText(const QString& text, QString& damage)
+{
+    const qsizetype end = text.indexOf(u'\0');
+    if (end < 0)
+        return text.size();
+    if (damage.isEmpty() && std::any_of(text.begin() + end, text.end(), [](QChar c) { return c != u'\0'; }))
+        damage = "Its text stops at a NUL character before its end, as in a file in UTF-16 without its mark.";
+    return end;
 }
 
 } // namespace
@@ -93,8 +123,10 @@ TWideMemIniFile::TWideMemIniFile(QString fileName) : fileName_(std::move(fileNam
 
 void TWideMemIniFile::LoadFromBytes(std::string_view bytes)
 {
-    const QString text = DecodeIniText(bytes);
-    SetStrings(SplitLines(text.left(text.indexOf(u'\0'))));
+    TDecodedText decoded = DecodeIniText(bytes);
+    const qsizetype end = EndOfText(decoded.Text, decoded.Damage);
+    SetStrings(SplitLines(decoded.Text.left(end)));
+    damage_ = std::move(decoded.Damage);
 }
 
 std::string TWideMemIniFile::SaveToBytes() const

@@ -24,6 +24,9 @@ public:
 
     // UTF-16 or UTF-8 by its mark; without one UTF-8 where the bytes are valid UTF-8, else code page 1252.
     void LoadFromBytes(std::string_view bytes);
+    // Why the bytes last loaded were not all read as text, such as a NUL character or bytes that are not what the mark
+    // says; empty when they were. The file written anew would lack what was not read.
+    const QString& Damage() const { return damage_; }
     std::string SaveToBytes() const;
     // Drops comments and whatever comes before the first section.
     void SetStrings(const QStringList& lines);
@@ -84,6 +87,7 @@ private:
     const QString* FindLine(const QString& section, const QString& name) const;
 
     QString fileName_;
+    QString damage_;
     std::vector<TSection> sections_;
     QHash<QString, std::size_t> sectionIndex_;
     int revision_ = 0;

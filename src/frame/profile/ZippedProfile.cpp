@@ -11,6 +11,7 @@
 #include "frame/profile/StoredOptions.h"
 #include "platform/core/Files.h"
 #include "platform/core/Format.h"
+#include "platform/core/MessageBox.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Text.h"
@@ -120,6 +121,14 @@ void TZippedProfile::LoadOptions(bool)
 {
     TIniFileRegistry options;
     options.IniFile().LoadFromBytes(LearnerMember(OptionsFileName));
+    // The next save writes the archive anew, and keeps only one older version.
+    if (const QString& damage = options.IniFile().Damage(); !damage.isEmpty()) {
+        const QString aside = UnusedAsideName(path_);
+        SafeSave(aside, ReadFileBytes(path_));
+        ShowError(
+            Format("%s in %s cannot be read whole, and the profile is kept as %s. What could be read is used.\n%s",
+                   OptionsFileName, path_, aside, damage));
+    }
     ::LoadOptions(options, OptionsShape::Ini);
 }
 

@@ -8,7 +8,7 @@
 #include "support/common/Process.h"
 #include "support/common/Replacements.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 TEST(IniFile, Utf16FileInACyrillicFolderKeepsItsOrder)
 {
@@ -63,6 +63,55 @@ TEST(IniFile, ReadsEachEncodingAndWritesUtf8WithItsMark)
         ini.UpdateFile();
         EXPECT_EQ(ReadFileBytes(path), std::string(Utf8Bom) + "[P]\r\nUser=" + Utf8Encode(read) + "\r\n\r\n") << file;
     }
+}
+
+// Bytes that did not all become text would be lost when the file is written anew, so the file says so.
+TEST(IniFile, TellsWhenItsBytesAreNotAllText)
+{
+    using namespace std::string_literals;
+    const auto utf16 = [](const QString& text, bool bigEndian) {
+        std::string bytes;
+        for (const QChar c : text)
+            bytes +=
+                bigEndian ? std::string{char(c.row()), char(c.cell())} : std::string{char(c.cell()), char(c.row())};
+        return bytes;
+    };
+    const QString lines = "[P]\r\nUser=Jürgen\r\n";
+    const QString half(QChar(0xD800));
+    const struct
+    {
+        const char* file;
+        std::string bytes;
+        QString read;
+        const char* damage;
+    } cases[] = {
+        {"UTF-16 LE without its mark", utf16(lines, false), {}, "stops at a NUL"},
+        {"UTF-16 BE without its mark", utf16(lines, true), {}, "stops at a NUL"},
+        {"a NUL before the last line", "[P]\nUser=Jürgen\n\0\nAge=3\n"s, "Jürgen", "stops at a NUL"},
+        {"NUL characters after the text", "[P]\nUser=Jürgen\n\0\0\0"s, "Jürgen", ""},
+        {"UTF-16 with an odd byte", "\xFF\xFE" + utf16(lines, false) + 'x', "Jürgen", "last byte"},
+        {"UTF-16 with half a character", "\xFF\xFE" + utf16("[P]\nUser=J" + half, false), "J" + half, "half of"},
+        {"UTF-8 mark, a byte of code page 1252", std::string(Utf8Bom) + "[P]\nUser=J\xFCrgen\n", "J\uFFFDrgen",
+         "not all of its bytes"},
+        {"UTF-8 mark, a cut sequence", std::string(Utf8Bom) + "[P]\nUser=J\xC3", "J\uFFFD", "not all of its bytes"},
+        {"UTF-8 mark, an encoded surrogate", std::string(Utf8Bom) + "[P]\nUser=\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD",
+         "not all of its bytes"},
+        {"UTF-8 with its mark", std::string(Utf8Bom) + Utf8Encode(lines), "Jürgen", ""},
+        {"code page 1252", "[P]\nUser=J\xFCrgen\n", "Jürgen", ""},
+    };
+    for (const auto& [file, bytes, read, damage] : cases) {
+        TWideMemIniFile ini;
+        ini.LoadFromBytes(bytes);
+        EXPECT_EQ(ini.ReadString("P", "User"), read) << file;
+        if (*damage)
+            EXPECT_THAT(ini.Damage().toStdString(), testing::HasSubstr(damage)) << file;
+        else
+            EXPECT_EQ(ini.Damage(), "") << file;
+    }
+    TWideMemIniFile own;
+    own.WriteString("P", "User", "Jürgen\0");
+    own.LoadFromBytes(own.SaveToBytes());
+    EXPECT_EQ(own.Damage(), "");
 }
 
 TEST(IniFile, TheLaterDuplicateCountsUntilItIsDeleted)
@@ -136,6 +185,31 @@ TEST(IniFileRegistry, WritesOnlyChangesWhenItEnds)
     TIniFileRegistry(path).WriteInteger("s", "n", 5);
     EXPECT_EQ(TIniFileRegistry(path).ReadInteger("s", "n", 0), 5);
     EXPECT_NO_THROW(TIniFileRegistry().UpdateFile());
+}
+
+// Such as a learner's options in UTF-16 without the mark: the next save must not write over what could not be read.
+TEST(IniFileRegistry, SetsAsideAndReportsAFileThatItCannotReadWhole)
+{
+    const TTempFolder folder;
+    const std::string bytes = RunTool(
+        {"iconv", "-f", "UTF-8", "-t", "UTF-16LE", folder.Write("source", "[Course]\r\nItem=1010\r\nAction=5\r\n")});
+    const QString path = folder.Write("Registry.ini", bytes);
+    TMessageBoxLog boxes;
+    {
+        TIniFileRegistry store(path);
+        EXPECT_EQ(store.ReadInteger("Course", "Item", 0), 0);
+        store.WriteInteger("Course", "Item", 7);
+    }
+    ASSERT_EQ(boxes.Texts.size(), 1);
+    EXPECT_EQ(boxes.Texts[0].toStdString(),
+              (path + " cannot be read whole, and is kept as " + path +
+               ".unread. What could be read is used, and the "
+               "next save writes the file anew.\nIts text stops at a NUL character before its end, as in a "
+               "file in UTF-16 without its mark.")
+                  .toStdString());
+    EXPECT_EQ(ReadFileBytes(path + ".unread"), bytes);
+    EXPECT_EQ(TIniFileRegistry(path).ReadInteger("Course", "Item", 0), 7);
+    EXPECT_EQ(boxes.Texts.size(), 1);
 }
 
 TEST(IniFileRegistry, AFailedWriteIsReportedOnce)

@@ -10,6 +10,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Registry.h"
 #include "platform/core/ScopeExit.h"
+#include "platform/core/Text.h"
 #include "platform/core/Zip.h"
 #include "support/common/Desktop.h"
 #include "support/common/Folders.h"
@@ -1062,6 +1063,30 @@ TEST_F(Player, TakesAHandEditedOptionOfAnotherKindAsMissing)
     ASSERT_NO_FATAL_FAILURE(Close());
     EXPECT_EQ(StoredOption("Item"), Root);
     EXPECT_EQ(StoredOption("Gender"), 2);
+    EXPECT_EQ(StoredScore(), FullScore);
+}
+
+// Options saved in UTF-16 without the mark read as nothing. The learner is told, the file is kept as it was, and the
+// close writes the options anew beside it; the plan and its score stay.
+TEST_F(Player, KeepsAnOptionsFileThatItCannotReadWhole)
+{
+    Install(Store::Folder);
+    Start();
+    ASSERT_NO_FATAL_FAILURE(SolveFirstExercise());
+    ASSERT_NO_FATAL_FAILURE(Close());
+    const QString options = DesktopPlanFolder() + "/Registry.ini";
+    const QString text = Utf8Decode(ReadFileBytes(options).substr(Utf8Bom.size()));
+    const std::string unmarked(reinterpret_cast<const char*>(text.utf16()), text.size() * sizeof(char16_t));
+    SafeSave(options, unmarked);
+
+    Launch();
+    ASSERT_TRUE(Run->WaitForMessage("Registry.ini cannot be read whole, and is kept as ")) << Run->Errors();
+    DismissBox(Title);
+    // The plan holds the node where the learner left.
+    EXPECT_EQ(Run->NextNode(), FirstExercise);
+    ASSERT_NO_FATAL_FAILURE(Close());
+    EXPECT_EQ(ReadFileBytes(options + ".unread"), unmarked);
+    EXPECT_EQ(StoredOption("Item"), FirstExercise);
     EXPECT_EQ(StoredScore(), FullScore);
 }
 
