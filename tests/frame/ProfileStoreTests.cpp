@@ -25,6 +25,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 using testing::ElementsAre;
 
 namespace {
@@ -195,6 +197,42 @@ TEST_F(Profile, RegistryKeepsAnUnreadablePlanUnderAnotherKey)
     EXPECT_EQ(Course.Boxes.Texts.size(), 2);
     EXPECT_THAT(ReadChunkedValue(key + ".aside1", "SagiPlan"), testing::HasSubstr("\"1\""));
     EXPECT_THAT(ReadChunkedValue(key + ".aside2", "SagiPlan"), testing::HasSubstr("\"2\""));
+}
+
+// The plan's columns start afresh, and the save that follows does not write over the stored layout.
+TEST_F(Profile, ALayoutThatCannotBeReadIsKeptAndReported)
+{
+    const QString key = BuildCourseRegistryKey(ProjectKey());
+    const QString archive = Files.Path("SagiHeader.zip");
+    const struct
+    {
+        Store kind;
+        QString place, kept;
+        std::function<void()> damage;
+        std::function<std::string()> keptLayout;
+    } cases[] = {
+        {Store::Registry, key + "\\SagiHeader", key + ".aside1",
+         [&] { Registry::Write(key + "\\SagiHeader000", "000", std::string("damaged")); },
+         [&] { return std::get<std::string>(*Registry::Read(key + ".aside1\\SagiHeader000", "000")); }},
+        {Store::Portable, archive, archive + ".unread", [&] { Files.Write("SagiHeader.zip", "damaged"); },
+         [&] { return ReadFileBytes(archive + ".unread"); }},
+    };
+    for (const auto& [kind, place, kept, damage, keptLayout] : cases) {
+        SCOPED_TRACE(int(kind));
+        const auto store = Open(kind);
+        Save(*store, 70);
+        damage();
+        EXPECT_EQ(store->LoadLayout(), "");
+        ASSERT_EQ(Course.Boxes.Texts.size(), 1);
+        EXPECT_THAT(Course.Boxes.Texts.takeFirst().toStdString(),
+                    testing::StartsWith((place + " cannot be read, and is kept ").toStdString() +
+                                        (kind == Store::Registry ? "in " : "as ") + kept.toStdString() + ".\n"));
+        EXPECT_EQ(RestoredScore(*store), 70);
+        Save(*store, 80);
+        EXPECT_EQ(keptLayout(), "damaged");
+        EXPECT_EQ(store->LoadLayout(), "columns");
+    }
+    EXPECT_TRUE(Course.Boxes.Texts.isEmpty());
 }
 
 TEST_F(Profile, PortableStoreFallsBackOnItsBackup)

@@ -1,6 +1,8 @@
 #include "frame/profile/PortableStore.h"
 
 #include "platform/core/Files.h"
+#include "platform/core/Format.h"
+#include "platform/core/MessageBox.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Zip.h"
 
@@ -16,9 +18,11 @@ std::string UnzipFirstEntry(const QString& path)
 
 std::string TPortableStore::LoadLayout() const
 {
+    const QString path = ArchivePath(LayoutFileName);
     try {
-        return UnzipFirstEntry(ArchivePath(LayoutFileName));
-    } catch (const Exception&) {
+        return FileExists(path) ? UnzipFirstEntry(path) : std::string();
+    } catch (const Exception& error) {
+        ShowError(Format("%s cannot be read, and is kept as %s.\n%s", path, SetFileAside(path), error.Message()));
         return {};
     }
 }

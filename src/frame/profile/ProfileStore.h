@@ -31,7 +31,7 @@ public:
     virtual bool IsFirstRun() const = 0;
     // Into LearnerOptions().
     virtual void LoadOptions(bool withPlace) = 0;
-    // Empty when there is none, or it cannot be read.
+    // Empty when there is none, or it cannot be read: then it is reported and set aside.
     virtual std::string LoadLayout() const = 0;
     // False when no stored plan was taken, so that one has to be built.
     virtual bool RestorePlan(const TPlanLoader& load) = 0;

@@ -7,6 +7,7 @@
 #include "base/stores/RegistryRegistry.h"
 #include "frame/profile/StoredOptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/MessageBox.h"
 #include "platform/core/Registry.h"
 
 namespace {
@@ -54,9 +55,13 @@ void TRegistryStore::LoadOptions(bool withPlace)
 
 std::string TRegistryStore::LoadLayout() const
 {
+    if (!Settings().PersistentState)
+        return {};
     try {
-        return Settings().PersistentState ? ReadChunkedValue(key_, LayoutValue) : std::string();
-    } catch (const EChunkStore&) {
+        return ReadChunkedValue(key_, LayoutValue);
+    } catch (const EChunkStore& error) {
+        ShowError(Format("%s\\%s cannot be read, and is kept in %s.\n%s", key_, LayoutValue, SetValueAside(LayoutValue),
+                         error.Message()));
         return {};
     }
 }
@@ -80,12 +85,18 @@ bool TRegistryStore::RestorePlan(const TPlanLoader& load)
 
 void TRegistryStore::SetPlanAside()
 {
-    if (!HasPlan())
-        return;
+    if (HasPlan())
+        SetValueAside(PlanValue);
+}
+
+QString TRegistryStore::SetValueAside(const QString& name) const
+{
     TRegistryTransaction transaction;
-    CopyKey(key_, UnusedAsideKey(key_));
-    WriteChunkedValue(key_, PlanValue, {});
+    const QString aside = UnusedAsideKey(key_);
+    CopyKey(key_, aside);
+    WriteChunkedValue(key_, name, {});
     transaction.Commit();
+    return aside;
 }
 
 void TRegistryStore::Save(TPlanSnapshot& plan)

@@ -11,14 +11,17 @@ public:
 
     bool IsFirstRun() const override;
     void LoadOptions(bool withPlace) override;
+    // A damaged layout is reported and set aside like a plan, so that the next save does not write over it.
     std::string LoadLayout() const override;
     bool RestorePlan(const TPlanLoader& load) override;
-    // Copies the whole key, since a damaged value can only be kept chunk by chunk.
     void SetPlanAside() override;
     void Save(TPlanSnapshot& plan) override;
 
 private:
     bool HasPlan() const;
+    // Copies the whole key, since a damaged value can only be kept chunk by chunk, then drops the value. Returns the
+    // copy's key.
+    QString SetValueAside(const QString& name) const;
 
     QString key_;
 };
