@@ -14,6 +14,7 @@
 #include "base/program/RunOptions.h"
 #include "base/stores/Preferences.h"
 #include "base/stores/WideIniFiles.h"
+#include "base/stores/WideRegistry.h"
 #include "coursedata/container/Bag.h"
 #include "coursedata/container/BagErrors.h"
 #include "coursedata/course/AppIF.h"
@@ -208,16 +209,21 @@ void SetAppTitle(const QString& title)
     QCoreApplication::setApplicationName(title);
 }
 
+// A value edited by hand into another kind counts as it converts: the text "1" switches on. One that cannot convert
+// keeps its default, and is reported.
 void ReadMachinePreferences()
 {
-    const auto read = [](const QString& name) {
-        const auto value = Registry::Read(BuildCourseRegistryKey(), name);
-        return value && std::holds_alternative<std::int32_t>(*value) ? std::get<std::int32_t>(*value) : 0;
+    TWideRegistry machine;
+    const bool opened = machine.OpenKeyReadOnly(BuildCourseRegistryKey());
+    QStringList unreadable;
+    const auto read = [&](const char* name, const TVariant& fallback) {
+        return opened ? ReadEditedValue(machine, name, fallback, unreadable) : fallback;
     };
-    RunOptions().DisablePortalUpdate = read("DisablePortalUpdate") != 0;
-    RunOptions().DisableLooping = read("DisableLooping") != 0;
-    RunOptions().DummyWaveOutOpen = read("DummyWaveOutOpen");
-    Settings().DontUseMixer = read("DontUseMixer") != 0;
+    RunOptions().DisablePortalUpdate = read("DisablePortalUpdate", false).AsBoolean();
+    RunOptions().DisableLooping = read("DisableLooping", false).AsBoolean();
+    RunOptions().DummyWaveOutOpen = read("DummyWaveOutOpen", 0).AsInteger();
+    Settings().DontUseMixer = read("DontUseMixer", false).AsBoolean();
+    ReportUnreadableValues(unreadable);
 }
 
 void OpenCourseContent(TCourseData& data, bool firstRun)

@@ -1,9 +1,14 @@
 // The switches of the command line and the containers that start-up opens with them.
 
+#include "base/program/CourseSettings.h"
 #include "base/program/MessageLog.h"
 #include "base/program/RunOptions.h"
+#include "base/stores/RealBytes.h"
 #include "coursedata/container/BagErrors.h"
 #include "frame/CourseStart.h"
+#include "frame/profile/StoredOptions.h"
+#include "platform/core/Registry.h"
+#include "support/common/Replacements.h"
 #include "support/containers/OpenCourse.h"
 
 #include <gmock/gmock.h>
@@ -129,5 +134,50 @@ TEST(StartUp, TakesOnlyWholeLinesOfTheTwoSwitchesFromParamsCfg)
         OpenCourseContainers({});
         EXPECT_EQ(RunOptions().ExternalProfile, external) << lines;
         EXPECT_FALSE(RunOptions().FolderProfile) << lines;
+    }
+}
+
+// A preference edited by hand into another kind counts as it converts; one that cannot keeps its default, and is named.
+TEST(StartUp, TakesAMachinePreferenceOfAnotherKindAsItConverts)
+{
+    const auto preferences = [] {
+        return std::vector<int>{RunOptions().DisablePortalUpdate, RunOptions().DisableLooping,
+                                RunOptions().DummyWaveOutOpen, Settings().DontUseMixer};
+    };
+    const struct
+    {
+        TRegistryValue DisablePortalUpdate, DisableLooping, DummyWaveOutOpen, DontUseMixer;
+        std::vector<int> read;
+        const char* unreadable;
+    } cases[] = {
+        {QString("1"), RealToBytes(1.0), QString("2"), 5, {1, 1, 2, 1}, ""},
+        {QString("0"), 0, RealToBytes(2.5), QString("True"), {0, 0, 2, 1}, ""},
+        {QString("yes"),
+         std::string(4, '\1'),
+         std::string(2, '\1'),
+         QString(" "),
+         {0, 0, 0, 0},
+         "\\Software\\Brightfold\\DisablePortalUpdate: Could not convert variant of type (String) into type (Boolean)\n"
+         "\\Software\\Brightfold\\DisableLooping: Invalid data type for 'DisableLooping'\n"
+         "\\Software\\Brightfold\\DummyWaveOutOpen: Unable to read existing value for: DummyWaveOutOpen\n"
+         "\\Software\\Brightfold\\DontUseMixer: Could not convert variant of type (String) into type (Boolean)"},
+    };
+    Settings().BaseRegistryKey = "\\Software\\Brightfold";
+    for (const auto& [portal, looping, waveOut, mixer, read, unreadable] : cases) {
+        const QString key = BuildCourseRegistryKey();
+        Registry::Write(key, "DisablePortalUpdate", portal);
+        Registry::Write(key, "DisableLooping", looping);
+        Registry::Write(key, "DummyWaveOutOpen", waveOut);
+        Registry::Write(key, "DontUseMixer", mixer);
+        RunOptions().DisablePortalUpdate = RunOptions().DisableLooping = Settings().DontUseMixer = true;
+        RunOptions().DummyWaveOutOpen = 7;
+        const TMessageBoxLog boxes;
+        ReadMachinePreferences();
+        EXPECT_EQ(preferences(), read) << unreadable;
+        if (*unreadable)
+            EXPECT_EQ(boxes.Texts, QStringList{"These values in " + Registry::FileName() +
+                                               " cannot be read, and are taken as missing:\n" + unreadable});
+        else
+            EXPECT_TRUE(boxes.Texts.isEmpty()) << boxes.Texts.join(' ').toStdString();
     }
 }
