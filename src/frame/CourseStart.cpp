@@ -210,9 +210,10 @@ void SetAppTitle(const QString& title)
 }
 
 // A value edited by hand into another kind counts as it converts: the text "1" switches on. One that cannot convert
-// keeps its default, and is reported.
+// keeps its default, and is reported, as are lines of the registry's file that cannot be read at all.
 void ReadMachinePreferences()
 {
+    Registry::ReportUnreadLines();
     TWideRegistry machine;
     const bool opened = machine.OpenKeyReadOnly(BuildCourseRegistryKey());
     QStringList unreadable;

@@ -3,12 +3,14 @@
 #include "platform/core/FileHandle.h"
 #include "platform/core/Files.h"
 #include "platform/core/Format.h"
+#include "platform/core/MessageBox.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RegistryTree.h"
 
 #include <memory>
 #include <mutex>
 #include <span>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -43,9 +45,9 @@ TFileStamp StampOf(const QString& path)
     return {path};
 }
 
-TRegistryKey Load(const TFileStamp& file, bool& damaged)
+TRegistryKey Load(const TFileStamp& file, QStringList& unread)
 try {
-    return file.Exists() ? TRegistryKey::Parse(ReadFileBytes(file.Path), damaged) : TRegistryKey();
+    return file.Exists() ? TRegistryKey::Parse(ReadFileBytes(file.Path), unread) : TRegistryKey();
 } catch (const EStreamError& error) {
     throw ERegistryException(error.Message());
 }
@@ -54,14 +56,17 @@ try {
 class TFileCache
 {
 public:
-    std::shared_ptr<const TRegistryKey> Current()
+    std::shared_ptr<const TRegistryKey> Current(QStringList* unread = nullptr)
     {
         const TFileStamp stamp = StampOf(Registry::FileName());
         const std::scoped_lock lock(mutex_);
-        if (bool damaged = false; !root_ || stamp != stamp_) {
-            root_ = std::make_shared<TRegistryKey>(Load(stamp, damaged));
+        if (!root_ || stamp != stamp_) {
+            unread_.clear();
+            root_ = std::make_shared<TRegistryKey>(Load(stamp, unread_));
             stamp_ = stamp;
         }
+        if (unread)
+            *unread = unread_;
         return root_;
     }
 
@@ -70,18 +75,49 @@ public:
         const std::scoped_lock lock(mutex_);
         root_ = std::make_shared<TRegistryKey>(std::move(root));
         stamp_ = std::move(stamp);
+        unread_.clear();
     }
 
 private:
     std::mutex mutex_;
     TFileStamp stamp_;
     std::shared_ptr<const TRegistryKey> root_;
+    QStringList unread_;
 };
 
 TFileCache& FileCache()
 {
     static TFileCache cache;
     return cache;
+}
+
+// Lines that a commit left out, and where it kept the file as it was, until they are reported.
+class TUnreadNotice
+{
+public:
+    void Add(const QStringList& lines, const QString& keptAs)
+    {
+        const std::scoped_lock lock(mutex_);
+        lines_ << lines;
+        keptAs_ << keptAs;
+    }
+
+    std::pair<QStringList, QStringList> Take()
+    {
+        const std::scoped_lock lock(mutex_);
+        return {std::exchange(lines_, {}), std::exchange(keptAs_, {})};
+    }
+
+private:
+    std::mutex mutex_;
+    QStringList lines_;
+    QStringList keptAs_;
+};
+
+TUnreadNotice& UnreadNotice()
+{
+    static TUnreadNotice notice;
+    return notice;
 }
 
 // What this thread's open transactions have written.
@@ -111,10 +147,9 @@ std::shared_ptr<const TRegistryKey> VisibleRoot()
     return pending.View;
 }
 
+// Without changes it writes only a file with lines that cannot be read anew.
 void CommitToFile(TChanges changes)
 try {
-    if (changes.empty())
-        return;
     const QString path = Registry::FileName();
     ForceDirectories(ExtractFilePath(path));
     const TFileHandle lock(::open((path + ".lock").toUtf8().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
@@ -123,11 +158,16 @@ try {
             throw ERegistryException(Format("Cannot write file \"%s\". %s", path, SysErrorMessage(errno)));
     }
 
-    bool damaged = false;
-    TRegistryKey root = Load(StampOf(path), damaged);
+    QStringList unread;
+    TRegistryKey root = Load(StampOf(path), unread);
+    if (changes.empty() && unread.isEmpty())
+        return;
     Apply(root, changes);
-    SafeSave(path, root.ToText(), {.Private = true, .BackupPath = damaged ? UnusedAsideName(path) : QString()});
+    const QString aside = unread.isEmpty() ? QString() : UnusedAsideName(path);
+    SafeSave(path, root.ToText(), {.Private = true, .BackupPath = aside});
     FileCache().Remember(std::move(root), StampOf(path));
+    if (!unread.isEmpty())
+        UnreadNotice().Add(unread, aside);
 } catch (const EStreamError& error) {
     throw ERegistryException(error.Message());
 }
@@ -202,10 +242,41 @@ void Registry::Write(const QString& key, const QString& name, TRegistryValue val
     Commit(batch);
 }
 
+void Registry::ReportUnreadLines()
+{
+    constexpr qsizetype Listed = 10;
+    QStringList unreadNow;
+    FileCache().Current(&unreadNow);
+    QString failure;
+    try {
+        if (!unreadNow.isEmpty())
+            CommitToFile({});
+    } catch (const ERegistryException& error) {
+        failure = error.Message();
+    }
+    auto [unread, keptAs] = UnreadNotice().Take();
+    if (!failure.isEmpty())
+        unread << unreadNow;
+    if (unread.isEmpty())
+        return;
+    const qsizetype count = unread.size();
+    if (count > Listed)
+        unread = unread.first(Listed) << Format("and %d more", count - Listed);
+    QStringList kept;
+    if (!keptAs.isEmpty())
+        kept << Format("The file as it was is kept as %s.", keptAs.join(", "));
+    kept << failure;
+    ShowError(Format("Lines of %s cannot be read, and are left out. %s\n%s", FileName(), kept.join(u' ').trimmed(),
+                     unread.join(u'\n')));
+}
+
 void Registry::Commit(const TRegistryBatch& batch)
 {
-    if (pending.Depth == 0)
-        return CommitToFile(batch.Changes());
+    if (pending.Depth == 0) {
+        if (!batch.Changes().empty())
+            CommitToFile(batch.Changes());
+        return;
+    }
     if (pending.View)
         Apply(*pending.View, batch.Changes());
     pending.Changes.insert(pending.Changes.end(), batch.Changes().begin(), batch.Changes().end());
@@ -228,5 +299,6 @@ TRegistryTransaction::~TRegistryTransaction()
 void TRegistryTransaction::Commit()
 {
     if (std::exchange(open_, false) && --pending.Depth == 0)
-        CommitToFile(std::exchange(pending, {}).Changes);
+        if (const auto changes = std::exchange(pending, {}).Changes; !changes.empty())
+            CommitToFile(changes);
 }

@@ -62,6 +62,9 @@ QStringList ValueNames(const QString& key);
 std::optional<TRegistryValue> Read(const QString& key, const QString& name);
 void Write(const QString& key, const QString& name, TRegistryValue value);
 void Commit(const TRegistryBatch& batch);
+// Lines of the file that cannot be read count as missing. When there are any, this writes the file anew without them,
+// keeps it as it was beside, and says so in a message box. For the main thread.
+void ReportUnreadLines();
 
 } // namespace Registry
 

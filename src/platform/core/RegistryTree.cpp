@@ -1,8 +1,10 @@
 #include "platform/core/RegistryTree.h"
 
+#include "platform/core/Format.h"
 #include "platform/core/Numbers.h"
 
 #include <QByteArray>
+#include <QStringDecoder>
 
 // The file has a line "[Key\SubKey]" for each key, followed by its values: "Name=text:...", "Name=integer:..." or
 // "Name=bytes:..." in base 64. In names and texts, "%", "=", "[" and control characters are percent-encoded.
@@ -66,9 +68,15 @@ QByteArray View(std::string_view bytes)
     return QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
 }
 
-QString Unescape(std::string_view text)
+// Empty for bytes that are not UTF-8, which the next write could not give back.
+std::optional<QString> Unescape(std::string_view text)
 {
-    return Utf8Decode(QByteArray::fromPercentEncoding(View(text)).toStdString());
+    const QByteArray bytes = QByteArray::fromPercentEncoding(View(text));
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString decoded = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return decoded;
 }
 
 std::string ValueToText(const TRegistryValue& value)
@@ -83,8 +91,11 @@ std::string ValueToText(const TRegistryValue& value)
 std::optional<TRegistryValue> ParseValue(std::string_view text)
 {
     const std::string_view content = text.substr(text.find(':') + 1);
-    if (text.starts_with("text:"))
-        return Unescape(content);
+    if (text.starts_with("text:")) {
+        if (std::optional<QString> unescaped = Unescape(content))
+            return *std::move(unescaped);
+        return std::nullopt;
+    }
     if (text.starts_with("integer:"))
         return AnsiTryStrToInt(content);
     if (text.starts_with("bytes:")) {
@@ -98,9 +109,23 @@ bool ParseValueLine(std::string_view line, TRegistryKey& key)
 {
     const std::size_t sign = line.find('=');
     auto value = sign == line.npos ? std::nullopt : ParseValue(line.substr(sign + 1));
-    if (value)
-        key.Values[Unescape(line.substr(0, sign))] = std::move(*value);
-    return value.has_value();
+    const auto name = value ? Unescape(line.substr(0, sign)) : std::nullopt;
+    if (name)
+        key.Values[*name] = std::move(*value);
+    return name.has_value();
+}
+
+TRegistryKey* ParseKeyLine(std::string_view line, TRegistryKey& root)
+{
+    const auto path = line.ends_with(']') ? Unescape(line.substr(1, line.size() - 2)) : std::nullopt;
+    return path ? &Create(root, *path) : nullptr;
+}
+
+QString DescribeLine(int number, std::string_view line)
+{
+    constexpr qsizetype Shown = 80;
+    const QString text = QString::fromUtf8(line.data(), qsizetype(line.size()));
+    return Format("line %d: %s", number, text.size() > Shown ? text.left(Shown) + "..." : text);
 }
 
 void AppendKey(std::string& text, const TRegistryKey& key, const std::string& path)
@@ -115,19 +140,21 @@ void AppendKey(std::string& text, const TRegistryKey& key, const std::string& pa
 
 } // namespace
 
-TRegistryKey TRegistryKey::Parse(std::string_view text, bool& damaged)
+TRegistryKey TRegistryKey::Parse(std::string_view text, QStringList& unread)
 {
     TRegistryKey root;
     TRegistryKey* current = nullptr;
-    while (!text.empty()) {
-        const std::string_view line = text.substr(0, text.find_first_of("\r\n"));
-        text.remove_prefix(std::min(text.size(), line.size() + 1));
-        if (line.starts_with('[')) {
-            current = line.ends_with(']') ? &Create(root, Unescape(line.substr(1, line.size() - 2))) : nullptr;
-            damaged |= !current;
-        } else if (!line.empty()) {
-            damaged |= !current || !ParseValueLine(line, *current);
-        }
+    for (int number = 1; !text.empty(); ++number) {
+        const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(text.size(), end + (text.substr(end).starts_with("\r\n") ? 2 : 1)));
+        bool read = true;
+        if (line.starts_with('['))
+            read = (current = ParseKeyLine(line, root)) != nullptr;
+        else if (!line.empty())
+            read = current && ParseValueLine(line, *current);
+        if (!read)
+            unread << DescribeLine(number, line);
     }
     return root;
 }

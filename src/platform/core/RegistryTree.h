@@ -12,8 +12,8 @@ struct TRegistryKey
     std::map<QString, TRegistryValue, TLessText> Values;
     std::map<QString, TRegistryKey, TLessText> SubKeys;
 
-    // Lines that cannot be read are passed over and make `damaged` true.
-    static TRegistryKey Parse(std::string_view text, bool& damaged);
+    // Lines that cannot be read are passed over, and added to `unread` as "line N: text".
+    static TRegistryKey Parse(std::string_view text, QStringList& unread);
     std::string ToText() const;
 
     const TRegistryKey* Find(const QString& path) const;

@@ -1090,6 +1090,36 @@ TEST_F(Player, KeepsAnOptionsFileThatItCannotReadWhole)
     EXPECT_EQ(StoredScore(), FullScore);
 }
 
+// Damage in the registry's file, found at the start: a line edited by hand, a machine preference that is no Boolean,
+// and a column layout whose chunk is no zlib stream. Each is told, the start goes on with the stored plan, and the
+// close writes over nothing that could not be read.
+TEST_F(Player, TellsOfDamageInTheRegistryAndKeepsWhatItCannotRead)
+{
+    Install(Store::Registry);
+    Start();
+    ASSERT_NO_FATAL_FAILURE(SolveFirstExercise());
+    ASSERT_NO_FATAL_FAILURE(Close());
+    const QString key = QString("\\Software\\Brightfold\\") + ProjectKey;
+    Registry::Write(key + "\\SagiHeader000", "000", std::string("damaged"));
+    Registry::Write("\\Software\\Brightfold", "DisableLooping", QString("yes"));
+    const std::string registry = ReadFileBytes(Registry::FileName()) + "[\\Software\\Brightfold]\nBackup=integer:x\n";
+    SafeSave(Registry::FileName(), registry);
+
+    Launch();
+    for (const char* message : {"/Brightfold/Registry.txt cannot be read, and are left out.",
+                                "\\Software\\Brightfold\\DisableLooping: Could not convert",
+                                "\\SagiHeader cannot be read, and is kept in "}) {
+        ASSERT_TRUE(Run->WaitForMessage(message)) << Run->Errors();
+        DismissBox(Title);
+    }
+    EXPECT_EQ(Run->NextNode(), FirstExercise);
+    ASSERT_NO_FATAL_FAILURE(Close());
+    EXPECT_EQ(ReadFileBytes(Registry::FileName() + ".unread"), registry);
+    EXPECT_EQ(Registry::Read(key + ".aside1\\SagiHeader000", "000"), TRegistryValue(std::string("damaged")));
+    EXPECT_FALSE(ReadChunkedValue(key, "SagiHeader").empty());
+    EXPECT_EQ(StoredScore(), FullScore);
+}
+
 // With focus that follows the mouse, the plan and the screen take the keys as the mouse moves onto them.
 TEST_F(Player, FocusFollowsTheMouseBetweenThePlanAndTheScreen)
 {

@@ -1,6 +1,8 @@
 #include "platform/core/Registry.h"
 #include "platform/core/Files.h"
+#include "platform/core/Paths.h"
 #include "support/common/Printers.h"
+#include "support/common/Replacements.h"
 
 #include <QFile>
 #include <gmock/gmock.h>
@@ -88,4 +90,28 @@ TEST(Registry, ADamagedFileIsKeptBesideTheMendedOne)
 
     EXPECT_THAT(Registry::ValueNames("Damaged"), ElementsAre("Good", "New"));
     EXPECT_EQ(ReadFileBytes(Registry::FileName() + ".unread"), damaged);
+}
+
+// Such as lines edited by hand: they count as missing, the learner is told, and the file as it was is kept.
+TEST(Registry, ReportsTheLinesThatItCannotReadAndKeepsTheFileAsItWas)
+{
+    const std::string file = "[\\Damaged]\r\nGood=integer:1\r\nItem=integer:abc\r\nNote=bytes:@@@\nx=float:1\n"
+                             "junk\nName=text:J%FCrgen\nRaw=text:J\xFCrgen\n\n[\\Cut\nAfter=integer:2\n";
+    ForceDirectories(ExtractFilePath(Registry::FileName()));
+    SafeSave(Registry::FileName(), file);
+    TMessageBoxLog boxes;
+    Registry::ReportUnreadLines();
+
+    ASSERT_EQ(boxes.Texts.size(), 1);
+    EXPECT_EQ(boxes.Texts[0].toStdString(),
+              ("Lines of " + Registry::FileName() +
+               " cannot be read, and are left out. The file as it was is kept as " + Registry::FileName() +
+               ".unread.\nline 3: Item=integer:abc\nline 4: Note=bytes:@@@\nline 5: x=float:1\n"
+               "line 6: junk\nline 7: Name=text:J%FCrgen\nline 8: Raw=text:J\uFFFDrgen\n"
+               "line 10: [\\Cut\nline 11: After=integer:2")
+                  .toStdString());
+    EXPECT_EQ(ReadFileBytes(Registry::FileName() + ".unread"), file);
+    EXPECT_EQ(ReadFileBytes(Registry::FileName()), "[\\Damaged]\nGood=integer:1\n");
+    Registry::ReportUnreadLines();
+    EXPECT_EQ(boxes.Texts.size(), 1);
 }

@@ -101,9 +101,12 @@ void StoreTranslationLanguage(const QString& projectKey, TLanguage language)
     options.UpdateFile();
 }
 
+// Leaves a registry that has them on as it is, so that a test can give the Player a file edited by hand.
 void TurnOnCheckPoints()
 {
-    Registry::Write("\\Software\\Brightfold\\Debug", "GenericCheckPoint", 1);
+    const QString key = "\\Software\\Brightfold\\Debug";
+    if (Registry::Read(key, "GenericCheckPoint") != TRegistryValue(1))
+        Registry::Write(key, "GenericCheckPoint", 1);
 }
 
 TPlayerRun::TPlayerRun(const QStringList& parameters) : TPlayerRun(BuildPath("bin/Player"), parameters) {}
