@@ -95,9 +95,11 @@ void TVekForm::CloseWithResult(ResultCode result)
         PostMessage(this, AppMessage::ModalResult);
 }
 
+// One that comes while the screen already closes, as from under a message box of its close, takes the place of the code
+// it closes with: the screen is leaving anyway, and what a close asks, the frame's close step asks.
 void TVekForm::CloseByLearner()
 {
-    if (!closing_ && CanLeave() && host_.ConfirmClose())
+    if (closing_ || (CanLeave() && host_.ConfirmClose()))
         CloseWithResult(ResultCode::Close);
 }
 

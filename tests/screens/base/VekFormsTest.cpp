@@ -35,12 +35,18 @@ public:
     using TVekForm::WhileOpen;
 
     bool CanLeave() override { return MayLeave; }
-    bool FormCloseQuery() override { return MayClose; }
+    bool FormCloseQuery() override
+    {
+        if (WhileClosing)
+            WhileClosing();
+        return MayClose;
+    }
     bool IsWaitingForInput() const override { return Waiting; }
 
     bool MayLeave = true;
     bool MayClose = true;
     bool Waiting = true;
+    std::function<void()> WhileClosing;
 };
 
 class Screen : public testing::TestWithParam<Layout>
@@ -113,6 +119,31 @@ TEST_P(Screen, CanStillBeLeftAfterRefusingToClose)
     screen.MayClose = true;
     screen.close();
     EXPECT_EQ(stage.Result(), ResultCode::Close);
+}
+
+// Such as under a message box that the screen's own close shows: the learner's close replaces the code that the
+// screen was closing with, and so ends the program.
+TEST_P(Screen, TakesACloseAskedForWhileItClosesOnAnotherCode)
+{
+    const std::pair<const char*, std::function<void(TPlainScreen&)>> closes[] = {
+        {"close box", [](TPlainScreen& screen) { screen.close(); }},
+        {"close command", [](TPlainScreen& screen) { screen.HandleCommand(Command::Close); }},
+    };
+    for (const auto& [name, closeByLearner] : closes) {
+        SCOPED_TRACE(name);
+        const auto& close = closeByLearner;
+        TPlainScreen& closing = stage.Open<TPlainScreen>();
+        closing.WhileClosing = [&] {
+            QEventLoop messageBox;
+            QTimer::singleShot(0, &messageBox, [&] {
+                close(closing);
+                messageBox.quit();
+            });
+            messageBox.exec();
+        };
+        closing.CloseWithResult(ResultCode::Next);
+        EXPECT_EQ(stage.Result(), ResultCode::Close);
+    }
 }
 
 TEST_P(Screen, OffersAWayOutAfterAFailedSetUp)
