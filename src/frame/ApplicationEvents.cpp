@@ -7,6 +7,7 @@
 #include "base/program/Messages.h"
 #include "base/program/RunOptions.h"
 #include "frame/PlaceTrace.h"
+#include "frame/Splash.h"
 #include "frame/magazine/Netzine.h"
 #include "plan/window/SagiPlanForm.h"
 #include "platform/gui/Application.h"
@@ -137,9 +138,14 @@ void TStateMachineForm::ShowContextHelp()
         screen_->ShowHelp();
 }
 
-// The close box of the plan's window is the frame's too.
+// The close of the plan's window is the frame's too, and so is that of the start picture while the Player starts.
 bool TStateMachineForm::eventFilter(QObject* receiver, QEvent* event)
 {
+    if (receiver == splash_.get() && event->type() == QEvent::Close) {
+        event->ignore();
+        RequestClose();
+        return true;
+    }
     if (receiver != plan_.get())
         return false;
     if (event->type() == QEvent::WindowActivate)

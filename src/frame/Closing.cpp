@@ -84,12 +84,18 @@ bool TStateMachineForm::CloseQuery()
 
 void TStateMachineForm::RequestClose()
 {
-    if (!navigator_)
-        return;
-    if (inTransit_)
+    if (!navigator_ || inTransit_)
         closeRequested_ = true;
     else if ((!screen_ || screen_->CanLeave()) && ConfirmClose())
         EndScreen(ResultCode::Close);
+}
+
+// Before the plan is there, the learner has done nothing that a save would keep, and a save would put the options'
+// defaults in place of what the learner had stored: the start-up ends without one.
+bool TStateMachineForm::StartUpClosed()
+{
+    closedWhileStarting_ = closedWhileStarting_ || (std::exchange(closeRequested_, false) && ConfirmClose());
+    return closeForced_ || closedWhileStarting_;
 }
 
 // Also while the learner is asked how to save: the session's end does not wait on a person.
@@ -113,7 +119,7 @@ bool TStateMachineForm::ConfirmClose()
 {
     const TFrameState& frame = FrameState();
     closeConfirmed_ = closeConfirmed_ || closeForced_ || !Settings().TestMode ||
-                      IsExamExerciseNode(plan_->FindNode(frame.CurrentParentID, frame.CurrentNodeID)) ||
+                      (plan_ && IsExamExerciseNode(plan_->FindNode(frame.CurrentParentID, frame.CurrentNodeID))) ||
                       ShowAppMessageBox(GetAppText(AppMsgWarnOnClose), MessageIcon::Question) == MessageButton::Yes ||
                       closeForced_;
     return closeConfirmed_;
@@ -213,7 +219,8 @@ void TStateMachineForm::CloseApplication()
     hide();
     if (magazine_)
         magazine_->hide();
-    if (!Settings().ExitPage.isEmpty() && !closeForced_)
+    // The page ends a run of the course, which a Player closed while it starts has not had.
+    if (!Settings().ExitPage.isEmpty() && !closeForced_ && !closedWhileStarting_)
         ShowExitPage();
     TracePoint("TStateMachineForm.CloseApplication #2");
 }

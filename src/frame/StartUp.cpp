@@ -45,15 +45,15 @@
 
 namespace {
 
+// A learner who cancels, or closes, has not met with a failure.
+struct ECancelled : EAbort
+{
+};
+
 // The noise level in dB when no calibration has measured one.
 constexpr float DefaultNoiseLevel = 50.0f;
 constexpr auto CalibrationSection = "MixerSettings";
 constexpr auto CalibrationCaption = "SagiSpeech";
-
-// A learner who cancels has not met with a failure.
-struct ECancelled : EAbort
-{
-};
 
 void SetProgramIcon()
 {
@@ -87,7 +87,7 @@ void SelectBranch()
 void TStateMachineForm::RunStartUpStep(TApplicationState state)
 {
     try {
-        if (closeForced_)
+        if (StartUpClosed())
             throw ECancelled();
         switch (state) {
         case asConnect:
@@ -110,7 +110,7 @@ void TStateMachineForm::RunStartUpStep(TApplicationState state)
             return PostStep(FrameState().ApplicationState);
         }
     } catch (const ECancelled&) {
-        // The learner or the close that forced it ended the start-up; there is nothing to report.
+        // The learner, or the close that forced it, ended the start-up; there is nothing to report.
     } catch (const std::exception& error) {
         failed_ = true;
         navigator_.reset();
@@ -134,6 +134,8 @@ void TStateMachineForm::Initialize()
     std::unique_ptr<TZippedProfile> external = RunOptions().ExternalProfile ? ChooseExternalProfile() : nullptr;
     CopyCourseSettings();
     splash_ = std::make_unique<TSplashWindow>(ApplyCourseSettings(external ? external->Name() : QString()));
+    // Until the frame shows, the start picture is the Player's window.
+    splash_->installEventFilter(this);
     splash_->show();
     ProcessMessages();
 
@@ -142,6 +144,8 @@ void TStateMachineForm::Initialize()
     OpenDummyWaveOut();
     OpenCourseContent(courseData_, store_->IsFirstRun());
     InstallApplicationEvents();
+    if (StartUpClosed())
+        throw ECancelled();
     SelectBranch();
 }
 

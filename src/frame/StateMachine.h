@@ -100,6 +100,7 @@ private:
     void ImportExchangeWords();
 
     // Closing.cpp
+    bool StartUpClosed();
     void InsistOnClose();
     void CloseStep();
     bool SaveLearnerData();
@@ -174,8 +175,9 @@ private:
     bool shiftCtrlStart_ = false;
     bool altHeld_ = false;
     bool closeConfirmed_ = false;
-    // The learner asked to close while no screen was there to close; the close waits for the way on to arrive.
+    // The learner asked to close while no screen was there to close; the close waits for the next step.
     bool closeRequested_ = false;
+    bool closedWhileStarting_ = false;
     bool closeForced_ = false;
     bool closeDone_ = false;
     bool failed_ = false;

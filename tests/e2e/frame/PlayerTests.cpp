@@ -26,7 +26,11 @@
 
 #include <gmock/gmock.h>
 
+#include <xcb/xcb.h>
+
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <iostream>
 
@@ -74,6 +78,32 @@ constexpr TPoint PlanTree{100, 550};
 
 constexpr char ProjectKey[] = "ABC_0_17";
 constexpr int FullScore = 100;
+
+// As a window manager or a task bar passes on the learner's close: a request that the window's program answers.
+void AskToClose(const QString& window)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const TScopeExit disconnect([connection] { xcb_disconnect(connection); });
+    const auto atom = [connection](const char* name) {
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr),
+            std::free);
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    };
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = window.toUInt(nullptr, 0);
+    request.type = atom("WM_PROTOCOLS");
+    request.data.data32[0] = atom("WM_DELETE_WINDOW");
+    request.data.data32[1] = XCB_CURRENT_TIME;
+    // Sent without a wait for the server, the request may be lost with the connection.
+    const std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(
+        xcb_request_check(connection, xcb_send_event_checked(connection, 0, request.window, XCB_EVENT_MASK_NO_EVENT,
+                                                             reinterpret_cast<const char*>(&request))),
+        std::free);
+    EXPECT_FALSE(error) << "X error " << int(error->error_code);
+}
 
 class Player : public testing::Test
 {
@@ -182,6 +212,42 @@ protected:
         Click(FirstItem);
         ASSERT_TRUE(debugger.WaitForExit()) << debugger.Output() << debugger.Errors();
         ASSERT_THAT(debugger.Output(), HasSubstr("Breakpoint 1, ")) << debugger.Errors();
+    }
+
+    // The learner closes the start picture while the Player starts, after choosing the zipped profile: a debugger
+    // holds the Player before it loads the learner's data, so that the request reaches it while it starts.
+    void CloseWhileStarting()
+    {
+        const QString released = Disk.Path("released");
+        Launch();
+        Desktop.WaitForWindow("^AppOpenButton$");
+        TChildProcess debugger({"gdb", "-p", QString::number(Run->Id()), "-batch", "-nx", "-ex", "set pagination off",
+                                "-ex", "break TStateMachineForm::LoadUserProfile", "-ex", "echo Waiting\\n", "-ex",
+                                "continue", "-ex", "shell until [ -e " + released + " ]; do sleep 0.05; done", "-ex",
+                                "delete", "-ex", "detach"});
+        ASSERT_TRUE(WaitFor([&] { return debugger.Output().find("Waiting") != std::string::npos; }))
+            << debugger.Output() << debugger.Errors();
+        ChooseFirstProfile();
+        if (FileExists(PlanPath()))
+            LogIn("secret");
+        ASSERT_TRUE(WaitFor([&] { return debugger.Output().find("Breakpoint 1, ") != std::string::npos; }))
+            << debugger.Output() << debugger.Errors();
+        AskToClose(StartPicture());
+        Disk.Write("released", "");
+        ASSERT_TRUE(debugger.WaitForExit()) << debugger.Output() << debugger.Errors();
+    }
+
+    static QString StartPicture()
+    {
+        TChildProcess list({"wmctrl", "-l"});
+        list.WaitForExit();
+        for (const QString& line : QString::fromStdString(list.Output()).split(u'\n', Qt::SkipEmptyParts)) {
+            const QString window = line.section(u' ', 0, 0);
+            if (RunTool({"xprop", "-id", window, "_NET_WM_WINDOW_TYPE"}).find("SPLASH") != std::string::npos)
+                return window;
+        }
+        ADD_FAILURE() << "No start picture is shown";
+        return {};
     }
 
     void Close()
@@ -781,6 +847,36 @@ TEST_F(Player, TestModeAsksAlsoWhenClosedBetweenScreens)
     DismissBox("App.*");
     EXPECT_EQ(Run->NextNode(), FirstUnit);
     End(SIGTERM);
+}
+
+// Closed while it starts, the Player ends before its first screen, without the exit page of a run, and leaves the
+// learner's data as they were: a save would only put the defaults in place of what it has not loaded yet.
+TEST_F(Player, EndsWhenClosedWhileItStartsAndKeepsTheLearnersData)
+{
+    Install(Store::Zipped, Layout::FaceLift);
+    Start();
+    OpenFirstItem(FirstUnit);
+    ASSERT_NO_FATAL_FAILURE(Close());
+    const std::string saved = ReadFileBytes(PlanPath());
+    Install(Store::Zipped, Layout::FaceLift, "ExitPage = \"BYE.HTM\"");
+    ASSERT_NO_FATAL_FAILURE(CloseWhileStarting());
+    const std::optional<int> exit = Run->WaitForExit(15'000);
+    if (!exit)
+        End(SIGKILL);
+    ASSERT_EQ(exit, 0) << Run->Errors();
+    EXPECT_TRUE(Run->ShownNodes().empty());
+    EXPECT_EQ(ReadFileBytes(PlanPath()), saved);
+}
+
+// The test mode asks then too; a learner who stays gets the course.
+TEST_F(Player, TestModeAsksAlsoWhenClosedWhileItStarts)
+{
+    Install(Store::Zipped, Layout::Classic, "TestMode = \"True\"");
+    ASSERT_NO_FATAL_FAILURE(CloseWhileStarting());
+    ASSERT_TRUE(Run->WaitForMessage("AppMsgWarnOnClose")) << Run->Errors();
+    DismissBox("App.*");
+    EXPECT_EQ(Run->NextNode(), Root);
+    End(SIGKILL);
 }
 
 TEST_F(Player, SavesBeforeTheExitPage)
