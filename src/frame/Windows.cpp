@@ -102,6 +102,9 @@ void TStateMachineForm::PlaceFrame(const TLearnerOptions& options)
         if (options.WindowMaximized)
             setWindowState(Qt::WindowMaximized);
     } else {
+        // The classic frame is as large as what it shows, and keeps that size: the window manager offers no maximise.
+        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
         FitClassicFrameToScreen();
     }
 }

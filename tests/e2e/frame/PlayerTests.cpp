@@ -1109,6 +1109,42 @@ TEST_F(Player, PlacesThePlanWindowWithTheWindowManagersRealCaption)
     End(SIGTERM);
 }
 
+// The classic frame is as large as what it shows, its docked plan included: it asks the window manager for no maximise
+// button and command. The face-lift frame grows with its window and asks for both.
+TEST_F(Player, AsksForAMaximiseButtonForTheFaceLiftFrameOnly)
+{
+    // The window manager's hints: flags, functions, decorations and two more.
+    constexpr int functionsField = 1;
+    constexpr int decorationsField = 2;
+    constexpr unsigned maximizeFunction = 0x10;
+    constexpr unsigned maximizeButton = 0x40;
+    const struct
+    {
+        const char* Name;
+        Layout FrameLayout;
+        const char* Settings;
+        bool Maximizable;
+    } cases[] = {
+        {"classic", Layout::Classic, "", false},
+        {"classic with its plan docked", Layout::Classic, "SagiPlanDocked = \"True\"", false},
+        {"face-lift", Layout::FaceLift, "", true},
+    };
+    for (const auto& [name, layout, settings, maximizable] : cases) {
+        SCOPED_TRACE(name);
+        Install(Store::Registry, layout, settings);
+        ASSERT_EQ(Start(), Root);
+        const QStringList hints =
+            QString::fromStdString(RunTool({"xprop", "-id", Frame(), "_MOTIF_WM_HINTS"})).section(u'=', 1).split(u',');
+        ASSERT_EQ(hints.size(), 5) << hints.join(u',').toStdString();
+        const auto has = [&](int field, unsigned bit) {
+            return (hints[field].trimmed().toUInt(nullptr, 0) & bit) != 0;
+        };
+        EXPECT_EQ(has(decorationsField, maximizeButton), maximizable);
+        EXPECT_EQ(has(functionsField, maximizeFunction), maximizable);
+        End(SIGTERM);
+    }
+}
+
 // A sound card that cuts the start of sounds is kept awake by an output that plays nothing: by default, and when the
 // machine's preference asks for it; any other value of the preference leaves it closed.
 TEST_F(Player, KeepsASilentOutputOpenUnlessTheMachinesPreferenceSaysNot)
