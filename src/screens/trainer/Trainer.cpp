@@ -289,10 +289,17 @@ void TTrainerForm::RestoreOrCollect()
     const TPlanNode* node = Node();
     frozen_ = node && node->NextSibling();
     const QString text = node ? node->Proxy.TrainerData : QString();
-    if (text.isEmpty()) {
+    if (text.isEmpty())
         CollectFromLessons();
-        return;
-    }
+    else
+        Restore(text);
+    // A part that follows the node freezes the choice, even one that was never made.
+    if (frozen_)
+        Freeze();
+}
+
+void TTrainerForm::Restore(const QString& text)
+{
     const TTrainerFilter filter = TTrainerFilter::Parse(text);
     Manager.SetFilter(text);
     for (const auto& button : LessonButtons)
@@ -314,8 +321,6 @@ void TTrainerForm::RestoreOrCollect()
     count_ = filter.Count;
     time_ = filter.Time;
     UpdateSummary();
-    if (frozen_)
-        Freeze();
 }
 
 void TTrainerForm::Freeze()

@@ -100,6 +100,7 @@ private:
     void PlaceBarRow(int row, TToolTipTrackBar& bar, TBarRow& labels, QCheckBox& lock, TAppTextID unit);
     void PlaceSummaryRow();
     void RestoreOrCollect();
+    void Restore(const QString& text);
     void Freeze();
 
     void CollectFromLessons();

@@ -346,3 +346,17 @@ TEST_P(TrainerScreen, LeavesOutTheCategoriesWhenTheCourseSaysSo)
     Click(LessonButton(screen, Lesson));
     EXPECT_EQ(screen.CountBar.maximum(), 3);
 }
+
+// A node that already has a part after it is frozen, whether or not a choice was ever stored on it.
+TEST_P(TrainerScreen, IsFrozenBehindAPartWithoutAStoredChoice)
+{
+    TTrainerForm& screen = Open({}, Course(Folder(40)));
+    EXPECT_TRUE(screen.IsFrozen());
+    for (const auto& button : screen.LessonButtons)
+        EXPECT_FALSE(button->isEnabled());
+    Click(LessonButton(screen, Lesson));
+    EXPECT_FALSE(LessonButton(screen, Lesson).Checked());
+    EXPECT_FALSE(screen.CountLock.isEnabled() || screen.StartBox.isEnabled());
+    screen.HandleCommand(Command::Next);
+    EXPECT_EQ(stage->Result(), ResultCode::Next);
+}
