@@ -17,6 +17,8 @@
 #include "platform/core/Numbers.h"
 #include "screens/base/NavItems.h"
 
+#include <map>
+
 namespace {
 
 constexpr int RowCount = 3;
@@ -205,10 +207,11 @@ void TQueryForm::AddGoalRow()
         label.move(columnHeading.X + ColumnOffset(0, column), columnHeading.Y);
     }
     const TPoint first = GetPosition(0, ButtonKind);
-    std::array<int, 3> filled{};
+    // Columns that stand in one place, as the second and third do in the reduced layout, fill it one below the other.
+    std::map<int, int> filled;
     for (std::size_t i = 0; i < records_.size(); ++i) {
-        const int column = records_[i].Column;
-        const TPoint place{first.X + ColumnOffset(0, column), first.Y + filled[std::size_t(column)]++ * ButtonPitch};
+        const int offset = ColumnOffset(0, records_[i].Column);
+        const TPoint place{first.X + offset, first.Y + filled[offset]++ * ButtonPitch};
         AddButton(GoalGroup, int(i), records_[i].Caption, place);
     }
 }

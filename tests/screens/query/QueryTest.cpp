@@ -129,6 +129,11 @@ TEST_P(QueryScreen, OffersTheMasterCourseTheTemplatesAndTheGoalsInTheirColumns)
     EXPECT_EQ(Button(reduced, TQueryForm::GoalGroup, GrammarGoal).x() -
                   Button(reduced, TQueryForm::GoalGroup, MasterUnit).x(),
               230);
+    // The exams' column and the topics' share that place, so the topics go on below the exams.
+    const TRadioButtonEx& exam = Button(reduced, TQueryForm::GoalGroup, Template);
+    EXPECT_EQ(exam.x(), Button(reduced, TQueryForm::GoalGroup, GrammarGoal).x());
+    EXPECT_EQ(Button(reduced, TQueryForm::GoalGroup, GrammarGoal).y() - exam.y(), 21);
+    EXPECT_EQ(Button(reduced, TQueryForm::GoalGroup, PlainGoal).y() - exam.y(), 42);
 }
 
 TEST_P(QueryScreen, AGoalWithoutTimeChoiceTakesNoTime)
