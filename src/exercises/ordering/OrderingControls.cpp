@@ -14,7 +14,7 @@ namespace {
 constexpr int EmptyLineSpacing = 4;
 constexpr int TextLineSpacing = 7;
 constexpr int ColumnGap = 10;
-// For the columns beyond the last one that has a position.
+// Each column beyond the last one that has a position stands this far right of the one before it.
 constexpr int SpareColumnOffset = 100;
 constexpr int TableTileDrop = 3;
 constexpr int TableTextDrop = 4;
@@ -344,7 +344,8 @@ void TScrambledTable::FinishSections()
     for (std::size_t index = 0; index < columns_.size() && !columns_[index].isEmpty(); ++index) {
         const QStringList cells = std::exchange(columns_[index], {});
         if (!positions.empty())
-            x = index < positions.size() ? positions[index] : positions.back() + SpareColumnOffset;
+            x = index < positions.size() ? positions[index]
+                                         : positions.back() + SpareColumnOffset * int(index - positions.size() + 1);
         int width = 0;
         if ((index % 2 == 0) == firstColumns_) {
             AddScrambled({cells, {x, top + TableTileDrop}, Qt::Vertical, Font()});

@@ -107,6 +107,18 @@ TEST_F(Ordering, TableCellsChangePlaces)
     EXPECT_EQ(control.Evaluate(), (TExerciseResult{3, 3}));
 }
 
+// A column without a position of its own stands 100 pixels right of the one before it, so that none covers another.
+TEST_F(Ordering, ColumnsBeyondTheGivenPositionsStandApart)
+{
+    auto& control = Add<TScrambledTable>();
+    control.SetLines({10, 200});
+    control.LoadData({"\\SF", "a;b;c;d;e", "f;g;h;i;j", "\\S"});
+    std::vector<int> lefts;
+    for (const TScrambledWords& column : control.Scrambled())
+        lefts.push_back(column.Bounds().Left);
+    EXPECT_THAT(lefts, ElementsAre(12, 302, 502));
+}
+
 TEST_F(Ordering, AFinishedTableIsLockedButCanBeSolved)
 {
     auto& control = Add<TScrambledTable>();
