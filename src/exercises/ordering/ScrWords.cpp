@@ -103,9 +103,10 @@ void TScrambledWords::ShowWordSolution()
 
 int TScrambledWords::DropPlaceAt(TPoint point) const
 {
-    // A column takes the whole pitch of each of its rows, and a row only the height of its tiles.
+    // A column takes the whole pitch of each of its rows, and a row only the height of its tiles. Left of a row's
+    // first tile, as right of its last, a drop still counts: it goes to that end.
     const TRect reach = IsRow() ? Bounds() : Bounds().Inflated(0, (RowPitch - Bounds().Height() % RowPitch) / 2);
-    if (point.Y < reach.Top || point.Y >= reach.Bottom || (IsRow() && point.X < origin_.X))
+    if (point.Y < reach.Top || point.Y >= reach.Bottom)
         return NoTile;
     if (!IsRow())
         return std::min((point.Y - reach.Top) / RowPitch, Count() - 1);

@@ -92,6 +92,21 @@ TEST_F(Ordering, ATileOfARowReachesOverTheGapBeforeItAndNoHigherThanItself)
     EXPECT_EQ(FloatingTiles(), 0);
 }
 
+// A drop left of a row's first tile, here on the row's speaker icon, puts the tile first, as one right of the last
+// puts it last.
+TEST_F(Ordering, ATileDroppedBeforeTheRowGoesFirst)
+{
+    auto& control = Add<TScrambledArray>();
+    control.LoadData({"\\S", "\\~a alpha beta gamma", "\\S"});
+    const TScrambledWords& row = control.Scrambled().front();
+    ASSERT_GT(row.TileRect(0).Left, 10);
+    QStringList expected = Order(row);
+    expected.move(2, 0);
+    Drag(row.TileRect(2).Center(), {2, row.TileRect(0).Center().Y});
+    EXPECT_EQ(Order(row), expected);
+    EXPECT_TRUE(row.IsChanged());
+}
+
 TEST_F(Ordering, TableCellsChangePlaces)
 {
     auto& control = Add<TScrambledTable>();
