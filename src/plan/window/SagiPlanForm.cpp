@@ -305,6 +305,8 @@ void TSagiPlanForm::TreeChanged(TPlanChanges changes)
         filter_->UpdateRows();
     tree_->Follow(changes);
     filter_->Invalidate();
+    if (search_ && changes.HasAny({PlanChange::Structure, PlanChange::Values}))
+        search_->RefreshRows();
 }
 
 void TSagiPlanForm::ScrollToNode(TPlanNode& node, Scroll how)

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -21,26 +22,29 @@ constexpr QSize LeastSize{380, 320};
 constexpr QSize FirstSize{440, 320};
 constexpr int ResultMargin = 6;
 
-// Looks its folder up when it is shown, since the plan may change while the window is open.
+// Looks its node and folder up when it is shown, since the plan may change while the window is open: their captions
+// follow a rename or another language. A node that is gone keeps the caption it was found with.
 class TResultItem : public QListWidgetItem
 {
 public:
     TResultItem(TSagiPlan& plan, const TPlanNode& node)
-        : plan_(plan), caption_(TSagiPlan::GetNodeCaption(&node, CaptionFlag::Prefix)), parentID_(node.Key().ParentID)
+        : plan_(plan), key_(node.Key()), caption_(TSagiPlan::GetNodeCaption(&node, CaptionFlag::Prefix))
     {}
 
     QVariant data(int role) const override
     {
         if (role != Qt::DisplayRole)
             return QListWidgetItem::data(role);
-        const TPlanNode* parent = plan_.FindNodeByID(parentID_);
-        return Format("%s · %s", caption_, parent ? TSagiPlan::GetNodeCaption(parent, CaptionFlag::Prefix) : "?");
+        const TPlanNode* node = plan_.FindNode(key_);
+        const TPlanNode* parent = plan_.FindNodeByID(key_.ParentID);
+        return Format("%s · %s", node ? TSagiPlan::GetNodeCaption(node, CaptionFlag::Prefix) : caption_,
+                      parent ? TSagiPlan::GetNodeCaption(parent, CaptionFlag::Prefix) : "?");
     }
 
 private:
     TSagiPlan& plan_;
+    TPlanNodeKey key_;
     QString caption_;
-    int parentID_;
 };
 
 } // namespace
@@ -59,13 +63,17 @@ TSearchForm::TSearchForm(TSagiPlan& plan, QWidget* parent)
     grid->addWidget(cancelButton_, 1, 2);
     grid->addWidget(wholeWordsCheckBox_, 2, 1);
     grid->addWidget(resultList_, 3, 0, 1, 3);
-    grid->addWidget(searchResultLabel_, 3, 0, 1, 3, Qt::AlignTop);
+    // Over the empty list, so that the list keeps its place when the text comes and goes.
+    auto* overList = new QVBoxLayout(resultList_->viewport());
+    overList->setContentsMargins({});
+    overList->addWidget(searchResultLabel_, 0, Qt::AlignTop);
     setMinimumSize(LeastSize);
     resize(FirstSize);
 
     resultList_->setUniformItemSizes(true);
     searchAgainButton_->setDefault(true);
     searchResultLabel_->setTextFormat(Qt::PlainText);
+    searchResultLabel_->setWordWrap(true);
     searchResultLabel_->setMargin(ResultMargin);
     searchResultLabel_->setEnabled(false);
     searchResultLabel_->hide();
@@ -91,6 +99,11 @@ void TSearchForm::UpdateTexts()
     cancelButton_->setText(GetAppText(AppCancelButton));
     selectionCheckBox_->setText(GetAppText(AppScopeSelectionCaption));
     wholeWordsCheckBox_->setText(GetAppText(AppSearchWholeWordsCaption));
+}
+
+void TSearchForm::RefreshRows()
+{
+    resultList_->viewport()->update();
 }
 
 void TSearchForm::showEvent(QShowEvent* event)

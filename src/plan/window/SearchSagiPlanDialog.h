@@ -19,6 +19,8 @@ public:
     void UpdateTexts();
     // Searches again for the text there is, and shows the window; false without a text.
     bool FindAgain();
+    // Paints the rows anew, after the plan's captions or nodes have changed.
+    void RefreshRows();
 
     std::function<void(TPlanNode&)> OnNodeChosen;
 

@@ -1,5 +1,6 @@
 #include "base/graphics/TextOutput.h"
 #include "base/images/ImageMod.h"
+#include "base/program/AppTexts.h"
 #include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
 #include "base/program/LearnerOptions.h"
@@ -8,6 +9,7 @@
 #include "base/style/FontDefs.h"
 #include "coursedata/course/ExIF.h"
 #include "coursedata/course/PrjIF.h"
+#include "coursedata/course/TextIF.h"
 #include "plan/window/ExamDefinitionViewer.h"
 #include "plan/window/FilterPane.h"
 #include "plan/window/HelpPane.h"
@@ -740,6 +742,66 @@ TEST_F(PlanWindow, ASearchResultOutlivesItsFolder)
     EXPECT_TRUE(row->text().endsWith(" · Unit"));
     form->DeleteNode(*form->FindNodeByID(10));
     EXPECT_TRUE(row->text().endsWith(" · ?"));
+}
+
+// Rows that are on show follow the plan's captions into another language, without a new search.
+TEST_F(PlanWindow, SearchResultsFollowTheCaptionsIntoAnotherLanguage)
+{
+    CreateFormWith(Folder(10, R"(CaptionID="1")", Exercises(G, 2)));
+    Node(G).Proxy.CaptionID = 1;
+    form->UpdateNodeCaption(Node(G).Proxy);
+    form->show();
+    form->Menus().Execute(PlanCommand::Search);
+    auto* search = Find<TSearchForm>();
+    ASSERT_TRUE(search && QTest::qWaitForWindowExposed(search));
+    auto* terms = search->findChild<QLineEdit*>();
+    terms->setText("#" + QString::number(G));
+    QTest::keyClick(terms, Qt::Key_Return);
+    auto* results = search->findChild<QListWidget*>();
+    ASSERT_EQ(results->count(), 1);
+    EXPECT_EQ(results->item(0)->text(), "Topic · Topic");
+
+    struct TPaints : QObject
+    {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            Count += event->type() == QEvent::Paint;
+            return false;
+        }
+        int Count = 0;
+    } paints;
+    // Until the rows have been painted in English.
+    QTest::qWait(100);
+    results->viewport()->installEventFilter(&paints);
+    form->SetCaptionLanguage(LANG_FRENCH);
+    EXPECT_EQ(results->item(0)->text(), "Sujet · Sujet");
+    EXPECT_TRUE(WaitFor([&] { return paints.Count > 0; }, 2'000));
+}
+
+// The nothing-found text stands over the empty list, and the list stays put.
+TEST_F(PlanWindow, TheNothingFoundTextStandsOverTheList)
+{
+    Open();
+    form->Menus().Execute(PlanCommand::Search);
+    auto* search = Find<TSearchForm>();
+    ASSERT_TRUE(search && QTest::qWaitForWindowExposed(search));
+    auto* terms = search->findChild<QLineEdit*>();
+    auto* results = search->findChild<QListWidget*>();
+    const QRect listPlace = results->geometry();
+    terms->setText("xyz");
+    QTest::keyClick(terms, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(results->count(), 0);
+    QLabel* notFound = nullptr;
+    for (QLabel* label : search->findChildren<QLabel*>())
+        notFound = label->isVisible() && label->text() != GetAppText(AppSearchForCaption) ? label : notFound;
+    ASSERT_TRUE(notFound);
+    EXPECT_EQ(results->geometry(), listPlace);
+    const QWidget* list = results->viewport();
+    EXPECT_TRUE(QRect(list->mapToGlobal(QPoint()), list->size())
+                    .contains(QRect(notFound->mapToGlobal(QPoint()), notFound->size())));
+    QTest::keyClick(terms, Qt::Key_Space);
+    EXPECT_FALSE(notFound->isVisible());
 }
 
 // The learner sees the node that a chosen result selects, however far down the plan it lies.
