@@ -42,7 +42,9 @@ QString GrammarText(int exerciseID, TLanguage language)
 QString SearchableText(const TNodeProxy3& node)
 {
     const TLanguage translation = ProjectInterface().GetTranslationLanguage();
-    QStringList parts{TSagiPlan::FormatProxyCaption(node, {})};
+    // The caption as its course or learner wrote it: the numbers that the plan adds to it would find every folder's
+    // second exercise.
+    QStringList parts{node.CaptionText.isEmpty() ? node.Name : node.CaptionText};
     if (node.CaptionID != 0)
         parts << TextpoolInterface().GetText(node.CaptionID, translation, true);
     if (node.SagiNodeType == inExercise && ExerciseInterface().GetExerciseInfo(node.ID).ID != 0) {

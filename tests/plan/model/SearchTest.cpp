@@ -26,7 +26,11 @@ TEST(PlanSearch, NeedsEveryTermAndSkipsLockedNodes)
     TPlanCourse::Build(plan, Folder(10, R"(NAME="Unit")", Exercises(GrammarExercise, 1)) +
                                  Folder(12, R"(NAME="Unit" Disabled="True")") + Folder(13, R"(NAME="Exam")") +
                                  WordFolders());
+    // Numbers that the plan gives its nodes are no words of theirs.
     plan.FindNodeByID(13)->Proxy.CaptionIndex = 2;
+    plan.FindNodeByID(13)->Proxy.CaptionNumber = 3;
+    // Hyphens, apostrophes and commas part words here; a superscript digit belongs to its word.
+    plan.FindNodeByID(10)->Proxy.BookmarkText = "passport port-side don't a" + QString(QChar::Nbsp) + "dock lot\u00B2";
     const struct
     {
         int id;
@@ -37,7 +41,16 @@ TEST(PlanSearch, NeedsEveryTermAndSkipsLockedNodes)
         {10, "uni", false, true},
         {10, "uni", true, false},
         {10, "#10", true, true},
-        {13, "\"exam 2\"", true, true},
+        {10, "port", true, true},
+        {10, "don", true, true},
+        {10, "dock", true, true},
+        {10, "lot", true, false},
+        {10, "lot", false, true},
+        {10, "\"a dock\"", true, true},
+        {10, "#1", true, false},
+        {13, "exam", true, true},
+        {13, "2", true, false},
+        {13, "3", true, false},
         {12, "unit", false, false},
         {GrammarExercise, "word3 verbs", true, true},
         {GrammarExercise, "word3,nouns", false, false},
