@@ -355,7 +355,7 @@ TEST_P(Dialogue, StopsAtALineWhoseSoundIsMissing)
                   .Row({DialogID, 0, TopicText, 1, 300, 250, 0, "", "NOTHERE"})
                   .Row({DialogID, 1, TopicText, 1, 300, 250, 0, "", "LINE"}));
     TDialogForm& form = Open(false);
-    EXPECT_THAT([&] { stage.ClickNavItem(Command::Play); },
+    EXPECT_THAT([&] { form.HandleCommand(Command::Play); },
                 testing::ThrowsMessage<Exception>(testing::HasSubstr("NOTHERE")));
     EXPECT_FALSE(form.Playing());
     EXPECT_FALSE(IsNavItemEnabled(form.GetNavBar(), Command::Stop));
