@@ -24,6 +24,7 @@
 #include <iostream>
 
 using testing::HasSubstr;
+using testing::Not;
 
 namespace {
 
@@ -243,9 +244,14 @@ TEST_P(Printing, PrintsTheUnitsAsABookInBothLayouts)
         EXPECT_EQ(Count(Job(), RecognizerStart), 1u) << bag;
         EXPECT_GT(Job().rfind(RecognizerStart), Job().rfind("Shown: ")) << bag;
         EXPECT_THAT(PageText(1), HasSubstr("Units"));
+        EXPECT_THAT(PageText(1), HasSubstr("23 pages"));
         const std::string contents = PageText(2);
         EXPECT_THAT(contents, HasSubstr("Anna arrives"));
         EXPECT_THAT(contents, HasSubstr("23"));
+        // A sentence training has no page, nor have the quick check and the review, which are still empty: the book
+        // neither counts nor lists them.
+        for (const char* left : {"Say it like Anna", "Quick check", "Review"})
+            EXPECT_THAT(contents, Not(HasSubstr(left))) << bag;
         EXPECT_THAT(PageText(3), HasSubstr("Hello, Anna! Welcome to London!"));
         EXPECT_THAT(PageText(25), HasSubstr("| 23 |"));
         End();
