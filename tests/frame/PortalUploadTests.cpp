@@ -86,6 +86,11 @@ TEST_F(PortalUpload, TellsTheLearnerHowTheLoginAndTheUploadWent)
         QStringList calls;
     } cases[] = {
         {{.Body = Session}, {.Body = "stored"}, GetAppText(AppMsgUploadSuccessful), {"login", "upload"}},
+        // The nil GUID is a GUID like any other.
+        {{.Body = R"({"SESSION_ID":"00000000-0000-0000-0000-000000000000","USER_ID":"41","USAGE_OWNER_ID":"7"})"},
+         {.Body = "stored"},
+         GetAppText(AppMsgUploadSuccessful),
+         {"login", "upload"}},
         // The status decides, however long the answer.
         {{.Body = Session + std::string(5'000'000, ' ')},
          {.Body = "stored"},

@@ -48,6 +48,15 @@ public:
     ~TBusyCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
 
+// A GUID in its 8-4-4-4-12 form, braces included. The nil GUID is one too, though QUuid reads it as a failure.
+QUuid ReadGuid(const QString& text)
+{
+    const QUuid id(text);
+    if (id.isNull() && text.compare(QUuid().toString(QUuid::WithBraces), Qt::CaseInsensitive) != 0)
+        throw EConvertError(Format("'%s' is not a valid GUID value", text));
+    return id;
+}
+
 int ReadPortalID(const QString& text)
 {
     bool ok = false;
@@ -67,10 +76,7 @@ int TakeLoginAnswer(const TPortalAnswer& answer)
     const QString session = values.GetValue("SESSION_ID");
     if (session.isEmpty())
         return HttpStatus::Unauthorized;
-    const QUuid id("{" + session + "}");
-    if (id.isNull())
-        throw EConvertError(Format("'%s' is not a valid GUID value", session));
-    FrameState().PortalSessionID = id.toString(QUuid::WithoutBraces).toUpper();
+    FrameState().PortalSessionID = ReadGuid("{" + session + "}").toString(QUuid::WithoutBraces).toUpper();
     FrameState().PortalUserID = ReadPortalID(values.GetValue("USER_ID"));
     FrameState().PortalUsageOwnerID = ReadPortalID(values.GetValue("USAGE_OWNER_ID"));
     return answer.Status;
