@@ -12,6 +12,21 @@
 
 namespace {
 
+// The compressed size that the archive's central directory gives its first member.
+std::uint32_t FirstCompressedSize(const std::string& zip)
+{
+    const std::size_t entry = zip.find("PK\x01\x02");
+    if (entry == std::string::npos || entry + 24 > zip.size())
+        return 0;
+    std::uint32_t size = 0;
+    for (int i = 3; i >= 0; --i)
+        size = size << 8 | static_cast<unsigned char>(zip[entry + 20 + std::size_t(i)]);
+    return size;
+}
+
+// A zlib stream without its two-byte header and four-byte check sum is the raw deflate stream of a zip member.
+constexpr std::size_t ZlibFrame = 6;
+
 class PortalPlan : public testing::Test
 {
 protected:
@@ -68,6 +83,16 @@ TEST_F(PortalPlan, UploadsThePlanAsOneZippedItem)
     ASSERT_EQ(archive.Members().size(), 1u);
     EXPECT_EQ(archive.Members()[0].Name, "SagiPlan.xml");
     EXPECT_THAT(archive.Members()[0].Bytes, testing::HasSubstr(Format(R"(ID="%d")", GrammarExercise).toStdString()));
+}
+
+TEST_F(PortalPlan, PacksThePlanAsSmallAsZlibCan)
+{
+    const std::string zip = BuildUploadArchive(plan_);
+    const TZipArchive archive = TZipArchive::Read(zip);
+    const std::string& document = archive.Members()[0].Bytes;
+    const std::size_t best = Deflate(document, 9).size() - ZlibFrame;
+    ASSERT_LT(best, Deflate(document, 6).size() - ZlibFrame); // else the plan cannot tell the levels apart
+    EXPECT_EQ(FirstCompressedSize(zip), best);
 }
 
 } // namespace

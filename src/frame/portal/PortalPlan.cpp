@@ -32,6 +32,8 @@ constexpr qsizetype LongestShownAnswer = 300;
 // A message wraps at blanks only, so a longer run without one, such as a packed JSON text, gets a break.
 constexpr qsizetype LongestUnbrokenRun = 40;
 constexpr char16_t ZeroWidthSpace = u'\u200B';
+// The portal takes the plan as small as zlib can make it.
+constexpr int BestCompression = 9;
 
 int Level(const TPlanNode* node)
 {
@@ -169,7 +171,7 @@ std::string BuildUploadArchive(TSagiPlan& plan)
     plan.SavePlanToStream(document, true);
     TZipArchive archive;
     archive.Put("SagiPlan.xml", std::move(document.Bytes()));
-    return archive.Write();
+    return archive.Write(BestCompression);
 }
 
 void UploadPlan(TSagiPlan& plan)

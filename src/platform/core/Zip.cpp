@@ -129,7 +129,7 @@ TZipArchive TZipArchive::Read(std::string_view bytes, std::size_t limit)
     return result;
 }
 
-std::string TZipArchive::Write() const
+std::string TZipArchive::Write(std::optional<int> deflateLevel) const
 {
     const auto append = [](archive*, void* bytes, const void* chunk, std::size_t count) noexcept {
         static_cast<std::string*>(bytes)->append(static_cast<const char*>(chunk), count);
@@ -139,6 +139,10 @@ std::string TZipArchive::Write() const
     std::string bytes;
     const TArchive zip(archive_write_new(), archive_write_free);
     Check(archive_write_set_format_zip(zip.get()), zip);
+    if (deflateLevel)
+        Check(archive_write_set_format_option(zip.get(), "zip", "compression-level",
+                                              std::to_string(*deflateLevel).c_str()),
+              zip);
     Check(archive_write_set_bytes_in_last_block(zip.get(), 1), zip);
     Check(archive_write_open(zip.get(), &bytes, nullptr, append, nullptr), zip);
     for (const Member& member : members_)

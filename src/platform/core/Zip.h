@@ -3,6 +3,7 @@
 
 #include "platform/core/Exceptions.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,8 @@ public:
     // Unpacks all files. Throws EZipError for a damaged archive, an encrypted member, an unknown method, or more
     // than the limit in all.
     static TZipArchive Read(std::string_view bytes, std::size_t limit = DefaultUnpackLimit);
-    std::string Write() const;
+    // Deflates at the zlib level given, or at the library's default.
+    std::string Write(std::optional<int> deflateLevel = std::nullopt) const;
 
     const std::vector<Member>& Members() const { return members_; }
     // Names compare without case, and with either slash.
