@@ -138,6 +138,29 @@ TEST(PortalCopy, UnpacksAsideAndKeepsMembersInsideItsFolder)
     EXPECT_EQ(ReadFileBytes(folder + "Portal.htm"), "<html>new</html>");
 }
 
+TEST(PortalLinks, NameTheGuidedTourOfAnExecLink)
+{
+    const struct
+    {
+        const char* link;
+        QString name;
+    } cases[] = {
+        {"exec:Tour.SWF", "Tour.SWF"},
+        {"exec://demo.exe", "demo.exe"},
+        {"exec:///demo.exe/more", "demo.exe"},
+        {"exec:My%20Tour.swf", "My Tour.swf"},
+        {"exec:", ""},
+    };
+    static QStringList warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { warnings << message; });
+    for (const auto& [link, name] : cases)
+        EXPECT_EQ(GuidedTourName(QUrl(link)), name) << link;
+    qInstallMessageHandler(previous);
+    // Every-node walks count a warning as a complaint.
+    EXPECT_EQ(warnings, QStringList());
+}
+
 TEST(PortalCopy, TakesANewCopyOnlyTwoWholeMinutesApart)
 {
     const std::int64_t page = 1'000'000;

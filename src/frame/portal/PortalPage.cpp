@@ -54,15 +54,6 @@ bool IsInside(const QString& folder, const QUrl& url)
     return ConfinePath(folder, relative).has_value();
 }
 
-// "exec:" and the program's name, with or without "//"; the name keeps its case.
-QString ExecTarget(const QUrl& url)
-{
-    QString target = url.toString(QUrl::FullyDecoded).mid(QString("exec:").size());
-    while (target.startsWith(u'/'))
-        target.remove(0, 1);
-    return target.section(u'/', 0, 0);
-}
-
 } // namespace
 
 TPortalContainer::TPortalContainer(QWidget* parent) : QWidget(parent)
@@ -83,6 +74,15 @@ QString PortalFolder()
 {
     return IncludeTrailingPathDelimiter(
         BuildLocalAppDataPath("Brightfold", AnsiToWide(ProjectInterface().GetProjectKey())) + "Portal");
+}
+
+QString GuidedTourName(const QUrl& url)
+{
+    // A whole address cannot be asked for decoded, so it is decoded after.
+    QString target = QUrl::fromPercentEncoding(url.toString(QUrl::FullyEncoded).toUtf8()).mid(QString("exec:").size());
+    while (target.startsWith(u'/'))
+        target.remove(0, 1);
+    return target.section(u'/', 0, 0);
 }
 
 bool IsPortalCopyStale(std::optional<std::int64_t> pageDate, std::optional<std::int64_t> portalDate)
@@ -248,7 +248,7 @@ bool TPortalWrapper::FollowLink(const QUrl& url, bool byClick)
     }
     if (scheme == "exec") {
         if (byClick)
-            OpenHelpFile({}, ExecTarget(url));
+            OpenHelpFile({}, GuidedTourName(url));
         return false;
     }
     return IsInside(folder_, url);

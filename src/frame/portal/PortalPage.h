@@ -82,5 +82,7 @@ void ReplacePortalFolder(const QString& folder, const std::string& archive);
 // Asks the portal for the archive at that address and puts it in the folder's place when its date is two whole
 // minutes or more from the copy's. Whether it did. Throws as PortalPageRequest and ReplacePortalFolder.
 bool RenewPortalCopy(const QString& folder, const QString& url, const std::function<bool()>& isCancelled);
+// The program's name of an "exec:" link, with or without "//"; the name keeps its case where the address has no "//".
+QString GuidedTourName(const QUrl& url);
 // Whether a copy of that date needs a new one from the portal: at least two whole minutes apart.
 bool IsPortalCopyStale(std::optional<std::int64_t> pageDate, std::optional<std::int64_t> portalDate);
