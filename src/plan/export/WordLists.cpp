@@ -4,6 +4,7 @@
 #include "coursedata/dictionary/DictUtils.h"
 #include "plan/model/SagiPlan.h"
 #include "platform/core/Format.h"
+#include "platform/core/StringList.h"
 
 namespace {
 
@@ -79,6 +80,17 @@ std::string BuildWordListJson(const QString& title, const QString& languageCode,
     return json.Text();
 }
 
+std::vector<std::pair<QString, QString>> PairSentenceLines(const QString& sentences, const QString& translations)
+{
+    // An empty line keeps its place, so that the lines after it keep their translations.
+    const QStringList own = SplitLines(sentences);
+    const QStringList translated = SplitLines(translations);
+    std::vector<std::pair<QString, QString>> pairs;
+    for (qsizetype line = 0; line < std::min(own.size(), translated.size()); ++line)
+        pairs.emplace_back(own[line].trimmed(), translated[line].trimmed());
+    return pairs;
+}
+
 std::vector<TWordListEntry> CollectWordListEntries(const TPlanNode& folder)
 {
     const TDictionaryInterface& dictionary = DictionaryInterface();
@@ -93,10 +105,7 @@ std::vector<TWordListEntry> CollectWordListEntries(const TPlanNode& folder)
         if (!translations)
             continue;
         word.Translation = WithoutBraces(FormatTranslationText(*translations));
-        const QStringList sentences = dictionary.GetSentence(node->ID()).split(u'\n', Qt::SkipEmptyParts);
-        const QStringList translated = translations->Sentences.split(u'\n', Qt::SkipEmptyParts);
-        for (qsizetype s = 0; s < std::min(sentences.size(), translated.size()); ++s)
-            word.Sentences.emplace_back(sentences[s].trimmed(), translated[s].trimmed());
+        word.Sentences = PairSentenceLines(dictionary.GetSentence(node->ID()), translations->Sentences);
     }
     return words;
 }

@@ -21,6 +21,8 @@ struct TWordListEntry
 
 std::string BuildWordListJson(const QString& title, const QString& languageCode,
                               const std::vector<TWordListEntry>& words);
+// Each line of the sentences with the line of the translations at the same place, as many as the shorter has.
+std::vector<std::pair<QString, QString>> PairSentenceLines(const QString& sentences, const QString& translations);
 // The words of the folder, in tree order, with what the dictionary knows of them.
 std::vector<TWordListEntry> CollectWordListEntries(const TPlanNode& folder);
 // A text of the dictionary with its braces, which mark references, replaced by apostrophes.

@@ -138,6 +138,26 @@ TEST_F(Export, CollectsTheWordsOfAFolderWithTheirTranslations)
     EXPECT_FALSE(words.front().Translation.contains(u'{'));
 }
 
+// Each sentence keeps its own translation, even where one of the lists has an empty line.
+TEST(WordList, PairsSentencesWithTheirTranslationsByLine)
+{
+    using Pair = std::pair<QString, QString>;
+    const struct
+    {
+        QString sentences, translations;
+        std::vector<Pair> pairs;
+    } cases[] = {
+        {"One.\r\nTwo.", "Eins.\r\nZwei.\r\nDrei.", {{"One.", "Eins."}, {"Two.", "Zwei."}}},
+        {"One.\r\n\r\nThree.\r\n",
+         "Eins.\r\nZwei.\r\nDrei.\r\n",
+         {{"One.", "Eins."}, {"", "Zwei."}, {"Three.", "Drei."}}},
+        {"One.\nTwo.", "\nZwei.", {{"One.", ""}, {"Two.", "Zwei."}}},
+        {"One.", "", {}},
+    };
+    for (const auto& [sentences, translations, pairs] : cases)
+        EXPECT_EQ(PairSentenceLines(sentences, translations), pairs) << sentences.toStdString();
+}
+
 TEST_F(Export, MakesTitlesSinglePathComponents)
 {
     const struct
