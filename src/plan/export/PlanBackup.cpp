@@ -8,6 +8,13 @@
 #include "platform/core/Streams.h"
 #include "platform/core/Zip.h"
 
+namespace {
+
+// The highest zlib level: a backup is written once and kept long.
+constexpr int MaximumDeflation = 9;
+
+} // namespace
+
 bool IsBackupArchiveName(const QString& path)
 {
     return ExtractFileExt(path).compare(".zip", Qt::CaseInsensitive) == 0;
@@ -29,7 +36,7 @@ std::string BuildBackupArchive(TSagiPlan& plan, const TDictionaryInterface* dict
         dictionary->SaveToFile(dictionaryBytes);
         archive.Put(BackupDictionaryItem, dictionaryBytes.Bytes());
     }
-    return archive.Write();
+    return archive.Write(MaximumDeflation);
 }
 
 RestoreResult RestoreBackup(TSagiPlan& plan, TDictionaryInterface* dictionary, std::string_view bytes)

@@ -73,6 +73,26 @@ TEST_F(Export, RestoresTheScoresOfABackup)
     EXPECT_EQ(Score(), 70);
 }
 
+// A backup is deflated as far as zlib goes: it is as small as its own items written at the highest level.
+TEST(Backup, DeflatesAtTheHighestLevel)
+{
+    TPlanCourse course;
+    TMemoryPlanHost host;
+    TSagiPlan plan{host};
+    host.Plan = &plan;
+    std::string folders;
+    for (int id = 1000; id < 1400; ++id)
+        folders += Folder(id, Format("Name=\"Unit %d\"", id * 7919 % 1000).toStdString());
+    TPlanCourse::Build(plan, WordFolders() + folders);
+    const std::string archive = BuildBackupArchive(plan, nullptr);
+    const TZipArchive read = TZipArchive::Read(archive);
+    TZipArchive highest;
+    for (const TZipArchive::Member& member : read.Members())
+        highest.Put(member.Name, member.Bytes);
+    EXPECT_EQ(archive.size(), highest.Write(9).size());
+    EXPECT_LT(highest.Write(9).size(), highest.Write(1).size());
+}
+
 // A name that the learner gave with a dot of its own still makes a backup that can be restored.
 TEST(Backup, TakesNamesThatItsRestoreTakes)
 {
