@@ -98,3 +98,8 @@ bool TScreenRecognizer::IsRecognizing() const
 {
     return recognizer_.IsRecognizing();
 }
+
+bool TScreenRecognizer::IsSpeechUnderWay() const
+{
+    return recognizer_.IsSpeechUnderWay();
+}

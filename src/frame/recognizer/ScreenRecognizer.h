@@ -25,6 +25,7 @@ public:
     void ItemsChanged() override;
     void SetItemEvent(std::function<void(int data, float confidence)> handler) override;
     bool IsRecognizing() const override;
+    bool IsSpeechUnderWay() const override;
 
 private:
     TRecognizer& recognizer_;

@@ -44,6 +44,8 @@ public:
     virtual void SetItemEvent(std::function<void(int data, float confidence)> handler) = 0;
     // Listening, or busy with a pass.
     virtual bool IsRecognizing() const = 0;
+    // The learner is saying something that has not yet been scored.
+    virtual bool IsSpeechUnderWay() const = 0;
 };
 
 // The window for a course's further reading.

@@ -253,8 +253,14 @@ void TConversationForm::SilenceRestart()
     silenceTimer_.start();
 }
 
+// The watch is for silence: while the learner is still speaking it waits for the answer, whose result restarts it.
+// Stopping the recognizer then would lose the answer and meet it with a reaction to silence.
 void TConversationForm::SilenceTimeout()
 {
+    if (IScreenRecognizer* recognizer = Host().Recognizer(); recognizer && recognizer->IsSpeechUnderWay()) {
+        SilenceRestart();
+        return;
+    }
     SilenceDisable();
     if (unit_)
         React(unit_->ReactToSilence());

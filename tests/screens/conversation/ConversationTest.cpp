@@ -145,6 +145,31 @@ TEST_P(Conversation, AsksAgainAfterASilence)
     ASSERT_TRUE(WaitFor([&] { return form.OpenedVideo() == "wait.OGG"; }, SilenceWaitMs));
 }
 
+// The watch is for silence: when it runs out while the learner is still speaking, it waits for the answer.
+TEST_P(Conversation, HearsOutAnAnswerBegunAsTheSilenceEnds)
+{
+    int restarts = 0;
+    SetLogSink([&](const QString& text, std::int64_t, LogKind) {
+        restarts += text == "Silence Restart";
+        if (text.startsWith("Play: "))
+            played << text.mid(6);
+    });
+    const TScopeExit noSink([] { SetLogSink({}); });
+    TConversationForm& form = Open();
+    ASSERT_TRUE(Listens(form));
+    stage.Speech.SpeechUnderWay = true;
+    const int listening = restarts;
+    ASSERT_TRUE(WaitFor([&] { return restarts > listening; }, SilenceWaitMs));
+    EXPECT_EQ(played, QStringList{"hello.OGG"});
+    EXPECT_EQ(form.State(), Recognize);
+    EXPECT_TRUE(stage.Speech.Running);
+
+    stage.Speech.SpeechUnderWay = false;
+    stage.Speech.Answer("Coffee", 0.4F);
+    ASSERT_TRUE(Listens(form));
+    EXPECT_EQ(played.last(), "sorry.OGG");
+}
+
 TEST_P(Conversation, SwingsWhileListeningAndClosesInTheMiddle)
 {
     TConversationForm& form = Open();

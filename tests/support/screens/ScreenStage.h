@@ -39,6 +39,7 @@ public:
     void ItemsChanged() override { ++ItemChanges; }
     void SetItemEvent(std::function<void(int, float)> handler) override { OnItem = std::move(handler); }
     bool IsRecognizing() const override { return Running; }
+    bool IsSpeechUnderWay() const override { return SpeechUnderWay; }
 
     void Say(const QString& phrase) { OnCommand(Phrases.at(phrase)); }
     // An item, or none for anything else.
@@ -49,6 +50,8 @@ public:
 
     bool Running = false;
     bool Active = true;
+    // The learner has begun to say something.
+    bool SpeechUnderWay = false;
     std::map<QString, Command> Phrases;
     std::function<void(Command)> OnCommand;
     std::map<QString, int> Items;

@@ -1,10 +1,14 @@
 // The conversation and the interactive dialogue with the real recognizer, spoken to through the test microphone.
+#include "base/program/MessageLog.h"
 #include "coursedata/course/ConvIF.h"
 #include "coursedata/course/DlgIF2.h"
 #include "coursedata/course/TextIF.h"
+#include "platform/core/Files.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/gui/Application.h"
 #include "screens/conversation/Conversation.h"
 #include "screens/dialogue/Dialog.h"
+#include "support/sound/Signals.h"
 #include "support/speech/ScreenSpeech.h"
 #include "support/video/Clips.h"
 
@@ -56,6 +60,47 @@ TEST_F(Spoken, LeadsAConversationToItsEnd)
     ASSERT_TRUE(Hear(TestRecording("cards/003.wav")));
     ASSERT_TRUE(WaitFor([&] { return form.CurrentUnit() == 1 && !form.Playing(); }));
     EXPECT_EQ(form.OpenedVideo(), "bye.OGG");
+}
+
+// The learner answers late: the silence watch runs out while the answer is being said, and waits for it instead of
+// cutting it off with a reaction to silence.
+TEST_F(Spoken, HearsOutAnAnswerBegunAsTheSilenceEnds)
+{
+    const std::string clip = OggClip({.Seconds = 0.6});
+    TContainerWriter items;
+    for (const char* name : {"HELLO.OGG", "AGAIN.OGG", "FINE.OGG", "WAIT.OGG", "SORRY.OGG"})
+        items.Add(name, clip);
+    stage.Course.Patch(items
+                           .Add(MakeTable("_CNV", "ID TITLE$ SCRIPT$ CONTENTFEATURES$")
+                                    .Row({ConversationID, "Cards", "Silence = \"wait\"\r\nGarbage = \"sorry\""}))
+                           .Add(MakeTable("_UNT", "ID ITEMINDEX SCRIPT$", 2)
+                                    .Row({ConversationID, 0,
+                                          "Story = \"hello\"\r\n"
+                                          "Continue = (Event = \"seven of clubs!\" Video = \"fine\")\r\n"
+                                          "Loop = (Event = \"go forward ten meters\" Video = \"again\")"})));
+    ConversationInterface().Open(true);
+    QStringList played;
+    SetLogSink([&](const QString& text, std::int64_t, LogKind) {
+        if (text.startsWith("Play: "))
+            played << text.mid(6);
+    });
+    const TScopeExit noSink([] { SetLogSink({}); });
+
+    // Seven seconds of silence, then a sentence of about four seconds that is none of the answers.
+    TSamples late(size_t(7 * 22050), 0);
+    const TSamples sentence =
+        SamplesOfWav(ReadFileBytes(Say("I would like a cup of coffee with milk and sugar, please.")));
+    late.insert(late.end(), sentence.begin(), sentence.end());
+    const QString wav = folder.Write("late.wav", WavFile(late));
+
+    auto& form = stage.Open<TConversationForm>();
+    form.Setup(200, ConversationID);
+    form.show();
+    ASSERT_TRUE(WaitFor([&] { return form.State() == Recognize; }));
+    ASSERT_TRUE(HearAnyResult(wav));
+    // The first reaction after the story is to the answer, whatever it was taken for.
+    ASSERT_TRUE(WaitFor([&] { return played.size() > 1; }));
+    EXPECT_NE(played[1], "wait.OGG") << played.join(", ").toStdString();
 }
 
 TEST_F(Spoken, ChoosesTheLineOfAnInteractiveDialogue)
