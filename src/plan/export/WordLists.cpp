@@ -32,7 +32,8 @@ class TJsonLines
 {
 public:
     void Line(int tabs, const std::string& content) { text_ += std::string(tabs, '\t') + content + "\n"; }
-    void Key(int tabs, const char* key, const std::string& value, bool comma)
+    // Every key, also one whose value follows on the next lines, ends in a colon and a blank.
+    void Key(int tabs, const char* key, const std::string& value = {}, bool comma = false)
     {
         Line(tabs, Format("\"%s\": ", key).toStdString() + value + (comma ? "," : ""));
     }
@@ -56,7 +57,7 @@ std::string BuildWordListJson(const QString& title, const QString& languageCode,
     json.Line(0, "{");
     json.Key(1, "title", JsonString(title), true);
     json.Key(1, "language", JsonString(languageCode), true);
-    json.Line(1, "\"list\":");
+    json.Key(1, "list");
     json.Line(2, "[");
     for (std::size_t i = 0; i < words.size(); ++i) {
         const TWordListEntry& word = words[i];
@@ -64,7 +65,7 @@ std::string BuildWordListJson(const QString& title, const QString& languageCode,
         json.Key(4, "id", std::to_string(word.ID), true);
         json.Key(4, "word", JsonString(word.Word), true);
         json.Key(4, "translation", JsonString(word.Translation), true);
-        json.Line(4, "\"sentences\":");
+        json.Key(4, "sentences");
         json.Line(5, "[");
         for (std::size_t s = 0; s < word.Sentences.size(); ++s) {
             json.Line(6, "{");

@@ -146,6 +146,9 @@ TEST_F(Export, WritesWordListsThatJsonReaders_Take)
     EXPECT_TRUE(list[1]["sentences"].toArray().isEmpty());
     EXPECT_THAT(text, testing::HasSubstr("\t\t\t}\n\t\t]\n}\n"));
     EXPECT_THAT(text, testing::HasSubstr("\t\t\t\t\"id\": 9,\n"));
+    EXPECT_THAT(text,
+                testing::StartsWith("{\n\t\"title\": \"My words\",\n\t\"language\": \"en\",\n\t\"list\": \n\t\t[\n"));
+    EXPECT_THAT(text, testing::HasSubstr("\t\t\t\t\"sentences\": \n\t\t\t\t\t[\n\t\t\t\t\t]\n"));
 }
 
 TEST_F(Export, CollectsTheWordsOfAFolderWithTheirTranslations)
