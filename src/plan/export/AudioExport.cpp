@@ -22,6 +22,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Streams.h"
+#include "platform/core/StringList.h"
 #include "platform/core/Text.h"
 
 #include <QDir>
@@ -99,10 +100,11 @@ std::vector<TMediaID> ReferredMedia(const QString& translation)
     return media;
 }
 
+// The entry on one line: its example sentences follow the translation after a blank.
 QString TranslationOf(int id)
 {
     const std::optional<TTranslations> translations = DictionaryInterface().GetTranslations(id);
-    return translations ? WithoutBraces(FormatTranslationText(*translations)).replace(u'\n', u' ') : QString();
+    return translations ? SplitLines(WithoutBraces(FormatTranslationText(*translations))).join(u' ') : QString();
 }
 
 bool ContainsDialog(const TPlanNode& node)

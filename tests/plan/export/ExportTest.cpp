@@ -266,11 +266,12 @@ constexpr int SpokenWords = 45;
 TTableWriter DictionaryWithMedia()
 {
     TTableWriter table =
-        MakeTable("_DCT", "ID LANGUAGE WORD$ WORDLEVEL CONTENTFEATURES$ PRIMARYTRANSLATION_FRENCH$ MEDIA_M$");
+        MakeTable("_DCT", "ID LANGUAGE WORD$ WORDLEVEL CONTENTFEATURES$ PRIMARYTRANSLATION_FRENCH$ MEDIA_M$ "
+                          "TRANSLATIONSENTENCE_FRENCH$");
     for (int i = 0; i < SpokenWords; ++i)
         table.Row({FirstWord + i, LANG_ENGLISH,
                    QString("word%1%2").arg(i, 2, 10, QChar('0')).arg(i == 41 ? " <&>" : ""), 2, "91002",
-                   QString("mot %1").arg(i), "SAY.MP3:0,500"});
+                   QString("mot %1").arg(i), "SAY.MP3:0,500", i == 41 ? "Une phrase.\r\nUne autre." : ""});
     return table;
 }
 
@@ -433,6 +434,8 @@ TEST_F(PlayerExport, NumbersEqualNamesWithinOneExportAndEscapesPages)
     EXPECT_THAT(page, testing::HasSubstr(">word41 &lt;&amp;&gt;</A>"));
     EXPECT_THAT(page, testing::HasSubstr("<TITLE>AppiPodWords (word41 _&amp;_...)</TITLE>"));
     EXPECT_THAT(page, testing::Not(testing::HasSubstr("<&>")));
+    // The translation with its example sentences stays on the one line below the word.
+    EXPECT_THAT(page, testing::HasSubstr("\nmot 41 &lt;Une phrase.&gt; &lt;Une autre.&gt;\n"));
     // A later export overwrites the files of an earlier one.
     EXPECT_EQ(pages(), written);
 }
