@@ -64,6 +64,9 @@ TDictionaryViewer::TDictionaryViewer(QWidget* parent)
     grammarLabel_->SetFont(GetFont(FontId::GrammarWords));
     text_->OnLink = [this](const QString& target) { ShowWord(target, {}); };
     glyphs_->OnGlyphClick = [this](Glyph glyph) { GlyphClick(glyph); };
+    // A viewer that only looks its word up, as the word card's speaker buttons do, never places its labels; they
+    // must not lie over the glyphs and take their clicks.
+    glyphs_->raise();
     UpdateGlyphs();
 }
 

@@ -24,10 +24,14 @@ void Drag(QWidget& widget, QPoint from, QPoint distance)
     QTest::mouseRelease(&widget, Qt::LeftButton, {}, from);
 }
 
+// Where the learner clicks: on whatever lies on top there.
 void ClickGlyph(TDictionaryViewer& viewer, Glyph glyph)
 {
     auto& band = ChildOf<TGlyphBand>(viewer);
-    QTest::mouseClick(&band, Qt::LeftButton, {}, ToQPoint(band.GlyphRect(glyph).Center()));
+    const QPoint place = band.mapTo(&viewer, ToQPoint(band.GlyphRect(glyph).Center()));
+    QWidget* target = viewer.childAt(place);
+    ASSERT_TRUE(target);
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&viewer, place));
 }
 
 // The common audio item has a low tone and then a high one: the male and the female voice of "cat".
@@ -237,6 +241,14 @@ TEST(DictionaryViewer, SpeaksInTheChosenVoice)
     EXPECT_NEAR(HeardPitch(server), 400, 40);
     ClickGlyph(viewer, Glyph::FemaleVoice);
     EXPECT_NEAR(HeardPitch(server), 900, 90);
+
+    // As a word card holds it, for its speaker buttons only.
+    TDictionaryViewer card(&stage.Frame);
+    card.resize(96, 40);
+    card.ShowWord("cat", {}, {ShowWordOption::LookUpOnly, ShowWordOption::Silent});
+    card.show();
+    ClickGlyph(card, Glyph::MaleVoice);
+    EXPECT_NEAR(HeardPitch(server), 400, 40);
 
     // The accent counts for more than the voice.
     EXPECT_EQ(ChooseWordRecording({"am", "af", "bm", ""}, true, false), "bm");
