@@ -73,13 +73,19 @@ TTableWriter DictionaryTable(const QString& path, const QMap<QString, QStringLis
                                 Column::Blob("PRIMARYTRANSLATION_GERMAN"), Column::Blob("PRIMARYTRANSLATION_ENGLISH"),
                                 Column::Blob("SENTENCE"), Column::Blob("TRANSLATIONSENTENCE_GERMAN"),
                                 Column::String("MEDIA_M"), Column::String("MEDIA_F"), Column::String("TRANSCRIPTION")});
-    int id = FirstWordID;
-    for (const QStringList& row : ReadRows(path, 6)) {
-        const QStringList phones = pronunciations.value(row[0].toLower());
-        if (phones.isEmpty())
+    const std::vector<QStringList> rows = ReadRows(path, 6);
+    std::vector<std::pair<QString, Voice>> voices;
+    for (const QStringList& row : rows) {
+        if (pronunciations.value(row[0].toLower()).isEmpty())
             throw Exception(Format("%s: no pronunciation for \"%s\"", path, row[0]));
+        voices.insert(voices.end(), {{row[0], Voice::Male}, {row[0], Voice::Female}});
+    }
+    const std::vector<QString> speech = pool.DictionarySpeech(voices);
+    int id = FirstWordID;
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const QStringList& row = rows[index];
         table.Row({id++, LANG_ENGLISH, row[0], BeginnersWordLevel, row[1], row[2], row[3], row[4], row[5],
-                   pool.Speech(row[0], Voice::Male), pool.Speech(row[0], Voice::Female), phones.join(" / ")});
+                   speech[2 * index], speech[2 * index + 1], pronunciations.value(row[0].toLower()).join(" / ")});
     }
     return table;
 }

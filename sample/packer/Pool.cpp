@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <future>
 
 namespace {
@@ -29,12 +30,67 @@ std::string Synthesise(const QString& words, Voice voice)
     return file.readAll().toStdString();
 }
 
+struct TSpokenWords
+{
+    uint32_t SamplesPerSec = 0;
+    std::vector<int16_t> Samples;
+};
+
+uint32_t StoredNumber(const std::string& bytes, std::size_t at, std::size_t size)
+{
+    uint32_t number = 0;
+    std::memcpy(&number, bytes.data() + at, size);
+    return number;
+}
+
+// The synthesiser writes 16-bit mono PCM, which is all that the common item can join.
+TSpokenWords ReadSpeech(const std::string& file, const QString& words)
+{
+    constexpr std::size_t RiffHeader = 12;
+    constexpr std::size_t ChunkHeader = 8;
+    constexpr std::size_t PcmFormatSize = 16;
+    if (file.size() < RiffHeader || !file.starts_with("RIFF") || file.compare(8, 4, "WAVE") != 0)
+        throw Exception(Format("The speech of \"%s\" is no WAV file", words));
+    TSpokenWords speech;
+    for (std::size_t at = RiffHeader; at + ChunkHeader <= file.size();) {
+        const std::string_view chunk = std::string_view(file).substr(at, 4);
+        const std::size_t length = std::min<std::size_t>(StoredNumber(file, at + 4, 4), file.size() - at - ChunkHeader);
+        if (chunk == "fmt " && length >= PcmFormatSize) {
+            const bool pcm = StoredNumber(file, at + 8, 2) == 1 && StoredNumber(file, at + 10, 2) == 1 &&
+                             StoredNumber(file, at + 22, 2) == 16;
+            if (!pcm)
+                throw Exception(Format("The speech of \"%s\" is not 16-bit mono PCM", words));
+            speech.SamplesPerSec = StoredNumber(file, at + 12, 4);
+        } else if (chunk == "data" && speech.SamplesPerSec > 0) {
+            speech.Samples.resize(length / sizeof(int16_t));
+            std::memcpy(speech.Samples.data(), file.data() + at + ChunkHeader, speech.Samples.size() * sizeof(int16_t));
+            return speech;
+        }
+        at += ChunkHeader + length + length % 2;
+    }
+    throw Exception(Format("The speech of \"%s\" has no samples", words));
+}
+
+std::string WavFile(const std::vector<int16_t>& samples, uint32_t samplesPerSec)
+{
+    const auto number = [](uint32_t value, std::size_t size) {
+        return std::string(reinterpret_cast<const char*>(&value), size);
+    };
+    const uint32_t dataSize = uint32_t(samples.size() * sizeof(int16_t));
+    std::string file = "RIFF" + number(36 + dataSize, 4) + "WAVE" + "fmt " + number(16, 4) + number(1, 2) +
+                       number(1, 2) + number(samplesPerSec, 4) + number(samplesPerSec * 2, 4) + number(2, 2) +
+                       number(16, 2) + "data" + number(dataSize, 4);
+    file.append(reinterpret_cast<const char*>(samples.data()), dataSize);
+    return file;
+}
+
 } // namespace
 
 TPool::TPool(QString spriteFolder)
     : spriteFolder_(std::move(spriteFolder)),
       texts_("_TXT", {Column::Integer("ID").Key(), Column::Word("LANGUAGE").Key(), Column::Memo("TEXT")}),
-      comments_("_VM", {Column::String("NAME").Key(), Column::String("FILECOURSE"), Column::String("FILETRANSLATION")})
+      comments_("_VM", {Column::String("NAME").Key(), Column::String("FILECOURSE"), Column::String("FILETRANSLATION"),
+                        Column::Integer("TRANSCRIPTION")})
 {}
 
 int TPool::Text(const TCell& english, const TCell& german, int id)
@@ -71,11 +127,49 @@ QString TPool::Speech(const QString& words, Voice voice)
     return name;
 }
 
+std::vector<QString> TPool::DictionarySpeech(const std::vector<std::pair<QString, Voice>>& words)
+{
+    // Between two words lies at least this much silence, so that a stretch that ends late still says one word.
+    constexpr uint32_t GapMs = 100;
+    if (words.empty())
+        return {};
+    std::vector<std::future<std::string>> synthesised;
+    std::vector<QString> references;
+    TSpokenWords common;
+    for (std::size_t first = 0; first < words.size(); first += ParallelVoices) {
+        synthesised.clear();
+        for (std::size_t next = first; next < std::min(words.size(), first + ParallelVoices); ++next)
+            synthesised.push_back(std::async(Synthesise, words[next].first, words[next].second));
+        for (std::size_t index = 0; index < synthesised.size(); ++index) {
+            const QString& text = words[first + index].first;
+            const TSpokenWords speech = ReadSpeech(synthesised[index].get(), text);
+            if (common.SamplesPerSec == 0)
+                common.SamplesPerSec = speech.SamplesPerSec;
+            if (speech.SamplesPerSec != common.SamplesPerSec)
+                throw Exception(Format("The speech of \"%s\" has another sample rate", text));
+            // Each word starts on a whole millisecond, which its reference can name exactly.
+            const auto atWholeMs = [&] { return common.Samples.size() * 1000 % common.SamplesPerSec == 0; };
+            common.Samples.resize(common.Samples.size() + GapMs * common.SamplesPerSec / 1000);
+            while (!atWholeMs())
+                common.Samples.push_back(0);
+            const std::size_t start = common.Samples.size() * 1000 / common.SamplesPerSec;
+            common.Samples.insert(common.Samples.end(), speech.Samples.begin(), speech.Samples.end());
+            const std::size_t end = (common.Samples.size() * 1000 + common.SamplesPerSec - 1) / common.SamplesPerSec;
+            references.push_back(Format("dict:%d,%d", int(start), int(end)));
+        }
+    }
+    common.Samples.resize(common.Samples.size() + GapMs * common.SamplesPerSec / 1000);
+    dictionaryAudio_ = WavFile(common.Samples, common.SamplesPerSec);
+    return references;
+}
+
 QString TPool::Comment(const QString& words)
 {
     const QString name = Format("C%d", int(commentWords_.size()) + 1);
     commentWords_[name] = words;
-    comments_.Row({name, name, name});
+    // The tutor speaks English only, in the course and in translation, so her subtitle is the same words in either
+    // language.
+    comments_.Row({name, name, name, Text(words, words)});
     return name;
 }
 
@@ -90,6 +184,8 @@ QString TPool::PartnerVideo(const QString& words, const QString& scene)
 void TPool::AddTo(TContainerWriter& container) const
 {
     container.Add(texts_).Add(comments_);
+    if (!dictionaryAudio_.empty())
+        container.Add("DICT.WAV", dictionaryAudio_);
     for (const auto& [name, bytes] : pictures_)
         container.Add(name, bytes);
     for (auto next = speech_.begin(); next != speech_.end();) {

@@ -7,6 +7,7 @@
 #include <QSize>
 
 #include <map>
+#include <vector>
 
 enum class Voice
 {
@@ -29,6 +30,10 @@ public:
     // Under a name of the course's choosing, such as one of a numbered series.
     void Picture(const QString& name, const QString& scene, QSize size = FolderPictureSize);
     QString Speech(const QString& words, Voice voice = Voice::Female);
+    // The dictionary's words, spoken one after another into its common audio item. The reference to each word names
+    // its stretch there, "dict:START,END" in milliseconds, which is how the word cards and the dictionary viewer play
+    // a word from the course.
+    std::vector<QString> DictionarySpeech(const std::vector<std::pair<QString, Voice>>& words);
     QString Comment(const QString& words);
     // A conversation partner, the first sprite of the scene, saying the words. The same words and scene give the
     // same video.
@@ -49,5 +54,6 @@ private:
     std::map<QString, QString> commentWords_;
     std::map<QString, std::string> pictures_;
     std::map<QString, std::pair<QString, Voice>> speech_;
+    std::string dictionaryAudio_;
     std::map<std::pair<QString, QString>, QString> partnerVideos_; // words and scene
 };

@@ -10,6 +10,7 @@
 #include "coursedata/course/DlgIF2.h"
 #include "coursedata/course/ErrorIF.h"
 #include "coursedata/course/ExIF.h"
+#include "coursedata/course/MediaID.h"
 #include "coursedata/course/MediaNames.h"
 #include "coursedata/course/PrjIF.h"
 #include "coursedata/course/ScriptParser.h"
@@ -18,6 +19,7 @@
 #include "coursedata/course/XmlText.h"
 #include "coursedata/dictionary/DictIF2.h"
 #include "coursedata/settings/CourseProperties.h"
+#include "media/streams/WavStrm.h"
 #include "packer/ProfileTemplate.h"
 #include "plan/model/SagiPlan.h"
 #include "platform/core/Files.h"
@@ -32,6 +34,7 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -39,6 +42,8 @@
 namespace {
 
 constexpr TLanguage Languages[] = {LANG_ENGLISH, LANG_GERMAN};
+// The RMS of 16-bit samples above which a word is heard; silence is 0.
+constexpr double AudibleLoudness = 300;
 
 void ExpectWording(const QString& text)
 {
@@ -76,6 +81,27 @@ void ExpectComment(const std::string& name)
     ASSERT_TRUE(GoToKey(comments, name)) << name;
     for (const char* column : {"FILECOURSE", "FILETRANSLATION"})
         ExpectSound(TRow(comments).Text(column));
+}
+
+// The word cards and the dictionary viewer play a word of the course as a stretch of the dictionary's common audio
+// item, "dict"; another name they only look for as an MP3 file in the learner's dictionary folder, which a course
+// cannot bring. The loudness of the stretch, as the viewer's stream reads it.
+double SpokenLoudness(const QString& reference)
+{
+    const TMediaID media = TMediaID::FromText(WideToAnsi(reference));
+    EXPECT_TRUE(SameText(AnsiToWide(media.Name), "dict")) << reference.toStdString();
+    EXPECT_LT(media.Start, media.End) << reference.toStdString();
+    TWAVStream stream;
+    stream.SetFileName(ResolveAudioFileName(GetBaggageDir() + "dict", ".wav"));
+    EXPECT_LE(media.End, stream.Length()) << reference.toStdString();
+    stream.SetStartPos(media.Start);
+    stream.SetEndPos(media.End);
+    std::vector<int16_t> samples(stream.MsToBytes(media.End - media.Start) / sizeof(int16_t) + 1);
+    samples.resize(stream.Read(samples.data(), int(samples.size() * sizeof(int16_t))) / sizeof(int16_t));
+    double sum = 0;
+    for (const int16_t sample : samples)
+        sum += double(sample) * sample;
+    return samples.empty() ? 0 : std::sqrt(sum / double(samples.size()));
 }
 
 void ExpectMedia(const TExercise& exercise)
@@ -517,6 +543,22 @@ TEST_P(SampleCourse, EveryConversationHasItsVideosAndLoopMarkers)
     EXPECT_GT(conversations, 0);
 }
 
+// A learner who ticks subtitles reads what the tutor says in the instruction panel.
+TEST_P(SampleCourse, EveryCommentOfTheTutorHasItsSoundAndSubtitle)
+{
+    TATable comments;
+    OpenCourseTable(comments, "_VM.ADB");
+    int count = 0;
+    for (comments.First(); !comments.IsEof(); comments.Next(), ++count) {
+        const TRow row(comments);
+        SCOPED_TRACE(row.Bytes("NAME"));
+        for (const char* column : {"FILECOURSE", "FILETRANSLATION"})
+            ExpectSound(row.Text(column));
+        ExpectText(row.OptionalInteger("TRANSCRIPTION"));
+    }
+    EXPECT_GT(count, 0);
+}
+
 TEST_P(SampleCourse, SpeaksEnglishAndGerman)
 {
     for (const TAppTextEntry& entry : AppTextEntries()) {
@@ -546,8 +588,9 @@ TEST_P(SampleCourse, EveryWordIsFoundTranslatedAndSpoken)
         EXPECT_EQ(dictionary.FindWord(word.Word), &word);
         ExpectWording(dictionary.GetTranslations(word.ID).value().Primary);
         const TWordMedia media = dictionary.GetMediaFiles(word.ID).value();
-        ExpectSound(media.MediaM);
-        ExpectSound(media.MediaF);
+        EXPECT_NE(media.MediaM, media.MediaF);
+        for (const QString* voice : {&media.MediaM, &media.MediaF})
+            EXPECT_GT(SpokenLoudness(*voice), AudibleLoudness) << voice->toStdString();
         // A word without its phones would be left out of every line that the learner says.
         EXPECT_NE(dictionary.GetPhoneTranscription(word.Word, true), "sil");
     }
