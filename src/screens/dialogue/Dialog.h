@@ -97,6 +97,8 @@ private:
     // Choices are offered in the speaker's bubble.
     bool OffersChoices() const { return choices_.size() > 1; }
     int ChoiceAt(TPoint point) const;
+    // It plays on, or a line that was said waits to: no choice is open then.
+    bool GoesOn() const { return playing_ || WaitsToGoOn(); }
     bool IsOnEye(TPoint point) const;
     bool RepeatsAt(TPoint point) const;
     void SelectChoice(int index, bool fromSpeech = false);

@@ -297,7 +297,7 @@ void TDialogForm::mousePressEvent(QMouseEvent* event)
 void TDialogForm::mouseMoveEvent(QMouseEvent* event)
 {
     const TPoint point = MousePoint(*event);
-    if (ChoiceAt(point) != NoChoice)
+    if (!GoesOn() && ChoiceAt(point) != NoChoice)
         setCursor(GetProgramCursor(ProgramCursor::Toggle));
     else if (RepeatsAt(point))
         setCursor(GetProgramCursor(ProgramCursor::Speaker));
@@ -305,9 +305,10 @@ void TDialogForm::mouseMoveEvent(QMouseEvent* event)
         unsetCursor();
 }
 
+// Once the dialogue goes on from a line, its choice is made: another one's explanation would stand over the next line.
 void TDialogForm::SelectChoice(int index, bool fromSpeech)
 {
-    if (index == NoChoice)
+    if (index == NoChoice || GoesOn())
         return;
     selectedChoice_ = index;
     Invalidate();

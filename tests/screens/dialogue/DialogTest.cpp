@@ -3,10 +3,12 @@
 #include "base/VekClasses.h"
 #include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
+#include "base/program/LearnerOptions.h"
 #include "base/style/ColorSchemes.h"
 #include "base/style/LayoutMetrics.h"
 #include "coursedata/course/ErrorIF.h"
 #include "media/players/Respeed32.h"
+#include "media/tutor/VidMgr.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/ScopeExit.h"
 #include "platform/gui/Application.h"
@@ -127,6 +129,51 @@ TEST_P(Dialogue, GoesOnOnlyAfterTheRightChoice)
     Choose(form, true);
     EXPECT_TRUE(ChildOf<TErrorViewer>(form).isHidden());
     EXPECT_TRUE(WaitFor([&] { return form.CurrentTrack() == 3; }));
+}
+
+// Once the right line is in, the dialogue goes on from it, and what the learner clicks or says meanwhile is not taken
+// as a choice: the right line is not heard again, and no wrong one's explanation or comment is left over the next line.
+TEST_P(Dialogue, TakesNoOtherChoiceOnceTheRightOneIsIn)
+{
+    LearnerOptions().TutorMode = tmAudio;
+    const auto say = [&](bool right) {
+        return [this, right](TDialogForm&) {
+            stage.Speech.OnItem(right ? TDialogForm::RightCode : TDialogForm::FirstWrongCode, 0.9F);
+        };
+    };
+    const auto click = [](bool right) { return [right](TDialogForm& form) { Choose(form, right); }; };
+    const struct
+    {
+        std::string Case;
+        std::function<void(TDialogForm&)> Right, Then;
+        bool LineHeard;
+    } cases[] = {
+        {"said, then a wrong one clicked", say(true), click(false), false},
+        {"said, then a wrong one said", say(true), say(false), false},
+        {"said, then clicked", say(true), click(true), false},
+        {"clicked, then a wrong one clicked", click(true), click(false), true},
+        {"clicked, then a wrong one said", click(true), say(false), true},
+    };
+    for (int index = 0; const auto& [name, right, then, lineHeard] : cases) {
+        // A comment of its own, so that one left over from the case before cannot pass for it.
+        const std::string comment = "WRONG" + std::to_string(index++);
+        UseTracks(Tracks()
+                      .Row({DialogID, 0, TopicText, 7, 180, 30})
+                      .Row({DialogID, 1, TopicText, 7, 180, 235, 500, "1|be|" + comment, "LINE"})
+                      .Row({DialogID, 2, TopicText, 7, 180, 235}));
+        TDialogForm& form = Open(true);
+        stage.ClickNavItem(Command::Play);
+        ASSERT_TRUE(WaitFor([&] { return !form.Playing() && form.CurrentTrack() == 1; })) << name;
+        GetSlowPlayer().SetFileName({});
+        right(form);
+        then(form);
+        const auto& viewer = ChildOf<TErrorViewer>(form);
+        EXPECT_TRUE(viewer.isHidden()) << name;
+        EXPECT_NE(VideoManager().LastChain().toStdString(), comment) << name;
+        EXPECT_EQ(!GetSlowPlayer().FileName().isEmpty(), lineHeard) << name;
+        ASSERT_TRUE(WaitFor([&] { return form.CurrentTrack() == 2; })) << name;
+        EXPECT_TRUE(viewer.isHidden()) << name;
+    }
 }
 
 TEST_P(Dialogue, SpeedStaysInRangeAndResetsOnADoubleClick)
