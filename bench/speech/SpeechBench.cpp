@@ -5,15 +5,18 @@
 // --jobs (by default the environment's JOBS, else 1) shares the recordings out to that many processes; --dump then
 // writes FILE.0 to FILE.N-1.
 // --dump writes, a line a recording: file, speaker, sentence rating and score, then a cell a word: its rating, score,
-// letters and its phones' evidence (HapiTraceEvidence), for bench/speech/fit-scoring.
+// letters and its phones' evidence (HapiTraceEvidence), and last "stray MS PAUSE-MS": how long the garbage's phones
+// other than silence and its silences lasted, for bench/speech/fit-scoring.
 #include "bench/report/Report.h"
 #include "support/common/Folders.h"
 #include "support/speech/SpeechLibrary.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -77,6 +80,13 @@ std::vector<std::string> SampleCommands()
 
 // As the Player judges what the commands' path took: the activator by its own sound, then the mean of the command's
 // words, each at least 0.5, and no more stray speech after the activator than the command's words took.
+// The pause phone, however a network names it.
+bool IsSilence(const std::string& phone)
+{
+    return phone.size() == 3 && std::tolower(phone[0]) == 's' && std::tolower(phone[1]) == 'i' &&
+           std::tolower(phone[2]) == 'l';
+}
+
 bool AcceptedAsCommand(const TRecognition& recognition)
 {
     const std::vector<TScoredWord>& words = recognition.words;
@@ -341,17 +351,33 @@ int main(int argc, char** argv)
                 item.wordRatings, shown);
         if (dump.is_open()) {
             // Each word's rating, score, letters and the evidence of its phones, as the library traces it.
+            // The rest is what the garbage and the pauses took: its phones other than silence are the garbage's
+            // speech, which the library holds against the words (stray-exponent).
             std::vector<std::string> evidence;
+            double strayMs = 0, pauseMs = 0;
             std::istringstream lines(recognition.evidence);
-            for (std::string line; std::getline(lines, line);)
-                if (const auto tab = line.find('\t'); tab != std::string::npos && line.find('#') < tab)
+            for (std::string line; std::getline(lines, line);) {
+                const auto tab = line.find('\t');
+                if (tab == std::string::npos)
+                    continue;
+                if (line.find('#') < tab) {
                     evidence.push_back(line.substr(tab + 1));
+                    continue;
+                }
+                std::istringstream phones(line.substr(tab + 1));
+                for (std::string phone; phones >> phone;) {
+                    // NAME:GOODNESS:MS:AGREEMENT:EDGE
+                    const auto name = phone.find(':'), goodness = phone.find(':', name + 1);
+                    const double ms = std::atof(phone.c_str() + goodness + 1);
+                    (IsSilence(phone.substr(0, name)) ? pauseMs : strayMs) += ms;
+                }
+            }
             dump << item.file << '\t' << item.speaker << '\t' << item.sentenceRating << '\t' << sentenceScores.back();
             for (size_t w = 0; w < item.wordRatings.size(); ++w)
                 dump << '\t' << item.wordRatings[w] << ' ' << (matched ? recognition.words[w].score : 0.0) << ' '
                      << (w < lengths.size() ? lengths[w] : 1)
                      << (matched && w < evidence.size() ? " " + evidence[w] : "");
-            dump << '\n';
+            dump << "\tstray " << (matched ? strayMs : 0.0) << ' ' << (matched ? pauseMs : 0.0) << '\n';
         }
     }
     if (handBack) {

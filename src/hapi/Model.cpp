@@ -150,6 +150,7 @@ const std::pair<const char*, double Scoring::*> ScoringRows[] = {
     {"utterance-weight", &Scoring::utteranceWeight},
     {"utterance-phones", &Scoring::utterancePhones},
     {"alone-utterance", &Scoring::aloneUtterance},
+    {"stray-exponent", &Scoring::strayExponent},
     {"phone-floor", &Scoring::phoneFloor},
     {"phone-ceiling", &Scoring::phoneCeiling},
     {"silence-probability", &Scoring::silenceProbability},
@@ -284,6 +285,11 @@ double Scoring::AloneWordScore(double evidence, size_t phones) const
     return WordScore(evidence, std::isnan(aloneUtterance) ? evidence : aloneUtterance, phones);
 }
 
+double Scoring::Explained(double spokenMs, double strayMs) const
+{
+    return strayExponent > 0 && spokenMs + strayMs > 0 ? std::pow(spokenMs / (spokenMs + strayMs), strayExponent) : 1.0;
+}
+
 double Scoring::OwnWordScore(double evidence) const
 {
     return Logistic(wordSlope * evidence + wordOffset);
@@ -355,6 +361,8 @@ void Model::ReadScoring(const std::string& text)
         Fail("The acoustic model's phone-floor lies above its phone-ceiling", HapiErrorFormat);
     if (scoring_.utterancePhones < 0)
         Fail("The acoustic model's utterance-phones lies below 0", HapiErrorFormat);
+    if (scoring_.strayExponent < 0)
+        Fail("The acoustic model's stray-exponent lies below 0", HapiErrorFormat);
     if (scoring_.goodnessKnee < 0)
         Fail("The acoustic model's goodness-knee lies below 0", HapiErrorFormat);
     CheckGaussians(scoring_.gaussians, "gaussians");

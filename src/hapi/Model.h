@@ -50,6 +50,10 @@ struct Scoring
     // What a word heard without others is drawn towards in their place: the pooled evidence that the utterances of
     // the learners whom the scoring was fitted on reach on average. Not a number: the word's own, so not drawn.
     double aloneUtterance = std::nan("");
+    // Above 0: each word that a learner sees scores times s^strayExponent, where s is the share of the utterance's
+    // speech (its seen words' phones and the garbage's phones other than silence) that the seen words' phones took.
+    // What the expected words do not explain, garbage takes, and their phones are fitted into what is left.
+    double strayExponent = 0;
     double phoneFloor = -30.0; // a worse goodness counts as this
     double phoneCeiling = 0;   // and a better one as this
     double silenceProbability = 0.005;
@@ -101,6 +105,9 @@ struct Scoring
     // The score of the word's own evidence, drawn towards nothing: whether it was said at all, where others beside it
     // say nothing of that.
     double OwnWordScore(double evidence) const;
+    // What the seen words' scores are multiplied by where their phones took spokenMs of the speech and garbage the
+    // rest, strayMs.
+    double Explained(double spokenMs, double strayMs) const;
 };
 
 // A private folder where a decoder that decodes whole utterances writes each utterance's senone scores, so that

@@ -81,9 +81,11 @@ private:
     const Scoring& scoring_;
     Result& result_;
     std::vector<std::vector<Scoring::PhoneEvidence>> evidence_; // by word and phone
+    std::vector<bool> spliced_;                                 // by word: of a lattice spliced whole into the network
     int previous_ = -1;                                         // the slot of the last phone
     int lastSlot_ = -1;
     double endMs_ = 0;
+    double strayMs_ = 0; // the garbage's speech, not its pauses
 };
 
 void Recogniser::BuildResult(const Decoder& decoder, const Network& network, const std::vector<Segment>& path,
@@ -105,6 +107,7 @@ void Recogniser::ResultBuilder::AddPhone(int slot, double startMs, double stopMs
         const Network::WordInstance& instance = network_.Instances()[size_t(found.instance)];
         result_.words.push_back({instance.word, instance.outSym, startMs, stopMs, 0, {}});
         evidence_.emplace_back();
+        spliced_.push_back(instance.spliced);
     }
     previous_ = slot;
     result_.words.back().endMs = stopMs;
@@ -157,6 +160,7 @@ void Recogniser::ResultBuilder::AddHeardPhones(const Decoder& decoder, const std
         const int slot = network_.SlotOf(segment.word);
         if (slot < 0)
             continue;
+        strayMs_ += soundings[k].sound == Sound::Garbage ? (segment.end - segment.start + 1) * MsPerFrame : 0;
         const bool edge = alone && (k == 0 || !isWord(k - 1) || k + 1 == soundings.size() || !isWord(k + 1));
         const std::string& modelPhone = network_.Slots()[size_t(slot)].modelPhone;
         double freeScore = 0;
@@ -186,7 +190,7 @@ void Recogniser::ResultBuilder::ScoreWords()
     std::vector<double> pooled(result_.words.size());
     // The words' evidence, each weighing by its phones: a word of more phones tells more of how well the speaker
     // speaks.
-    double utterance = 0, utterancePhones = 0;
+    double utterance = 0, utterancePhones = 0, spokenMs = 0;
     int spoken = 0;
     for (size_t w = 0; w < result_.words.size(); ++w) {
         bool heard = false;
@@ -201,15 +205,24 @@ void Recogniser::ResultBuilder::ScoreWords()
             utterance += pooled[w] * double(evidence_[w].size());
             utterancePhones += double(evidence_[w].size());
             ++spoken;
+            for (const Scoring::PhoneEvidence& phone : evidence_[w])
+                spokenMs += spliced_[w] ? 0 : phone.ms;
         }
     }
     utterance = utterancePhones > 0 ? utterance / utterancePhones : 0;
+    // Garbage takes what the expected words do not explain, and their phones are fitted into what is left, which
+    // they may explain well enough however little of the saying they are: "banana" said for "key" was heard as a
+    // "key" of 70 ms after 660 ms of garbage. Listeners rate a sentence the lower the more of it garbage took. The
+    // words of a spliced lattice, such as the Player's voice commands, are left as they are: the Player holds the
+    // stray speech after the activator against the command itself.
+    const double explained = scoring_.Explained(spokenMs, strayMs_);
     for (size_t w = 0; w < result_.words.size(); ++w) {
         ResultWord& word = result_.words[w];
         const size_t phones = evidence_[w].size();
-        word.score = std::isnan(pooled[w]) ? 0.0f
-                     : spoken == 1         ? float(scoring_.AloneWordScore(pooled[w], phones))
-                                           : float(scoring_.WordScore(pooled[w], utterance, phones));
+        const double score = std::isnan(pooled[w]) ? 0.0
+                             : spoken == 1         ? scoring_.AloneWordScore(pooled[w], phones)
+                                                   : scoring_.WordScore(pooled[w], utterance, phones);
+        word.score = float(Visible(word.outSym) && !spliced_[w] ? score * explained : score);
         word.ownScore = std::isnan(pooled[w]) ? 0.0f : float(scoring_.OwnWordScore(pooled[w]));
     }
 }

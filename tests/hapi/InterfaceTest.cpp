@@ -60,7 +60,7 @@ TEST(Interface, ReadsTheScoringOrRefusesItDamaged)
         const char* message; // nothing: read
     } cases[] = {
         {"utterance-weight 0.5\nword-duration-weight 1\ngoodness-knee 3\nutterance-phones 4\ngaussians 8\n"
-         "spliced-gaussians 2\n"
+         "spliced-gaussians 2\nstray-exponent 0.25\n"
          "phone AA -2 3 4.1 0.5\nphone B -2 3 # no lengths\n",
          ""},
         {"phone AA -2 3 4.1\n", "is damaged"},
@@ -75,6 +75,7 @@ TEST(Interface, ReadsTheScoringOrRefusesItDamaged)
         {"utterance-weight 1.5\n", "outside 0..1"},
         {"goodness-knee -1\n", "goodness-knee lies below 0"},
         {"utterance-phones -1\n", "utterance-phones lies below 0"},
+        {"stray-exponent -0.25\n", "stray-exponent lies below 0"},
         {"gaussians 0\n", "gaussians is no whole number of at least 1"},
         {"gaussians 2.5\n", "gaussians is no whole number of at least 1"},
         {"gaussians 129\n", "more than its codebooks' 128"},
