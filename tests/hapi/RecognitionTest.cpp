@@ -572,6 +572,42 @@ TEST(Recognition, ScoresAWordAloneAlikeWhereverItBegins)
     }
 }
 
+// A learner who is to say one word and says another must not be told it was good. Garbage takes most of such a
+// saying, and the expected word's phones are fitted into the little left, which they may explain well enough:
+// "banana" said for "key" was heard as a "key" of 70 ms after 660 ms of garbage. The sample's scoring holds the
+// garbage's share of the speech against the word (stray-exponent), and the word said as expected keeps its score.
+TEST(Recognition, ScoresAnotherWordSaidInPlaceOfAWordAloneLow)
+{
+    const struct
+    {
+        const char* expected;
+        const char* said;
+    } cases[] = {{"key", "banana"}, {"bed", "towel"}};
+    QFile file(SourcePath("sample/speech/scoring.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::string sample = file.readAll().toStdString();
+    ASSERT_NE(sample.find("\nstray-exponent "), std::string::npos);
+    TSpeechLibrary library;
+    TTempFolder folder;
+    for (const auto& [expected, said] : cases) {
+        const HapiNet network = library.BuildNetwork({expected});
+        for (const QString& voice : QStringList{"en-us+f2", "en-us+m3"}) {
+            const auto hear = [&](const char* text) {
+                const TRecording recording =
+                    Join({Silence(0.5), LoadRecording(SpokenSentence(text, folder.Path(), voice).toStdString()),
+                          Silence(1.5)});
+                return library.Recognise(network, recording).words;
+            };
+            const std::string label = std::string(expected) + " " + voice.toStdString();
+            const std::vector<TScoredWord> right = hear(expected), wrong = hear(said);
+            ASSERT_THAT(Words(right), ElementsAreArray({expected})) << label;
+            EXPECT_GE(right[0].score, 0.8f) << label << ": " << Scores(right);
+            ASSERT_THAT(Words(wrong), ElementsAreArray({expected})) << label << " said as " << said;
+            EXPECT_LT(wrong[0].score, 0.5f) << label << " said as " << said << ": " << Scores(wrong);
+        }
+    }
+}
+
 namespace {
 
 // The sample course's pronunciations of a word that the acoustic model's dictionary lacks, as one transcription.
