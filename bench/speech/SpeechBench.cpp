@@ -78,8 +78,6 @@ std::vector<std::string> SampleCommands()
     return commands;
 }
 
-// As the Player judges what the commands' path took: the activator by its own sound, then the mean of the command's
-// words, each at least 0.5, and no more stray speech after the activator than the command's words took.
 // The pause phone, however a network names it.
 bool IsSilence(const std::string& phone)
 {
@@ -87,6 +85,8 @@ bool IsSilence(const std::string& phone)
            std::tolower(phone[2]) == 'l';
 }
 
+// As the Player judges what the commands' path took: the activator by its own sound, then the mean of the command's
+// words, each at least 0.5, and no more stray speech after the activator than the command's words took.
 bool AcceptedAsCommand(const TRecognition& recognition)
 {
     const std::vector<TScoredWord>& words = recognition.words;
