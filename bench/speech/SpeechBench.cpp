@@ -1,6 +1,8 @@
 // Scores a folder of learner recordings with human ratings (ratings.tsv: file, sentence, phones, sentence
 // accuracy, word accuracies) through the recogniser's networks and confidences, and correlates the two.
-// Speakers whose number is even tune the scoring; the rows report the odd ones, which it never saw.
+// Speakers whose number is even tune the scoring; the rows report the odd ones, which it never saw. A recording that
+// the Player would show no score for, since its hearing took the voice commands' path or heard nothing, is counted
+// and left out of the correlations.
 // bench speech FOLDER [--all] [--part=K/N] [--jobs=N] [--partials] [--commands] [--scoring=FILE] [--dump=FILE]
 // --jobs (by default the environment's JOBS, else 1) shares the recordings out to that many processes; --dump then
 // writes FILE.0 to FILE.N-1.
@@ -144,8 +146,8 @@ int Report(int count, int failed, int commanded, int accepted, bool all, double 
            const std::vector<double>& wordScores, const std::vector<double>& wordRatings, const Shown& shown,
            double decodeSeconds)
 {
-    std::printf("%d recordings of %s speakers, %d without a result (%d of them heard as a command, %d accepted), "
-                "%.0f s of speech\n",
+    std::printf("%d recordings of %s speakers, %d not scored and left out of the correlations (%d of them heard as a "
+                "command, %d accepted), %.0f s of speech\n",
                 count, all ? "all" : "the held-out (odd)", failed, commanded, accepted, audioSeconds);
     std::printf("beside a word rated wrong: %d of %d words rated right shown red, %d of %d rated wrong shown green\n",
                 shown.rightRed, shown.right, shown.wrongGreen, shown.wrong);
@@ -338,17 +340,20 @@ int main(int argc, char** argv)
             weighted += recognition.words[w].score * double(lengths[w]);
             length += double(lengths[w]);
         }
-        sentenceScores.push_back(length > 0 ? weighted / length : 0);
-        sentenceRatings.push_back(item.sentenceRating);
-        for (size_t w = 0; w < item.wordRatings.size(); ++w) {
-            wordScores.push_back(matched ? recognition.words[w].score : 0.0);
-            wordRatings.push_back(item.wordRatings[w]);
+        const double sentenceScore = length > 0 ? weighted / length : 0;
+        // The Player scores none of a saying whose hearing took the commands' path, whether it runs the command or
+        // not: the panel shows nothing of it, nothing is stored, and the learner says the sentence again. So such a
+        // saying is counted above and left out of the correlations, as one heard as nothing is.
+        if (matched) {
+            sentenceScores.push_back(sentenceScore);
+            sentenceRatings.push_back(item.sentenceRating);
+            std::vector<double> scores;
+            for (size_t w = 0; w < item.wordRatings.size(); ++w)
+                scores.push_back(recognition.words[w].score);
+            wordScores.insert(wordScores.end(), scores.begin(), scores.end());
+            wordRatings.insert(wordRatings.end(), item.wordRatings.begin(), item.wordRatings.end());
+            CountShown(scores, item.wordRatings, shown);
         }
-        // A sentence taken for a command shows no words at all.
-        if (matched)
-            CountShown(
-                std::vector<double>(wordScores.end() - std::ptrdiff_t(item.wordRatings.size()), wordScores.end()),
-                item.wordRatings, shown);
         if (dump.is_open()) {
             // Each word's rating, score, letters and the evidence of its phones, as the library traces it.
             // The rest is what the garbage and the pauses took: its phones other than silence are the garbage's
@@ -372,7 +377,7 @@ int main(int argc, char** argv)
                     (IsSilence(phone.substr(0, name)) ? pauseMs : strayMs) += ms;
                 }
             }
-            dump << item.file << '\t' << item.speaker << '\t' << item.sentenceRating << '\t' << sentenceScores.back();
+            dump << item.file << '\t' << item.speaker << '\t' << item.sentenceRating << '\t' << sentenceScore;
             for (size_t w = 0; w < item.wordRatings.size(); ++w)
                 dump << '\t' << item.wordRatings[w] << ' ' << (matched ? recognition.words[w].score : 0.0) << ' '
                      << (w < lengths.size() ? lengths[w] : 1)
