@@ -38,7 +38,10 @@ std::vector<int> SuggestProducts(std::vector<TProductResult> results, const TSug
     }
     if (const auto& pair = rules.ExclusivePair;
         pair.size() == 2 && results.size() >= 2 && std::ranges::all_of(pair, exists) && wantsMore()) {
-        suggested.push_back(results[pair[0]].Matches > results[pair[1]].Matches ? pair[0] : pair[1]);
+        // The positions count the products left after the fixed one, and the better of the two is suggested.
+        const TProductResult& first = results[pair[0]];
+        const TProductResult& second = results[pair[1]];
+        suggested.push_back(first.Matches > second.Matches ? first.Product : second.Product);
         const auto [lower, higher] = std::minmax(pair[0], pair[1]);
         results.erase(results.begin() + higher);
         if (lower != higher)
