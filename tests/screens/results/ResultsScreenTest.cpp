@@ -1,6 +1,9 @@
 #include "screens/results/Results.h"
 
+#include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
+#include "coursedata/course/PrjIF.h"
+#include "support/containers/ContainerWriter.h"
 #include "support/screens/ScreenStage.h"
 #include "widgets/InstructionPanel.h"
 #include "widgets/NavBar.h"
@@ -15,6 +18,28 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ResultsScreen, testing::Values(Layout::FaceLift, Layout::Classic));
+
+// Three products: the first suits weak results, the second strong ones, the third only the second category's; the
+// third's range for the first category, 0..0, suits nothing. The screen reads them from the course's structure.
+class ResultsPage : public testing::TestWithParam<Layout>
+{
+protected:
+    ResultsPage()
+    {
+        const std::string folder = Folder(200, R"(ProductCount="3" SuggestionIndex="-1" ProductColor1="$0000FF" )"
+                                               R"(ProductColor2="$00FF00" ProductColor3="$FF0000" )"
+                                               R"(RangeCategory1="0..49|50..100|0..0" )"
+                                               R"(RangeCategory2="0..49|50..100|0..100")");
+        stage.Course.Patch(
+            TContainerWriter().Add(ProjectTable({{"COURSE", "<?xml?>\n<course ID=\"1\">\n" + folder + "</course>"}})));
+        ProjectInterface().Close();
+        stage.Course.Data.OpenProject();
+    }
+
+    TScreenStage stage{GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ResultsPage, testing::Values(Layout::FaceLift, Layout::Classic));
 
 } // namespace
 
@@ -39,4 +64,36 @@ TEST_P(ResultsScreen, GivesTheInstructionOfTheVeryFirstStartInTheLearnersLanguag
     EXPECT_EQ(show(), "Sujet");
     EXPECT_FALSE(FrameState().FirstRun);
     EXPECT_EQ(show(), "Topic");
+}
+
+// The square under a product marks a category result in its range, and the suggestion row marks the two products that
+// suit the most results, the one of weaker results first.
+TEST_P(ResultsPage, MarksTheProductsThatSuitEachResultAndSuggestsTheBestTwo)
+{
+    TPlanNode& folder = *stage.Plan().FindNodeByID(200);
+    folder.Proxy.AddCategoryResult(1, 40);
+    folder.Proxy.AddCategoryResult(2, 60);
+    auto& screen = stage.Open<TResultsForm>();
+    screen.Setup(folder.Key().ParentID, 200);
+    TBitmap page(Settings().ContentClientWidth, Settings().ContentClientHeight);
+    TCanvas canvas(page);
+    screen.PrintPage(canvas);
+
+    constexpr TColor colours[] = {0x0000FF, 0x00FF00, 0xFF0000};
+    const auto marked = [&](int product, int top) {
+        const int width = Settings().ResultProductColumnWidth;
+        const int left = Settings().ResultProductColumnIndent + (width - 25) / 2 + product * width;
+        return page.Pixel(left + 7, top + 7) == colours[product];
+    };
+    constexpr int suggestions = 423, firstRow = 463, secondRow = 483;
+    const struct
+    {
+        int Top;
+        bool First, Second, Third;
+    } rows[] = {{firstRow, true, false, false}, {secondRow, false, true, true}, {suggestions, true, true, false}};
+    for (const auto& [top, first, second, third] : rows) {
+        EXPECT_EQ(marked(0, top), first) << top;
+        EXPECT_EQ(marked(1, top), second) << top;
+        EXPECT_EQ(marked(2, top), third) << top;
+    }
 }
