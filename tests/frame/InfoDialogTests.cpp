@@ -20,6 +20,17 @@ TEST(InfoDialog, ListsDevicesInOrderOfNamesWithTheirOwnDrivers)
                                                 " \u2022  hda intel (Driver 2)\n"
                                                 " \u2022  HDA Intel"));
     EXPECT_EQ(TDeviceList().Text(), "");
+
+    // Names are compared in capitals, so that a sign between the capitals and the small letters sorts after both.
+    TDeviceList signs;
+    signs.Add("Sound_cards", {"HDA_Intel", ""});
+    signs.Add("SoundBlaster", {"snd_hda", ""});
+    signs.Add("Sound_cards", {"HDAudio", ""});
+    EXPECT_EQ(signs.Text(), QString::fromUtf8("SoundBlaster\n"
+                                              " \u2022  snd_hda\n"
+                                              "Sound_cards\n"
+                                              " \u2022  HDAudio\n"
+                                              " \u2022  HDA_Intel"));
 }
 
 // The line keeps its shape where the course leaves a part empty, so that support reads each part in its place.

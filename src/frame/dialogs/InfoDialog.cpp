@@ -6,6 +6,7 @@
 #include "coursedata/course/PrjIF.h"
 #include "coursedata/course/TextIF.h"
 #include "platform/core/Format.h"
+#include "platform/core/Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,13 +118,13 @@ QString CourseLine(const QString& series, const QString& title, const QString& v
 
 void TDeviceList::Add(const QString& category, TDevice device)
 {
-    auto place = std::ranges::find_if(
-        categories_, [&](const TCategory& known) { return known.Name.compare(category, Qt::CaseInsensitive) >= 0; });
-    if (place == categories_.end() || place->Name.compare(category, Qt::CaseInsensitive) != 0)
+    auto place = std::ranges::find_if(categories_,
+                                      [&](const TCategory& known) { return CompareText(known.Name, category) >= 0; });
+    if (place == categories_.end() || CompareText(place->Name, category) != 0)
         place = categories_.insert(place, {category, {}});
     auto& devices = place->Devices;
-    const auto before = std::ranges::find_if(
-        devices, [&](const TDevice& known) { return known.Name.compare(device.Name, Qt::CaseInsensitive) >= 0; });
+    const auto before =
+        std::ranges::find_if(devices, [&](const TDevice& known) { return CompareText(known.Name, device.Name) >= 0; });
     devices.insert(before, std::move(device));
 }
 
