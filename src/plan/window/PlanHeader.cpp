@@ -74,6 +74,10 @@ TPlanHeader::TPlanHeader(QAbstractScrollArea* view) : QHeaderView(Qt::Horizontal
     setMaximumSectionSize(WidestColumn);
     setSectionsMovable(!Settings().NonInteractiveSP);
     viewport_->installEventFilter(this);
+    connect(this, &QHeaderView::sectionResized, this, [this](int section, int, int width) {
+        if (width > 0 && section < PlanColumnCount)
+            widths_[section] = width;
+    });
 }
 
 QSize TPlanHeader::sizeHint() const
@@ -247,8 +251,7 @@ std::string TPlanHeader::LayoutOnShow() const
 {
     TUnitList layout("header");
     for (const int section : std::views::iota(0, PlanColumnCount)) {
-        // Qt tells no width for a hidden section, and brings back its own when it is shown again.
-        const int width = isSectionHidden(section) ? 0 : sectionSize(section);
+        const int width = isSectionHidden(section) ? widths_[section] : sectionSize(section);
         TPropertyList& column = layout.AddChild("column").Properties;
         column.WriteValue("Index", std::to_string(section));
         column.WriteValue("Position", std::to_string(visualIndex(section)));
@@ -285,8 +288,11 @@ void TPlanHeader::ApplyLayout(std::string_view document)
                  (!IsWithheld(PlanColumn(section)) && TextIsTrue(element->Properties.ReadValue("Visible"))));
         if (!arranged)
             continue;
-        if (number("Width") > 0)
-            resizeSection(section, std::clamp(number("Width"), NarrowestColumn, WidestColumn));
+        // A width of 0 leaves the column the one it has.
+        if (number("Width") > 0) {
+            widths_[section] = std::clamp(number("Width"), NarrowestColumn, WidestColumn);
+            resizeSection(section, widths_[section]);
+        }
         sectionsByPosition.emplace(std::clamp(number("Position"), 0, PlanColumnCount - 1), section);
     }
     for (const auto& [position, section] : sectionsByPosition)

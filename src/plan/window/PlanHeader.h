@@ -56,6 +56,8 @@ private:
     TColumnSet withheld_;
     // What each column got from the defaults, in the language of its caption then.
     std::array<int, PlanColumnCount> defaultWidths_{};
+    // Each column's width when last on show. Qt tells none for a hidden column, which keeps it when shown again.
+    std::array<int, PlanColumnCount> widths_{};
     // The full layout while the compact one is on show.
     std::string fullLayout_;
     // A plan without a header gives the learner nothing to change the columns with, and hides the columns that it

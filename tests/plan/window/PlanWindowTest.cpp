@@ -288,12 +288,15 @@ TEST_F(PlanWindow, TypingFindsAWord)
     EXPECT_TRUE(WaitFor([&] { return frame.Shown == TPlanNodeKey{53, FirstWord + 23}; }));
 }
 
+// A column that the learner hid keeps the width it had, for when it is shown again.
 TEST_F(PlanWindow, TheColumnLayoutSurvivesCompactModeAndARestart)
 {
     Open();
-    const int date = int(PlanColumn::Date);
+    const int date = int(PlanColumn::Date), time = int(PlanColumn::Time);
     Tree().Header().resizeSection(date, 77);
     Tree().Header().moveSection(Tree().Header().visualIndex(date), 1);
+    Tree().Header().resizeSection(time, 90);
+    Tree().Header().setSectionHidden(time, true);
     TMemoryStream layout;
     form->SaveColumnLayout(layout);
 
@@ -304,6 +307,9 @@ TEST_F(PlanWindow, TheColumnLayoutSurvivesCompactModeAndARestart)
     Tree().Header().SetCompact(false);
     EXPECT_EQ(Tree().columnWidth(date), 77);
     EXPECT_EQ(Tree().Header().visualIndex(date), 1);
+    ASSERT_TRUE(Tree().isColumnHidden(time));
+    Tree().Header().setSectionHidden(time, false);
+    EXPECT_EQ(Tree().columnWidth(time), 90);
 }
 
 // A layout stored where every column was on show brings back none of those that the course or its style leaves out,
