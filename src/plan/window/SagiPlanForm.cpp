@@ -153,10 +153,13 @@ QWidget* TSagiPlanForm::CreateToolBar()
     }
     row->addStretch();
     modeButton_ = addButton(s.ModeToolButtonVisible && s.SagiPaneSupport);
+    modeButton_->setObjectName("ModeToolButton");
     connect(modeButton_, &QToolButton::clicked, this, [this] {
         LearnerOptions().Compact = !LearnerOptions().Compact;
         ApplyViewMode();
-        CollapseToNode(FocusedNode());
+        // Without a node to collapse to, the plan keeps what the learner opened.
+        if (CompactView && FocusedNode())
+            CollapseToNode(FocusedNode());
     });
     return bar;
 }

@@ -36,6 +36,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 
 using testing::ElementsAre;
@@ -310,6 +311,26 @@ TEST_F(PlanWindow, TheColumnLayoutSurvivesCompactModeAndARestart)
     ASSERT_TRUE(Tree().isColumnHidden(time));
     Tree().Header().setSectionHidden(time, false);
     EXPECT_EQ(Tree().columnWidth(time), 90);
+}
+
+// The plan collapses to the focused node as it enters compact mode; without one, and on leaving, it stays as it is.
+TEST_F(PlanWindow, CompactModeCollapsesThePlanOnlyToAFocusedNode)
+{
+    Settings().ModeToolButtonVisible = Settings().SagiPaneSupport = Settings().AutoCollapseSP = true;
+    LearnerOptions().Compact = false;
+    Open();
+    auto* mode = form->findChild<QToolButton*>("ModeToolButton");
+    ASSERT_TRUE(mode && mode->isVisibleTo(form.get()));
+    form->SetFocusedNode(nullptr);
+    mode->click();
+    ASSERT_TRUE(LearnerOptions().Compact);
+    EXPECT_TRUE(Node(10).IsExpanded());
+    mode->click();
+    EXPECT_TRUE(Node(10).IsExpanded());
+
+    form->SetFocusedNode(&Node(11));
+    mode->click();
+    EXPECT_FALSE(Node(10).IsExpanded());
 }
 
 // A layout stored where every column was on show brings back none of those that the course or its style leaves out,
