@@ -191,7 +191,7 @@ void TSagiPlan::ComputeDerivedValues()
 
 void TSagiPlan::NodeToElement(TUnitList& element, TPlanNode& node, bool noChildren, bool compact)
 {
-    if (node.Kind() < inCourse)
+    if (node.Kind() < inCourse || node.Kind() > inConversation)
         throw Exception("Unexpected node type!");
     node.Proxy.SetExpanded(node.IsExpanded());
     node.Proxy.SetTop(&node == TopNode());

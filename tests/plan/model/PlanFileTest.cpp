@@ -221,6 +221,15 @@ TEST_F(Plan, DamagedAndForeignPlansAreRefusedAndChangeNothing)
     EXPECT_EQ(SavedForm(plan), current);
 }
 
+TEST_F(Plan, NodesOfNoElementKindAreRefusedWhenWritten)
+{
+    Build(Folder(10, {}, Exercises(G, 1)));
+    for (const TSagiNodeType kind : {inNone, inRoot, TSagiNodeType(inConversation + 1)}) {
+        Node(G).Proxy.SagiNodeType = kind;
+        EXPECT_EQ(FailureOf([&] { SavedForm(plan); }), "Unexpected node type!") << int(kind);
+    }
+}
+
 TEST_F(Plan, TheUploadCarriesCategoriesAndWordDetails)
 {
     Build(RichCourse());
