@@ -257,7 +257,11 @@ std::string ToAttribute(const TPropertyRow& row, const TVariant& value)
     const QString text = value.AsString();
     if (IsUtf8Encoded(row))
         return Utf8Encode(text);
-    return row.Kind != PropKind::WideString && FitsAnsi(text) ? WideToAnsi(text) : EncodeXmlText(text);
+    if (row.Kind == PropKind::WideString || !FitsAnsi(text))
+        return EncodeXmlText(text);
+    // Reading decodes character references, so a text that holds one as typed is written encoded.
+    std::string narrow = WideToAnsi(text);
+    return DecodeXmlText(narrow) == text ? narrow : EncodeXmlText(text);
 }
 
 QString FromAttribute(const TPropertyRow& row, const std::string& attribute)

@@ -221,6 +221,28 @@ TEST_F(Plan, DamagedAndForeignPlansAreRefusedAndChangeNothing)
     EXPECT_EQ(SavedForm(plan), current);
 }
 
+// A text of the course or the learner that holds what reads as a character reference comes back as it was typed;
+// other texts of code page 1252 stay as they are.
+TEST_F(Plan, TextsComeBackAsTypedEvenWhereTheyLookLikeReferences)
+{
+    Build(Folder(10, {}, Exercises(G, 1)));
+    TNodeProxy3& folder = Node(10).Proxy;
+    const QString texts[] = {"a&#x41;b", "&#65;", "caf\u00e9 &#x20AC;", "&#x;", "Verbs \u20ac"};
+    QString* fields[] = {&folder.HelpTip1, &folder.CaptionPrefix, &folder.Pict, &folder.QueryData, &folder.HelpTip5};
+    for (std::size_t i = 0; i < std::size(texts); ++i)
+        *fields[i] = texts[i];
+    folder.HelpTip2 = "caf\u00e9";
+    EXPECT_THAT(SavedForm(plan), HasSubstr("HelpTip2=\"caf\xE9\""));
+
+    SaveAndLoad();
+    const TNodeProxy3& loaded = Node(10).Proxy;
+    const QString* read[] = {&loaded.HelpTip1, &loaded.CaptionPrefix, &loaded.Pict, &loaded.QueryData,
+                             &loaded.HelpTip5};
+    for (std::size_t i = 0; i < std::size(texts); ++i)
+        EXPECT_EQ(*read[i], texts[i]);
+    EXPECT_EQ(loaded.HelpTip2, "caf\u00e9");
+}
+
 TEST_F(Plan, NodesOfNoElementKindAreRefusedWhenWritten)
 {
     Build(Folder(10, {}, Exercises(G, 1)));
