@@ -75,6 +75,19 @@ int RatingIcon(int percent)
                                     : ExerciseImage::ScoreGood);
 }
 
+// A picture keeps its proportions at the column's width. A missing one has none to keep, so that its placeholder
+// stands as high as the column allows above the titles.
+TBitmap LoadProductPicture(const QString& fileName, int width)
+{
+    TPictureRequest request{.Size = {width, 0}, .Stretch = true, .PlaceholderColor = MissingPictureColor};
+    TLoadedPicture picture = LoadPictureOrPlaceholder(fileName, request);
+    if (picture.IsPlaceholder) {
+        request.Size.Height = TitlesTop - ColumnGap - ProductsTop;
+        picture = LoadPictureOrPlaceholder(fileName, request);
+    }
+    return std::move(picture.Bitmap);
+}
+
 QString CaptionOf(const TFolderResult& category)
 {
     return TextpoolInterface().GetText(category.CaptionID, ProjectInterface().GetTranslationLanguage());
@@ -150,10 +163,7 @@ void TResultsForm::DrawProduct(TCanvas& canvas, int product)
     const auto property = [&](const char* name) { return Property(name + QString::number(product + 1)); };
     const auto open = [this, code = property("ProductCode")] { OpenProductPage(code); };
 
-    const TBitmap picture =
-        LoadPictureOrPlaceholder(BuildMediaFileName(property("ProductImage"), ".JPG"),
-                                 {.Size = {width, 0}, .Stretch = true, .PlaceholderColor = MissingPictureColor})
-            .Bitmap;
+    const TBitmap picture = LoadProductPicture(BuildMediaFileName(property("ProductImage"), ".JPG"), width);
     const TRect frame = TRect::Bounds({ProductLeft(product), ProductsTop}, picture.Size());
     DrawShadowedBox(canvas, frame, 2, clWhite);
     canvas.Draw(frame.Left, frame.Top, picture);

@@ -3,10 +3,14 @@
 #include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
 #include "coursedata/course/PrjIF.h"
+#include "exercises/hotspot/Hotspot.h"
 #include "support/containers/ContainerWriter.h"
 #include "support/screens/ScreenStage.h"
+#include "widgets/FixedColors.h"
 #include "widgets/InstructionPanel.h"
 #include "widgets/NavBar.h"
+
+#include <QTest>
 
 namespace {
 
@@ -27,7 +31,7 @@ protected:
     ResultsPage()
     {
         const std::string folder = Folder(200, R"(ProductCount="3" SuggestionIndex="-1" ProductColor1="$0000FF" )"
-                                               R"(ProductColor2="$00FF00" ProductColor3="$FF0000" )"
+                                               R"(ProductColor2="$00FF00" ProductColor3="$FF0000" ProductCode1="B1" )"
                                                R"(RangeCategory1="0..49|50..100|0..0" )"
                                                R"(RangeCategory2="0..49|50..100|0..100")");
         stage.Course.Patch(
@@ -96,4 +100,36 @@ TEST_P(ResultsPage, MarksTheProductsThatSuitEachResultAndSuggestsTheBestTwo)
         EXPECT_EQ(marked(1, top), second) << top;
         EXPECT_EQ(marked(2, top), third) << top;
     }
+}
+
+// The course has none of the products' pictures: each shows a placeholder down to the titles, which opens the product's
+// page as the picture would. A product without a code opens the base address alone, and nothing without one.
+TEST_P(ResultsPage, ShowsAPlaceholderForAMissingPictureThatOpensTheProductPage)
+{
+    TPlanNode& folder = *stage.Plan().FindNodeByID(200);
+    folder.Proxy.AddCategoryResult(1, 40);
+    Settings().ProductInfoBaseUrl = "https://shop.example/?p=";
+    auto& screen = stage.Open<TResultsForm>();
+    screen.Setup(folder.Key().ParentID, 200);
+    TBitmap page(Settings().ContentClientWidth, Settings().ContentClientHeight);
+    TCanvas canvas(page);
+    screen.PrintPage(canvas);
+
+    QList<TNormalHotspot*> pictures = screen.findChildren<TNormalHotspot*>();
+    pictures.removeIf([](const TNormalHotspot* hotspot) { return hotspot->y() != 215; });
+    ASSERT_EQ(pictures.size(), 3);
+    for (const TNormalHotspot* picture : pictures) {
+        EXPECT_EQ(picture->width(), Settings().ResultProductColumnWidth - 10);
+        EXPECT_EQ(picture->y() + picture->height(), 358);
+        // The checkerboard's first coloured square.
+        EXPECT_EQ(page.Pixel(picture->x() + 12, picture->y() + 4), MissingPictureColor) << picture->x();
+    }
+    const auto click = [&](int product) {
+        QTest::mouseClick(pictures[product], Qt::LeftButton, {}, pictures[product]->rect().center());
+    };
+    click(0);
+    click(1);
+    Settings().ProductInfoBaseUrl.clear();
+    click(1);
+    EXPECT_EQ(stage.Calls, (QStringList{"url https://shop.example/?p=B1", "url https://shop.example/?p="}));
 }
