@@ -37,6 +37,40 @@ TEST(NodeProperties, HaveAStoredFormOnlyAwayFromTheirDefaults)
         EXPECT_THROW(SetPropValueByName(read, name, value), Exception) << name;
     for (const char* text : {"12/31/2010 10:00:00 pm", "31/12/2010 22.00.00", "31.12.2010 22:00:00"})
         EXPECT_EQ(PlanDateTimeToStr(StrToPlanDateTime(text)), "31.12.2010 22:00:00");
+    // Only a lower-case "pm" marks the American form; otherwise the month comes second.
+    EXPECT_THROW(StrToPlanDateTime("12/31/2010 10:00:00 PM"), Exception);
+}
+
+// What loading sums up again, or takes from the course, is written only for the kinds that keep it.
+TEST(NodeProperties, TheKindDecidesWhichTimesAndCountsAreWritten)
+{
+    const struct
+    {
+        TSagiNodeType kind;
+        bool test;
+        const char* written;
+    } cases[] = {
+        {inCourse, false, "ContentResultCount ContentResultSum Date Elapsed"},
+        {inExercise, false, "ContentResultCount ContentResultSum Date Elapsed"},
+        {inWord, false, "ContentResultSum Date"},
+        {inWordFolder, false, "Elapsed"},
+        {inDialog, false, "Date Elapsed"},
+        {inFolder, false, ""},
+        {inFolder, true, "ExamDuration Test"},
+    };
+    for (const auto& [kind, test, written] : cases) {
+        TNodeProxy3 node(kind, -1);
+        node.Test = test;
+        node.Date = 40000;
+        node.Elapsed = node.ExamDuration = node.ContentResultCount = node.ContentResultSum = 30;
+        node.DictationResultCount = 3;
+        TPropertyList attributes;
+        NodeToProperties(node, attributes);
+        QStringList names;
+        for (const auto& [name, value] : attributes)
+            names << QString::fromStdString(name);
+        EXPECT_EQ(names.join(u' '), written) << int(kind);
+    }
 }
 
 TEST(Captions, CarryNumberPrefixAndIndex)
