@@ -186,7 +186,9 @@ VorbeoResult COggMediaPlayer::SeekToFrame(int frame)
     bool wasPlaying = false;
     {
         const TLock lock(*this);
-        if (!IsStarted() || frame < 0)
+        // Without a way back to the start, the stream would go on from where it was read up to, as if that were the
+        // frame sought.
+        if (!IsStarted() || frame < 0 || !host_.Seek)
             return VorbeoRefused;
         wasPlaying = state_.State == StatePlayback;
     }

@@ -202,6 +202,7 @@ int32_t Vorbeo_Play(VorbeoHandle handle);
 int32_t Vorbeo_Pause(VorbeoHandle handle);
 // With a fade-out bitmap, the picture fades into it and the player then closes itself.
 int32_t Vorbeo_Stop(VorbeoHandle handle);
+// Refused without a seek callback, since the stream must be read again from its start.
 int32_t Vorbeo_SeekToFrame(VorbeoHandle handle, int32_t frame);
 int32_t Vorbeo_GetState(VorbeoHandle handle, PlayerState* state);
 int32_t Vorbeo_RedrawLastFrame(VorbeoHandle handle);

@@ -49,6 +49,15 @@ protected:
     Playback()
     {
         Host = this;
+        Init(true);
+    }
+
+    // A host may leave out the seek callback, as the Player does.
+    static void Init(bool canSeek)
+    {
+        const VorbeoSeekFunc seek = [](void* file, int offset, int origin) {
+            return fseek((FILE*)file, offset, origin);
+        };
         Vorbeo_Init(
             [](const char*, const char* mode) -> void* {
                 return fmemopen(Host->clips_.back().data(), Host->clips_.back().size(), mode);
@@ -56,7 +65,7 @@ protected:
             [](void* buffer, int size, int count, void* file) {
                 return int(fread(buffer, 1, size * count, (FILE*)file));
             },
-            [](void* file, int offset, int origin) { return fseek((FILE*)file, offset, origin); },
+            canSeek ? seek : nullptr,
             [](void* file) {
                 ++Host->closes_;
                 return fclose((FILE*)file);
@@ -315,6 +324,20 @@ TEST_F(Playback, SeeksToAFrameBetweenKeyFrames)
                 1.5)
                 << frame;
     }
+}
+
+// Without the seek callback the stream cannot be read again from its start, so a seek would show the wrong frames.
+TEST_F(Playback, RefusesToSeekWithoutASeekCallback)
+{
+    Init(false);
+    const VorbeoHandle handle = Open(OggClip({.Seconds = 2, .Options = "-g 10"}));
+    Vorbeo_Prepare(handle, 0);
+    ASSERT_TRUE(Reaches(handle, StateReady));
+    EXPECT_EQ(Vorbeo_SeekToFrame(handle, 20), VorbeoRefused);
+    EXPECT_EQ(+StateOf(handle).State, StateReady);
+    Vorbeo_Play(handle);
+    ASSERT_TRUE(Reaches(handle, StateStopped));
+    EXPECT_EQ(Record().Pictures.size(), 50U);
 }
 
 TEST_F(Playback, ComposesMaskedFramesOverTheBackground)
