@@ -1,5 +1,6 @@
 #include "screens/results/Results.h"
 
+#include "base/graphics/VekGraphics.h"
 #include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
 #include "base/style/ColorSchemes.h"
@@ -15,6 +16,9 @@
 namespace {
 
 constexpr int HoverIntervalMs = 1200;
+// Under the tutor and under the voice-command panel, in every style.
+constexpr int HeaderRuleTops[] = {80, 100};
+constexpr int HeaderRuleWidth = 400;
 
 } // namespace
 
@@ -101,7 +105,8 @@ void TResultsForm::PlayIntro()
 void TResultsForm::PaintScreen()
 {
     PaintBackground();
-    DrawClassicHeader(Canvas());
+    for (const int y : HeaderRuleTops)
+        DrawFadingLine(Canvas(), 0, y, HeaderRuleWidth, GetSchemeColor(SchemeColor::Rule));
 }
 
 void TResultsForm::HandleCommand(Command command)

@@ -2,8 +2,10 @@
 
 #include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
+#include "base/style/ColorSchemes.h"
 #include "coursedata/course/PrjIF.h"
 #include "exercises/hotspot/Hotspot.h"
+#include "platform/gui/QtConvert.h"
 #include "support/containers/ContainerWriter.h"
 #include "support/screens/ScreenStage.h"
 #include "widgets/FixedColors.h"
@@ -132,4 +134,22 @@ TEST_P(ResultsPage, ShowsAPlaceholderForAMissingPictureThatOpensTheProductPage)
     Settings().ProductInfoBaseUrl.clear();
     click(1);
     EXPECT_EQ(stage.Calls, (QStringList{"url https://shop.example/?p=B1", "url https://shop.example/?p="}));
+}
+
+// Above the page the screen draws two fading rules, under the tutor and under the voice-command panel, in every style;
+// the start styles' band under the bar belongs to other screens.
+TEST(ResultsScreenHead, HasItsTwoRulesAndNoBandInEveryStyle)
+{
+    for (bool TCourseSettings::*style : {&TCourseSettings::StartStyleGroup, &TCourseSettings::KellithStyle}) {
+        TScreenStage stage{Layout::Classic};
+        Settings().*style = true;
+        auto& screen = stage.Open<TResultsForm>();
+        screen.Setup(1, 200);
+        const QImage shot = stage.Frame.grab().toImage();
+        const auto colour = [&](int x, int y) { return FromQColor(shot.pixelColor(x, y)); };
+        EXPECT_EQ(colour(600, 50), GetSchemeColor(SchemeColor::Background));
+        EXPECT_EQ(colour(0, 80), GetSchemeColor(SchemeColor::Rule));
+        EXPECT_EQ(colour(0, 100), GetSchemeColor(SchemeColor::Rule));
+        Settings().*style = false;
+    }
 }
