@@ -203,12 +203,16 @@ void TSagiPlanForm::ArrangePanes()
     splitter_->setHandleWidth(s.FaceLiftStyle ? 1 : SplitterHeight);
     splitter_->setStretchFactor(0, 1);
     const int helpHeight = THelpPane::RowCount * THelpPane::RowHeight;
-    if (s.FaceLiftStyle)
-        return help_->setFixedHeight(helpHeight);
-    help_->setMinimumHeight(SmallestHelpPane);
     const int stored = LearnerOptions().SagiPlanPaneHeight;
-    splitter_->setSizes({stored > 0 ? stored : UsualPlanPane,
-                         stored > 0 ? std::max(SmallestHelpPane, splitter_->height() - stored) : helpHeight});
+    const int planHeight = stored > 0 ? stored : UsualPlanPane;
+    // The help keeps its five rows, and the plan takes the rest of the window.
+    if (s.FaceLiftStyle) {
+        help_->setFixedHeight(helpHeight);
+        return splitter_->setSizes({planHeight, helpHeight});
+    }
+    help_->setMinimumHeight(SmallestHelpPane);
+    splitter_->setSizes(
+        {planHeight, stored > 0 ? std::max(SmallestHelpPane, splitter_->height() - stored) : helpHeight});
 }
 
 int TSagiPlanForm::GetPlanPaneHeight() const

@@ -603,6 +603,35 @@ TEST_F(PlanWindow, AHeaderlessPlanShowsOnlyTheColumnsThatItsPicturesExplain)
     }
 }
 
+// Without pane support there is no help pane, whatever the course says of it. With it, the plan and the help below
+// it fill the window: the face-lift help keeps five rows, the classic one at least 80 pixels.
+TEST_F(PlanWindow, ThePlanAndItsHelpPaneFillTheWindowInBothLayouts)
+{
+    const struct
+    {
+        bool FaceLift, PaneSupport;
+        int StoredPlanHeight;
+    } layouts[] = {{false, false, -1}, {false, true, -1}, {false, true, 300}, {true, true, -1}, {true, true, 300}};
+    for (const auto& [faceLift, paneSupport, stored] : layouts) {
+        Settings().FaceLiftStyle = faceLift;
+        Settings().SagiPaneSupport = paneSupport;
+        Settings().HelpPaneEnabled = true;
+        LearnerOptions().SagiPlanPaneHeight = stored;
+        Open();
+        const auto* help = form->findChild<QWidget*>("HelpTree");
+        ASSERT_TRUE(WaitFor([&] { return Tree().height() > 0; }));
+        const int below = help->isVisible() ? help->mapTo(form.get(), QPoint(0, help->height())).y()
+                                            : Tree().mapTo(form.get(), QPoint(0, Tree().height())).y();
+        EXPECT_EQ(help->isVisible(), paneSupport) << faceLift << stored;
+        EXPECT_EQ(below, form->height()) << faceLift << stored;
+        if (paneSupport) {
+            EXPECT_GE(help->height(), faceLift ? THelpPane::RowCount * THelpPane::RowHeight : 80);
+            EXPECT_LE(help->height(), faceLift ? THelpPane::RowCount * THelpPane::RowHeight : form->height());
+        }
+        form.reset();
+    }
+}
+
 TEST_F(PlanWindow, TheFilterShowsOneBranchAndHelpFollowsTheNode)
 {
     Settings().FilterPaneEnabled = Settings().HelpPaneEnabled = Settings().SagiPaneSupport = true;
