@@ -88,10 +88,11 @@ TExerciseForm::TExerciseForm(IScreenHost& host, QWidget* parent)
     instructionTimer_.setInterval(InstructionDelayMs);
     instructionTimer_.callOnTimeout(WhileOpen([this] { UpdateTexts(Exercise().Language); }));
 
-    // The plan selects the exercise again when its result is reset.
+    // The plan selects the exercise again when its result is reset or the language changes. A failure is reported here,
+    // so that the plan's change and the other listeners go on.
     ExerciseInterface().Attach(this, [this](const TNotification& notification) {
         if (notification.Code == NotifyCode::Selected)
-            CreateExerciseControl(true);
+            RunSetup([this] { CreateExerciseControl(true); });
     });
 }
 
