@@ -17,14 +17,15 @@ THelpPane::THelpPane(QWidget* parent) : QListWidget(parent), tips_(!RunOptions()
 {
     setObjectName("HelpTree");
     const TFont font = GetFont(FontId::HelpTree);
-    QPalette colors =
-        PaneColors(GetSchemeColor(Settings().FaceLiftStyle ? SchemeColor::HelpTreeBackground : SchemeColor::Shade4));
+    QPalette colors = PaneColors(
+        GetSchemeColor(Settings().FaceLiftStyle ? SchemeColor::HelpTreeBackground : SchemeColor::Background));
     colors.setColor(QPalette::Text, ToQColor(font.Color));
     setPalette(colors);
     setFont(ToQFont(font));
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StyleScrollBars(*this);
     viewport()->setCursor(Qt::PointingHandCursor);
     connect(this, &QListWidget::itemClicked, this, [this](const QListWidgetItem* item) {
         if (OnOpen)

@@ -604,7 +604,8 @@ TEST_F(PlanWindow, AHeaderlessPlanShowsOnlyTheColumnsThatItsPicturesExplain)
 }
 
 // Without pane support there is no help pane, whatever the course says of it. With it, the plan and the help below
-// it fill the window: the face-lift help keeps five rows, the classic one at least 80 pixels.
+// it fill the window: the face-lift help keeps five rows and its upright scroll bar, the classic one at least 80
+// pixels in the window's colour.
 TEST_F(PlanWindow, ThePlanAndItsHelpPaneFillTheWindowInBothLayouts)
 {
     const struct
@@ -618,7 +619,7 @@ TEST_F(PlanWindow, ThePlanAndItsHelpPaneFillTheWindowInBothLayouts)
         Settings().HelpPaneEnabled = true;
         LearnerOptions().SagiPlanPaneHeight = stored;
         Open();
-        const auto* help = form->findChild<QWidget*>("HelpTree");
+        const auto* help = form->findChild<QListWidget*>("HelpTree");
         ASSERT_TRUE(WaitFor([&] { return Tree().height() > 0; }));
         const int below = help->isVisible() ? help->mapTo(form.get(), QPoint(0, help->height())).y()
                                             : Tree().mapTo(form.get(), QPoint(0, Tree().height())).y();
@@ -627,6 +628,9 @@ TEST_F(PlanWindow, ThePlanAndItsHelpPaneFillTheWindowInBothLayouts)
         if (paneSupport) {
             EXPECT_GE(help->height(), faceLift ? THelpPane::RowCount * THelpPane::RowHeight : 80);
             EXPECT_LE(help->height(), faceLift ? THelpPane::RowCount * THelpPane::RowHeight : form->height());
+            EXPECT_EQ(help->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn, faceLift);
+            EXPECT_EQ(help->palette().color(QPalette::Base) == ToQColor(GetSchemeColor(SchemeColor::Background)),
+                      !faceLift);
         }
         form.reset();
     }
