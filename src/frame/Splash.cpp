@@ -14,7 +14,10 @@
 #include "platform/gui/ThreadWindow.h"
 #include "widgets/services/Help.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPixmap>
+#include <QScreen>
 
 #include <chrono>
 #include <iostream>
@@ -27,6 +30,46 @@ constexpr auto FadeStepTime = std::chrono::milliseconds(10);
 constexpr auto TurnTime = std::chrono::milliseconds(20);
 // The last frame stays that long before the picture goes.
 constexpr auto LastFrameTime = std::chrono::milliseconds(250);
+// The shadow to the right of and below the picture: its width, and how much of the light it takes where it is darkest.
+constexpr int ShadowWidth = 5;
+constexpr double ShadowDepth = 0.4;
+
+// How far a pixel along one side lies inside the shadow's soft edges, from 0 outside to 1.
+double ShadowCover(int position, int first, int end)
+{
+    const int inside = std::min(position - first + 1, end - position);
+    return std::clamp(double(inside) / ShadowWidth, 0.0, 1.0);
+}
+
+// The screen beneath the picture and its shadow, darkened where the shadow falls: the picture offset by the shadow's
+// width to the right and down, with soft edges. X11 draws no shadow without a compositor, so the picture brings its
+// own. Null where the screen cannot be read.
+QImage ShadowedBackdrop(const TRect& picture)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QPixmap beneath = screen ? screen->grabWindow(0, picture.Left, picture.Top, picture.Width() + ShadowWidth,
+                                                        picture.Height() + ShadowWidth)
+                                   : QPixmap();
+    if (beneath.isNull())
+        return {};
+    QImage backdrop = beneath.toImage().convertToFormat(QImage::Format_RGB32);
+    // Whatever ratio the screen gives, the window takes the picture's logical size and the shadow.
+    const double scale = double(backdrop.width()) / (picture.Width() + ShadowWidth);
+    backdrop.setDevicePixelRatio(scale);
+    for (int y = 0; y < backdrop.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(backdrop.scanLine(y));
+        const int logicalY = int(y / scale);
+        const double coverY = ShadowCover(logicalY, ShadowWidth, picture.Height() + ShadowWidth);
+        for (int x = 0; x < backdrop.width(); ++x) {
+            const int logicalX = int(x / scale);
+            const double light =
+                1 - ShadowDepth * coverY * ShadowCover(logicalX, ShadowWidth, picture.Width() + ShadowWidth);
+            const QRgb pixel = row[x];
+            row[x] = qRgb(int(qRed(pixel) * light), int(qGreen(pixel) * light), int(qBlue(pixel) * light));
+        }
+    }
+    return backdrop;
+}
 
 TBitmap ComposePicture(const QString& titleLine)
 {
@@ -108,8 +151,11 @@ TSplashWindow::TSplashWindow(const QString& titleLine)
     : TCustomControl(nullptr, Qt::SplashScreen), picture_(ComposePicture(titleLine)), startTick_(GetTickCount())
 {
     const TSize screen = ScreenSize();
-    SetBounds(TRect::Bounds({(screen.Width - picture_.Width()) / 2, (screen.Height - picture_.Height()) / 2},
-                            picture_.Size()));
+    const TRect bounds = TRect::Bounds({(screen.Width - picture_.Width()) / 2, (screen.Height - picture_.Height()) / 2},
+                                       picture_.Size());
+    if (const QImage backdrop = ShadowedBackdrop(bounds); !backdrop.isNull())
+        backdrop_ = TBitmap(backdrop);
+    SetBounds(backdrop_.IsEmpty() ? bounds : TRect::Bounds(bounds.TopLeft(), backdrop_.Size()));
     setCursor(Qt::WaitCursor);
     if (!Settings().NoLogo)
         frames_ = std::make_unique<TLogoFrames>(picture_.Copy(LogoRect()).Image(),
@@ -155,6 +201,8 @@ void TSplashWindow::StartLogo()
 
 void TSplashWindow::Paint()
 {
+    if (!backdrop_.IsEmpty())
+        Canvas().Draw(0, 0, backdrop_);
     Canvas().Draw(0, 0, picture_);
     // The thread's window lies over the logo, and the window system keeps this painting off it.
     if (frames_ && !logoWindow_) {

@@ -53,6 +53,8 @@ private:
     QImage LogoAt(std::int64_t elapsed) const;
 
     TBitmap picture_;
+    // The screen beneath, with the picture's shadow: the window covers both.
+    TBitmap backdrop_;
     std::int64_t startTick_;
     std::unique_ptr<TLogoFrames> frames_;
     // Declared before the thread that draws it, so that the thread has ended when it goes.

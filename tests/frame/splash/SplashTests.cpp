@@ -89,6 +89,37 @@ TEST(Splash, TheLogoTurnsWhileTheMainThreadIsBusy)
     EXPECT_GE(pictures.size(), 4u);
 }
 
+// The picture casts a shadow to its right and below it on whatever the screen shows there: here a green desktop, which
+// the shadow darkens, while the course's picture is the grey of one without a picture. The window takes both.
+TEST(Splash, CastsAShadowOnTheScreenBeneath)
+{
+    const TDesktop desktop;
+    const TTempFolder folder;
+    constexpr QRgb green = qRgb(0, 255, 0);
+    QImage ground(UsualScreen.Size.Width, UsualScreen.Size.Height, QImage::Format_RGB32);
+    ground.fill(green);
+    ASSERT_TRUE(ground.save(folder.Path("ground.png")));
+    // It sets the root window's picture, and ends with 1 all the same.
+    TChildProcess({"display", "-window", "root", folder.Path("ground.png")}).WaitForExit();
+    const TPlayerApplication application;
+    const TCourseWithLogo course;
+    Settings().NoLogo = true;
+
+    const QImage picture = TSplashWindow("Title").grab().toImage();
+    // From inside the grey picture outwards: the pixels behind it are the green, darkened, lighter outwards.
+    const auto isShadowAfterGrey = [&](QPoint from, QPoint step) {
+        std::vector<QRgb> pixels;
+        for (QPoint at = from; picture.rect().contains(at); at += step)
+            pixels.push_back(picture.pixel(at));
+        const auto edge = std::ranges::find_if(pixels, [](QRgb pixel) { return qRed(pixel) != qGreen(pixel); });
+        const auto isGreen = [](QRgb pixel) { return qRed(pixel) == 0 && qBlue(pixel) == 0; };
+        return edge != pixels.begin() && edge != pixels.end() && isGreen(*edge) && isGreen(pixels.back()) &&
+               qGreen(*edge) < qGreen(pixels.back()) && qGreen(pixels.back()) < 255;
+    };
+    EXPECT_TRUE(isShadowAfterGrey({10, 100}, {1, 0}));
+    EXPECT_TRUE(isShadowAfterGrey({100, 10}, {0, 1}));
+}
+
 // At scale two the logo fills its place as at scale one: the white disc of its background reaches near the place's
 // right and bottom edges, over the grey picture of a course without one. Off the screen a timer draws the logo into the
 // window's own painting, from the same pictures that the thread shows.
