@@ -117,6 +117,9 @@ TEST_F(Container, RefusesDamagedFiles)
     for (const auto& damage : cases)
         EXPECT_THAT([&] { Open("bad.bag", damage.first); }, ThrowsMessage<EBaggage>(HasSubstr(damage.second)));
     EXPECT_THAT([&] { baggage.Open(folder.Path("none")); }, ThrowsMessage<EBaggage>(HasSubstr("does not exist")));
+    // A stream without a container is read from where its probe points: far behind its end.
+    TMemoryStream noContainer(std::string(40, 'x'));
+    EXPECT_THAT([&] { baggage.Open(noContainer); }, ThrowsMessage<EBaggage>("Could not read baggage header!"));
     EXPECT_TRUE(baggage.IsEmpty());
 }
 

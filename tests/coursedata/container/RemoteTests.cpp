@@ -302,6 +302,19 @@ TEST_F(Remote, TheSizeOfAContainerIsAskedOnceButThatOfAPostServerEachTime)
     }
 }
 
+// The protocol gives a path at most 1024 bytes; a longer one is sent without a body, which the server refuses.
+TEST_F(Remote, APostPathOfMoreThan1024BytesGoesWithoutBody)
+{
+    for (const int length : {1024, 1025}) {
+        const QString path = QString(length - 6, u'p') + "/a.bag";
+        EXPECT_THROW(TBaggage().Open(server.Url('/' + path, "httpbag")), EBaggage);
+        const std::vector<TServerRequest> requests = server.TakeRequests();
+        ASSERT_EQ(requests.size(), 1);
+        EXPECT_EQ(requests[0].Target, "/bfwebbag");
+        EXPECT_EQ(requests[0].Body.empty(), length > 1024) << length;
+    }
+}
+
 TEST_F(Remote, AnUnwritableCacheWarnsOnce)
 {
     qputenv("XDG_CACHE_HOME", home.Write("a file", "").toUtf8());
