@@ -17,10 +17,17 @@ namespace {
 
 constexpr int WidthStep = 20;
 constexpr int SmallestPixelSize = 10;
+constexpr int HeldBackPollMs = 100;
 
 QString Joined(const QStringList* lines)
 {
     return lines ? lines->join(u'\n').trimmed() : QString();
+}
+
+// While the tutor has more queued, a comment with a transcription may follow.
+bool TranscriptionMayFollow()
+{
+    return LearnerOptions().VideoTranscription && !VideoManager().IsIdle();
 }
 
 bool HasBubble()
@@ -35,20 +42,34 @@ TInstructionPanel::TInstructionPanel(QWidget* parent)
 {
     SetBounds(GetLayoutRect(LayoutArea::InstructionPanel));
     SetFont(GetFont(FontId::Instruction));
+    heldBack_.setInterval(HeldBackPollMs);
+    heldBack_.callOnTimeout([this] { ShowHeldBackInstruction(); });
 }
 
 void TInstructionPanel::SetInstruction(const QStringList* lines)
 {
     instruction_ = Joined(lines);
-    const bool transcriptionMayFollow = LearnerOptions().VideoTranscription && !VideoManager().IsIdle();
-    if (transcription_.isEmpty() && !transcriptionMayFollow)
+    if (!transcription_.isEmpty())
+        return;
+    if (TranscriptionMayFollow())
+        heldBack_.start();
+    else
         Show(instruction_);
+}
+
+void TInstructionPanel::ShowHeldBackInstruction()
+{
+    if (TranscriptionMayFollow())
+        return;
+    heldBack_.stop();
+    Show(instruction_);
 }
 
 void TInstructionPanel::SetTranscription(const QStringList* lines)
 {
     // Switching the option off during a comment must not leave its text standing.
     transcription_ = LearnerOptions().VideoTranscription ? Joined(lines) : QString();
+    heldBack_.stop();
     Show(transcription_.isEmpty() ? instruction_ : transcription_);
 }
 

@@ -4,6 +4,8 @@
 
 #include "platform/gui/Control.h"
 
+#include <QTimer>
+
 class TInstructionPanel : public TCustomControl
 {
 public:
@@ -29,6 +31,8 @@ protected:
 
 private:
     void Show(const QString& text);
+    // An instruction held back for a transcription that did not come, once the tutor has nothing more queued.
+    void ShowHeldBackInstruction();
     int TextHeight(const TFont& font, int width) const;
     void PaintBubble();
     void PaintText();
@@ -38,4 +42,5 @@ private:
     QString instruction_;
     QString transcription_;
     QString shownText_;
+    QTimer heldBack_;
 };
