@@ -126,6 +126,29 @@ TEST_P(SpokenExercise, AVoiceCommandSelectsItsItemAndStaysOnTheScreen)
     KeepScreen("voice-commands");
 }
 
+// Only a recognizer that is set up reads the commands; the screen tells why it has no exercise.
+TEST_P(SpokenExercise, AVoiceCommandExerciseThatCannotBeSetUpSaysWhy)
+{
+    const struct
+    {
+        QString text;
+        bool vocaro;
+        QString message;
+    } cases[] = {
+        {"\\&computer, seven of clubs~a", false, "Cannot create exercise - Vocaro disabled!"},
+        {"\\&computer, seven of clubs~a\r\n\\&go forward ten meters~b", true, "Invalid command format!"},
+        {"seven of clubs", true, "Exercise does not contain any commands!"},
+    };
+    for (const auto& [text, vocaro, message] : cases) {
+        Settings().Vocaro = vocaro;
+        LoadExercises(stage, Exercise(Type::VoiceCommands, text, {}, {}));
+        stage.Course.Boxes.Texts.clear();
+        form = &OpenExercise(stage, Unit, First);
+        EXPECT_EQ(stage.Course.Boxes.Texts, QStringList{message});
+        EXPECT_FALSE(form->ExerciseControl()) << message.toStdString();
+    }
+}
+
 // The gap's words, said on the screen that follows, are heard there only where that screen listens for them itself.
 TEST_P(SpokenExercise, TheNextScreenListensOnlyForWhatItWasGiven)
 {
