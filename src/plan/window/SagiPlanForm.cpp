@@ -211,8 +211,24 @@ void TSagiPlanForm::ArrangePanes()
         return splitter_->setSizes({planHeight, helpHeight});
     }
     help_->setMinimumHeight(SmallestHelpPane);
-    splitter_->setSizes(
-        {planHeight, stored > 0 ? std::max(SmallestHelpPane, splitter_->height() - stored) : helpHeight});
+    splitter_->setSizes({planHeight, helpHeight});
+    // Until the window is laid out, the splitter would hand the room that it gains to the plan.
+    if (!help_->isHidden()) {
+        planPaneHeight_ = planHeight;
+        splitter_->installEventFilter(this);
+    }
+}
+
+bool TSagiPlanForm::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool laidOut = event->type() == QEvent::Show || (event->type() == QEvent::Resize && splitter_->isVisible());
+    if (watched == splitter_ && laidOut && planPaneHeight_ > 0) {
+        const int room = splitter_->height() - splitter_->handleWidth();
+        const int plan = std::clamp(std::exchange(planPaneHeight_, 0), SmallestPlanPane,
+                                    std::max(SmallestPlanPane, room - SmallestHelpPane));
+        splitter_->setSizes({plan, room - plan});
+    }
+    return TForm::eventFilter(watched, event);
 }
 
 int TSagiPlanForm::GetPlanPaneHeight() const

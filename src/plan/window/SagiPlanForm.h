@@ -53,6 +53,7 @@ protected:
     void Paint() override;
     void HandleMessage(TMessage& message) override;
     bool PreviewKey(QKeyEvent& event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The close box ends the screen on show, and with it the program.
     bool CloseQuery() override;
 
@@ -129,5 +130,7 @@ private:
     QTimer incrementalTimer_;
     QTimer runTimer_;
     int displayMode_ = 0;
+    // The plan pane's height from the learner's options, until the window is shown.
+    int planPaneHeight_ = 0;
     TMessageHook hook_;
 };

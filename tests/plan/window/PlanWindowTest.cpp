@@ -604,8 +604,8 @@ TEST_F(PlanWindow, AHeaderlessPlanShowsOnlyTheColumnsThatItsPicturesExplain)
 }
 
 // Without pane support there is no help pane, whatever the course says of it. With it, the plan and the help below
-// it fill the window: the face-lift help keeps five rows and its upright scroll bar, the classic one at least 80
-// pixels in the window's colour.
+// it fill the window: the face-lift help keeps five rows and its upright scroll bar; the classic one, in the window's
+// colour, takes what the plan leaves at the height that the learner gave it last time, or 240 pixels.
 TEST_F(PlanWindow, ThePlanAndItsHelpPaneFillTheWindowInBothLayouts)
 {
     const struct
@@ -631,6 +631,9 @@ TEST_F(PlanWindow, ThePlanAndItsHelpPaneFillTheWindowInBothLayouts)
             EXPECT_EQ(help->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn, faceLift);
             EXPECT_EQ(help->palette().color(QPalette::Base) == ToQColor(GetSchemeColor(SchemeColor::Background)),
                       !faceLift);
+            if (!faceLift) {
+                EXPECT_EQ(form->GetPlanPaneHeight(), stored > 0 ? stored : 240);
+            }
         }
         form.reset();
     }
