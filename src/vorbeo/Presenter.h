@@ -38,7 +38,7 @@ public:
 
     void Present(std::span<const VorbeoLabel> labels, bool isRedraw) const;
 
-    VideoConfig Config{.BytesPerPixel = 3, .Loop = 1};
+    VideoConfig Config{.Loop = 1};
 
 private:
     TPixels FromHost(const void* pixels) const { return FromBottomUp(pixels, Config.Width, Config.Height); }

@@ -217,6 +217,11 @@ TEST_F(Playback, DescribesTheStream)
     Vorbeo_GetVideoConfig(handles[0], &video);
     EXPECT_THAT((std::vector<int>{+video.Width, +video.Height, +video.FramePeriod, +video.Length}),
                 ElementsAre(160, 120, 40, 50));
+    // Without pictures nothing is parsed into it, and only the loop flag has its value from the start.
+    Vorbeo_GetVideoConfig(handles[3], &video);
+    std::array<uint8_t, sizeof video> unparsed{};
+    unparsed[offsetof(VideoConfig, Loop)] = 1;
+    EXPECT_EQ(std::bit_cast<decltype(unparsed)>(video), unparsed);
 }
 
 TEST_F(Playback, FindsTheLengthWhereverTheLastPageStarts)
