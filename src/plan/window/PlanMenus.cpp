@@ -33,7 +33,7 @@ bool ProgramCarriesCourse()
     return carries;
 }
 
-std::vector<TCommandRow> CommandRows()
+std::vector<TCommandRow> CommandRows(bool courseHasExercises)
 {
     const TCourseSettings& s = Settings();
     const TFrameState& frame = FrameState();
@@ -51,7 +51,7 @@ std::vector<TCommandRow> CommandRows()
         {Reset, AppMenuReset},
         {InsertBookmark, AppMenuInsertNote, s.BookmarksEnabled},
         {RemoveBookmark, AppMenuDeleteNote, s.BookmarksEnabled},
-        {AddWords, AppCaptionAddWords, words},
+        {AddWords, AppCaptionAddWords, words && courseHasExercises},
         {Review, AppCaptionWordReview, words},
         {SortWords, AppCaptionWordSort, words},
         {InsertInCompartment, AppInsertInCompartment, words},
@@ -146,7 +146,7 @@ TPlanMenus::TPlanMenus(QWidget& window)
     : NodePopupMenu(&window), ActionsPopupMenu(&window), OptionsPopupMenu(&window), InternetPopupMenu(&window),
       HelpPopupMenu(&window), TutorMenu(&window), CompartmentMenu(&window)
 {
-    for (const TCommandRow& row : CommandRows()) {
+    for (const TCommandRow& row : CommandRows(courseHasExercises_)) {
         QMenu* submenu = row.Command == Tutor                 ? &TutorMenu
                          : row.Command == InsertInCompartment ? &CompartmentMenu
                                                               : nullptr;
@@ -244,7 +244,7 @@ void TPlanMenus::Execute(PlanCommand command) const
 
 void TPlanMenus::UpdateTexts()
 {
-    for (const TCommandRow& row : CommandRows())
+    for (const TCommandRow& row : CommandRows(courseHasExercises_))
         Item(row.Command).setText(row.Allowed || row.Command == Debug ? Caption(row) : QString());
     ActionsPopupMenu.setTitle(GetAppText(AppMenuActions));
     OptionsPopupMenu.setTitle(GetAppText(AppMenuOptions));
@@ -254,9 +254,16 @@ void TPlanMenus::UpdateTexts()
         item->setChecked(item->data().toInt() == ProjectInterface().GetTranslationLanguage());
 }
 
+void TPlanMenus::SetCourseHasExercises(bool has)
+{
+    courseHasExercises_ = has;
+    UpdateTexts();
+    UpdateVisibility();
+}
+
 void TPlanMenus::UpdateVisibility()
 {
-    for (const TCommandRow& row : CommandRows()) {
+    for (const TCommandRow& row : CommandRows(courseHasExercises_)) {
         const TItem& item = items_.at(row.Command);
         item.Action->setVisible(row.Allowed && (item.Handler || item.Action->menu()));
     }

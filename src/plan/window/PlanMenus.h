@@ -83,6 +83,8 @@ public:
     // Sets captions and visibility again, from the application texts and the settings.
     void UpdateTexts();
     void UpdateVisibility();
+    // Taking words over is offered only in a course with exercises; until told, the course is taken to have some.
+    void SetCourseHasExercises(bool has);
 
     // The radio items of the translation languages; none when the course has only one.
     const QList<QAction*>& LanguageItems() const { return languageItems_; }
@@ -111,4 +113,5 @@ private:
 
     std::map<PlanCommand, TItem> items_;
     QList<QAction*> languageItems_;
+    bool courseHasExercises_ = true;
 };

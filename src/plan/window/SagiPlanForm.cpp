@@ -188,7 +188,7 @@ void TSagiPlanForm::RefreshView()
 {
     if (Settings().FilterPaneEnabled && GetFirstPlanNode())
         filter_->Build();
-    menus_.UpdateVisibility();
+    menus_.SetCourseHasExercises(Root().Find(IsOfKind(inExercise)) != nullptr);
     UpdateHelpTree();
 }
 

@@ -974,6 +974,17 @@ TEST_F(PlanWindow, F3SearchesAgainForTheLastText)
     EXPECT_EQ(search->findChild<QListWidget*>()->count(), 1);
 }
 
+TEST_F(PlanWindow, TakingOverWordsIsOfferedOnlyInACourseWithExercises)
+{
+    FrameState().WordFolderPresent = true;
+    for (const int exercises : {0, 1}) {
+        CreateFormWith(Folder(10, R"(NAME="Unit")", Exercises(G, exercises)) + WordFolders());
+        EXPECT_EQ(form->Menus().Item(PlanCommand::AddWords).isVisible(), exercises > 0);
+        EXPECT_TRUE(form->Menus().Item(PlanCommand::SortWords).isVisible());
+        form.reset();
+    }
+}
+
 TEST_F(PlanWindow, AnInternetEntryOpensItsAddress)
 {
     Settings().InternetMenuEntries[0] = "Portal,https://portal.example/start?";
