@@ -3,6 +3,7 @@
 #include "coursedata/container/Bag.h"
 #include "media/video/VideoView.h"
 #include "platform/core/EmbeddedModule.h"
+#include "platform/core/Format.h"
 #include "platform/core/PostedCall.h"
 #include "platform/core/Text.h"
 #include "platform/gui/QtConvert.h"
@@ -55,29 +56,6 @@ int32_t VorbeoNotifyCallback(const PlayerState* state)
     return 0;
 }
 
-TVorbeoLibrary LoadVorbeoLibrary()
-{
-    const TEmbeddedModule module("VORBEO2", VorbeoImage());
-    const auto bind = [&]<class Function>(Function*& entry, const char* name) { entry = module.Bind<Function>(name); };
-    TVorbeoLibrary library{};
-    bind(library.Init, "Vorbeo_Init");
-    bind(library.Open, "Vorbeo_Open");
-    bind(library.Play, "Vorbeo_Play");
-    bind(library.Stop, "Vorbeo_Stop");
-    bind(library.Close, "Vorbeo_Close");
-    bind(library.Prepare, "Vorbeo_Prepare");
-    bind(library.SetVideoWindow, "Vorbeo_SetVideoWindow");
-    bind(library.GetVideoConfig, "Vorbeo_GetVideoConfig");
-    bind(library.SetVideoConfig, "Vorbeo_SetVideoConfig");
-    bind(library.GetState, "Vorbeo_GetState");
-    bind(library.SetAlphaBackground, "Vorbeo_SetAlphaBackground");
-    bind(library.GetGenericConfig, "Vorbeo_GetGenericConfig");
-    bind(library.SetGenericConfig, "Vorbeo_SetGenericConfig");
-    bind(library.RedrawLastFrame, "Vorbeo_RedrawLastFrame");
-    bind(library.SetAudioDeviceID, "Vorbeo_SetAudioDeviceID");
-    return library;
-}
-
 // The program neither seeks nor asks for lengths, so it needs no seek callback.
 TVorbeoLibrary InitVorbeo(const TVorbeoLibrary& library)
 {
@@ -99,9 +77,39 @@ void PresentPicture(void* context, const VorbeoPicture* picture)
 
 } // namespace
 
+TVorbeoLibrary LoadVorbeoLibrary(std::string_view image)
+{
+    constexpr const char* Name = "VORBEO2";
+    try {
+        const TEmbeddedModule module(Name, image);
+        const auto bind = [&]<class Function>(Function*& entry, const char* name) {
+            entry = module.Bind<Function>(name);
+        };
+        TVorbeoLibrary library{};
+        bind(library.Init, "Vorbeo_Init");
+        bind(library.Open, "Vorbeo_Open");
+        bind(library.Play, "Vorbeo_Play");
+        bind(library.Stop, "Vorbeo_Stop");
+        bind(library.Close, "Vorbeo_Close");
+        bind(library.Prepare, "Vorbeo_Prepare");
+        bind(library.SetVideoWindow, "Vorbeo_SetVideoWindow");
+        bind(library.GetVideoConfig, "Vorbeo_GetVideoConfig");
+        bind(library.SetVideoConfig, "Vorbeo_SetVideoConfig");
+        bind(library.GetState, "Vorbeo_GetState");
+        bind(library.SetAlphaBackground, "Vorbeo_SetAlphaBackground");
+        bind(library.GetGenericConfig, "Vorbeo_GetGenericConfig");
+        bind(library.SetGenericConfig, "Vorbeo_SetGenericConfig");
+        bind(library.RedrawLastFrame, "Vorbeo_RedrawLastFrame");
+        bind(library.SetAudioDeviceID, "Vorbeo_SetAudioDeviceID");
+        return library;
+    } catch (const EModuleError& error) {
+        throw EModuleError(Format("Cannot load \"%s\"! (%s)", Name, error.Message()));
+    }
+}
+
 const TVorbeoLibrary& Vorbeo()
 {
-    static const TVorbeoLibrary library = InitVorbeo(LoadVorbeoLibrary());
+    static const TVorbeoLibrary library = InitVorbeo(LoadVorbeoLibrary(VorbeoImage()));
     return library;
 }
 

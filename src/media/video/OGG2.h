@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class TFrameMailbox;
 
@@ -31,6 +32,8 @@ struct TVorbeoLibrary
 
 // Loaded and initialised. Throws EModuleError.
 const TVorbeoLibrary& Vorbeo();
+// Maps the image and binds the entry points the program uses, or throws EModuleError.
+TVorbeoLibrary LoadVorbeoLibrary(std::string_view image);
 
 // The one handler of all notifications, or none. It is called on the main thread, from the event loop, so it may call
 // anything; the player may have moved on or be gone by then.

@@ -2,6 +2,7 @@
 #include "media/video/OggPlay2.h"
 #include "media/video/VideoPlay.h"
 #include "media/video/avi/AviFile.h"
+#include "platform/core/EmbeddedModule.h"
 #include "platform/gui/Bitmap.h"
 #include "support/common/WaitFor.h"
 #include "support/containers/OpenCourse.h"
@@ -99,6 +100,24 @@ TEST(OggPlayer, ABrokenVideoReleasesTheSoundCardAndEnds)
     stage.Play(OggClip({.Picture = TwoColors, .Seconds = 0.2}), {.FileName = "-[]"});
     ASSERT_TRUE(stage.Ends());
     EXPECT_THAT(stage.At(80, 10), IsAbout(Qt::red));
+}
+
+// The library gets the name as it stands, and looks the item up without its loop markers.
+TEST(OggPlayer, FindsItemsWithoutTheirLoopMarkers)
+{
+    EXPECT_EQ(StripLoopMarkers("clip-[100,2000,3000].ogg"), "clip.ogg");
+    EXPECT_EQ(StripLoopMarkers("a]b-[1,2].ogg"), "a]b.ogg");
+    EXPECT_EQ(StripLoopMarkers("clip-[100.ogg"), "clip-[100.ogg");
+}
+
+// A library once loaded stays for the process, and each test runs in a process of its own.
+TEST(OggPlayer, NamesTheLibraryThatCannotBeLoaded)
+{
+    if (TEmbeddedModule::IsLoaded("VORBEO2"))
+        GTEST_SKIP() << "the library was loaded by an earlier test of this process";
+    EXPECT_THAT([] { LoadVorbeoLibrary("no library"); },
+                ThrowsMessage<EModuleError>(StartsWith("Cannot load \"VORBEO2\"! (")));
+    EXPECT_NO_THROW(Vorbeo());
 }
 
 // Another user of the library may have switched on its messages or overlay; course videos show neither.
