@@ -355,7 +355,9 @@ void TSagiPlanForm::ExportNodeDelta()
 void TSagiPlanForm::HelpItemClick()
 {
     const TCourseSettings& s = Settings();
-    OpenHelp(s.SagiPlanDocked && CurrentScreen() ? CurrentScreen()->GetHelpContext() : s.HelpContextSagiPlan);
+    if (s.SagiPlanDocked && CurrentScreen())
+        return OpenHelp(CurrentScreen()->GetHelpContext());
+    OpenHelp(examViewer_ && examViewer_->isVisible() ? s.HelpContextExamOverview : s.HelpContextSagiPlan);
 }
 
 void TSagiPlanForm::OpenHelp(const QString& topic)

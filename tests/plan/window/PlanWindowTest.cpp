@@ -923,6 +923,10 @@ TEST_F(PlanWindow, AnExamIsPutTogetherAndOpened)
     EXPECT_EQ(viewer->findChild<QLabel*>("Summary")->text(), "4 AppMinutePlural | 2 AppExercisePlural");
     ASSERT_TRUE(WaitFor([&] { return questions.ChildCount() == 2; }));
     EXPECT_EQ(questions.Proxy.ExamDuration, 240);
+    // Its help is the one on exams, not the plan's.
+    Settings().HelpContextExamOverview = "exams";
+    form->Menus().Execute(PlanCommand::Help);
+    EXPECT_EQ(frame.Help, "exams");
 
     QTest::keyClick(viewer, Qt::Key_Escape);
     EXPECT_FALSE(viewer->isVisible());
