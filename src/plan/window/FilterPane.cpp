@@ -252,7 +252,7 @@ void TFilterPane::PaintRow(TCanvas& canvas, const TRect& bounds, int row, TPlanN
 
     const TCategoryResult progress = ProgressOf(plan_, branch);
     canvas.Font = GetFont(FontId::FilterTree);
-    canvas.Font.Color = row == selected_ || row == hot_ ? clBlack : GetSchemeColor(SchemeColor::PlanSecondaryText);
+    canvas.Font.Color = row == selected_ || row == hot_ ? clBlack : clGray;
     DrawCellText(canvas, CaptionOf(branch), CaptionRect(bounds, row, progress));
 
     if (HasBar(progress))

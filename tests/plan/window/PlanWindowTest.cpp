@@ -706,6 +706,26 @@ TEST_F(PlanWindow, AFilterRowShowsABarOnceSomethingOfItsBranchIsDone)
     }
 }
 
+// The chosen row, and the one under the mouse, stand out from the others in black.
+TEST_F(PlanWindow, TheFilterWritesTheRowsNotChosenInGray)
+{
+    constexpr int RowHeight = 26;
+    Settings().FilterPaneEnabled = true;
+    Open();
+    auto& filter = *form->findChild<QWidget*>("FilterTree");
+    const auto darkest = [&](int row) {
+        const QImage shown = filter.grab().toImage();
+        int least = 255;
+        for (int y = row * RowHeight + 2; y < (row + 1) * RowHeight - 2; ++y) {
+            for (int x = 0; x < filter.width() / 2; ++x)
+                least = std::min(least, qGray(shown.pixel(x, y)));
+        }
+        return least;
+    };
+    EXPECT_LT(darkest(0), 30);
+    EXPECT_EQ(darkest(1), qGray(ToQColor(clGray).rgb()));
+}
+
 TEST_F(PlanWindow, AnUnlockedBranchGetsItsFilterRowAtOnce)
 {
     Settings().FilterPaneEnabled = true;
