@@ -52,6 +52,15 @@ std::optional<QString> ConfineToFolder(const QString& folder, const QString& fil
     return ConfinePath(folder, QDir(folder).relativeFilePath(ToNativePath(fileName)));
 }
 
+// The first of the two that the course has is its set-up, also where it cannot run here.
+std::optional<QString> CourseSetupProgram()
+{
+    for (const char* name : {"Setup.exe", "Set.exe"})
+        if (const auto path = ConfineToCourseFolder(name); path && FileExists(*path))
+            return path;
+    return std::nullopt;
+}
+
 } // namespace
 
 QString CourseFolder()
@@ -100,7 +109,7 @@ bool StartCourseProgram(const QString& fileName, const QStringList& arguments)
 
 void RunSetup(const QString& parameters)
 {
-    if (!StartCourseProgram("Setup.exe", ParseCmdLine(parameters)) &&
-        !StartCourseProgram("Set.exe", ParseCmdLine(parameters)))
+    const std::optional<QString> setup = CourseSetupProgram();
+    if (!setup || !StartCourseProgram(*setup, ParseCmdLine(parameters)))
         ShowError("The course's set-up program is not available here.");
 }

@@ -57,6 +57,16 @@ TEST(OpenDocument, RefusesAnAddressOfAnotherSchemeWithoutShowingItsLogin)
     }
 }
 
+namespace {
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
 TEST(RunSetup, StartsTheCoursesSetUpOrSaysItIsNotAvailable)
 {
     const TMessageBoxLog boxes;
@@ -66,11 +76,22 @@ TEST(RunSetup, StartsTheCoursesSetUpOrSaysItIsNotAvailable)
     ASSERT_EQ(boxes.Texts.size(), 1u);
     EXPECT_TRUE(boxes.Texts.front().contains("not available")) << boxes.Texts.front().toStdString();
 
-    QFile::setPermissions(disk.Write("course/Set.exe", "#!/bin/sh\necho \"$1\" > \"$0.ran\"\n"),
+    QFile::setPermissions(disk.Write("course/Set.exe", "#!/bin/sh\necho \"$1\" >> \"$0.ran\"\n"),
                           QFile::ReadOwner | QFile::ExeOwner);
     RunSetup("/INSTALL=feed");
     EXPECT_TRUE(WaitFor([&] { return FileExists(disk.Path("course/Set.exe.ran")); }));
     EXPECT_EQ(boxes.Texts.size(), 1u);
+
+    // "Setup.exe" comes first: where it is there but cannot run, "Set.exe" is not started in its place.
+    QFile::remove(disk.Path("course/Set.exe.ran"));
+    disk.Write("course/SETUP.EXE", "MZ");
+    RunSetup("/INSTALL=first");
+    ASSERT_EQ(boxes.Texts.size(), 2u);
+    EXPECT_TRUE(boxes.Texts.back().contains("not available")) << boxes.Texts.back().toStdString();
+    QFile::remove(disk.Path("course/SETUP.EXE"));
+    RunSetup("/INSTALL=second");
+    ASSERT_TRUE(WaitFor([&] { return Contents(disk.Path("course/Set.exe.ran")).contains("second"); }));
+    EXPECT_EQ(Contents(disk.Path("course/Set.exe.ran")), "/INSTALL=second\n");
 }
 
 TEST(ShowURL, EscapesTheAddressInItsLinkPage)
