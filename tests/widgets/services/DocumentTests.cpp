@@ -1,3 +1,4 @@
+#include "base/program/AppTexts.h"
 #include "base/program/CourseSettings.h"
 #include "base/program/RunOptions.h"
 #include "platform/core/Paths.h"
@@ -117,4 +118,29 @@ TEST(HelpPath, PrefersTheTranslationLanguage)
     Settings().HelpFilePattern = disk.Path("Guide_%s.de_%s.chm");
     disk.Write("Guide.de_%s.chm", "");
     EXPECT_EQ(GetLocalizedHelpPath(), disk.Path("Guide.de_%s.chm"));
+}
+
+// A course hides the notice with a project copyright of "*".
+TEST(CopyrightText, ComesFromTheProjectElseTheApplicationTextsAndAStarLeavesItOut)
+{
+    const struct
+    {
+        const char *Project, *AppText, *Shown;
+    } cases[] = {
+        {"(c) 2026 Brightfold", "Ours", "(c) 2026 Brightfold"},
+        {"", "Ours", "Ours"},
+        {"*", "Ours", ""},
+        {" *", "Ours", " *"},
+    };
+    for (const auto& [project, appText, shown] : cases) {
+        const TSmallCourse course(
+            {MakeTable("_PRJ", "ID TITLE$ PRODUCTCODE$ COURSELANGUAGE TRANSLATIONLANGUAGES$ VIDEOSTILL$ RELEASE "
+                               "ACTIVATOR$ COURSE$ OPTIONS$ COPYRIGHT$")
+                 .NamedRow({{"ID", 17},
+                            {"COURSELANGUAGE", LANG_ENGLISH},
+                            {"COURSE", "<?xml?>\n<course ID=\"1\"/>"},
+                            {"COPYRIGHT", project}}),
+             TextTable("_APP").Row({AppMsgCopyrightNotice, LANG_ENGLISH, appText})});
+        EXPECT_EQ(GetCopyrightText(), shown) << project << " / " << appText;
+    }
 }
