@@ -2,6 +2,7 @@
 
 #include "base/Folders.h"
 #include "base/program/FrameState.h"
+#include "base/program/RunOptions.h"
 #include "frame/launcher/LaunchControl.h"
 #include "platform/core/Files.h"
 #include "platform/core/MessageBox.h"
@@ -295,6 +296,55 @@ TEST_F(Launcher, StartsNothingThatIsMissingOrCannotRun)
     }
     control_.SetExecutable(Disk.Path("Demo%20tour.sh"));
     EXPECT_EQ(control_.ExecutableName(), "Demo tour.sh");
+}
+
+// The frame's programs: the one before is asked to end, waited for and forgotten, and a second later the next one
+// starts. One that does not end is then found by its name and brought to the front, never started twice.
+TEST_F(Launcher, TheFrameBringsAProgramThatWouldNotEndToTheFrontInsteadOfStartingItAgain)
+{
+    RunOptions().CourseExecutable = Disk.Path("Course.exe");
+    const TScopeExit restore([] {
+        CloseLaunchers();
+        RunOptions().CourseExecutable.clear();
+    });
+    int boxes = 0;
+    SetMessageBoxHandler([&](const TMessageBox&) {
+        ++boxes;
+        return MessageButton::No;
+    });
+    const QString name =
+        QFileInfo(WriteTour("Stubborn.sh", "#!/bin/sh\ntrap '' TERM\nwhile :; do sleep 0.05; done\n")).fileName();
+    ASSERT_TRUE(LaunchExternalProgram(name));
+    ASSERT_TRUE(WaitFor([] { return ProgramLauncher().ProgramId() != 0; }));
+    const qint64 first = ProgramLauncher().ProgramId();
+    const TScopeExit endFirst([first] { kill(pid_t(first), SIGKILL); });
+
+    ASSERT_TRUE(LaunchExternalProgram(name));
+    EXPECT_EQ(ProgramLauncher().ProgramId(), 0);
+    EXPECT_TRUE(IsProcessAlive(first));
+    const auto second = [&] {
+        const qint64 found = FindRunningProgram(name);
+        return ProgramLauncher().ProgramId() != 0 || (found != 0 && found != first);
+    };
+    EXPECT_FALSE(WaitFor(second, 2500));
+    EXPECT_EQ(boxes, 0);
+    EXPECT_TRUE(IsProcessAlive(first));
+
+    // A tour that ends when asked makes way for the next one.
+    const QString tour = QFileInfo(WriteTour("Polite tour.sh")).fileName();
+    ASSERT_TRUE(StartGuidedTourProgram(tour, "one"));
+    ASSERT_TRUE(WaitFor([] { return TourLauncher().ProgramId() != 0; }));
+    const qint64 polite = TourLauncher().ProgramId();
+    const auto argument = [&] {
+        return QFile::exists(Disk.Path("argument")) ? ReadFileBytes(Disk.Path("argument")) : "";
+    };
+    ASSERT_TRUE(WaitFor([&] { return argument() == "one\n"; }));
+    ASSERT_TRUE(StartGuidedTourProgram(tour, "two"));
+    EXPECT_TRUE(QFile::exists(Disk.Path("asked")));
+    EXPECT_FALSE(IsProcessAlive(polite));
+    ASSERT_TRUE(WaitFor([&] { return TourLauncher().ProgramId() != 0 && TourLauncher().ProgramId() != polite; }));
+    EXPECT_TRUE(WaitFor([&] { return argument() == "two\n"; }));
+    EXPECT_EQ(boxes, 0);
 }
 
 } // namespace
