@@ -2,6 +2,7 @@
 #include "base/program/HintCounters.h"
 #include "base/program/MessageLog.h"
 #include "base/program/UserIDs.h"
+#include "platform/core/Clock.h"
 #include "platform/core/ScopeExit.h"
 #include "support/common/Printers.h"
 
@@ -41,6 +42,35 @@ TEST(HintCounters, HintsRunOut)
     const std::vector hints = {hintExerciseReplay, hintExerciseDictionary, hintExerciseErrorBubble};
     EXPECT_EQ(PickRandomHint(hints), hintExerciseErrorBubble);
     EXPECT_EQ(PickRandomHint(hints), hintNothing);
+}
+
+// The error bubble is shown once, and once more when asked for; a hint listed twice is twice as likely to be picked.
+TEST(HintCounters, GiveTheErrorBubbleOnceAndCountAHintListedTwiceTwice)
+{
+    ResetHintCounters();
+    EXPECT_TRUE(ShouldShowHint(hintExerciseErrorBubble));
+    EXPECT_FALSE(ShouldShowHint(hintExerciseErrorBubble));
+    EnableHintOnce(hintExerciseErrorBubble);
+    EXPECT_TRUE(ShouldShowHint(hintExerciseErrorBubble));
+    EXPECT_FALSE(ShouldShowHint(hintExerciseErrorBubble));
+
+    std::vector<int> ranges;
+    int pick = 0;
+    SetRandomSource([&](int range) {
+        ranges.push_back(range);
+        return pick;
+    });
+    const TScopeExit restore([] { SetRandomSource({}); });
+    const std::vector hints = {hintExerciseReplay, hintExerciseErrorBubble, hintExerciseReplay, hintExerciseDictionary};
+    pick = 2;
+    EXPECT_EQ(PickRandomHint(hints), hintExerciseDictionary);
+    pick = 1;
+    EXPECT_EQ(PickRandomHint(hints), hintExerciseReplay);
+    EXPECT_EQ(ranges, (std::vector{3, 3}));
+    // The pick used up one of Replay's three showings.
+    EXPECT_TRUE(ShouldShowHint(hintExerciseReplay));
+    EXPECT_TRUE(ShouldShowHint(hintExerciseReplay));
+    EXPECT_FALSE(ShouldShowHint(hintExerciseReplay));
 }
 
 TEST(UserIDs, NeverRepeatAnIDOfALoadedPlan)
