@@ -207,7 +207,7 @@ void TSagiPanel::SetText(const QString& text)
     selected_ = sentenceScore_ = bestScore_ = -1;
     goodCount_ = 0;
     history_.clear();
-    finished_ = false;
+    finished_ = filledByAttempt_ = false;
     Settled = false;
     StopAttemptTimers();
     words_.Build(text_, canvas, BarScale());
@@ -226,7 +226,7 @@ void TSagiPanel::Clear()
     StartMarkup(false);
     StopAttemptTimers();
     ResetScores();
-    finished_ = false;
+    finished_ = filledByAttempt_ = false;
     Settled = false;
     Invalidate();
 }
@@ -244,7 +244,7 @@ void TSagiPanel::ClearResults()
     words_.ResetMarks(-1, BarScale());
     selected_ = -1;
     ResetScores();
-    finished_ = false;
+    finished_ = filledByAttempt_ = false;
     StartMarkup(true);
     Invalidate();
 }

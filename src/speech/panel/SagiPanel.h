@@ -222,6 +222,8 @@ private:
     int minTextWidth_ = 0;
     int rightMargin_ = 0;
     bool finished_ = false;
+    // The attempt under way filled the room for bars in repeat mode: it is still scored and rated.
+    bool filledByAttempt_ = false;
     int sentenceScore_ = -1;
     int bestScore_ = -1;
     int goodCount_ = 0;

@@ -51,12 +51,14 @@ void TSagiPanel::AddWordScore(int index, int percent)
         all = all && words_[i].StackTop(BarScale()) >= available;
     }
     if (full && all)
-        finished_ = true;
+        finished_ = filledByAttempt_ = true;
 }
 
+// An attempt whose bars fill the room is the last one, and counts like any other: its score is kept and the panel
+// rates the sentence as it does when it finishes for want of room otherwise.
 void TSagiPanel::FinishAttempt()
 {
-    if (words_.Count() == 0 || finished_) {
+    if (words_.Count() == 0 || (finished_ && !filledByAttempt_)) {
         Invalidate();
         return;
     }
@@ -114,7 +116,10 @@ void TSagiPanel::AfterAnimation()
         if (OnRecordingDone)
             OnRecordingDone();
         finished_ = true;
+    } else if (filledByAttempt_ && OnRating) {
+        OnRating(GetScoreClass(bestScore_));
     }
+    filledByAttempt_ = false;
     bool someDone = false;
     for (int i = 0; i < words_.Count(); ++i) {
         TWordItem& item = words_[i];

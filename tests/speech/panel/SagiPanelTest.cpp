@@ -515,3 +515,38 @@ TEST(SagiPanel, ALowBarsCapSitsClearOfItsWord)
         }
     }
 }
+
+// In repeat mode the attempt whose bars fill the room is the last, and counts like every other: its sentence score is
+// kept (the screen stores it), the panel rates the sentence once, and the screen hears that the attempt is done. Also
+// when it is the second good one, which asks for the recording as well.
+TEST(SagiPanel, TheAttemptThatFillsTheRoomIsScoredAndRated)
+{
+    const struct
+    {
+        int first, second, last;
+        int recordingsDone;
+    } cases[] = {{30, 60, 90, 0}, {90, 5, 90, 1}};
+    for (const auto& [first, second, last, recordingsDone] : cases) {
+        TPanelFixture fixture(Layout::Classic, "lift up");
+        TSagiPanel& panel = fixture.Panel;
+        panel.RepeatMode = true;
+        fixture.UseScreensPanel();
+        int scores = 0, attemptsDone = 0;
+        panel.OnScore = [&] { ++scores; };
+        panel.OnAttemptDone = [&] { ++attemptsDone; };
+        fixture.Attempt({{0, first}, {1, first}});
+        fixture.Attempt({{0, second}, {1, second}});
+        ASSERT_FALSE(panel.Finished()) << first;
+        fixture.Attempt({{0, last}, {1, last}});
+        ASSERT_TRUE(WaitFor([&] { return attemptsDone == 3; })) << first;
+
+        EXPECT_TRUE(panel.Finished()) << first;
+        EXPECT_EQ(scores, 3) << first;
+        EXPECT_EQ(panel.SentenceScore(), last) << first;
+        EXPECT_EQ(panel.BestScore(), std::max({first, second, last})) << first;
+        EXPECT_EQ(panel.History().size(), 3u) << first;
+        EXPECT_EQ(fixture.Ratings, std::vector{ScoreClass::Good}) << first;
+        EXPECT_EQ(fixture.RecordingsDone, recordingsDone) << first;
+        EXPECT_FALSE(panel.IsMarkupRunning()) << first;
+    }
+}
