@@ -34,9 +34,11 @@ void TSagiPanel::BeginAttempt()
     Invalidate();
 }
 
+// A finished panel begins no attempt, and takes no bar of one: only the attempt that finishes it by filling the room
+// goes on scoring its words.
 void TSagiPanel::AddWordScore(int index, int percent)
 {
-    if (index < 0 || index >= words_.Count())
+    if (index < 0 || index >= words_.Count() || (finished_ && !filledByAttempt_))
         return;
     words_.AddMark(index, percent, attempt_, selected_ >= 0, BarScale());
     if (!RepeatMode)

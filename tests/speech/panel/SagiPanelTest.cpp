@@ -131,9 +131,11 @@ TEST(SagiPanel, FinishesRepeatModeAfterTwoGoodSentences)
     EXPECT_EQ(panel.Words()[0].Marks.size(), 3u);
     EXPECT_FALSE(panel.IsMarkupRunning());
 
-    panel.BeginAttempt();
-    panel.FinishAttempt();
+    // The recognizer goes on hearing the learner: a finished panel takes no more bars.
+    fixture.Attempt({{0, 100}, {1, 100}, {2, 100}});
     EXPECT_EQ(fixture.Ratings.size(), 1u);
+    EXPECT_EQ(panel.Words()[0].Marks.size(), 3u);
+    EXPECT_EQ(panel.History().size(), 3u);
 }
 
 TEST(SagiPanel, CountsAWordDoneAfterItsFifthAttempt)
