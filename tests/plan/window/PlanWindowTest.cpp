@@ -88,6 +88,29 @@ struct TInstantFrame : IPlanWindowHost, ICourseScreen
     QString Help;
 };
 
+// What a test sets of the program's shared values (the course's settings, the frame's flags, the learner's and the
+// run's options) goes with it: the next test starts from the values the program had before.
+class TSharedValuesKept
+{
+public:
+    TSharedValuesKept() = default;
+    TSharedValuesKept(const TSharedValuesKept&) = delete;
+    TSharedValuesKept& operator=(const TSharedValuesKept&) = delete;
+    ~TSharedValuesKept()
+    {
+        Settings() = settings_;
+        FrameState() = frame_;
+        LearnerOptions() = learner_;
+        RunOptions() = run_;
+    }
+
+private:
+    const TCourseSettings settings_ = Settings();
+    const TFrameState frame_ = FrameState();
+    const TLearnerOptions learner_ = LearnerOptions();
+    const TRunOptions run_ = RunOptions();
+};
+
 class PlanWindow : public testing::Test
 {
 protected:
@@ -153,6 +176,8 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Made first, so that it restores the values once everything else has gone.
+    TSharedValuesKept kept;
     TPlanCourse course;
     TImageModule images;
     TInstantFrame frame;
