@@ -2,6 +2,7 @@
 
 #include "base/program/CourseSettings.h"
 #include "platform/gui/QtConvert.h"
+#include "support/screens/ClassicHead.h"
 #include "support/screens/ScreenStage.h"
 #include "widgets/NavBar.h"
 
@@ -189,4 +190,13 @@ TEST_P(QueryScreen, IsFrozenOnceItsCoursePartFollows)
     EXPECT_THAT(Enabled(screen, TQueryForm::EvaluationGroup), ElementsAre(true, false));
     screen.HandleCommand(Command::Next);
     EXPECT_EQ(stage->Result(), ResultCode::Next);
+}
+
+// Under the bar the classic planner draws two fading rules, below the tutor and below the voice-command panel, in every
+// style: the band that the folder screen lays under the bar in the start and dark styles is not this screen's.
+TEST(QueryScreenHead, HasItsTwoRulesAndNoBandInEveryStyle)
+{
+    ExpectTwoRulesUnderTheBar(Course(), [](TScreenStage& stage) {
+        stage.Open<TQueryForm>().Setup(stage.Plan().FindNodeByID(Query)->Key().ParentID, Query);
+    });
 }

@@ -5,6 +5,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Format.h"
 #include "support/common/WaitFor.h"
+#include "support/screens/ClassicHead.h"
 #include "support/screens/ScreenStage.h"
 
 #include <QTest>
@@ -359,4 +360,13 @@ TEST_P(TrainerScreen, IsFrozenBehindAPartWithoutAStoredChoice)
     EXPECT_FALSE(screen.CountLock.isEnabled() || screen.StartBox.isEnabled());
     screen.HandleCommand(Command::Next);
     EXPECT_EQ(stage->Result(), ResultCode::Next);
+}
+
+// Under the bar the classic trainer draws two fading rules, below the tutor and below the voice-command panel, in every
+// style: the band that the folder screen lays under the bar in the start and dark styles is not this screen's.
+TEST(TrainerScreenHead, HasItsTwoRulesAndNoBandInEveryStyle)
+{
+    ExpectTwoRulesUnderTheBar(Course(), [](TScreenStage& stage) {
+        stage.Open<TTrainerForm>().Setup(stage.Plan().FindNodeByID(Trainer)->Key().ParentID, Trainer);
+    });
 }
