@@ -196,8 +196,7 @@ bool TPlanPrinting::IsPrintableContentNode(const TPlanNode& node)
     if (proxy.Test || proxy.CourseMyExercises || proxy.MyExams || proxy.MyExamTrainer)
         return false;
     if (node.Kind() == inExercise) {
-        const TExerciseType type = ExerciseInterface().GetExerciseType(node.ID());
-        if (type == TExerciseType::Extro || (type == TExerciseType::Intro && !Settings().PrintContentIncludeIntro))
+        if (VekPrint::IsLeftOutOfContent(ExerciseInterface().GetExerciseType(node.ID())))
             return false;
     }
     return true;

@@ -1,10 +1,14 @@
 #include "frame/printing/PageParts.h"
 
 #include "base/program/AppTexts.h"
+#include "base/program/CourseSettings.h"
+#include "coursedata/course/ExIF.h"
+#include "coursedata/course/PrjIF.h"
 #include "coursedata/course/TextIF.h"
 #include "plan/window/PlanCells.h"
 
 #include <functional>
+#include <vector>
 
 namespace VekPrint {
 
@@ -12,7 +16,45 @@ namespace {
 
 constexpr int RowsPerPlanPage = 64;
 
+// By category index, from pronunciation to writing: the caption sources that say what an exercise practises, the
+// first that names anything counting.
+const std::vector<TCaptionSource> SubtitleSources[] = {{csPronunciation},
+                                                       {csGrammar},
+                                                       {csContent},
+                                                       {csContent, csIntention},
+                                                       {csContent, csIntention},
+                                                       {csContent, csIntention},
+                                                       {csContent, csIntention}};
+
+QString ExerciseSubtitle(int id)
+{
+    TExerciseInterface& exercises = ExerciseInterface();
+    const int index = exercises.GetCategoryIndex(id);
+    if (exercises.GetExerciseInfo(id).ID == 0 || index < 0 || index >= std::ssize(SubtitleSources))
+        return {};
+    const TLanguage translation = ProjectInterface().GetTranslationLanguage();
+    for (const TCaptionSource source : SubtitleSources[index])
+        if (QString caption = exercises.GetCaption(id, source, true, true, translation); !caption.isEmpty())
+            return caption;
+    return {};
+}
+
 } // namespace
+
+bool IsLeftOutOfContent(TExerciseType type)
+{
+    return type == TExerciseType::Extro || (type == TExerciseType::Intro && !Settings().PrintContentIncludeIntro);
+}
+
+QString ContentRowCaption(const TPlanNode& node)
+{
+    QString caption = TSagiPlan::GetNodeCaption(&node);
+    if (node.Kind() != inExercise || IsLeftOutOfContent(ExerciseInterface().GetExerciseType(node.ID())))
+        return caption;
+    if (const QString subtitle = ExerciseSubtitle(node.ID()); !subtitle.isEmpty())
+        caption += "   •   " + subtitle;
+    return caption;
+}
 
 namespace {
 
@@ -43,7 +85,8 @@ void PrintPlanRow(TCanvas& canvas, const TRect& row, TPlanNode& node, int indent
         left = box.Right + PlanCheckBoxGap;
     }
     const TTextFormat line{TextFormat::SingleLine, TextFormat::VCenter, TextFormat::EndEllipsis};
-    Text(canvas, TSagiPlan::GetNodeCaption(&node), {left, row.Top, row.Left + PlanCaptionEnd, row.Bottom},
+    Text(canvas, withCheckBox ? ContentRowCaption(node) : TSagiPlan::GetNodeCaption(&node),
+         {left, row.Top, row.Left + PlanCaptionEnd, row.Bottom},
          Arial(PlanRowFontHeight, IsBoldRow(node) ? TFontStyles(FontStyle::Bold) : TFontStyles()), line);
     if (!withCheckBox) {
         int x = row.Left + PlanColumnsLeft;

@@ -102,8 +102,14 @@ void PrintCards(TSagiPlan& plan, TNodeList nodes);
 void PrintWordList(const QString& title, TSagiPlan& plan, TNodeList nodes);
 
 // A row painter for the plan's own print: the rows on show, page by page, with the given next-row function
-// (the next row on show when empty). With check boxes, each row gets an empty one.
+// (the next row on show when empty). With check boxes, each row gets an empty one and the captions of the course's
+// content (ContentRowCaption).
 void PrintPlanRows(TSagiPlan& plan, const QString& title, bool withCheckBoxes,
                    const std::function<TPlanNode*(TPlanNode*)>& next = {});
+// The closing exercises, and the introductions unless the course includes them, are no part of its printed content.
+bool IsLeftOutOfContent(TExerciseType type);
+// A row of the printed content: the node's caption, and for an exercise that the content holds, a bullet and what
+// the exercise practises, when its category's sources name anything.
+QString ContentRowCaption(const TPlanNode& node);
 
 } // namespace VekPrint

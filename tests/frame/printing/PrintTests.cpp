@@ -3,6 +3,7 @@
 #include "base/images/ImageMod.h"
 #include "base/program/AppTexts.h"
 #include "base/program/CourseSettings.h"
+#include "coursedata/course/ExIF.h"
 #include "coursedata/course/TextIF.h"
 #include "frame/printing/PlanPrinting.h"
 #include "frame/printing/VekPrint.h"
@@ -171,6 +172,112 @@ TEST(ContentPrint, LeavesOutATestFolderWithEverythingBelowIt)
     const QString text = QString::fromStdString(RunTool({"pdftotext", "-layout", folder.Path("out.pdf"), "-"}));
     // All five exercises have one caption; the two of the test are left out.
     EXPECT_EQ(text.count(TSagiPlan::GetNodeCaption(plan.FindNodeByID(GrammarExercise))), 3) << text.toStdString();
+}
+
+// The course's content names what each exercise practises after its caption: the first of its category's caption
+// sources that names anything. Feature text 1 is "Sujet" in French, the translation language, and text 2 "But".
+class ContentCaptions : public testing::Test
+{
+protected:
+    static constexpr int Sounds = 400'000, Reading = 400'001, ReadingAim = 400'002, GrammarByContent = 400'003;
+
+    static std::vector<TTableWriter> Tables()
+    {
+        std::vector<TTableWriter> tables = PlanCourseTables(1, 0);
+        tables[0].Row({2, LANG_ENGLISH, "Aim"}).Row({2, LANG_FRENCH, "But"});
+        const auto exercise = [](int id, TSkillCategory category, const char* column, const char* features) {
+            return std::vector<std::pair<QString, TCell>>{{"ID", id},
+                                                          {"EXTYPE", TExerciseType::FillGap},
+                                                          {"EXCATEGORY", int(ToSkillBit(category))},
+                                                          {"HEADLINE", "Headline"},
+                                                          {column, features}};
+        };
+        tables[1]
+            .NamedRow(exercise(Sounds, TSkillCategory::Pronunciation, "GRAMMARFEATURES", "90001"))
+            .NamedRow(exercise(Reading, TSkillCategory::Comprehension, "CONTENTFEATURES", "91002"))
+            .NamedRow(exercise(ReadingAim, TSkillCategory::Comprehension, "INTENTIONFEATURES", "92001"))
+            .NamedRow(exercise(GrammarByContent, TSkillCategory::Grammar, "CONTENTFEATURES", "91002"));
+        tables[3].Row({0, 0, 92001, 2});
+        return tables;
+    }
+
+    ContentCaptions()
+    {
+        host.Plan = &plan;
+        TPlanCourse::Build(plan, Folder(1000, {},
+                                        Exercises(GrammarExercise, 1) + Exercises(VocabularyExercise, 1) +
+                                            Exercises(GrammarIntro, 1) + Exercises(Sounds, 4)));
+    }
+    ~ContentCaptions() override { Settings() = saved; }
+
+    QString Row(int id) const { return VekPrint::ContentRowCaption(*plan.FindNodeByID(id)); }
+    QString Caption(int id) const { return TSagiPlan::GetNodeCaption(plan.FindNodeByID(id)); }
+
+    // The plan's course with those exercises besides its own.
+    struct TContentCourse : TSmallCourse
+    {
+        TContentCourse() : TSmallCourse(Tables()) { Data.OpenContent(); }
+    };
+
+    const TCourseSettings saved = Settings();
+    TContentCourse course;
+    TMemoryPlanHost host;
+    TSagiPlan plan{host};
+};
+
+TEST_F(ContentCaptions, AnExerciseGoesOnWithTheFirstThingItsCategoryNames)
+{
+    const QString separator = "   •   ";
+    const struct
+    {
+        int ID;
+        QString Subtitle;
+    } cases[] = {
+        {GrammarExercise, "Sujet"},    // grammar: its grammar features
+        {VocabularyExercise, "Sujet"}, // vocabulary: its content features
+        {Sounds, {}},                  // pronunciation: none, whatever its grammar or headline say
+        {Reading, "Sujet"},            // comprehension: its content features first
+        {ReadingAim, "But"},           // then its intention features
+        {GrammarByContent, {}},        // grammar: its grammar features alone
+        {GrammarIntro, {}},            // an introduction is no part of the content
+    };
+    for (const auto& [id, subtitle] : cases)
+        EXPECT_EQ(Row(id), subtitle.isEmpty() ? Caption(id) : Caption(id) + separator + subtitle) << id;
+    EXPECT_EQ(Row(1000), Caption(1000));
+    Settings().PrintContentIncludeIntro = true;
+    EXPECT_EQ(Row(GrammarIntro), Caption(GrammarIntro) + separator + "Sujet");
+}
+
+// On the page the subtitle shares the exercise's row; the plan's own print shows captions alone.
+TEST_F(ContentCaptions, ThePrintedContentShowsTheSubtitleInTheCaptionsRow)
+{
+    plan.ExpandAncestors(*plan.FindNodeByID(GrammarExercise));
+    TTempFolder folder;
+    for (const bool content : {true, false}) {
+        SCOPED_TRACE(content ? "content" : "plan");
+        SetPrinterOutputFile(folder.Path("out.pdf"));
+        ASSERT_TRUE(VekPrint::SelectPrinter());
+        VekPrint::BeginPrintJob("Contents");
+        if (content)
+            VekPrint::PrintPlanRows(plan, "Contents", true, &TPlanPrinting::ContentNodeAfter);
+        else
+            VekPrint::PrintPlanRows(plan, "Plan", false);
+        VekPrint::EndPrintJob();
+        SetPrinterOutputFile({});
+        const TPrintedPages pages(folder.Path("out.pdf"));
+        const std::optional<TPrintedWord> caption = pages.Find(Caption(GrammarExercise), 1);
+        const std::optional<TPrintedWord> bullet = pages.Find("•", 1);
+        const std::optional<TPrintedWord> subtitle = pages.Find("Sujet", 1);
+        ASSERT_TRUE(caption) << pages.Text(1).toStdString();
+        EXPECT_EQ(bullet.has_value(), content) << pages.Text(1).toStdString();
+        EXPECT_EQ(subtitle.has_value(), content) << pages.Text(1).toStdString();
+        if (bullet && subtitle) {
+            EXPECT_NEAR(bullet->Top, caption->Top, 1);
+            EXPECT_NEAR(subtitle->Top, caption->Top, 1);
+            EXPECT_LT(caption->Right, bullet->Left);
+            EXPECT_LT(bullet->Right, subtitle->Left);
+        }
+    }
 }
 
 TEST_F(Printing, CountsSixDialogueTracksAPage)
