@@ -8,10 +8,13 @@
 #include "coursedata/dictionary/DictUtils.h"
 #include "coursedata/dictionary/DictionaryIndex.h"
 
+#include <QHash>
+
 #include <optional>
 
 class TDictionaryStore;
 class TStream;
+class TZipArchive;
 
 // Audio references of a word: two recordings each of a male and a female voice.
 struct TWordMedia
@@ -132,7 +135,10 @@ private:
     TDataSet& ClientData();
     void ReportMissingTranscription(const QString& message, bool quiet);
     void WriteHeadword(int row, const QString& article, int gender, const QString& word);
-    void MergeDataStream(TSortedIDList& ids, const TDataSet& source);
+    // The rows' sounds named in renamedSounds (by their names in lower case) take the names given there.
+    void MergeDataStream(TSortedIDList& ids, const TDataSet& source, const QHash<QString, QString>& renamedSounds = {});
+    bool TakesSoundOfOtherWords(const QString& sound, const std::vector<TDataSet>& lists) const;
+    QString UnusedSoundName(const QString& sound, const TZipArchive& archive, const std::vector<TDataSet>& lists) const;
     int ImportTabEntry(const TTabEntry& entry);
 
     bool clientDataMode_ = false;

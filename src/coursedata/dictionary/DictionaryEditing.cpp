@@ -11,6 +11,10 @@
 #include "platform/core/Text.h"
 #include "platform/core/Zip.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 namespace {
 
 const QString ExampleSeparator = " ~ ";
@@ -23,6 +27,44 @@ QString AppendLine(const QString& old, const QString& line)
 bool HasExtension(const QString& name, const char* extension)
 {
     return SameText(ExtractFileExt(name), extension);
+}
+
+const QStringList MediaColumns{"MEDIA_M", "MEDIA_F", "MEDIA_M_2", "MEDIA_F_2"};
+
+// A word's sound is the file of its reference's name (the part before any ":") with ".mp3", in the dictionary's
+// folder; names compare as that folder does, without case.
+QString SoundName(const QString& reference)
+{
+    return reference.section(u':', 0, 0);
+}
+
+QString RenamedSound(const QString& reference, const QHash<QString, QString>& renamed)
+{
+    const QString name = SoundName(reference);
+    const auto found = renamed.find(name.toLower());
+    return found == renamed.end() ? reference : *found + reference.mid(name.size());
+}
+
+QString WithoutStars(QString word)
+{
+    while (word.endsWith(u'*'))
+        word.chop(1);
+    return word;
+}
+
+// The words of the set whose references name that sound, as they were before an import starred them.
+QSet<QString> WordsSounding(const TDataSet& data, const QString& sound)
+{
+    QSet<QString> words;
+    const int wordColumn = data.FindColumn("WORD");
+    for (const QString& column : MediaColumns) {
+        const int media = data.FindColumn(column);
+        for (int row = 0; media >= 0 && wordColumn >= 0 && row < data.RowCount(); ++row) {
+            if (SameText(SoundName(ExtractFileName(data.Text(row, media))), sound))
+                words << WithoutStars(data.Text(row, wordColumn));
+        }
+    }
+    return words;
 }
 
 } // namespace
@@ -193,19 +235,64 @@ void TDictionaryInterface::ImportArchive(TSortedIDList& ids, const QString& file
         if (HasExtension(name, ".cds") && !SameText(ExtractFileName(name), DataFileName))
             lists.push_back(ParseDictionary(bytes));
     }
+    QHash<QString, QString> renamed;
     for (const auto& [name, bytes] : archive.Members()) {
-        if (const auto path = ConfinePath(DictionaryFolder, ExtractFileName(name)); path && HasExtension(name, ".mp3"))
-            SafeSave(*path, bytes);
+        // A sound without a name is one that no reference can name.
+        const QString sound = ChangeFileExt(ExtractFileName(name), {});
+        if (!HasExtension(name, ".mp3") || sound.isEmpty() || !ConfinePath(DictionaryFolder, sound + ".mp3"))
+            continue;
+        const QString target = renamed.value(sound.toLower(), sound);
+        const QString path = *ConfinePath(DictionaryFolder, target + ".mp3");
+        if (FileExists(path) && ReadFileBytes(path) == bytes)
+            continue;
+        if (target == sound && FileExists(path) && TakesSoundOfOtherWords(sound, lists)) {
+            const QString aside = UnusedSoundName(sound, archive, lists);
+            renamed.insert(sound.toLower(), aside);
+            SafeSave(*ConfinePath(DictionaryFolder, aside + ".mp3"), bytes);
+        } else {
+            SafeSave(path, bytes);
+        }
     }
     for (const TDataSet& list : lists)
-        MergeDataStream(ids, list);
+        MergeDataStream(ids, list, renamed);
 }
 
-void TDictionaryInterface::MergeDataStream(TSortedIDList& ids, const TDataSet& source)
+// A newer recording of the same words may replace their sound, but no word of the learner's may take on the sound
+// of another.
+bool TDictionaryInterface::TakesSoundOfOtherWords(const QString& sound, const std::vector<TDataSet>& lists) const
+{
+    QSet<QString> arriving;
+    for (const TDataSet& list : lists)
+        arriving.unite(WordsSounding(list, sound));
+    return !WordsSounding(*data_, sound).subtract(arriving).isEmpty();
+}
+
+// Free on disk and named by no word, neither the learner's nor the archive's, nor by a later sound of the archive.
+QString TDictionaryInterface::UnusedSoundName(const QString& sound, const TZipArchive& archive,
+                                              const std::vector<TDataSet>& lists) const
+{
+    const auto named = [&](const QString& name) {
+        const auto inArchive = [&](const TZipArchive::Member& member) {
+            return SameText(ChangeFileExt(ExtractFileName(member.Name), {}), name);
+        };
+        const auto inList = [&](const TDataSet& list) { return !WordsSounding(list, name).isEmpty(); };
+        return !WordsSounding(*data_, name).isEmpty() || std::ranges::any_of(archive.Members(), inArchive) ||
+               std::ranges::any_of(lists, inList);
+    };
+    for (int number = 2;; ++number) {
+        const QString name = Format("%s_%d", sound, number);
+        const auto path = ConfinePath(DictionaryFolder, name + ".mp3");
+        if (path && !FileExists(*path) && !named(name))
+            return name;
+    }
+}
+
+void TDictionaryInterface::MergeDataStream(TSortedIDList& ids, const TDataSet& source,
+                                           const QHash<QString, QString>& renamedSounds)
 {
     TDataSet& data = ClientData();
-    QStringList columns{"TRANSCRIPTION", "INFOFLAGS", "WORDLEVEL", "CONTENTFEATURES", "SENTENCE",
-                        "MEDIA_M",       "MEDIA_F",   "MEDIA_M_2", "MEDIA_F_2"};
+    QStringList columns =
+        QStringList{"TRANSCRIPTION", "INFOFLAGS", "WORDLEVEL", "CONTENTFEATURES", "SENTENCE"} + MediaColumns;
     // The new entry keeps no article code of the list, and takes its grammar flags only in the layout whose
     // entries carry their language.
     if (keyLayout_ == TKeyLayout::ByID)
@@ -236,7 +323,8 @@ void TDictionaryInterface::MergeDataStream(TSortedIDList& ids, const TDataSet& s
         const int row = FindBrowseRecord(id)->Row;
         for (const QString& column : columns) {
             const QString value = source.Text(sourceRow, source.ColumnIndex(column));
-            data.Set(row, column, column.startsWith("MEDIA_") ? ExtractFileName(value) : value);
+            data.Set(row, column,
+                     column.startsWith("MEDIA_") ? RenamedSound(ExtractFileName(value), renamedSounds) : value);
         }
         index_.Delete(id);
         IndexRow(row);

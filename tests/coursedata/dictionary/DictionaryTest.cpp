@@ -185,6 +185,61 @@ TEST_F(Dictionary, AnArchiveAddsStarredWordsAndWritesNothingOutside)
     EXPECT_TRUE(folder.Names("words").contains("x.mp3"));
 }
 
+namespace {
+
+using TWordSounds = std::vector<std::pair<QString, QString>>;
+
+// Each word of a list names its sound.
+std::string SoundingList(const TWordSounds& words)
+{
+    TDataSet list({{"ID", TDataSet::ColumnType::Integer},
+                   {"WORD", TDataSet::ColumnType::Text},
+                   {"MEDIA_M", TDataSet::ColumnType::Text}});
+    for (const auto& [word, media] : words) {
+        const int row = list.AppendRow();
+        list.Set(row, "ID", row + 1);
+        list.Set(row, "WORD", word);
+        list.Set(row, "MEDIA_M", media);
+    }
+    return list.ToBytes();
+}
+
+} // namespace
+
+TEST_F(Dictionary, AnArchiveGivesNoWordTheSoundOfAnother)
+{
+    Start();
+    const auto importList = [&](const TWordSounds& words, const std::vector<std::pair<QString, std::string>>& sounds) {
+        TZipArchive archive;
+        archive.Put("list.cds", SoundingList(words));
+        for (const auto& [name, bytes] : sounds)
+            archive.Put(name, bytes);
+        TSortedIDList ids;
+        dictionary->ImportArchive(ids, folder.Write("words.zip", archive.Write()));
+    };
+    // What the word plays: the file of its reference's name.
+    const auto sound = [&](const QString& word) {
+        const QString reference = dictionary->GetMediaFileName(dictionary->FindWord(word)->ID);
+        const QString path = folder.Path("words/" + reference.section(u':', 0, 0) + ".mp3");
+        return FileExists(path) ? ReadFileBytes(path) : "none";
+    };
+    folder.Write("words/lone.mp3", "left over");
+    importList({{"apple", "w001"}, {"pear", "pear"}}, {{"w001.mp3", "APPLE"}, {"pear.mp3", "PEAR"}});
+    // Another word under the same name, and a name that an aside must not take.
+    importList({{"house", "w001:100,200"}, {"tree", "w001_2"}, {"kiwi", "lone"}},
+               {{"sounds/w001.mp3", "HOUSE"}, {"w001_2.mp3", "TREE"}, {"pear.mp3", "PEAR"}, {"lone.mp3", "KIWI"}});
+    // The name in other case for yet another word, and the same word recorded anew.
+    importList({{"cat", "W001"}, {"pear", "pear"}}, {{"W001.MP3", "CAT"}, {"pear.mp3", "PEAR2"}});
+
+    const TWordSounds heard{{"apple", "APPLE"}, {"house*", "HOUSE"}, {"tree", "TREE"},  {"kiwi", "KIWI"},
+                            {"cat", "CAT"},     {"pear", "PEAR2"},   {"pear*", "PEAR2"}};
+    for (const auto& [word, bytes] : heard)
+        EXPECT_EQ(sound(word), bytes.toStdString()) << word.toStdString();
+    EXPECT_EQ(dictionary->GetMediaFileName(dictionary->FindWord("house*")->ID), "w001_3:100,200");
+    EXPECT_THAT(folder.Names("words"), testing::UnorderedElementsAre("Data.cds", "lone.mp3", "pear.mp3", "w001.mp3",
+                                                                     "w001_2.mp3", "w001_3.mp3", "W001_4.mp3"));
+}
+
 TEST_F(Dictionary, AMergedWordKeepsNoArticleAndItsGrammarFlagsOnlyBesideALanguage)
 {
     for (const bool withLanguage : {true, false}) {
