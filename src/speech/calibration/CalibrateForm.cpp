@@ -131,7 +131,8 @@ void TMixerCalibrateFormBase::showEvent(QShowEvent* event)
     PostMessage(this, AppMessage::CalibrationPainted);
 }
 
-// So that speech can be measured while no screen listens.
+// So that speech can be measured while no screen listens. A screen's own text stays what the recognizer listens for:
+// the level is measured all the same, and the screen still has its sentence once the window is gone.
 void TMixerCalibrateFormBase::StartListening()
 {
     TRecognizer* recognizer = FindRecognizer();
@@ -142,7 +143,8 @@ void TMixerCalibrateFormBase::StartListening()
         return;
     listening_ = true;
     wasEnabled_ = recognizer->IsEnabled();
-    recognizer->SetExpectedText(ExpectedForLevels);
+    if (recognizer->ExpectedText().isEmpty())
+        recognizer->SetExpectedText(ExpectedForLevels);
     if (!wasEnabled_)
         recognizer->SetEnabled(true);
     recognizer->Start(true);

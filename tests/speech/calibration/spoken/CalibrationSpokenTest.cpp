@@ -219,3 +219,34 @@ TEST(CalibrateForm, GivesItsInputBackWhenTheMicrophoneIsLostWhileItMeasures)
     EXPECT_TRUE(WaitFor([&] { return !window->isVisible(); }));
     Settings().ExtendedCalibration = false;
 }
+
+// Shown over a speaking screen whose recognizer the learner switched off, the window listens so that the level can be
+// measured, and afterwards the screen's sentence is still what the recognizer listens for. Where no screen has given a
+// text, the window gives its own word.
+TEST(CalibrateForm, LeavesTheScreensSentenceToTheRecognizer)
+{
+    for (const QString& screenText : {QString("a room for two nights"), QString()}) {
+        TSoundServer server;
+        TScreenStage stage(Layout::FaceLift);
+        stage.Course.Patch(SpeechData({"voice", "a", "room", "for", "two", "nights"}));
+        TRecognizer recognizer;
+        recognizer.OnError = [](const QString&) {};
+        recognizer.Initialize(0);
+        recognizer.SetExpectedText(screenText);
+        recognizer.SetEnabled(false);
+
+        auto window = CreateForm<TMixerCalibrateFormEx>();
+        window->NoTrayIcon = true;
+        window->PauseRecognizer = true;
+        window->InitializeMixer();
+        window->ShowPopup();
+        ASSERT_TRUE(WaitFor([&] { return recognizer.IsRecognizing(); })) << screenText.toStdString();
+        EXPECT_EQ(recognizer.ExpectedText(), screenText.isEmpty() ? QString("voice") : screenText);
+        window->close();
+        EXPECT_TRUE(WaitFor([&] { return !recognizer.IsRecognizing(); }));
+        EXPECT_FALSE(recognizer.IsEnabled());
+        if (!screenText.isEmpty()) {
+            EXPECT_EQ(recognizer.ExpectedText(), screenText);
+        }
+    }
+}
