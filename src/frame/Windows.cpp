@@ -327,10 +327,13 @@ void TStateMachineForm::HandleRecognizerCommands()
     using enum PlanCommand;
     TPlanMenus& menus = plan_->Menus();
     TRecognizer* recognizer = TStateMachineForm::Recognizer() ? FindRecognizer() : nullptr;
+    // Full duplex can be switched only where the sound card allowed it when the recognizer was set up.
+    menus.Item(Duplex).setEnabled(recognizer && recognizer->FoundFullDuplex());
     if (!recognizer) {
         menus.Item(PlanCommand::Recognizer).setChecked(false);
         menus.Item(PlanCommand::Recognizer).setEnabled(false);
         menus.Handle(PlanCommand::Recognizer, [] {});
+        menus.Handle(Duplex, [] {});
         return;
     }
     ShowRecognizerState();

@@ -125,6 +125,8 @@ public:
     bool IsChangePending() const { return textDirty_ || commandsDirty_ || itemsDirty_; }
     void SetFullDuplex(bool on);
     bool IsFullDuplex() const { return fullDuplexFound_ && fullDuplexOn_; }
+    // Whether the sound card could record while it played when the recognizer was set up.
+    bool FoundFullDuplex() const { return fullDuplexFound_; }
     // Measures noise and speech in the background, then plays back what was heard and listens again. `measured`
     // follows the measurement, or comes at once when none starts.
     void Calibrate(std::function<void()> measured = {});

@@ -19,6 +19,7 @@
 #include "support/plan/PlanCourse.h"
 #include "support/player/PlayerRun.h"
 #include "support/sound/SoundServer.h"
+#include "support/speech/SpeechData.h"
 
 #include <QDir>
 #include <QImage>
@@ -946,6 +947,57 @@ TEST_F(Player, SaysOnceThatItHasNoMicrophoneAndRunsOn)
     const std::string errors = Run->Errors();
     EXPECT_EQ(errors.find("AppMsgNoMicroPhone"), errors.rfind("AppMsgNoMicroPhone"));
     End(SIGTERM);
+}
+
+// The plan's full-duplex switch can be used only where the recognizer, when it was set up, found a sound card that
+// records while it plays. Elsewhere it keeps its row, disabled: where nothing can play, and where the Player runs
+// without a recognizer, having found no microphone.
+TEST_F(Player, OffersFullDuplexOnlyWhereTheSoundCardRecordsWhileItPlays)
+{
+    // The options come first in the plan's tool bar.
+    const QString settings =
+        "DisableRecognizer = \"False\"\nGlobalDuplexHidden = \"False\"\nActionsToolButtonVisible = \"False\"";
+    const struct
+    {
+        const char* Name;
+        bool Microphone, Speaker;
+    } cards[] = {{"records and plays", true, true}, {"records only", true, false}, {"no sound at all", false, false}};
+    std::optional<TRect> calibrate;
+    for (const auto& [name, microphone, speaker] : cards) {
+        SCOPED_TRACE(name);
+        Install(Store::Registry, Layout::Classic, settings);
+        // The course with speech data that the recognizer can be set up with.
+        TContainerWriter items = Items(settings);
+        AddSpeechFiles(items, SourcePath("sample/speech"), BuildPath("sample/speech/MODEL.TAR"),
+                       ReadFileBytes(SourcePath("sample/speech/dictionary.txt")));
+        Disk.Write("Course.exe", items.Bytes({}, ExecutableStub()));
+        std::optional<TSoundServer> sound;
+        const QByteArray server = qgetenv("PULSE_SERVER");
+        if (microphone)
+            sound.emplace();
+        else
+            qputenv("PULSE_SERVER", "unix:" + Disk.Path("no-sound-server").toUtf8());
+        if (!speaker)
+            qputenv("PULSE_SINK", "no-speaker");
+        Launch();
+        qunsetenv("PULSE_SINK");
+        qputenv("PULSE_SERVER", server);
+        if (!microphone) {
+            ASSERT_TRUE(Run->WaitForMessage("AppMsgNoMicroPhone"));
+            DismissBox("App.*");
+        }
+        ASSERT_EQ(Run->NextNode(), Root) << Run->Errors();
+        const std::size_t said = Run->Said();
+        Desktop.Click(Desktop.WaitForWindow("^SagiPlan$"), {8, 8});
+        // The item below it lies where it lies with the switch enabled.
+        const TRect below = Run->WaitForMenuItem("AppCaptionCalibrate", said);
+        EXPECT_EQ(below, calibrate.value_or(below));
+        calibrate = below;
+        const std::string menu = Run->Errors().substr(said);
+        EXPECT_EQ(menu.find("Place menu AppCaptionDuplex ") != std::string::npos, microphone && speaker) << menu;
+        Desktop.Key("Escape");
+        End(SIGTERM);
+    }
 }
 
 // Whatever fails in setting up the recognizer, an item of the container or the speech data themselves, the learner is
