@@ -163,8 +163,13 @@ protected:
     virtual TColor GetBackgroundColor() const { return clWhite; }
     // For the classic layout: the plain ground with the bar's band along its top.
     void DrawClassicGround(TCanvas& canvas, TColor color) const;
-    // Also classic: the rules or the band around the instruction.
+    // Also classic: the rules or the band around the instruction, as the folder and exercise screens draw them: the
+    // rules outside the dark styles, the band in the start group and the dark styles.
     void DrawClassicHeader(TCanvas& canvas) const;
+    // The two fading rules beside the tutor, under it and under the voice-command panel.
+    void DrawHeaderRules(TCanvas& canvas) const;
+    // The band under the bar beside the tutor, closed by a rule across the screen under the tutor.
+    void DrawHeaderBand(TCanvas& canvas) const;
     TBitmap Background;
 
     void AfterConstruction() override;

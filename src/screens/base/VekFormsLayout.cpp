@@ -166,15 +166,23 @@ void TVekForm::DrawClassicGround(TCanvas& canvas, TColor color) const
 
 void TVekForm::DrawClassicHeader(TCanvas& canvas) const
 {
-    if (!IsDarkStyle()) {
-        for (const int y : {TutorSize, GetVocaroPanelRect().Bottom})
-            DrawFadingLine(canvas, 0, y, InstructionAreaWidth, GetSchemeColor(SchemeColor::Rule));
-    }
-    if (Settings().StartStyleGroup || IsDarkStyle()) {
-        canvas.FillRect({TutorSize, ClassicNavBarHeight + 1, Settings().ContentClientWidth, TutorSize},
-                        GetSchemeColor(SchemeColor::InstructionBand));
-        DrawRule(canvas, 0, TutorSize, SchemeColor::Rule);
-    }
+    if (!IsDarkStyle())
+        DrawHeaderRules(canvas);
+    if (Settings().StartStyleGroup || IsDarkStyle())
+        DrawHeaderBand(canvas);
+}
+
+void TVekForm::DrawHeaderRules(TCanvas& canvas) const
+{
+    for (const int y : {TutorSize, GetVocaroPanelRect().Bottom})
+        DrawFadingLine(canvas, 0, y, InstructionAreaWidth, GetSchemeColor(SchemeColor::Rule));
+}
+
+void TVekForm::DrawHeaderBand(TCanvas& canvas) const
+{
+    canvas.FillRect({TutorSize, ClassicNavBarHeight + 1, Settings().ContentClientWidth, TutorSize},
+                    GetSchemeColor(SchemeColor::InstructionBand));
+    DrawRule(canvas, 0, TutorSize, SchemeColor::Rule);
 }
 
 void TVekForm::Paint()

@@ -193,7 +193,11 @@ void TWordForm::Paint()
 void TWordForm::PaintScreen()
 {
     TVekForm::PaintBackground();
-    DrawClassicHeader(Canvas());
+    // The Kellith style trades the rules for the band, which the start group lays under them.
+    if (!Settings().KellithStyle)
+        DrawHeaderRules(Canvas());
+    if (Settings().StartStyleGroup || Settings().KellithStyle)
+        DrawHeaderBand(Canvas());
     for (const TRect& card : {layout_.WordSide.Bounds, layout_.TranslationSide.Bounds})
         DrawBarBox(Canvas(), card, GetLayoutMetric(LayoutMetric::CardHeaderHeight),
                    GetSchemeColor(SchemeColor::ViewerFrame), GetSchemeColor(SchemeColor::ViewerFill),

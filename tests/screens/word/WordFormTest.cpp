@@ -9,6 +9,7 @@
 #include "speech/Recognizer.h"
 #include "support/common/Folders.h"
 #include "support/common/WaitFor.h"
+#include "support/screens/ClassicHead.h"
 #include "support/screens/ScreenStage.h"
 
 #include <QTest>
@@ -415,4 +416,24 @@ TEST_P(WordScreen, AnOwnFrenchWordHasAnArticleAndGenders)
     ASSERT_TRUE(article.CanLeave());
     EXPECT_TRUE(IsUserRangeID(article.ID));
     EXPECT_EQ(dictionary.BrowseList().Count(), 3);
+}
+
+class ClassicWordScreen : public WordScreen
+{
+};
+INSTANTIATE_TEST_SUITE_P(Classic, ClassicWordScreen, testing::Values(Layout::Classic));
+
+// The classic card draws the rules under the tutor and the panel unless in the Kellith style, and the band under the
+// bar only in the start group and the Kellith style; the Brisol and Special styles keep the plain head.
+TEST_P(ClassicWordScreen, DrawsTheHeadOfItsStyle)
+{
+    const TClassicHead rules{.RuleUnderTutor = true, .RuleUnderPanel = true};
+    const TClassicHead banded{.Band = true, .RuleAcross = true, .RuleUnderTutor = true, .RuleUnderPanel = true};
+    const TClassicHead band{.Band = true, .RuleAcross = true, .RuleUnderTutor = true};
+    ExpectClassicHeads(
+        [&] {
+            Open(House);
+            return stage.Frame.grab().toImage();
+        },
+        {rules, banded, band, rules, rules});
 }
