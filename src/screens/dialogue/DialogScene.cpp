@@ -198,9 +198,10 @@ void TDialogForm::PaintScreen()
 {
     TCanvas& canvas = Canvas();
     DrawClassicGround(canvas, GetSchemeColor(SchemeColor::Background));
-    DrawClassicHeader(canvas);
+    // The Kellith style lays the band under the bar and draws no rule of its own; the others rule off the picture.
     if (Settings().KellithStyle)
-        return;
+        return DrawHeaderBand(canvas);
+    DrawHeaderRules(canvas);
     canvas.Pen.Color = GetSchemeColor(SchemeColor::Rule);
     const int right = Settings().ContentClientWidth;
     canvas.Line({0, pictureRect_.Top - 1}, {right, pictureRect_.Top - 1});

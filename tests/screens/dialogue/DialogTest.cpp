@@ -17,6 +17,7 @@
 #include "screens/dialogue/SmartPitch.h"
 #include "support/common/Children.h"
 #include "support/common/WaitFor.h"
+#include "support/screens/ClassicHead.h"
 #include "support/screens/ScreenStage.h"
 #include "support/sound/Signals.h"
 #include "widgets/ErrorViewer.h"
@@ -466,6 +467,32 @@ TEST_P(Dialogue, LaysTheBubbleOutAtItsSpeakerAndKeepsItOnTheScreen)
     const TBubble bubble(*FindBubbleShape(1), {300, 250}, scene);
     EXPECT_EQ(bubble.ChoiceRect(0), faceLift ? TRect::Bounds(537, 587, 315, 70) : TRect::Bounds(511, 527, 281, 46));
     EXPECT_EQ(bubble.ChoiceRect(1).Top, faceLift ? 509 : 473);
+}
+
+class ClassicDialogue : public Dialogue
+{
+};
+INSTANTIATE_TEST_SUITE_P(Classic, ClassicDialogue, testing::Values(Layout::Classic));
+
+// The classic scene lays the band under the bar in the Kellith style and draws no other rule there; every other style
+// draws the rules under the tutor and the panel and those under the picture and its slider, and no band.
+TEST_P(ClassicDialogue, DrawsTheHeadOfItsStyle)
+{
+    UseTracks(Tracks().Row({DialogID, 0, TopicText}));
+    const TClassicHead rules{.RuleUnderTutor = true, .RuleUnderPanel = true};
+    const TClassicHead band{.Band = true, .RuleAcross = true, .RuleUnderTutor = true};
+    ExpectClassicHeads(
+        [&] {
+            Open(false);
+            const QImage shot = stage.Frame.grab().toImage();
+            const int right = Settings().ContentClientWidth - 10;
+            for (const int y : {100, 581, 602})
+                EXPECT_EQ(FromQColor(shot.pixelColor(right, y)) == GetSchemeColor(SchemeColor::Rule),
+                          !Settings().KellithStyle)
+                    << "the rule at y " << y;
+            return shot;
+        },
+        {rules, rules, band, rules, rules});
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, Dialogue, testing::Values(Layout::FaceLift, Layout::Classic));
