@@ -1,20 +1,11 @@
 #include "screens/base/ChoiceForm.h"
 
-#include "base/graphics/VekGraphics.h"
 #include "base/program/CourseSettings.h"
 #include "base/style/ColorSchemes.h"
 #include "plan/model/SagiPlan.h"
 #include "platform/gui/Canvas.h"
 #include "widgets/InstructionPanel.h"
 #include "widgets/NavBar.h"
-
-namespace {
-
-// Below the tutor and below the voice-command panel, in every style.
-constexpr int HeaderRuleTops[] = {80, 100};
-constexpr int HeaderRuleWidth = 400;
-
-} // namespace
 
 void TChoiceForm::SetUpChoice(int parentID, int id, int instructionID)
 {
@@ -58,8 +49,8 @@ void TChoiceForm::CreateGround()
     Background = TBitmap::ForScreen(Settings().ContentClientWidth, Settings().ContentClientHeight);
     TCanvas canvas(Background);
     DrawClassicGround(canvas, GetSchemeColor(SchemeColor::Background));
-    for (const int y : HeaderRuleTops)
-        DrawFadingLine(canvas, 0, y, HeaderRuleWidth, GetSchemeColor(SchemeColor::Rule));
+    // In every style.
+    DrawHeaderRules(canvas);
 }
 
 void TChoiceForm::PaintScreen()

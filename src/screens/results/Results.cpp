@@ -1,6 +1,5 @@
 #include "screens/results/Results.h"
 
-#include "base/graphics/VekGraphics.h"
 #include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
 #include "base/style/ColorSchemes.h"
@@ -16,9 +15,6 @@
 namespace {
 
 constexpr int HoverIntervalMs = 1200;
-// Under the tutor and under the voice-command panel, in every style.
-constexpr int HeaderRuleTops[] = {80, 100};
-constexpr int HeaderRuleWidth = 400;
 
 } // namespace
 
@@ -105,8 +101,8 @@ void TResultsForm::PlayIntro()
 void TResultsForm::PaintScreen()
 {
     PaintBackground();
-    for (const int y : HeaderRuleTops)
-        DrawFadingLine(Canvas(), 0, y, HeaderRuleWidth, GetSchemeColor(SchemeColor::Rule));
+    // In every style.
+    DrawHeaderRules(Canvas());
 }
 
 void TResultsForm::HandleCommand(Command command)
