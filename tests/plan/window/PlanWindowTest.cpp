@@ -18,6 +18,7 @@
 #include "plan/window/SearchSagiPlanDialog.h"
 #include "platform/core/Streams.h"
 #include "platform/gui/QtConvert.h"
+#include "support/common/Folders.h"
 #include "support/common/WaitFor.h"
 #include "support/plan/PlanCourse.h"
 
@@ -1032,6 +1033,33 @@ TEST_F(PlanWindow, TakingOverWordsIsOfferedOnlyInACourseWithExercises)
         EXPECT_TRUE(form->Menus().Item(PlanCommand::SortWords).isVisible());
         form.reset();
     }
+}
+
+// The import puts a new folder into the learner's words and their words into the global dictionary.
+TEST_F(PlanWindow, AWordListImportShowsAnewTheScreenOfTheFolderThatTookItIn)
+{
+    Settings().VT = true;
+    FrameState().WordFolderPresent = true;
+    CreateFormWith(Folder(10, R"(NAME="Unit")", Exercises(G, 1)) + WordFolders());
+    const TTempFolder folder;
+    // This course's dictionary takes in no words: the folder comes all the same.
+    const QString list = folder.Write("words.cds", {});
+    QTimer chooser;
+    chooser.callOnTimeout([&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            dialog->selectFile(list);
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+    chooser.start(10);
+    std::vector<int> foldersWhenBuilt;
+    frame.OnRebuild = [&] { foldersWhenBuilt.push_back(Node(51).ChildCount()); };
+    for (const TPlanNodeKey shown : {TPlanNodeKey{50, 51}, {50, 51}, {50, 54}, {10, G}, {50, 52}}) {
+        frame.Shown = shown;
+        form->Menus().Execute(PlanCommand::LoadNode);
+    }
+    EXPECT_THAT(foldersWhenBuilt, ElementsAre(1, 2, 3));
+    EXPECT_EQ(Node(51).ChildCount(), 5);
 }
 
 TEST_F(PlanWindow, AnInternetEntryOpensItsAddress)
