@@ -1,5 +1,6 @@
 #include "speech/Dictionary.h"
 
+#include "coursedata/course/XmlText.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
 #include "speech/HapiBinding.h"
@@ -9,14 +10,31 @@
 
 #include <limits>
 
+namespace {
+
+constexpr QStringView ReferenceStart = u"&#x";
+
+} // namespace
+
+// A character that the code page lacks becomes a character reference, so that words of other scripts stay apart
+// instead of all turning into question marks. An ampersand that would start a reference is one as well.
 std::string ToHapiText(const QString& text)
 {
-    return WideToAnsi(text);
+    std::string narrow;
+    narrow.reserve(size_t(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto byte = WideToAnsi(text[i].unicode());
+        if (byte && !QStringView(text).mid(i).startsWith(ReferenceStart))
+            narrow += *byte;
+        else
+            narrow += WideToAnsi(Format("&#x%.4X;", int(text[i].unicode())));
+    }
+    return narrow;
 }
 
 QString FromHapiText(const char* text)
 {
-    return text ? AnsiToWide(std::string_view(text)) : QString();
+    return text ? DecodeXmlText(text) : QString();
 }
 
 TRecDictionary::TRecDictionary() = default;

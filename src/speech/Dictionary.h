@@ -51,6 +51,7 @@ private:
     std::set<QString> specialWords_; // upper case
 };
 
-// The text in the library's code page.
+// The text in the library's code page; what the code page lacks is written as a character reference ("&#x4F60;"),
+// which FromHapiText reads back.
 std::string ToHapiText(const QString& text);
 QString FromHapiText(const char* text);
