@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -45,6 +46,20 @@ protected:
 };
 
 } // namespace
+
+TEST_F(DictionaryTest, PartsPhonesAtEveryKindOfBlankAndRefusesAnEmptyAlternativeAnywhere)
+{
+    transcriptions["spread"] = QString::fromUtf16(u"HH\tAH\r\nL\x7fOW\xa0R  T");
+    const int spread = dictionary.EnsureWord("spread");
+    ASSERT_GT(spread, 0);
+    EXPECT_EQ(PhonesOf(spread, 1), QStringList({"HH", "AH", "L", "OW", "R", "T"}));
+
+    for (const auto& [word, transcription] :
+         {std::pair{"leading", "/HH AH"}, {"middle", "HH AH//L OW"}, {"trailing", "HH AH/ "}}) {
+        transcriptions[word] = transcription;
+        EXPECT_EQ(FailureOf([&] { dictionary.EnsureWord(word); }), QString("Pronunciation for '%1' unknown").arg(word));
+    }
+}
 
 // The library takes words in code page 1252: what the code page lacks must not turn different words into one.
 TEST_F(DictionaryTest, KeepsWordsOfOtherScriptsApartAndGivesThemBackAsTheyWere)
