@@ -140,6 +140,14 @@ void TPlanEditor::AddWordFolder(TPlanNode& parent)
         plan_.InsertRecorded(parent, std::move(folder));
         plan_.ApplySortDescriptor(parent);
     }
+    RebuildScreenOf(parent);
+}
+
+// A folder's screen keeps the children it was built with; the selection that stays on the folder opens nothing.
+void TPlanEditor::RebuildScreenOf(const TPlanNode& folder) const
+{
+    if (ICourseScreen* screen = plan_.CurrentScreen(); screen && screen->NodeKey() == folder.Key())
+        screen->Rebuild();
 }
 
 bool TPlanEditor::CanRename(const TPlanNode& node)
@@ -191,8 +199,10 @@ void TPlanEditor::DeleteSelected()
         node->Kind() == inWord ? DeleteWord(*node) : plan_.DeleteRecorded(*node);
     }
     plan_.PropagateResults();
-    if (parent.Get())
+    if (parent.Get()) {
         plan_.MakeOnlySelected(*parent.Get());
+        RebuildScreenOf(*parent.Get());
+    }
 }
 
 // A word takes its copies along: those in the same box or, from the global dictionary, all of the learner's.

@@ -1062,6 +1062,39 @@ TEST_F(PlanWindow, AWordListImportShowsAnewTheScreenOfTheFolderThatTookItIn)
     EXPECT_EQ(Node(51).ChildCount(), 5);
 }
 
+// "Neuer Ordner" and "Löschen" leave the selection, and so the screen, on the folder they changed.
+TEST_F(PlanWindow, ANewOrDeletedWordFolderShowsAnewTheScreenOfTheFolderThatHeldIt)
+{
+    FrameState().WordFolderPresent = true;
+    CreateFormWith(WordFolders());
+    std::vector<int> childrenWhenBuilt;
+    frame.OnRebuild = [&] { childrenWhenBuilt.push_back(form->FindNode(frame.Shown)->ChildCount()); };
+    // Selected without opening anything, as after a click on a screen that the learner then left open.
+    const auto select = [&](std::initializer_list<TPlanNode*> nodes) {
+        form->ClearSelection();
+        for (TPlanNode* node : nodes)
+            form->SetSelected(*node, true);
+        form->SetFocusedNode(*nodes.begin());
+    };
+    const int boxes = Node(52).ChildCount();
+    for (const auto& [selected, shown] : std::vector<std::pair<int, int>>{{51, 51}, {51, 50}, {52, 52}, {51, 51}}) {
+        select({&Node(selected)});
+        frame.Shown = Node(shown).Key();
+        form->Menus().Execute(PlanCommand::NewFolder);
+    }
+    EXPECT_THAT(childrenWhenBuilt, ElementsAre(1, boxes + 1, 3));
+    ASSERT_EQ(Node(51).ChildCount(), 3);
+
+    childrenWhenBuilt.clear();
+    frame.Shown = Node(51).Key();
+    select({Node(51).Child(0), Node(51).Child(1)});
+    course.Boxes.Answers = {MessageButton::Yes};
+    form->Menus().Execute(PlanCommand::Delete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.Shown, Node(51).Key());
+    EXPECT_THAT(childrenWhenBuilt, ElementsAre(1));
+}
+
 TEST_F(PlanWindow, AnInternetEntryOpensItsAddress)
 {
     Settings().InternetMenuEntries[0] = "Portal,https://portal.example/start?";
