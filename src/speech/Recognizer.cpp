@@ -314,8 +314,11 @@ void TRecognizer::RebuildCommands()
     for (TCommandEntry& command : commands_)
         command.Index = vocaro.AddCommand(command.Text);
     vocaro.SetEnabled(true);
-    TracePoint(Format("TRecognizer.RebuildCommands: %d commands after \"%s\"", int(commands_.size()),
-                      vocaro.Enabled() ? activatorWord_ : QString("no activator"))
+    QStringList texts;
+    for (const TCommandEntry& command : commands_)
+        texts << command.Text;
+    TracePoint(Format("TRecognizer.RebuildCommands: %d commands after \"%s\": %s", int(commands_.size()),
+                      vocaro.Enabled() ? activatorWord_ : QString("no activator"), texts.join(" | "))
                    .toStdString());
     commandsDirty_ = false;
 }
