@@ -87,12 +87,25 @@ bool IsSilence(const std::string& phone)
            std::tolower(phone[2]) == 'l';
 }
 
-// As the Player judges what the commands' path took: the activator by its own sound, then the mean of the command's
-// words, each at least 0.5, and no more stray speech after the activator than the command's words took.
+// Whether speech that the garbage model took runs straight into the activator, with no pause between.
+bool ActivatorFollowsSpeech(const TRecognition& recognition)
+{
+    const std::vector<TScoredWord>& path = recognition.path;
+    const auto activator = std::ranges::find(path, "vocaro", &TScoredWord::word);
+    auto before = activator;
+    while (before != path.begin() && (--before)->word == "!NULL") {
+    }
+    return activator != path.end() && before != activator && before->word == "<gb>" &&
+           !IsSilence(before->phones.front()) && activator->startMs - before->endMs < 5;
+}
+
+// As the Player judges what the commands' path took: the activator by its own sound and not amid speech, then the
+// mean of the command's words, and no more stray speech after the activator than the command's words took.
 bool AcceptedAsCommand(const TRecognition& recognition)
 {
     const std::vector<TScoredWord>& words = recognition.words;
-    if (words.size() < 2 || words[0].word != "vocaro" || words[0].ownScore < 0.5f)
+    if (words.size() < 2 || words[0].word != "vocaro" || words[0].ownScore < 0.5f ||
+        ActivatorFollowsSpeech(recognition))
         return false;
     double sum = 0, spokenMs = 0;
     for (size_t w = 1; w < words.size(); ++w) {

@@ -239,8 +239,9 @@ public:
     void AddIgnoredWord(const QString& word);
     void Clear() override;
 
-    // Evaluates a final result as a command; true when its path went through this network.
-    // Heard command words are added to `results`.
+    // Evaluates a final result as a command; true when its path went through this network. The activator is judged
+    // by its own sound, and one that stray speech runs straight into is rejected. Heard command words are added to
+    // `results`.
     bool CheckCommand(HapiRes result, TRecognitionResults& results);
     // The matching alone, over the result's word numbers (index 0 unused); null words, garbage and the positions
     // marked in `skip` are passed over. Answers the command's index or NoCommand, the activator's position (0 for none)
@@ -290,6 +291,7 @@ private:
                            size_t activator, TRecognitionResults& results);
     void UpdateMainNetwork();
     bool IsSilence(HapiRes result, int position) const;
+    bool FollowsSpeech(HapiRes result, const std::vector<int>& words, size_t position) const;
     bool Walk(const TNetworkNode* node, size_t position, TWalk& walk) const;
 
     TNetworkNode* activatorNode_ = nullptr;

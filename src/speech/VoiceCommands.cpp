@@ -13,6 +13,8 @@ namespace {
 constexpr const char* NullWord = "!NULL";
 // The acoustic model's pause, which the garbage model may take between words.
 constexpr const char* SilencePhone = "sil";
+// Words' times are whole frames of 10 ms: two words closer than half of one meet.
+constexpr double MeetingMs = 5;
 
 } // namespace
 
@@ -239,6 +241,24 @@ bool TVocaro::IsSilence(HapiRes result, int position) const
     return name && FromHapiText(name).compare(SilencePhone, Qt::CaseInsensitive) == 0;
 }
 
+// Whether the word at `position` begins where speech that the garbage model took ends, with no pause between. A
+// learner says the activator to begin a command, after a pause when something else came first; amid a sentence a few
+// of its phones pass for it ("I have a house for three days." was heard as stray speech, the activator and "start
+// again", the learner's shown score wiped).
+bool TVocaro::FollowsSpeech(HapiRes result, const std::vector<int>& words, size_t position) const
+{
+    const int garbage = context_.Garbage ? context_.Garbage->GarbageWordId() : -1;
+    size_t before = position - 1;
+    while (before > 0 && words[before] == HapiNullWord)
+        --before;
+    if (before == 0 || words[before] != garbage || IsSilence(result, int32_t(before)))
+        return false;
+    double speechStart = 0, speechEnd = 0, start = 0, end = 0;
+    HapiCall(Hapi().hapiResWordTimes, result, int32_t(before), &speechStart, &speechEnd);
+    HapiCall(Hapi().hapiResWordTimes, result, int32_t(position), &start, &end);
+    return start - speechEnd < MeetingMs;
+}
+
 // Word numbers and output symbols from position 1 on, as MatchCommand takes them; empty without words.
 TVocaro::TResultWords TVocaro::ReadWords(HapiRes result) const
 {
@@ -268,7 +288,7 @@ bool TVocaro::CheckCommand(HapiRes result, TRecognitionResults& results)
     // Whether the activator was said at all: a few phones of another word may pass for it, and how well the command's
     // words were said tells nothing of that.
     ActivatorScore = activator > 0 ? HapiCall(Hapi().hapiResWordScore, result, activator, int32_t(HapiScoreOwn)) : 0.0f;
-    if (activator > 0 && ActivatorScore < ActivatorThreshold)
+    if (activator > 0 && (ActivatorScore < ActivatorThreshold || FollowsSpeech(result, read.Words, size_t(activator))))
         Status = VocaroStatus::ActivatorRejected;
     if (MatchedCommand >= 0 && Status != VocaroStatus::ActivatorRejected)
         JudgeCommandWords(result, read, matched, size_t(activator), results);

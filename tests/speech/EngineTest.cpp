@@ -331,7 +331,8 @@ public:
 };
 
 // A command is judged by the weighted mean of its words: a weak word, or one held as short as its phones can last, does
-// not reject it. More stray speech after the activator than the command's words took does, but not a pause.
+// not reject it. More stray speech after the activator than the command's words took does, but not a pause; and so
+// does stray speech that runs straight into the activator.
 TEST_F(EngineTest, JudgesACommandByTheMeanOfItsWordsAndTheStraySpeechBesideIt)
 {
     TVocaro& vocaro = engine.Vocaro();
@@ -355,6 +356,13 @@ TEST_F(EngineTest, JudgesACommandByTheMeanOfItsWordsAndTheStraySpeechBesideIt)
     };
     const auto garbage = [&](double ms, int phone) { return TWord{"<gb>", Id("#GB"), 1200 - ms, 1200, phone}; };
     const TWord forward{"forward", Id("forward"), 1200, 1500, speech, 0.8f};
+    // What came before the activator, from 0 to `endMs`: speech or a pause that the garbage model took.
+    const auto after = [&](int phone, double endMs, float activator) {
+        std::vector<TWord> words = saying(activator, {forward});
+        words[0].endMs = 100;
+        words.insert(words.begin() + 1, TWord{"<gb>", Id("#GB"), 100, endMs, phone});
+        return words;
+    };
     const struct
     {
         std::vector<TWord> words;
@@ -375,6 +383,10 @@ TEST_F(EngineTest, JudgesACommandByTheMeanOfItsWordsAndTheStraySpeechBesideIt)
                        {"page", Id("page"), 990, 1380, speech, 1.0f, 3}}),
          2, VocaroStatus::CommandAccepted, 2.9f / 3},
         {saying(0.4f, {{"forward", Id("forward"), 700, 1000, speech, 0.9f}}), 1, VocaroStatus::ActivatorRejected, 0},
+        // A few phones amid a sentence passed for the activator; said after something else, it follows a pause.
+        {after(speech, 300, 0.9f), 1, VocaroStatus::ActivatorRejected, 0},
+        {after(speech, 250, 0.9f), 1, VocaroStatus::CommandAccepted, 0.8f},
+        {after(pause, 300, 0.9f), 1, VocaroStatus::CommandAccepted, 0.8f},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const TScriptedResult result(cases[i].words);

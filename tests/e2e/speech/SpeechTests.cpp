@@ -65,9 +65,10 @@ protected:
     // Says it and waits for the Player to have heard it, as the check point that begins so tells. A learner who is
     // not heard says it again. Meanwhile runs again and again while the learner, having spoken, waits.
     void Say(
-        const QString& text, const std::string& heardAs, const std::function<void()>& meanwhile = [] {})
+        const QString& text, const std::string& heardAs, const std::function<void()>& meanwhile = [] {},
+        const QString& voice = "en-us+f2")
     {
-        const QString path = SpokenSentence(text, disk.Path());
+        const QString path = SpokenSentence(text, disk.Path(), voice);
         std::vector<size_t> spokenAt;
         for (int attempt = 0; attempt < 3; ++attempt) {
             WaitUntilThePlayerIsQuiet();
@@ -94,6 +95,13 @@ protected:
         }
         FAIL() << "The Player did not hear \"" << text.toStdString() << "\"\n"
                << WhatTheMicrophoneCarried(path, spokenAt) << run->Errors();
+    }
+
+    // The same, said by another voice.
+    void SayIn(const QString& voice, const QString& text, const std::string& heardAs)
+    {
+        const std::function<void()> nothing = [] {};
+        Say(text, heardAs, nothing, voice);
     }
 
     // Of each attempt at a saying, whether it reached the microphone whole, apart from the gaps that a busy machine
@@ -256,6 +264,27 @@ TEST_F(Speech, VoiceCommandsOpenAUnitAndAnExerciseWhoseSentenceIsScoredTwice)
     }
     ASSERT_EQ(run->Terminate(), 0) << run->Errors();
     EXPECT_GT(StoredScore(SayItLikeAnna), 50);
+}
+
+// A wrong answer said without the activator is no command: "I have a house for three days." by these voices ran
+// "Start again", which wiped the score the learner was shown, until an activator that speech runs straight into was
+// rejected. The screen's commands still run when said.
+TEST_F(Speech, AWrongSentenceSaidWithoutTheActivatorRunsNoCommand)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenInTheHotel("Vocaro, say it like Anna", "Heard: Say ", SayItLikeAnna));
+    Say("I have a room for two nights.", "Heard: I ");
+    const int acceptedBefore = Count(Accepted);
+    const size_t shownBefore = run->ShownNodes().size();
+    for (const char* voice : {"en-us+m3", "en-us"}) {
+        SayIn(voice, "I have a house for three days.", HeardPoint);
+        std::printf("%s: %s\n", voice, LastHeard().c_str());
+    }
+    EXPECT_EQ(Count(Accepted), acceptedBefore) << run->Errors();
+    EXPECT_EQ(run->ShownNodes().size(), shownBefore);
+
+    Say("Vocaro, next", "Heard: Next ");
+    EXPECT_EQ(run->NextNode(), SayTheWords) << LastHeard();
+    ASSERT_EQ(run->Terminate(), 0) << run->Errors();
 }
 
 // Saying a line moves the dialogue on to the next, whose line the learner then says.

@@ -178,6 +178,7 @@ int32_t Callback(HapiRes result)
     std::vector<const char*> outSyms(size_t(std::max(count, 0)) + 1);
     hapiResAllOutSyms(result, outSyms.data());
     recognition->words.clear();
+    recognition->path.clear();
     recognition->strayMs = 0;
     for (int i = 1; i <= count; ++i) {
         if (std::string(outSyms[size_t(i)]) == "<gb>" && !recognition->words.empty()) {
@@ -185,6 +186,13 @@ int32_t Callback(HapiRes result)
             double start = 0, end = 0;
             hapiResWordTimes(result, i, &start, &end);
             recognition->strayMs += phone && std::string(phone) == "sil" ? 0 : end - start;
+        }
+        {
+            TScoredWord any{outSyms[size_t(i)]};
+            hapiResWordTimes(result, i, &any.startMs, &any.endMs);
+            const char* phone = hapiDictPhoneName(library->Dictionary(), hapiResPhoneId(result, i, 1));
+            any.phones.push_back(phone ? phone : "?");
+            recognition->path.push_back(any);
         }
         if (IsSpecial(outSyms[size_t(i)]))
             continue;

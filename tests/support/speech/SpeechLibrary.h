@@ -27,6 +27,7 @@ struct TRecognition
     int partials = 0; // partial results reported
     std::string partialText;
     std::vector<TScoredWord> words; // of the last final result, without sentence marks and garbage
+    std::vector<TScoredWord> path;  // every word of it, with its times and first phone
     std::string evidence;           // what its phones' scores rest on (HapiTraceEvidence)
     int waveSamples = 0;
     double strayMs = 0; // speech, not pauses, that the garbage model took after the first word
