@@ -100,7 +100,8 @@ bool ActivatorFollowsSpeech(const TRecognition& recognition)
 }
 
 // As the Player judges what the commands' path took: the activator by its own sound and not amid speech, then the
-// mean of the command's words, and no more stray speech after the activator than the command's words took.
+// mean of the command's words by their own sound, and no more stray speech after the activator than the command's
+// words took.
 bool AcceptedAsCommand(const TRecognition& recognition)
 {
     const std::vector<TScoredWord>& words = recognition.words;
@@ -109,7 +110,7 @@ bool AcceptedAsCommand(const TRecognition& recognition)
         return false;
     double sum = 0, spokenMs = 0;
     for (size_t w = 1; w < words.size(); ++w) {
-        sum += words[w].score;
+        sum += words[w].ownScore;
         spokenMs += words[w].endMs - words[w].startMs;
     }
     return sum / double(words.size() - 1) >= 0.5 && recognition.strayMs <= spokenMs;

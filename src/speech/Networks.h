@@ -239,9 +239,9 @@ public:
     void AddIgnoredWord(const QString& word);
     void Clear() override;
 
-    // Evaluates a final result as a command; true when its path went through this network. The activator is judged
-    // by its own sound, and one that stray speech runs straight into is rejected. Heard command words are added to
-    // `results`.
+    // Evaluates a final result as a command; true when its path went through this network. The activator and the
+    // command's words are judged by their own sound, and an activator that stray speech runs straight into is
+    // rejected. Heard command words are added to `results`.
     bool CheckCommand(HapiRes result, TRecognitionResults& results);
     // The matching alone, over the result's word numbers (index 0 unused); null words, garbage and the positions
     // marked in `skip` are passed over. Answers the command's index or NoCommand, the activator's position (0 for none)

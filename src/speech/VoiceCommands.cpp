@@ -319,7 +319,10 @@ void TVocaro::JudgeCommandWords(HapiRes result, const TResultWords& read,
         if (words[i] > HapiNullWord && !ignoredWords_.contains(words[i])) {
             double start = 0;
             double end = 0;
-            const float score = HapiCall(Hapi().hapiResWordScore, result, int32_t(i), int32_t(HapiScoreConfidence));
+            // By the word's own sound, as the activator's: drawn towards the utterance, as a sentence's words are,
+            // a word never said took half marks from a well said activator ("next" heard as "check" scored 0.64, by
+            // its own sound 0.31).
+            const float score = HapiCall(Hapi().hapiResWordScore, result, int32_t(i), int32_t(HapiScoreOwn));
             HapiCall(Hapi().hapiResWordTimes, result, int32_t(i), &start, &end);
             results.Add(node->Word, {}, score, start, end);
             heard.push_back({score, node->Weight, end - start});

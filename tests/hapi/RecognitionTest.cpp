@@ -724,8 +724,8 @@ TEST(Recognition, HearsNoCommandThatAPhraseOfOtherWordsPassesForFrom8Gaussians)
     TSpeechLibrary::ServeText("eight.scoring", scoring + "spliced-gaussians 8\n");
     TTempFolder folder;
     const TRecording saying = LoadRecording(SpokenSentence("computer, next", folder.Path()).toStdString());
-    // At how many onsets a command is heard as the Player runs one (TVocaro::JudgeCommand): scoring at least 0.5,
-    // with no more stray speech after the activator than the command took.
+    // At how many onsets a command is heard as the Player runs one (TVocaro::JudgeCommand): scoring at least 0.5 by
+    // its own sound, with no more stray speech after the activator than the command took.
     const auto commandsRun = [&](const std::vector<std::string>& configuration) {
         TSpeechLibrary library(configuration);
         const HapiNet network = library.BuildNetwork({}, "computer", {"up", "test", "help"});
@@ -736,7 +736,7 @@ TEST(Recognition, HearsNoCommandThatAPhraseOfOtherWordsPassesForFrom8Gaussians)
             const std::vector<std::string> words = Words(heard.words);
             if (words.size() == 2 && words[0] == "computer") {
                 const TScoredWord& command = heard.words[1];
-                run += command.score >= 0.5f && heard.strayMs <= command.endMs - command.startMs ? 1 : 0;
+                run += command.ownScore >= 0.5f && heard.strayMs <= command.endMs - command.startMs ? 1 : 0;
             }
         }
         return run;

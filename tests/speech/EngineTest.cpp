@@ -291,7 +291,8 @@ public:
         double startMs = 0, endMs = 0;
         int phone = 0; // the first
         float score = 1;
-        int phones = 0; // as many, each of them `phone`
+        int phones = 0;      // as many, each of them `phone`
+        float ownScore = -1; // by its own sound; below 0 the same as `score`
     };
 
     explicit TScriptedResult(std::vector<TWord> words) : real_(Hapi())
@@ -308,7 +309,10 @@ public:
                 symbols[i + 1] = Words[i].symbol.c_str();
             return int32_t(Words.size());
         };
-        entries.hapiResWordScore = [](HapiRes, int32_t word, int32_t) { return Words[size_t(word - 1)].score; };
+        entries.hapiResWordScore = [](HapiRes, int32_t word, int32_t kind) {
+            const TWord& found = Words[size_t(word - 1)];
+            return kind == HapiScoreOwn && found.ownScore >= 0 ? found.ownScore : found.score;
+        };
         entries.hapiResWordTimes = [](HapiRes, int32_t word, double* start, double* end) {
             *start = Words[size_t(word - 1)].startMs;
             *end = Words[size_t(word - 1)].endMs;
@@ -330,9 +334,9 @@ public:
     THapiEntryPoints real_;
 };
 
-// A command is judged by the weighted mean of its words: a weak word, or one held as short as its phones can last, does
-// not reject it. More stray speech after the activator than the command's words took does, but not a pause; and so
-// does stray speech that runs straight into the activator.
+// A command is judged by the weighted mean of its words, each by its own sound: a weak word, or one held as short as
+// its phones can last, does not reject it. More stray speech after the activator than the command's words took does,
+// but not a pause; and so does stray speech that runs straight into the activator.
 TEST_F(EngineTest, JudgesACommandByTheMeanOfItsWordsAndTheStraySpeechBesideIt)
 {
     TVocaro& vocaro = engine.Vocaro();
@@ -383,6 +387,11 @@ TEST_F(EngineTest, JudgesACommandByTheMeanOfItsWordsAndTheStraySpeechBesideIt)
                        {"page", Id("page"), 990, 1380, speech, 1.0f, 3}}),
          2, VocaroStatus::CommandAccepted, 2.9f / 3},
         {saying(0.4f, {{"forward", Id("forward"), 700, 1000, speech, 0.9f}}), 1, VocaroStatus::ActivatorRejected, 0},
+        // Drawn towards the well said activator, a word that was not said passes; by its own sound it does not.
+        {saying(0.9f, {{"forward", Id("forward"), 700, 1000, speech, 0.64f, 0, 0.31f}}), 1,
+         VocaroStatus::CommandRejected, 0.31f},
+        {saying(0.9f, {{"forward", Id("forward"), 700, 1000, speech, 0.31f, 0, 0.64f}}), 1,
+         VocaroStatus::CommandAccepted, 0.64f},
         // A few phones amid a sentence passed for the activator; said after something else, it follows a pause.
         {after(speech, 300, 0.9f), 1, VocaroStatus::ActivatorRejected, 0},
         {after(speech, 250, 0.9f), 1, VocaroStatus::CommandAccepted, 0.8f},
