@@ -2,8 +2,10 @@
 // accuracy, word accuracies) through the recogniser's networks and confidences, and correlates the two.
 // Speakers whose number is even tune the scoring; the rows report the odd ones, which it never saw. A recording that
 // the Player would show no score for, since its hearing took the voice commands' path or heard nothing, is counted
-// and left out of the correlations.
-// bench speech FOLDER [--all] [--part=K/N] [--jobs=N] [--partials] [--commands] [--scoring=FILE] [--dump=FILE]
+// and left out of the correlations; the recordings taken for a command are counted by how the Player judges them.
+// bench speech FOLDER [--all | --fitted] [--part=K/N] [--jobs=N] [--partials] [--commands] [--scoring=FILE]
+// [--dump=FILE]
+// --all measures every speaker, --fitted only the even ones, which settings are tuned on.
 // --jobs (by default the environment's JOBS, else 1) shares the recordings out to that many processes; --dump then
 // writes FILE.0 to FILE.N-1.
 // --dump writes, a line a recording: file, speaker, sentence rating and score, then a cell a word: its rating, score,
@@ -99,21 +101,49 @@ bool ActivatorFollowsSpeech(const TRecognition& recognition)
            !IsSilence(before->phones.front()) && activator->startMs - before->endMs < 5;
 }
 
-// As the Player judges what the commands' path took: the activator by its own sound and not amid speech, then the
-// mean of the command's words by their own sound, and no more stray speech after the activator than the command's
-// words took.
-bool AcceptedAsCommand(const TRecognition& recognition)
+// How long speech that the garbage model took runs on from the command's last word, with no pause between.
+double RunOnMs(const TRecognition& recognition)
+{
+    const std::vector<TScoredWord>& path = recognition.path;
+    const auto last = std::find_if(path.rbegin(), path.rend(), [](const TScoredWord& word) {
+        return word.word != "<gb>" && word.word != "!NULL" && word.word != "</s>";
+    });
+    double end = last != path.rend() ? last->endMs : 0, runOnMs = 0;
+    for (auto after = last.base(); after != path.end(); ++after) {
+        if (after->word == "!NULL")
+            continue;
+        if (after->word != "<gb>" || IsSilence(after->phones.front()) || after->startMs - end >= 5)
+            break;
+        runOnMs += after->endMs - after->startMs;
+        end = after->endMs;
+    }
+    return runOnMs;
+}
+
+// How the Player judges what the commands' path took: the activator by its own sound and not amid speech, then the
+// mean of the command's words by their own sound, no more stray speech after the activator than the command's words
+// took, and none that runs on from them for 300 ms or more.
+enum class Judged
+{
+    ActivatorRejected,
+    CommandRejected,
+    Run
+};
+
+Judged JudgeCommand(const TRecognition& recognition)
 {
     const std::vector<TScoredWord>& words = recognition.words;
     if (words.size() < 2 || words[0].word != "vocaro" || words[0].ownScore < 0.5f ||
         ActivatorFollowsSpeech(recognition))
-        return false;
+        return Judged::ActivatorRejected;
     double sum = 0, spokenMs = 0;
     for (size_t w = 1; w < words.size(); ++w) {
         sum += words[w].ownScore;
         spokenMs += words[w].endMs - words[w].startMs;
     }
-    return sum / double(words.size() - 1) >= 0.5 && recognition.strayMs <= spokenMs;
+    return sum / double(words.size() - 1) >= 0.5 && recognition.strayMs <= spokenMs && RunOnMs(recognition) < 300
+               ? Judged::Run
+               : Judged::CommandRejected;
 }
 
 double Correlation(const std::vector<double>& x, const std::vector<double>& y)
@@ -155,14 +185,44 @@ void CountShown(const std::vector<double>& scores, const std::vector<double>& ra
     }
 }
 
-int Report(int count, int failed, int commanded, int accepted, bool all, double audioSeconds,
+// The recordings whose hearing took the commands' path, by how the Player judges them.
+struct Commanded
+{
+    int taken = 0, activatorRejected = 0, commandRejected = 0, run = 0;
+
+    void Count(Judged judged)
+    {
+        ++taken;
+        activatorRejected += judged == Judged::ActivatorRejected ? 1 : 0;
+        commandRejected += judged == Judged::CommandRejected ? 1 : 0;
+        run += judged == Judged::Run ? 1 : 0;
+    }
+};
+
+// Whose recordings are measured: by default the held-out speakers (odd numbers), which the scoring never saw.
+enum class Speakers
+{
+    HeldOut,
+    Fitted,
+    All
+};
+
+const char* NameOf(Speakers speakers)
+{
+    return speakers == Speakers::All      ? "all"
+           : speakers == Speakers::Fitted ? "the fitted (even)"
+                                          : "the held-out (odd)";
+}
+
+int Report(int count, int failed, const Commanded& commanded, Speakers speakers, double audioSeconds,
            const std::vector<double>& sentenceScores, const std::vector<double>& sentenceRatings,
            const std::vector<double>& wordScores, const std::vector<double>& wordRatings, const Shown& shown,
            double decodeSeconds)
 {
-    std::printf("%d recordings of %s speakers, %d not scored and left out of the correlations (%d of them heard as a "
-                "command, %d accepted), %.0f s of speech\n",
-                count, all ? "all" : "the held-out (odd)", failed, commanded, accepted, audioSeconds);
+    std::printf("%d recordings of %s speakers, %d not scored and left out of the correlations, %.0f s of speech\n",
+                count, NameOf(speakers), failed, audioSeconds);
+    std::printf("taken for a command: %d (activator rejected %d, command rejected %d, would run %d)\n", commanded.taken,
+                commanded.activatorRejected, commanded.commandRejected, commanded.run);
     std::printf("beside a word rated wrong: %d of %d words rated right shown red, %d of %d rated wrong shown green\n",
                 shown.rightRed, shown.right, shown.wrongGreen, shown.wrong);
     ReportAtLeast("sentence correlation", Correlation(sentenceScores, sentenceRatings), 1, 0.56, "");
@@ -176,7 +236,8 @@ int Report(int count, int failed, int commanded, int accepted, bool all, double 
 int main(int argc, char** argv)
 {
     std::string folder;
-    bool all = false, partials = false, withCommands = false;
+    Speakers speakers = Speakers::HeldOut;
+    bool partials = false, withCommands = false;
     std::vector<std::string> configuration;
     std::string dumpName;
     int part = 0, parts = 1;
@@ -187,7 +248,9 @@ int main(int argc, char** argv)
         if (argument.rfind("--", 0) != 0)
             folder = argument;
         else if (argument == "--all")
-            all = true;
+            speakers = Speakers::All;
+        else if (argument == "--fitted")
+            speakers = Speakers::Fitted;
         else if (argument.rfind("--scoring=", 0) == 0)
             configuration.push_back("SCORING = " + argument.substr(10));
         else if (argument.rfind("--part=", 0) == 0)
@@ -202,8 +265,9 @@ int main(int argc, char** argv)
             dumpName = argument.substr(7);
     }
     if (folder.empty()) {
-        std::fprintf(stderr, "usage: bench speech FOLDER [--all] [--part=K/N] [--jobs=N] [--partials] [--commands] "
-                             "[--scoring=FILE] [--dump=FILE]\n");
+        std::fprintf(stderr,
+                     "usage: bench speech FOLDER [--all | --fitted] [--part=K/N] [--jobs=N] [--partials] [--commands] "
+                     "[--scoring=FILE] [--dump=FILE]\n");
         return 2;
     }
     // Each worker takes every jobs-th recording of this part and hands back what it measured through a file.
@@ -233,7 +297,8 @@ int main(int argc, char** argv)
     std::vector<double> sentenceScores, sentenceRatings, wordScores, wordRatings;
     Shown shown;
     double audioSeconds = 0, decodeSeconds = 0;
-    int failed = 0, count = 0, commanded = 0, accepted = 0;
+    int failed = 0, count = 0;
+    Commanded commanded;
     if (!workers.empty()) {
         bool complete = true;
         for (const auto& [pid, file] : workers) {
@@ -255,8 +320,11 @@ int main(int argc, char** argv)
                     count += int(a);
                     failed += int(b);
                 } else if (kind == 'K') {
-                    commanded += int(a);
-                    accepted += int(b);
+                    commanded.taken += int(a);
+                    commanded.run += int(b);
+                } else if (kind == 'J') {
+                    commanded.activatorRejected += int(a);
+                    commanded.commandRejected += int(b);
                 } else if (kind == 'R') {
                     shown.right += int(a);
                     shown.rightRed += int(b);
@@ -271,8 +339,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "bench speech: a worker failed\n");
             return 2;
         }
-        return Report(count, failed, commanded, accepted, all, audioSeconds, sentenceScores, sentenceRatings,
-                      wordScores, wordRatings, shown, decodeSeconds);
+        return Report(count, failed, commanded, speakers, audioSeconds, sentenceScores, sentenceRatings, wordScores,
+                      wordRatings, shown, decodeSeconds);
     }
     // A recording is one utterance, whatever its pauses: the learner's own level is not calibrated here.
     configuration.push_back("USESILDET = F");
@@ -310,7 +378,8 @@ int main(int argc, char** argv)
 
     int index = 0;
     for (const Item& item : ReadRatings(folder)) {
-        if ((!all && item.speaker % 2 == 0) || index++ % parts != part)
+        const bool fitted = item.speaker % 2 == 0;
+        if ((speakers != Speakers::All && fitted != (speakers == Speakers::Fitted)) || index++ % parts != part)
             continue;
         const TRecording recording = LoadRecording(folder + "/" + item.file);
         // The ratings' transcriptions stand for the course's: each word says what the learner should say. Each
@@ -347,8 +416,8 @@ int main(int argc, char** argv)
             });
         failed += matched ? 0 : 1;
         // What the commands' path took is heard, and none of it is the sentence's.
-        commanded += !matched && !recognition.words.empty() ? 1 : 0;
-        accepted += !matched && AcceptedAsCommand(recognition) ? 1 : 0;
+        if (!matched && !recognition.words.empty())
+            commanded.Count(JudgeCommand(recognition));
         double weighted = 0, length = 0;
         for (size_t w = 0; matched && w < lengths.size(); ++w) {
             weighted += recognition.words[w].score * double(lengths[w]);
@@ -404,14 +473,15 @@ int main(int argc, char** argv)
             std::fprintf(handBack, "S %.9g %.9g\n", sentenceScores[i], sentenceRatings[i]);
         for (size_t i = 0; i < wordScores.size(); ++i)
             std::fprintf(handBack, "W %.9g %.9g\n", wordScores[i], wordRatings[i]);
-        std::fprintf(handBack, "T %.9g %.9g\nC %d %d\nK %d %d\nR %d %d\nG %d %d\n", audioSeconds, decodeSeconds, count,
-                     failed, commanded, accepted, shown.right, shown.rightRed, shown.wrong, shown.wrongGreen);
+        std::fprintf(handBack, "T %.9g %.9g\nC %d %d\nK %d %d\nJ %d %d\nR %d %d\nG %d %d\n", audioSeconds,
+                     decodeSeconds, count, failed, commanded.taken, commanded.run, commanded.activatorRejected,
+                     commanded.commandRejected, shown.right, shown.rightRed, shown.wrong, shown.wrongGreen);
         const bool written = std::fflush(handBack) == 0 && !std::ferror(handBack);
         if (dump.is_open())
             dump.close();
         opened.reset();
         std::_Exit(written ? 0 : 1);
     }
-    return Report(count, failed, commanded, accepted, all, audioSeconds, sentenceScores, sentenceRatings, wordScores,
+    return Report(count, failed, commanded, speakers, audioSeconds, sentenceScores, sentenceRatings, wordScores,
                   wordRatings, shown, decodeSeconds);
 }

@@ -240,8 +240,8 @@ public:
     void Clear() override;
 
     // Evaluates a final result as a command; true when its path went through this network. The activator and the
-    // command's words are judged by their own sound, and an activator that stray speech runs straight into is
-    // rejected. Heard command words are added to `results`.
+    // command's words are judged by their own sound; an activator that stray speech runs straight into is rejected,
+    // and so is a command that stray speech runs on from. Heard command words are added to `results`.
     bool CheckCommand(HapiRes result, TRecognitionResults& results);
     // The matching alone, over the result's word numbers (index 0 unused); null words, garbage and the positions
     // marked in `skip` are passed over. Answers the command's index or NoCommand, the activator's position (0 for none)
@@ -292,6 +292,7 @@ private:
     void UpdateMainNetwork();
     bool IsSilence(HapiRes result, int position) const;
     bool FollowsSpeech(HapiRes result, const std::vector<int>& words, size_t position) const;
+    double RunOnMs(HapiRes result, const std::vector<int>& words, size_t position) const;
     bool Walk(const TNetworkNode* node, size_t position, TWalk& walk) const;
 
     TNetworkNode* activatorNode_ = nullptr;

@@ -15,6 +15,11 @@ constexpr const char* NullWord = "!NULL";
 constexpr const char* SilencePhone = "sil";
 // Words' times are whole frames of 10 ms: two words closer than half of one meet.
 constexpr double MeetingMs = 5;
+// A learner who gives a command stops after it: speech that runs on from its last word for this long is more of what
+// was said. The words of a sentence passed for a command with more after them ("I have a house for three days." as
+// "start again" and 490 ms of stray speech); of 549 commands said by synthetic voices and taken, 3 ran on for 300 to
+// 310 ms, the others for at most 280 (473 for none).
+constexpr double LongestRunOnMs = 300;
 
 } // namespace
 
@@ -259,6 +264,29 @@ bool TVocaro::FollowsSpeech(HapiRes result, const std::vector<int>& words, size_
     return start - speechEnd < MeetingMs;
 }
 
+// How long speech that the garbage model took runs on from the word at `position`, from its end with no pause
+// between.
+double TVocaro::RunOnMs(HapiRes result, const std::vector<int>& words, size_t position) const
+{
+    const int garbage = context_.Garbage ? context_.Garbage->GarbageWordId() : -1;
+    double start = 0;
+    double end = 0;
+    HapiCall(Hapi().hapiResWordTimes, result, int32_t(position), &start, &end);
+    double runOnMs = 0;
+    for (size_t after = position + 1; after < words.size(); ++after) {
+        if (words[after] == HapiNullWord)
+            continue;
+        double speechStart = 0;
+        double speechEnd = 0;
+        HapiCall(Hapi().hapiResWordTimes, result, int32_t(after), &speechStart, &speechEnd);
+        if (words[after] != garbage || IsSilence(result, int32_t(after)) || speechStart - end >= MeetingMs)
+            break;
+        runOnMs += speechEnd - speechStart;
+        end = speechEnd;
+    }
+    return runOnMs;
+}
+
 // Word numbers and output symbols from position 1 on, as MatchCommand takes them; empty without words.
 TVocaro::TResultWords TVocaro::ReadWords(HapiRes result) const
 {
@@ -305,6 +333,7 @@ void TVocaro::JudgeCommandWords(HapiRes result, const TResultWords& read,
     RecognisedText = FromHapiText(read.Symbols[activator]) + ", ";
     const int garbage = context_.Garbage ? context_.Garbage->GarbageWordId() : -1;
     double strayMs = 0;
+    size_t lastWord = 0;
     std::vector<THeardCommandWord> heard;
     for (size_t i = activator + 1; i < words.size(); ++i) {
         const TNetworkNode* node = matched[i];
@@ -326,9 +355,12 @@ void TVocaro::JudgeCommandWords(HapiRes result, const TResultWords& read,
             HapiCall(Hapi().hapiResWordTimes, result, int32_t(i), &start, &end);
             results.Add(node->Word, {}, score, start, end);
             heard.push_back({score, node->Weight, end - start});
+            lastWord = i;
         }
         if (!context_.Dictionary->IsSpecialWord(node->Word))
             RecognisedText += node->Word + ' ';
     }
     Status = JudgeCommand(heard, strayMs, CommandThreshold, CommandScore);
+    if (Status == VocaroStatus::CommandAccepted && RunOnMs(result, words, lastWord) >= LongestRunOnMs)
+        Status = VocaroStatus::CommandRejected;
 }

@@ -360,6 +360,9 @@ TEST_F(EngineTest, JudgesACommandByTheMeanOfItsWordsAndTheStraySpeechBesideIt)
     };
     const auto garbage = [&](double ms, int phone) { return TWord{"<gb>", Id("#GB"), 1200 - ms, 1200, phone}; };
     const TWord forward{"forward", Id("forward"), 1200, 1500, speech, 0.8f};
+    const auto runOn = [&](double startMs, double endMs, int phone) {
+        return TWord{"<gb>", Id("#GB"), startMs, endMs, phone};
+    };
     // What came before the activator, from 0 to `endMs`: speech or a pause that the garbage model took.
     const auto after = [&](int phone, double endMs, float activator) {
         std::vector<TWord> words = saying(activator, {forward});
@@ -396,6 +399,15 @@ TEST_F(EngineTest, JudgesACommandByTheMeanOfItsWordsAndTheStraySpeechBesideIt)
         {after(speech, 300, 0.9f), 1, VocaroStatus::ActivatorRejected, 0},
         {after(speech, 250, 0.9f), 1, VocaroStatus::CommandAccepted, 0.8f},
         {after(pause, 300, 0.9f), 1, VocaroStatus::CommandAccepted, 0.8f},
+        // Stray speech that runs on from the command's last word for 300 ms tells of more said than a command.
+        {saying(0.9f, {{"forward", Id("forward"), 700, 1000, speech, 0.9f}, runOn(1000, 1300, speech)}), 1,
+         VocaroStatus::CommandRejected, 0.9f},
+        {saying(0.9f, {{"forward", Id("forward"), 700, 1000, speech, 0.9f}, runOn(1000, 1290, speech)}), 1,
+         VocaroStatus::CommandAccepted, 0.9f},
+        {saying(0.9f, {{"forward", Id("forward"), 700, 1000, speech, 0.9f}, runOn(1010, 1310, speech)}), 1,
+         VocaroStatus::CommandAccepted, 0.9f},
+        {saying(0.9f, {{"forward", Id("forward"), 700, 1000, speech, 0.9f}, runOn(1000, 1500, pause)}), 1,
+         VocaroStatus::CommandAccepted, 0.9f},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const TScriptedResult result(cases[i].words);

@@ -268,7 +268,8 @@ TEST_F(Speech, VoiceCommandsOpenAUnitAndAnExerciseWhoseSentenceIsScoredTwice)
 
 // A wrong answer said without the activator is no command: "I have a house for three days." by these voices ran
 // "Start again", which wiped the score the learner was shown, until an activator that speech runs straight into was
-// rejected. The screen's commands still run when said.
+// rejected, and a command that speech runs on from (heard from the saying's start, "Start again" with "three days"
+// after it). The screen's commands still run when said.
 TEST_F(Speech, AWrongSentenceSaidWithoutTheActivatorRunsNoCommand)
 {
     ASSERT_NO_FATAL_FAILURE(OpenInTheHotel("Vocaro, say it like Anna", "Heard: Say ", SayItLikeAnna));
