@@ -51,6 +51,7 @@ TVocaroPanel::TVocaroPanel(QWidget* parent) : TCustomControl(parent)
     clearTimer_.callOnTimeout([this] {
         commandText_.clear();
         mark_ = Mark::None;
+        scoreShown_ = NoScore;
         StoreLevel(0);
     });
     acceptedTimer_.setSingleShot(true);
@@ -62,13 +63,17 @@ TVocaroPanel::TVocaroPanel(QWidget* parent) : TCustomControl(parent)
     meterTimer_.callOnTimeout([this] { MoveMeter(); });
 }
 
+// The same score again leaves the mark as it stands, and with it the text of a command said again: only a new mark
+// takes the text of an accepted command away.
 void TVocaroPanel::ShowConfidence(int percent)
 {
-    if (Settings().FaceLiftStyle || IsDarkStyle())
+    if (Settings().FaceLiftStyle || IsDarkStyle() || percent == scoreShown_)
         return;
+    scoreShown_ = percent;
     mark_ = percent < UnsureFrom ? Mark::Wrong : percent < RightFrom ? Mark::Unsure : Mark::Right;
     if (mark_ == Mark::Right)
         acceptedTimer_.start(AcceptedTextMs);
+    // A mark stays until the panel clears, also after speech that brought no new text.
     clearTimer_.start(ClearTextMs);
     Invalidate();
 }

@@ -51,10 +51,13 @@ private:
     void PaintMark();
     void PaintFaceLift();
 
+    static constexpr int NoScore = -1;
+
     bool listening_ = false;
     bool inactive_ = false;
     bool animated_ = false;
     Mark mark_ = Mark::None;
+    int scoreShown_ = NoScore;
     int level_ = 0;
     int meterLevel_ = 0;
     std::int64_t levelTime_ = 0;
