@@ -5,6 +5,7 @@
 #include "base/graphics/VekGraphics.h"
 #include "base/program/CourseSettings.h"
 #include "base/style/ColorSchemes.h"
+#include "base/style/LayoutMetrics.h"
 #include "media/tutor/VidMgr.h"
 #include "platform/core/Numbers.h"
 #include "platform/gui/Canvas.h"
@@ -15,6 +16,8 @@
 namespace {
 
 constexpr int FaceLiftVocaroWidth = 180;
+// In the three course styles with a dark band, as narrow as on their classic screens.
+constexpr int CourseStyleVocaroWidth = 80;
 constexpr TSize DefaultCaptionSize{120, 44};
 
 TNavBarStyle NavBarStyle()
@@ -44,7 +47,7 @@ TScreenParts::TScreenParts(IScreenHost& host, QWidget* owner)
         NavBar.OnDrawBackground = DrawDefaultHeaderBand;
         CaptionBitmap = LoadPictureOrPlaceholder("CAPTION.PNG", {.Size = DefaultCaptionSize}).Bitmap;
         NamePlate = CaptionBitmap;
-        VocaroPanel.setFixedWidth(FaceLiftVocaroWidth);
+        VocaroPanel.setFixedWidth(IsDarkStyle() ? CourseStyleVocaroWidth : FaceLiftVocaroWidth);
     }
 
     VideoDisplay.hide();

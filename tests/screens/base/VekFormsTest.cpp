@@ -357,6 +357,41 @@ TEST(ScreenParts, ShowTheVoiceCommandPanelAlsoWithoutARecognizer)
     }
 }
 
+// The face-lift frame places the shared panel 168 wide, and a classic screen its own panel as wide as it likes. The
+// three course styles with a dark band show it only with voice commands.
+TEST(ScreenParts, GiveTheVoiceCommandPanelItsWidth)
+{
+    const struct
+    {
+        Layout Look;
+        bool DarkBand, Vocaro;
+        int Width;
+        bool Shown;
+    } cases[] = {
+        {Layout::FaceLift, false, false, 180, true}, {Layout::FaceLift, true, true, 80, true},
+        {Layout::FaceLift, true, false, 80, false},  {Layout::Classic, false, false, 400, true},
+        {Layout::Classic, true, true, 80, true},     {Layout::Classic, true, false, 80, false},
+    };
+    for (const auto& [layout, darkBand, vocaro, width, shown] : cases) {
+        SCOPED_TRACE(testing::Message() << (layout == Layout::FaceLift ? "face-lift" : "classic") << ", dark band "
+                                        << darkBand << ", Vocaro " << vocaro);
+        TScreenStage stage(layout);
+        Settings().KellithStyle = darkBand;
+        Settings().Vocaro = vocaro;
+        TVekForm& screen = stage.Open<TPlainScreen>();
+        screen.ShowVocaroPanel();
+        EXPECT_EQ(screen.GetVocaroPanel().isVisibleTo(&stage.Frame), shown);
+        if (layout == Layout::FaceLift) {
+            // The frame makes the shared parts once the course's style is known.
+            TScreenParts parts(stage, &stage.Frame);
+            parts.VocaroPanel.SetBounds(TRect::Bounds(0, 149, 168, 16));
+            EXPECT_EQ(parts.VocaroPanel.width(), width);
+        } else {
+            EXPECT_EQ(screen.GetVocaroPanel().width(), width);
+        }
+    }
+}
+
 TEST(ScreenKeys, SwitchRecognitionWithControl)
 {
     TScreenStage stage(Layout::Classic);
