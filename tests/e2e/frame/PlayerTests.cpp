@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <iostream>
 
 using namespace TinyCourse;
@@ -1001,28 +1002,48 @@ TEST_F(Player, OffersFullDuplexOnlyWhereTheSoundCardRecordsWhileItPlays)
 }
 
 // Whatever fails in setting up the recognizer, an item of the container or the speech data themselves, the learner is
-// told so and the Player ends at once: without its exit page, and without a screen.
+// told so and the Player ends at once: without its exit page, without a screen, and leaving the learner's plan as it
+// was. A damaged dictionary is told by the line that the speech library could not read.
 TEST_F(Player, EndsAfterTellingThatTheRecognizerCannotBeSetUp)
 {
     const TSoundServer microphone;
-    const std::pair<const char*, std::string_view> speechTables[] = {
-        {"without speech data", {}},
-        {"with damaged speech data", "not a table"},
+    Install(Store::Registry);
+    Start();
+    OpenFirstItem(FirstUnit);
+    ASSERT_NO_FATAL_FAILURE(Close());
+    const std::string saved = StoredPlan();
+    const auto withDictionary = [](std::string dictionary) {
+        return [dictionary](TContainerWriter& items) {
+            AddSpeechFiles(items, SourcePath("sample/speech"), BuildPath("sample/speech/MODEL.TAR"), dictionary);
+        };
+    };
+    const struct
+    {
+        const char* Course;
+        std::function<void(TContainerWriter&)> AddSpeechData;
+        const char* Message;
+    } courses[] = {
+        {"without speech data", [](TContainerWriter&) {}, "TBaggageStream.Create failed"},
+        {"with a damaged speech table", [](TContainerWriter& items) { items.Add("HAPIDATA.ADB", "not a table"); },
+         "Stream read error"},
+        {"with a damaged dictionary", withDictionary("<s> sil\n\x01\x02\xff ZZ sil\n"),
+         "HAPI error: Line 2 of the dictionary has the unknown phone \"ZZ\""},
     };
     const QString settings = "DisableRecognizer = \"False\"\nExitPage = \"BYE.HTM\"";
-    for (const auto& [course, speechTable] : speechTables) {
+    for (const auto& [course, addSpeechData, message] : courses) {
         SCOPED_TRACE(course);
         Install(Store::Registry, Layout::Classic, settings);
         TContainerWriter items = Items(settings);
         items.Add("BYE.HTM", "<html><body><a href='#' onclick='window.close()'>OK</a></body></html>");
-        if (!speechTable.empty())
-            items.Add("HAPIDATA.ADB", speechTable);
+        addSpeechData(items);
         Disk.Write("Course.exe", items.Bytes({}, ExecutableStub()));
         Launch();
         ASSERT_TRUE(WaitFor([&] { return IsDialogActive(Title); })) << Run->Errors();
         Desktop.Key("Return");
         EXPECT_EQ(Run->WaitForExit(), EXIT_FAILURE) << Run->Errors();
+        EXPECT_THAT(Run->Errors(), HasSubstr(message));
         EXPECT_TRUE(Run->ShownNodes().empty());
+        EXPECT_EQ(StoredPlan(), saved);
     }
 }
 
