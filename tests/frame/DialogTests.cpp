@@ -11,6 +11,7 @@
 #include "support/common/Folders.h"
 #include "support/common/Printers.h"
 #include "support/common/WaitFor.h"
+#include "support/dialogs/DialogAnswers.h"
 #include "support/plan/PlanCourse.h"
 
 #include <QClipboard>
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -148,32 +148,31 @@ TEST(ProfileSaveDialog, ProposesTheLearnersFileAndShowsItsDetailsInFull)
     QString title, proposal;
     QList<int> cut; // the detail columns narrower than their texts
     int waited = 0;
-    QTimer driver;
-    driver.callOnTimeout([&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-            const QTreeView* list = files->findChild<QTreeView*>();
-            const QAbstractItemView* view = list; // where the width of a column's texts is public
-            if (list->model()->rowCount(list->rootIndex()) == 0 && ++waited < 300)
-                return;
-            title = files->windowTitle();
-            proposal = files->selectedFiles().value(0);
-            cut.clear();
-            for (int column = 1; column < 4; ++column) {
-                if (list->header()->sectionSize(column) < view->sizeHintForColumn(column))
-                    cut << column;
-            }
-            if (cut.isEmpty() || ++waited >= 300)
-                files->reject();
-        } else if (auto* login = qobject_cast<QDialog*>(modal)) {
-            const QList<QLineEdit*> edits = login->findChildren<QLineEdit*>();
-            edits[0]->setText("lena");
-            edits[1]->setText("secret");
-            edits[2]->setText("secret");
-            login->accept();
-        }
+    TDialogAnswers answers;
+    answers.On<TExternalLoginDialog>([](TExternalLoginDialog& login) {
+        const QList<QLineEdit*> edits = login.findChildren<QLineEdit*>();
+        edits[0]->setText("lena");
+        edits[1]->setText("secret");
+        edits[2]->setText("secret");
+        login.accept();
     });
-    driver.start(10);
+    answers.On<QFileDialog>([&](QFileDialog& files) {
+        const QTreeView* list = files.findChild<QTreeView*>();
+        const QAbstractItemView* view = list; // where the width of a column's texts is public
+        if (list->model()->rowCount(list->rootIndex()) == 0 && ++waited < 300)
+            return false;
+        title = files.windowTitle();
+        proposal = files.selectedFiles().value(0);
+        cut.clear();
+        for (int column = 1; column < 4; ++column) {
+            if (list->header()->sectionSize(column) < view->sizeHintForColumn(column))
+                cut << column;
+        }
+        if (!cut.isEmpty() && ++waited < 300)
+            return false;
+        files.reject();
+        return true;
+    });
     EXPECT_FALSE(SaveExternalProfile(profile, plan));
     EXPECT_EQ(title, "SagiPlan");
     EXPECT_EQ(proposal, folder.Path("lena@London.zip"));

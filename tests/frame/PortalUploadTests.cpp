@@ -8,12 +8,11 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "support/common/Replacements.h"
+#include "support/dialogs/DialogAnswers.h"
 #include "support/http/HttpServer.h"
 #include "support/plan/PlanCourse.h"
 
-#include <QApplication>
 #include <QLineEdit>
-#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -31,15 +30,12 @@ protected:
         host_.Plan = &plan_;
         TPlanCourse::Build(plan_, Folder(10, R"(NAME="Unit one")", Exercises(GrammarExercise, 1)));
         RunOptions().PortalHost = server_.Url();
-        answerLogin_.callOnTimeout([] {
-            if (auto* dialog = dynamic_cast<TPortalLoginDialog*>(QApplication::activeModalWidget())) {
-                const QList<QLineEdit*> edits = dialog->findChildren<QLineEdit*>();
-                edits[0]->setText("Ann");
-                edits[1]->setText("pw");
-                dialog->accept();
-            }
+        answerLogin_.On<TPortalLoginDialog>([](TPortalLoginDialog& dialog) {
+            const QList<QLineEdit*> edits = dialog.findChildren<QLineEdit*>();
+            edits[0]->setText("Ann");
+            edits[1]->setText("pw");
+            dialog.accept();
         });
-        answerLogin_.start(10);
     }
 
     // The boxes that the learner saw, without the breaks that let a long run wrap.
@@ -69,7 +65,7 @@ protected:
     TMemoryPlanHost host_;
     TSagiPlan plan_{host_};
     THttpServer server_{[](const TServerRequest&) { return TServerReply{}; }};
-    QTimer answerLogin_;
+    TDialogAnswers answerLogin_;
     qsizetype breaks_ = 0;
     std::vector<MessageIcon> icons_;
 };

@@ -20,6 +20,7 @@
 #include "platform/gui/QtConvert.h"
 #include "support/common/Folders.h"
 #include "support/common/WaitFor.h"
+#include "support/dialogs/DialogAnswers.h"
 #include "support/plan/PlanCourse.h"
 
 #include <QApplication>
@@ -36,7 +37,6 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -1044,20 +1044,19 @@ TEST_F(PlanWindow, AWordListImportShowsAnewTheScreenOfTheFolderThatTookItIn)
     const TTempFolder folder;
     // This course's dictionary takes in no words: the folder comes all the same.
     const QString list = folder.Write("words.cds", {});
-    QTimer chooser;
-    chooser.callOnTimeout([&] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            dialog->selectFile(list);
-            static_cast<QDialog*>(dialog)->accept();
-        }
+    TDialogAnswers answers;
+    // Typed into the name field: the dialog's selectFile leaves that field alone once it has the focus.
+    answers.On<QFileDialog>([&](QFileDialog& dialog) {
+        dialog.findChild<QLineEdit*>("fileNameEdit")->setText(list);
+        static_cast<QDialog&>(dialog).accept();
     });
-    chooser.start(10);
     std::vector<int> foldersWhenBuilt;
     frame.OnRebuild = [&] { foldersWhenBuilt.push_back(Node(51).ChildCount()); };
     for (const TPlanNodeKey shown : {TPlanNodeKey{50, 51}, {50, 51}, {50, 54}, {10, G}, {50, 52}}) {
         frame.Shown = shown;
         form->Menus().Execute(PlanCommand::LoadNode);
     }
+    EXPECT_EQ(answers.Answered(), 5);
     EXPECT_THAT(foldersWhenBuilt, ElementsAre(1, 2, 3));
     EXPECT_EQ(Node(51).ChildCount(), 5);
 }
@@ -1116,15 +1115,13 @@ TEST_F(PlanWindow, AnAudioExportToAFolderThatCannotBeWrittenNamesThePortalWithou
 {
     RunOptions().PortalHost = "https://anna:geheim@portal.example/";
     Open();
-    // Not even root may write there.
-    QTimer chooser;
-    chooser.callOnTimeout([&] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            dialog->setDirectory("/proc");
-            static_cast<QDialog*>(dialog)->accept();
-        }
+    // Not even root may write there. The dialog looks into what it lists, and nothing there blocks a reader as the
+    // kernel's log in /proc does.
+    TDialogAnswers answers;
+    answers.On<QFileDialog>([](QFileDialog& dialog) {
+        dialog.setDirectory("/proc/self/fdinfo");
+        static_cast<QDialog&>(dialog).accept();
     });
-    chooser.start(10);
     form->Menus().Execute(PlanCommand::AudioExport);
     EXPECT_EQ(course.Boxes.Texts, QStringList("Access denied. (Add https://***@portal.example/ to trusted sites!)"));
 }
