@@ -8,29 +8,36 @@
 
 TEST(InfoDialog, ListsDevicesInOrderOfNamesWithTheirOwnDrivers)
 {
-    TDeviceList devices;
-    devices.Add("Sound devices", {"HDA Intel", ""});
-    devices.Add("display adapters", {"radeon", "5.1"});
-    devices.Add("Display adapters", {"Amdgpu", ""});
-    devices.Add("Sound devices", {"hda intel", "2"});
-    EXPECT_EQ(devices.Text(), QString::fromUtf8("display adapters\n"
-                                                " \u2022  Amdgpu\n"
-                                                " \u2022  radeon (Driver 5.1)\n"
-                                                "Sound devices\n"
-                                                " \u2022  hda intel (Driver 2)\n"
-                                                " \u2022  HDA Intel"));
-    EXPECT_EQ(TDeviceList().Text(), "");
-
-    // Names are compared in capitals, so that a sign between the capitals and the small letters sorts after both.
-    TDeviceList signs;
-    signs.Add("Sound_cards", {"HDA_Intel", ""});
-    signs.Add("SoundBlaster", {"snd_hda", ""});
-    signs.Add("Sound_cards", {"HDAudio", ""});
-    EXPECT_EQ(signs.Text(), QString::fromUtf8("SoundBlaster\n"
-                                              " \u2022  snd_hda\n"
-                                              "Sound_cards\n"
-                                              " \u2022  HDAudio\n"
-                                              " \u2022  HDA_Intel"));
+    const struct
+    {
+        std::vector<std::pair<QString, TDeviceList::TDevice>> devices;
+        const char* text;
+    } cases[] = {
+        {{{"Sound devices", {"HDA Intel", ""}},
+          {"display adapters", {"radeon", "5.1"}},
+          {"Display adapters", {"Amdgpu", ""}},
+          {"Sound devices", {"hda intel", "2"}}},
+         "display adapters\n"
+         " \u2022  Amdgpu\n"
+         " \u2022  radeon (Driver 5.1)\n"
+         "Sound devices\n"
+         " \u2022  hda intel (Driver 2)\n"
+         " \u2022  HDA Intel"},
+        {{}, ""},
+        // Names are compared in capitals, so that a sign between the capitals and the small letters sorts after both.
+        {{{"Sound_cards", {"HDA_Intel", ""}}, {"SoundBlaster", {"snd_hda", ""}}, {"Sound_cards", {"HDAudio", ""}}},
+         "SoundBlaster\n"
+         " \u2022  snd_hda\n"
+         "Sound_cards\n"
+         " \u2022  HDAudio\n"
+         " \u2022  HDA_Intel"},
+    };
+    for (const auto& [devices, text] : cases) {
+        TDeviceList list;
+        for (const auto& [category, device] : devices)
+            list.Add(category, device);
+        EXPECT_EQ(list.Text(), QString::fromUtf8(text));
+    }
 }
 
 // The line keeps its shape where the course leaves a part empty, so that support reads each part in its place.
