@@ -38,18 +38,16 @@ protected:
         TContainerWriter items;
         for (const char* name : {"ASK.OGG", "COFFEE.OGG", "AGAIN.OGG", "WAIT.OGG", "SORRY.OGG", "BYE.OGG"})
             items.Add(name, clip);
-        stage.Course.Patch(items.Add("HELLO.OGG", OggClip({.Seconds = 3}))
-                               .Add("HELLO.LOP", "200,400,1000")
-                               .Add("BYE.LOP", "100,200")
-                               .Add(MakeTable("_CNV", "ID TITLE$ SCRIPT$ CONTENTFEATURES$")
-                                        .Row({ConversationID, "Café", "Silence = \"wait\"\r\nGarbage = \"sorry\""}))
-                               .Add(MakeTable("_UNT", "ID ITEMINDEX SCRIPT$", 2)
-                                        .Row({ConversationID, 0,
-                                              "Story = \"hello\" Question = \"ask\"\r\n"
-                                              "Continue = (Event = \"A coffee, please!|Coffee\" Video = \"coffee\" "
-                                              "Default = \"True\")\r\n"
-                                              "Loop = (Event = \"Pardon?\" Video = \"again\")"})
-                                        .Row({ConversationID, 1, "Story = \"bye.ogg\""})));
+        stage.Course.Patch(
+            items.Add("HELLO.OGG", OggClip({.Seconds = 3}))
+                .Add("HELLO.LOP", "200,400,1000")
+                .Add("BYE.LOP", "100,200")
+                .Add(ConversationTable(ConversationID, "Café", "Silence = \"wait\"\r\nGarbage = \"sorry\""))
+                .Add(ConversationUnits(ConversationID, {"Story = \"hello\" Question = \"ask\"\r\n"
+                                                        "Continue = (Event = \"A coffee, please!|Coffee\" "
+                                                        "Video = \"coffee\" Default = \"True\")\r\n"
+                                                        "Loop = (Event = \"Pardon?\" Video = \"again\")",
+                                                        "Story = \"bye.ogg\""})));
         ConversationInterface().Open(true);
         SetLogSink([this](const QString& text, std::int64_t, LogKind) {
             if (text.startsWith("Play: "))
@@ -62,13 +60,11 @@ protected:
     // The first unit has no default answer, so that NextTrack goes on to the second.
     void SetUnits(const char* second, const std::string& firstStory = "hello")
     {
-        stage.Course.Patch(
-            TContainerWriter().Add(MakeTable("_UNT", "ID ITEMINDEX SCRIPT$", 2)
-                                       .Row({ConversationID, 0,
-                                             "Story = \"" + firstStory +
-                                                 "\"\r\nContinue = (Event = \"Coffee\" Video = \"coffee\")\r\n"
-                                                 "Loop = (Event = \"Pardon?\" Video = \"again\")"})
-                                       .Row({ConversationID, 1, second})));
+        stage.Course.Patch(TContainerWriter().Add(
+            ConversationUnits(ConversationID, {"Story = \"" + firstStory +
+                                                   "\"\r\nContinue = (Event = \"Coffee\" Video = \"coffee\")\r\n"
+                                                   "Loop = (Event = \"Pardon?\" Video = \"again\")",
+                                               second})));
         ConversationInterface().Open(true);
     }
 
@@ -186,11 +182,9 @@ TEST_P(Conversation, SwingsWhileListeningAndClosesInTheMiddle)
 // current one again.
 TEST_P(Conversation, MovesBetweenUnitsByItsButtons)
 {
-    stage.Course.Patch(TContainerWriter().Add(
-        MakeTable("_UNT", "ID ITEMINDEX SCRIPT$", 2)
-            .Row({ConversationID, 0, "Story = \"hello\"\r\nContinue = (Event = \"Coffee\" Video = \"coffee\")"})
-            .Row({ConversationID, 1, "Story = \"ask\"\r\nContinue = (Event = \"Coffee\" Video = \"coffee\")"})
-            .Row({ConversationID, 2, "Story = \"bye\""})));
+    stage.Course.Patch(TContainerWriter().Add(ConversationUnits(
+        ConversationID, {"Story = \"hello\"\r\nContinue = (Event = \"Coffee\" Video = \"coffee\")",
+                         "Story = \"ask\"\r\nContinue = (Event = \"Coffee\" Video = \"coffee\")", "Story = \"bye\""})));
     ConversationInterface().Open(true);
     TConversationForm& form = Open();
     ASSERT_TRUE(WaitFor([&] { return form.State() == Story && form.VideoHandle() != 0; }));

@@ -30,6 +30,19 @@ TTableWriter TextTable(const QString& name)
     return MakeTable(name, "ID LANGUAGE TEXT$ OPTIONFLAGS DEFAULTWIDTH DEFAULTHEIGHT", 2);
 }
 
+TTableWriter ConversationTable(int id, TCell title, TCell script)
+{
+    return MakeTable("_CNV", "ID TITLE$ SCRIPT$ CONTENTFEATURES$").Row({id, std::move(title), std::move(script)});
+}
+
+TTableWriter ConversationUnits(int id, const std::vector<TCell>& scripts)
+{
+    TTableWriter units = MakeTable("_UNT", "ID ITEMINDEX SCRIPT$", 2);
+    for (std::size_t unit = 0; unit < scripts.size(); ++unit)
+        units.Row({id, int(unit), scripts[unit]});
+    return units;
+}
+
 TSmallCourse::TSmallCourse(const std::vector<TTableWriter>& tables)
     : TOpenCourse(TContainerWriter().Add(ProjectTable()).Add(TextTable()))
 {

@@ -17,6 +17,10 @@ TTableWriter MakeTable(const QString& name, const QString& columns, int keyCount
 TTableWriter ProjectTable(const TCells& cells = {});
 // Empty, with the columns ID, LANGUAGE and TEXT, then the optional ones.
 TTableWriter TextTable(const QString& name = "_TXT");
+// One conversation, whose script holds what all its units share.
+TTableWriter ConversationTable(int id, TCell title, TCell script = {});
+// The scripts of a conversation's units, in order.
+TTableWriter ConversationUnits(int id, const std::vector<TCell>& scripts);
 
 class TSmallCourse : public TOpenCourse
 {

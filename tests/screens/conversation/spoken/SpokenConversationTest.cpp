@@ -20,6 +20,10 @@ using enum ConversationState;
 
 constexpr int ConversationID = 400;
 constexpr int DialogID = 300;
+// Goes on at "seven of clubs!" and asks again at "go forward ten meters".
+constexpr char CardsUnit[] = "Story = \"hello\"\r\n"
+                             "Continue = (Event = \"seven of clubs!\" Video = \"fine\")\r\n"
+                             "Loop = (Event = \"go forward ten meters\" Video = \"again\")";
 
 class Spoken : public TSpokenScreenTest
 {
@@ -38,13 +42,8 @@ TEST_F(Spoken, LeadsAConversationToItsEnd)
     TContainerWriter items;
     for (const char* name : {"HELLO.OGG", "AGAIN.OGG", "FINE.OGG", "BYE.OGG"})
         items.Add(name, clip);
-    stage.Course.Patch(items.Add(MakeTable("_CNV", "ID TITLE$ SCRIPT$ CONTENTFEATURES$").Row({ConversationID, "Cards"}))
-                           .Add(MakeTable("_UNT", "ID ITEMINDEX SCRIPT$", 2)
-                                    .Row({ConversationID, 0,
-                                          "Story = \"hello\"\r\n"
-                                          "Continue = (Event = \"seven of clubs!\" Video = \"fine\")\r\n"
-                                          "Loop = (Event = \"go forward ten meters\" Video = \"again\")"})
-                                    .Row({ConversationID, 1, "Story = \"bye\""})));
+    stage.Course.Patch(items.Add(ConversationTable(ConversationID, "Cards"))
+                           .Add(ConversationUnits(ConversationID, {CardsUnit, "Story = \"bye\""})));
     ConversationInterface().Open(true);
 
     auto& form = stage.Open<TConversationForm>();
@@ -70,14 +69,9 @@ TEST_F(Spoken, HearsOutAnAnswerBegunAsTheSilenceEnds)
     TContainerWriter items;
     for (const char* name : {"HELLO.OGG", "AGAIN.OGG", "FINE.OGG", "WAIT.OGG", "SORRY.OGG"})
         items.Add(name, clip);
-    stage.Course.Patch(items
-                           .Add(MakeTable("_CNV", "ID TITLE$ SCRIPT$ CONTENTFEATURES$")
-                                    .Row({ConversationID, "Cards", "Silence = \"wait\"\r\nGarbage = \"sorry\""}))
-                           .Add(MakeTable("_UNT", "ID ITEMINDEX SCRIPT$", 2)
-                                    .Row({ConversationID, 0,
-                                          "Story = \"hello\"\r\n"
-                                          "Continue = (Event = \"seven of clubs!\" Video = \"fine\")\r\n"
-                                          "Loop = (Event = \"go forward ten meters\" Video = \"again\")"})));
+    stage.Course.Patch(
+        items.Add(ConversationTable(ConversationID, "Cards", "Silence = \"wait\"\r\nGarbage = \"sorry\""))
+            .Add(ConversationUnits(ConversationID, {CardsUnit})));
     ConversationInterface().Open(true);
     QStringList played;
     SetLogSink([&](const QString& text, std::int64_t, LogKind) {
