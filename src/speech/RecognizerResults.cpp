@@ -9,6 +9,8 @@
 #include "speech/MicDriver.h"
 #include "widgets/RecognitionIndicator.h"
 
+#include <algorithm>
+
 void TRecognizer::StartProcedure()
 {
     speechUnderWay_ = false;
@@ -109,7 +111,11 @@ void TRecognizer::ReportUtterance(CommandStatus status)
         indicator_->ShowText(vocaro.RecognisedText);
         vocaro.RecognisedText.clear();
         const bool heard = status == CommandStatus::CommandRejected || status == CommandStatus::CommandAccepted;
-        indicator_->ShowConfidence(heard ? percent : 0);
+        // What is said around a command can refuse it however well its own words were said: it is not marked right.
+        const int shown = status == CommandStatus::CommandRejected
+                              ? std::min(percent, IRecognitionIndicator::RightFrom - 1)
+                              : percent;
+        indicator_->ShowConfidence(heard ? shown : 0);
         if (status == CommandStatus::CommandRejected && percent >= 1 && OnCommandRejected)
             OnCommandRejected();
     }

@@ -6,6 +6,9 @@ class QString;
 class IRecognitionIndicator
 {
 public:
+    // The least confidence that marks a command as understood.
+    static constexpr int RightFrom = 50;
+
     virtual ~IRecognitionIndicator() = default;
 
     // Both in percent.

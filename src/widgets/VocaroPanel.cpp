@@ -14,7 +14,6 @@ namespace {
 
 constexpr int FullLevel = 100;
 constexpr int UnsureFrom = 30;
-constexpr int RightFrom = 50;
 constexpr int ClearTextMs = 3000;
 constexpr int AcceptedTextMs = 500;
 constexpr int LevelHoldMs = 100;

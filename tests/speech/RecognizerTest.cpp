@@ -231,17 +231,19 @@ TEST_F(RecognizerTest, AVoiceCommandFiresAndTheSentenceIsLeftAlone)
     EXPECT_EQ(recognizer.Results().Text(), "go forward ten meters");
 }
 
-// The voice-command panel, for the rejections it hears of.
+// The voice-command panel, for the rejections it hears of and how it is to mark them.
 class TIndicator : public IRecognitionIndicator
 {
 public:
-    void ShowConfidence(int) override {}
+    void ShowConfidence(int percent) override { Confidences.push_back(percent); }
     void SetLevel(int) override {}
     void ShowText(const QString&) override {}
     void SetListening(bool) override {}
     void SetInactive(bool) override {}
     void SetBusy(bool) override {}
     bool WantsLevel() const override { return false; }
+
+    std::vector<int> Confidences;
 };
 
 TEST_F(RecognizerTest, AnotherPhraseAfterTheActivatorIsRejectedAndRunsNoCommand)
@@ -268,6 +270,41 @@ TEST_F(RecognizerTest, AnotherPhraseAfterTheActivatorIsRejectedAndRunsNoCommand)
     }
     EXPECT_TRUE(commands.empty()) << recognizer.Results().Text().toStdString();
     EXPECT_GE(rejected, 1);
+    recognizer.SetIndicator(nullptr);
+}
+
+// A command that speech runs on from is refused however well its words were said, and its mark does not call it
+// understood; a command said alone is.
+TEST_F(RecognizerTest, ARefusedCommandIsNotMarkedAsUnderstood)
+{
+    TIndicator indicator;
+    recognizer.SetIndicator(&indicator);
+    UseTenShortCommands();
+    recognizer.ClearExpectedText();
+    std::vector<CommandStatus> statuses;
+    recognizer.OnCommandStatus = [&](int, CommandStatus status) { statuses.push_back(status); };
+    recognizer.Start(true);
+    const struct
+    {
+        const char* Said;
+        CommandStatus Status;
+        bool Understood;
+    } sayings[] = {
+        {"Vocaro, repeat the queen of hearts", CommandStatus::CommandRejected, false},
+        {"Vocaro, next", CommandStatus::CommandAccepted, true},
+    };
+    for (const auto& [said, status, understood] : sayings) {
+        ASSERT_TRUE(WaitFor([&] { return Listens(); }));
+        statuses.clear();
+        indicator.Confidences.clear();
+        server.SpeakFile(SpokenSentence(said, folder.Path()));
+        ASSERT_TRUE(WaitFor([&] { return !statuses.empty(); }, 20'000)) << said;
+        ASSERT_EQ(statuses.front(), status) << said << ": " << recognizer.Results().Text().toStdString();
+        ASSERT_FALSE(indicator.Confidences.empty());
+        EXPECT_EQ(indicator.Confidences.front() >= IRecognitionIndicator::RightFrom, understood)
+            << said << ": " << indicator.Confidences.front();
+        ASSERT_TRUE(WaitFor([&] { return !server.IsSpeaking(); }));
+    }
     recognizer.SetIndicator(nullptr);
 }
 
