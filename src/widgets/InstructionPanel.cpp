@@ -115,10 +115,13 @@ void TInstructionPanel::Paint()
         DrawRoundedPanel(Canvas(), {TailWidth - 3, 0, width() - 3, height()}, height() / 3);
         if (!transcription_.isEmpty())
             DrawSoftPanel(Canvas(), {0, 0, TailWidth, height()}, TailWidth, height() / 2, false);
-    } else if (HasBubble()) {
-        PaintBubble();
     } else {
-        Canvas().FillRect(ClientRect(), GetSchemeColor(SchemeColor::InstructionBand));
+        if (HasBubble())
+            PaintBubble();
+        else
+            Canvas().FillRect(ClientRect(), GetSchemeColor(SchemeColor::InstructionBand));
+        // The classic text lies on a box of its own colour, over the bubble or the band.
+        Canvas().FillRect(textRect_, GetSchemeColor(SchemeColor::InstructionFill));
     }
     PaintText();
 }

@@ -1,6 +1,7 @@
 #include "base/graphics/TextOutput.h"
 #include "base/program/CourseSettings.h"
 #include "base/program/LearnerOptions.h"
+#include "base/style/ColorSchemes.h"
 #include "base/style/FontDefs.h"
 #include "platform/gui/Application.h"
 #include "support/common/WaitFor.h"
@@ -73,6 +74,26 @@ TEST(InstructionPanel, ShowsATranscriptionInPlaceOfTheInstruction)
     const QStringList neverFits(20, "line");
     panel.SetInstruction(&neverFits);
     EXPECT_EQ(panel.RequiredWidth(), Settings().ContentClientWidth);
+}
+
+// In the start group and the dark styles the panel is a band, and the text lies on a box of its own at the band's left.
+TEST(InstructionPanel, LaysTheClassicTextOnABoxInsideTheBand)
+{
+    TScreenStage stage(Layout::Classic);
+    // Here the band and the box differ in colour.
+    SetColorScheme(ColorScheme::Default);
+    for (bool TCourseSettings::*style : {&TCourseSettings::StartStyle, &TCourseSettings::KellithStyle}) {
+        Settings().*style = true;
+        Settings().StartStyleGroup = Settings().StartStyle;
+        TInstructionPanel panel(&stage.Frame);
+        panel.Repaint();
+
+        EXPECT_EQ(panel.BoundsRect(), TRect::Bounds(90, 27, 320, 53));
+        TCanvas& canvas = panel.Canvas();
+        EXPECT_EQ(canvas.Pixel(255, 50), GetSchemeColor(SchemeColor::InstructionFill));
+        EXPECT_EQ(canvas.Pixel(265, 50), GetSchemeColor(SchemeColor::InstructionBand));
+        Settings().*style = false;
+    }
 }
 
 TEST(ListLabel, KeepsBarsOnlyWithoutABoldFirstItem)
