@@ -2,8 +2,32 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <cmath>
+
+namespace {
+
+struct TPictureSize
+{
+    TSize Size;
+    int Scale;
+};
+
+// The whole control at the screen's scale where a picture can be that large; else, at scale 1, as much of its top left
+// as a picture can hold.
+TPictureSize PictureSizeFor(TSize control, int screenScale)
+{
+    const auto pixels = [](TSize size, int scale) { return std::int64_t(size.Width) * size.Height * scale * scale; };
+    if (pixels(control, screenScale) <= TBitmap::MaxPixels)
+        return {control, screenScale};
+    if (pixels(control, 1) <= TBitmap::MaxPixels)
+        return {control, 1};
+    const int width = int(std::min<std::int64_t>(control.Width, TBitmap::MaxPixels));
+    return {{width, int(std::min<std::int64_t>(control.Height, TBitmap::MaxPixels / width))}, 1};
+}
+
+} // namespace
 
 TCustomControl::TCustomControl(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags)
 {
@@ -97,13 +121,18 @@ void TCustomControl::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(0, 0, picture_.Image());
+    // Beyond the picture of a control too large for one.
+    if (color_ != clNone && picture_.Size() != ClientRect().Size()) {
+        painter.setClipRegion(QRegion(rect()).subtracted(ToQRect(picture_.Bounds())));
+        painter.fillRect(rect(), ToQColor(color_));
+    }
 }
 
 void TCustomControl::FitPicture()
 {
-    const int scale = int(std::ceil(devicePixelRatio()));
     const TPixelFormat format = color_ == clNone ? pf32bit : pf24bit;
-    const TSize size = ClientRect().IsEmpty() ? TSize{} : ClientRect().Size();
+    const auto [size, scale] =
+        PictureSizeFor(ClientRect().IsEmpty() ? TSize{} : ClientRect().Size(), int(std::ceil(devicePixelRatio())));
     if (picture_.Size() == size && picture_.Scale() == scale && picture_.PixelFormat() == format)
         return;
     picture_ = TBitmap(size.Width, size.Height, format, scale);
