@@ -101,16 +101,23 @@ void TPlanEditor::NewFolder()
         return;
     const TUpdate update(plan_);
     if (node->Proxy.MyExamTrainer)
-        plan_.AddExamTraining(false);
+        ShowInSection(plan_.AddExamTraining(false));
     else if (node->Proxy.MyCurriculums)
-        plan_.AddCurriculum(false);
+        ShowInSection(plan_.AddCurriculum(false));
     else if (node->Proxy.MyExams)
-        plan_.AddExam(false);
+        ShowInSection(plan_.AddExam(false));
     else if (node->Kind() == inWordFolder)
         AddWordFolder(*node);
     else
         AddFolder(*node, false);
     plan_.SetExpanded(*node, true);
+}
+
+// An exam, a curriculum or a training goes into its section, wherever the learner asked for it; nothing is opened.
+void TPlanEditor::ShowInSection(const TPlanNode* added) const
+{
+    if (added)
+        plan_.RebuildScreenOf({added->Parent()});
 }
 
 TPlanNode* TPlanEditor::AddFolder(TPlanNode& parent, bool isTest, const QString& name)
@@ -140,14 +147,8 @@ void TPlanEditor::AddWordFolder(TPlanNode& parent)
         plan_.InsertRecorded(parent, std::move(folder));
         plan_.ApplySortDescriptor(parent);
     }
-    RebuildScreenOf(parent);
-}
-
-// A folder's screen keeps the children it was built with; the selection that stays on the folder opens nothing.
-void TPlanEditor::RebuildScreenOf(const TPlanNode& folder) const
-{
-    if (ICourseScreen* screen = plan_.CurrentScreen(); screen && screen->NodeKey() == folder.Key())
-        screen->Rebuild();
+    // The selection that stays on the folder opens nothing.
+    plan_.RebuildScreenOf({&parent});
 }
 
 bool TPlanEditor::CanRename(const TPlanNode& node)
@@ -166,6 +167,7 @@ void TPlanEditor::Rename(TPlanNode& node, const QString& name)
     node.Proxy.SetNameStored(true);
     node.Proxy.CaptionID = node.Proxy.CaptionIndex = 0;
     plan_.RecordProperties(node);
+    plan_.RebuildScreenOf({node.Parent()});
 }
 
 bool TPlanEditor::ConfirmDeletion(const TNodeList& nodes) const
@@ -201,7 +203,7 @@ void TPlanEditor::DeleteSelected()
     plan_.PropagateResults();
     if (parent.Get()) {
         plan_.MakeOnlySelected(*parent.Get());
-        RebuildScreenOf(*parent.Get());
+        plan_.RebuildScreenOf({parent.Get()});
     }
 }
 
@@ -331,17 +333,26 @@ void TPlanEditor::DropSelection(TPlanNode& target, DropPlace place, bool isCopy)
     if (mode == AttachMode::InsertAfter)
         std::ranges::reverse(nodes);
     bool focusedMoved = false;
+    std::vector<TNodeHandle> leftFolders;
     for (TPlanNode* node : nodes) {
         if (node->Contains(&target))
             continue;
+        TPlanNode* from = node->Parent();
         if (isCopy)
             plan_.CopyNode(*node, target, mode);
-        else if (CanDrag(*node) && plan_.MoveNode(*node, target, mode))
+        else if (CanDrag(*node) && plan_.MoveNode(*node, target, mode)) {
             focusedMoved |= node->Contains(plan_.FocusedNode());
+            leftFolders.emplace_back(from);
+        }
     }
-    FinishArrival(*plan_.NewParent(target, mode));
+    TPlanNode& arrival = *plan_.NewParent(target, mode);
+    FinishArrival(arrival);
     if (focusedMoved)
-        plan_.OpenNode(plan_.FocusedNode());
+        return plan_.OpenNode(plan_.FocusedNode());
+    std::vector<const TPlanNode*> changed{&arrival};
+    for (const TNodeHandle& folder : leftFolders)
+        changed.push_back(folder.Get());
+    plan_.RebuildScreenOf(changed);
 }
 
 void TPlanEditor::FinishArrival(TPlanNode& target)

@@ -63,7 +63,7 @@ private:
     TPlanNode* FirstSelected() const;
     void AddSingleNodeCommands(TNodeMenuState& state, TPlanNode& node) const;
     void AddWordFolder(TPlanNode& parent);
-    void RebuildScreenOf(const TPlanNode& folder) const;
+    void ShowInSection(const TPlanNode* added) const;
     bool ConfirmDeletion(const TNodeList& nodes) const;
     void DeleteWord(TPlanNode& word);
     void FinishArrival(TPlanNode& target);

@@ -16,6 +16,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 QString ExerciseCaption(const TNodeProxy3& exercise)
@@ -136,6 +138,14 @@ void TSagiPlan::OpenNode(TPlanNode* node)
 void TSagiPlan::OpenNodeByKey(int parentID, int id)
 {
     OpenNode(FindNode(parentID, id));
+}
+
+void TSagiPlan::RebuildScreenOf(const std::vector<const TPlanNode*>& nodes) const
+{
+    ICourseScreen* screen = CurrentScreen();
+    const TPlanNode* shown = screen ? FindNode(screen->NodeKey()) : nullptr;
+    if (shown && std::ranges::find(nodes, shown) != nodes.end())
+        screen->Rebuild();
 }
 
 void TSagiPlan::SelectOnly(TPlanNode& node)

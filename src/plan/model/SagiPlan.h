@@ -133,6 +133,9 @@ public:
     TApplicationState GetScreenKind(int& parentID, int& id) const;
     void OpenNode(TPlanNode* node);
     void OpenNodeByKey(int parentID, int id);
+    // A folder's screen keeps the entries it was built with: one that shows any of these nodes is built again, from
+    // the plan as it now is. For the changes that open no node, whose screen would be built anew anyway.
+    void RebuildScreenOf(const std::vector<const TPlanNode*>& nodes) const;
     // Follows the frame, which has shown that node.
     void SelectNode(int parentID, int id);
     // The frame has shown that node. What the learner selected while it was on its way stays selected, and a node

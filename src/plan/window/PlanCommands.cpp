@@ -320,6 +320,8 @@ void TSagiPlanForm::ShowSortPicker()
             node->Proxy.SortDescriptor = descriptor;
             RecordProperties(*node);
             ApplySortDescriptor(*node);
+            // The folder's screen lists its folders in the order they had.
+            RebuildScreenOf({node});
         }
     };
     picker->move(tree_->CaptionRect(folder).topLeft() + QPoint(4, -picker->height()));

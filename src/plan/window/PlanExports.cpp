@@ -150,12 +150,9 @@ void TSagiPlanForm::ImportWordFolder()
     const auto busy = Hourglass();
     TSortedIDList ids;
     DictionaryInterface().ImportArchive(ids, file);
-    const TPlanNode* folder = AddImportedWordFolder(*this, {ids.begin(), ids.end()}, ProcessMessages);
     // A screen of the learner's words, or of the global dictionary, lists what was there before the import.
-    ICourseScreen* screen = CurrentScreen();
-    const TPlanNode* shown = folder && screen ? FindNode(screen->NodeKey()) : nullptr;
-    if (shown && (shown == folder->Parent() || shown == GlobalDictionary()))
-        screen->Rebuild();
+    if (const TPlanNode* folder = AddImportedWordFolder(*this, {ids.begin(), ids.end()}, ProcessMessages))
+        RebuildScreenOf({folder->Parent(), GlobalDictionary()});
 }
 
 QString TSagiPlanForm::ChooseExportFolder(PlanCommand command)

@@ -12,6 +12,7 @@
 #include "coursedata/course/TextIF.h"
 #include "plan/window/ExamDefinitionViewer.h"
 #include "plan/window/FilterPane.h"
+#include "plan/window/HeaderSortViewer.h"
 #include "plan/window/HelpPane.h"
 #include "plan/window/PlanTreeView.h"
 #include "plan/window/SagiPlanForm.h"
@@ -1092,6 +1093,107 @@ TEST_F(PlanWindow, ANewOrDeletedWordFolderShowsAnewTheScreenOfTheFolderThatHeldI
     QCoreApplication::processEvents();
     EXPECT_EQ(frame.Shown, Node(51).Key());
     EXPECT_THAT(childrenWhenBuilt, ElementsAre(1));
+}
+
+// A new exam, curriculum or training opens nothing, and a new name opens nothing either.
+TEST_F(PlanWindow, ANewOrRenamedExamCurriculumOrTrainingShowsAnewTheScreenOfItsSection)
+{
+    FrameState().MyExamsPresent = true;
+    CreateFormWith(Folder(10, R"(NAME="Unit")", Exercises(G, 1)) + Folder(60, R"(MyExams="True")") +
+                   Folder(61, R"(MyCurriculums="True")") + Folder(62, R"(MyExamTrainer="True")"));
+    TPlanEditor editor(*form);
+    std::vector<std::pair<int, int>> builds;
+    frame.OnRebuild = [&] { builds.emplace_back(frame.Shown.ID, form->FindNode(frame.Shown)->ChildCount()); };
+    // Selected without opening anything, as after a click on a screen that the learner then left open.
+    const auto onShow = [&](int shown, int selected) {
+        builds.clear();
+        frame.Shown = Node(shown).Key();
+        form->ClearSelection();
+        form->SetSelected(Node(selected), true);
+        form->SetFocusedNode(&Node(selected));
+    };
+    for (const auto& [command, section] : {std::pair{PlanCommand::NewFolder, 60},
+                                           {PlanCommand::NewExam, 60},
+                                           {PlanCommand::NewFolder, 61},
+                                           {PlanCommand::NewFolder, 62}}) {
+        SCOPED_TRACE(section);
+        const int before = Node(section).ChildCount();
+        onShow(section, section);
+        form->Menus().Execute(command);
+        EXPECT_THAT(builds, ElementsAre(std::pair(section, before + 1)));
+        QCoreApplication::processEvents();
+        EXPECT_THAT(frame.Results, ElementsAre());
+        onShow(10, section);
+        form->Menus().Execute(command);
+        EXPECT_EQ(Node(section).ChildCount(), before + 2);
+        EXPECT_THAT(builds, ElementsAre());
+
+        TPlanNode& added = *Node(section).Child(before);
+        onShow(section, section);
+        editor.Rename(added, "Mine");
+        EXPECT_THAT(builds, ElementsAre(std::pair(section, before + 2)));
+        onShow(10, section);
+        editor.Rename(added, "Ours");
+        EXPECT_THAT(builds, ElementsAre());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_THAT(frame.Results, ElementsAre());
+}
+
+// Nodes dragged into or out of the folder on show, while the screen stays on it.
+TEST_F(PlanWindow, NodesDroppedIntoOrOutOfTheFolderOnShowShowItsScreenAnew)
+{
+    CreateFormWith(Folder(10, R"(NAME="Unit")", Exercises(G, 2)) + Folder(11, R"(CourseMyExercises="True")"));
+    TPlanEditor editor(*form);
+    TPlanNode& mine = Node(11);
+    TPlanNode& own = *editor.AddFolder(mine, false);
+    frame.Results.clear();
+    std::vector<int> childrenWhenBuilt;
+    frame.OnRebuild = [&] { childrenWhenBuilt.push_back(form->FindNode(frame.Shown)->ChildCount()); };
+    const auto drop = [&](TPlanNode& dragged, TPlanNode& target, DropPlace place, bool isCopy, const TPlanNode& shown) {
+        form->ClearSelection();
+        form->SetSelected(dragged, true);
+        form->SetFocusedNode(&Node(10));
+        frame.Shown = shown.Key();
+        editor.DropSelection(target, place, isCopy);
+    };
+    drop(Node(G), mine, DropPlace::On, true, mine);
+    drop(Node(G + 1), own, DropPlace::Below, true, mine);
+    // The screen of the folder shows the one below it as before.
+    drop(Node(G + 1), own, DropPlace::On, true, mine);
+    ASSERT_EQ(mine.ChildCount(), 3);
+    ASSERT_EQ(own.ChildCount(), 1);
+    EXPECT_THAT(childrenWhenBuilt, ElementsAre(2, 3));
+
+    childrenWhenBuilt.clear();
+    drop(*mine.Child(2), own, DropPlace::On, false, mine);
+    drop(*own.Child(1), mine, DropPlace::On, false, own);
+    EXPECT_THAT(childrenWhenBuilt, ElementsAre(2, 1));
+    EXPECT_EQ(mine.ChildCount(), 3);
+    QCoreApplication::processEvents();
+    EXPECT_THAT(frame.Results, ElementsAre());
+}
+
+// The picker for a word folder's order also orders its folders.
+TEST_F(PlanWindow, AnotherOrderOfAWordFolderShowsItsScreenAnew)
+{
+    FrameState().WordFolderPresent = true;
+    CreateFormWith(WordFolders());
+    TPlanEditor editor(*form);
+    form->MakeOnlySelected(Node(51));
+    for (const char* name : {"Apples", "Pears"}) {
+        form->Menus().Execute(PlanCommand::NewFolder);
+        editor.Rename(*Node(51).Child(Node(51).ChildCount() - 1), name);
+    }
+    std::vector<QString> firstWhenBuilt;
+    frame.OnRebuild = [&] { firstWhenBuilt.push_back(form->GetNodeCaption(Node(51).FirstChild())); };
+    frame.Shown = Node(51).Key();
+    form->SetFocusedNode(&Node(51));
+    form->Menus().Execute(PlanCommand::SortWords);
+    auto* picker = Find<THeaderSortViewer>();
+    ASSERT_TRUE(picker);
+    picker->OnChange("0D");
+    EXPECT_THAT(firstWhenBuilt, ElementsAre("Pears"));
 }
 
 TEST_F(PlanWindow, AnInternetEntryOpensItsAddress)
