@@ -387,7 +387,7 @@ void TSagiPlanForm::ChangeLanguage(TLanguage language)
         ExerciseInterface().SelectExercise(ExerciseInterface().Current().ID);
     else if (state == asQuery || state == asWordBrowse)
         OpenNode(FindNode(CurrentScreen()->NodeKey()));
-    else if (state == asFolder || state == asResults)
+    else if (state == asFolder || state == asWordFolder || state == asResults)
         CurrentScreen()->Rebuild();
     if (TPlanNode* compartment = FindSection(&TNodeProxy3::SortHold)) {
         CloseCardCompartment(nullptr);

@@ -1196,6 +1196,25 @@ TEST_F(PlanWindow, AnotherOrderOfAWordFolderShowsItsScreenAnew)
     EXPECT_THAT(firstWhenBuilt, ElementsAre("Pears"));
 }
 
+// In a language that the word cards can be learnt from, the screen of a word folder stays, with texts of that language.
+TEST_F(PlanWindow, AnotherLanguageShowsAFolderWordFolderOrResultsScreenAnew)
+{
+    Open();
+    for (const auto& [state, shown] : {std::pair{asFolder, 10}, {asResults, 10}, {asWordFolder, 51}}) {
+        SCOPED_TRACE(int(state));
+        FrameState().ApplicationState = state;
+        frame.Shown = Node(shown).Key();
+        int rebuilds = 0;
+        frame.OnRebuild = [&] { ++rebuilds; };
+        form->Menus().OnLanguage(LANG_GERMAN);
+        form->Menus().OnLanguage(LANG_FRENCH);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rebuilds, 2);
+        EXPECT_EQ(frame.Shown, Node(shown).Key());
+    }
+    EXPECT_THAT(frame.Results, ElementsAre());
+}
+
 TEST_F(PlanWindow, AnInternetEntryOpensItsAddress)
 {
     Settings().InternetMenuEntries[0] = "Portal,https://portal.example/start?";
