@@ -268,7 +268,11 @@ void TStateMachineForm::RestoreOrBuildPlan()
         plan_->BuildFromCourse(store_->CourseStructure());
     if (!plan_->GetFirstPlanNode())
         throw Exception("The course has no structure!");
-    plan_->LoadColumnLayout(layout.Size() > 0 ? &layout : nullptr);
+    try {
+        plan_->LoadColumnLayout(layout.Size() > 0 ? &layout : nullptr);
+    } catch (const Exception& error) {
+        store_->SetLayoutAside(error.Message());
+    }
 
     navigator_ = std::make_unique<TNavigator>(*plan_);
     navigator_->SelectExercises = [plan = plan_.get()](const QString& filter, TNodeList& exercises) {

@@ -235,6 +235,56 @@ TEST_F(Profile, ALayoutThatCannotBeReadIsKeptAndReported)
     EXPECT_TRUE(Course.Boxes.Texts.isEmpty());
 }
 
+// A layout that the store could read, but the plan could not.
+TEST_F(Profile, ALayoutThatThePlanCannotReadIsKeptAndReported)
+{
+    const QString key = BuildCourseRegistryKey(ProjectKey());
+    const QString archive = Files.Path("SagiHeader.zip");
+    const struct
+    {
+        Store kind;
+        std::string message;
+        std::function<bool()> kept;
+    } cases[] = {
+        {Store::Registry, (key + "\\SagiHeader cannot be read, and is kept in " + key + ".aside1.\n").toStdString(),
+         [&] { return ReadChunkedValue(key + ".aside1", "SagiHeader") == "columns"; }},
+        {Store::Portable, (archive + " cannot be read, and is kept as " + archive + ".unread.\n").toStdString(),
+         [&] { return FileExists(archive + ".unread"); }},
+        {Store::Folder, {}, [] { return true; }},
+    };
+    for (const auto& [kind, message, kept] : cases) {
+        SCOPED_TRACE(int(kind));
+        const auto store = Open(kind);
+        Save(*store, 70);
+        store->SetLayoutAside("\"<?\" expected!");
+        if (message.empty()) {
+            EXPECT_TRUE(Course.Boxes.Texts.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(Course.Boxes.Texts.size(), 1);
+        EXPECT_EQ(Course.Boxes.Texts.takeFirst().toStdString(), message + "\"<?\" expected!");
+        EXPECT_EQ(store->LoadLayout(), "");
+        EXPECT_EQ(RestoredScore(*store), 70);
+        Save(*store, 80);
+        EXPECT_TRUE(kept());
+        EXPECT_EQ(store->LoadLayout(), "columns");
+    }
+
+    TZipArchive blankArchive;
+    blankArchive.Put(PlanFileName, "<?xml?>\n<course ID=\"1\" NAME=\"Basics\">\n</course>\n");
+    TZippedProfile blank(Files.Write("Basics.zip", blankArchive.Write()));
+    TPlanSnapshot plan = PlanWithScore(60);
+    blank.SaveAs(Files.Path("Mine.zip"), plan);
+    const std::string saved = ReadFileBytes(Files.Path("Mine.zip"));
+    TZippedProfile mine(Files.Path("Mine.zip"));
+    mine.SetLayoutAside("\"<?\" expected!");
+    ASSERT_EQ(Course.Boxes.Texts.size(), 1);
+    EXPECT_EQ(Course.Boxes.Texts.takeFirst(), "SagiHeader.xml in " + mine.Path() +
+                                                  " cannot be read, and the profile is kept as " + mine.Path() +
+                                                  ".unread.\n\"<?\" expected!");
+    EXPECT_EQ(ReadFileBytes(mine.Path() + ".unread"), saved);
+}
+
 TEST_F(Profile, PortableStoreFallsBackOnItsBackup)
 {
     const auto store = Open(Store::Portable);

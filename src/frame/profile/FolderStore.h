@@ -12,6 +12,7 @@ public:
     using TFileProfileStore::TFileProfileStore;
 
     std::string LoadLayout() const override { return {}; }
+    void SetLayoutAside(const QString&) const override {}
     bool RestorePlan(const TPlanLoader& load) override;
     void SetPlanAside() override;
     // The plan in the folder may be another course's, which is kept for that course.

@@ -22,9 +22,15 @@ std::string TPortableStore::LoadLayout() const
     try {
         return FileExists(path) ? UnzipFirstEntry(path) : std::string();
     } catch (const Exception& error) {
-        ShowError(Format("%s cannot be read, and is kept as %s.\n%s", path, SetFileAside(path), error.Message()));
+        SetLayoutAside(error.Message());
         return {};
     }
+}
+
+void TPortableStore::SetLayoutAside(const QString& error) const
+{
+    const QString path = ArchivePath(LayoutFileName);
+    ShowError(Format("%s cannot be read, and is kept as %s.\n%s", path, SetFileAside(path), error));
 }
 
 bool TPortableStore::RestorePlan(const TPlanLoader& load)

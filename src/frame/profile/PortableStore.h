@@ -10,6 +10,7 @@ public:
     using TFileProfileStore::TFileProfileStore;
 
     std::string LoadLayout() const override;
+    void SetLayoutAside(const QString& error) const override;
     bool RestorePlan(const TPlanLoader& load) override;
     void SetPlanAside() override;
     void Save(TPlanSnapshot& plan) override;

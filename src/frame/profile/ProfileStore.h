@@ -33,6 +33,8 @@ public:
     virtual void LoadOptions(bool withPlace) = 0;
     // Empty when there is none, or it cannot be read: then it is reported and set aside.
     virtual std::string LoadLayout() const = 0;
+    // For a layout that the plan cannot read, so that the next save does not write over it. Reports why.
+    virtual void SetLayoutAside(const QString& error) const = 0;
     // False when no stored plan was taken, so that one has to be built.
     virtual bool RestorePlan(const TPlanLoader& load) = 0;
     virtual void SetPlanAside() = 0;

@@ -60,10 +60,15 @@ std::string TRegistryStore::LoadLayout() const
     try {
         return ReadChunkedValue(key_, LayoutValue);
     } catch (const EChunkStore& error) {
-        ShowError(Format("%s\\%s cannot be read, and is kept in %s.\n%s", key_, LayoutValue, SetValueAside(LayoutValue),
-                         error.Message()));
+        SetLayoutAside(error.Message());
         return {};
     }
+}
+
+void TRegistryStore::SetLayoutAside(const QString& error) const
+{
+    ShowError(
+        Format("%s\\%s cannot be read, and is kept in %s.\n%s", key_, LayoutValue, SetValueAside(LayoutValue), error));
 }
 
 bool TRegistryStore::HasPlan() const

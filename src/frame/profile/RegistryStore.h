@@ -13,6 +13,7 @@ public:
     void LoadOptions(bool withPlace) override;
     // A damaged layout is reported and set aside like a plan, so that the next save does not write over it.
     std::string LoadLayout() const override;
+    void SetLayoutAside(const QString& error) const override;
     bool RestorePlan(const TPlanLoader& load) override;
     void SetPlanAside() override;
     void Save(TPlanSnapshot& plan) override;

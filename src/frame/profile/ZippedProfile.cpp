@@ -132,6 +132,14 @@ void TZippedProfile::LoadOptions(bool)
     ::LoadOptions(options, OptionsShape::Ini);
 }
 
+void TZippedProfile::SetLayoutAside(const QString& error) const
+{
+    const QString aside = UnusedAsideName(path_);
+    SafeSave(aside, ReadFileBytes(path_));
+    ShowError(
+        Format("%s in %s cannot be read, and the profile is kept as %s.\n%s", LayoutFileName, path_, aside, error));
+}
+
 bool TZippedProfile::RestorePlan(const TPlanLoader& load)
 {
     if (!IsTemplate() && !load(header_))

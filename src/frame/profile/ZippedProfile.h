@@ -37,6 +37,8 @@ public:
     bool IsFirstRun() const override;
     void LoadOptions(bool withPlace) override;
     std::string LoadLayout() const override { return LearnerMember(LayoutFileName); }
+    // The whole profile is kept, since the next save writes the archive anew.
+    void SetLayoutAside(const QString& error) const override;
     // Throws EAbort when the plan is refused, and leaves the file alone.
     bool RestorePlan(const TPlanLoader& load) override;
     void SetPlanAside() override;

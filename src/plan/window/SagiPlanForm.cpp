@@ -4,7 +4,6 @@
 #include "base/images/ImageMod.h"
 #include "base/program/CourseSettings.h"
 #include "base/program/LearnerOptions.h"
-#include "base/program/MessageLog.h"
 #include "base/program/Messages.h"
 #include "base/style/ColorSchemes.h"
 #include "base/style/LayoutMetrics.h"
@@ -249,8 +248,9 @@ void TSagiPlanForm::LoadColumnLayout(TStream* stream)
             stream->SetPosition(0);
             tree_->Header().LoadLayout(stream->ReadToEnd());
         }
-    } catch (const Exception& error) {
-        LogMessage(error.Message(), 0, LogKind::Warning);
+    } catch (const Exception&) {
+        ApplyViewMode();
+        throw;
     }
     ApplyViewMode();
 }

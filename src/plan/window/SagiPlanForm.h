@@ -39,7 +39,8 @@ public:
     void ArrangePanes();
     int GetPlanPaneHeight() const;
     void SaveColumnLayout(TStream& stream) const;
-    // Null, or a layout that cannot be read, leaves the default one.
+    // Null leaves the default layout. So does one that cannot be read, which then throws, so that the learner's is
+    // kept rather than saved over.
     void LoadColumnLayout(TStream* stream);
     // False while a window of the plan's own lies above it.
     bool CanShowPlan() const;

@@ -686,6 +686,33 @@ TEST_F(Player, APlanWithoutAHeaderHandsOnTheColumnLayout)
     EXPECT_EQ(ReadChunkedValue(key, "SagiHeader"), withHeader);
 }
 
+// A column layout that the store reads whole and the plan cannot, as one without its XML declaration, is told and kept
+// in both layouts; the close writes the columns that the plan shows beside it.
+TEST_F(Player, KeepsAColumnLayoutThatThePlanCannotRead)
+{
+    const QString key = QString("\\Software\\Brightfold\\") + ProjectKey;
+    int asides = 0;
+    for (const Layout layout : {Layout::Classic, Layout::FaceLift}) {
+        SCOPED_TRACE(int(layout));
+        Install(Store::Registry, layout);
+        ASSERT_EQ(Start(), Root);
+        ASSERT_NO_FATAL_FAILURE(Close());
+        const std::string stored = ReadChunkedValue(key, "SagiHeader");
+        ASSERT_TRUE(stored.starts_with("<?xml")) << stored;
+        const std::string undeclared = stored.substr(stored.find('\n') + 1);
+        WriteChunkedValue(key, "SagiHeader", undeclared);
+
+        Launch();
+        ASSERT_TRUE(Run->WaitForMessage("\\SagiHeader cannot be read, and is kept in ")) << Run->Errors();
+        DismissBox(Title);
+        EXPECT_EQ(Run->NextNode(), Root);
+        ASSERT_NO_FATAL_FAILURE(Close());
+        EXPECT_EQ(ReadChunkedValue(key + Format(".aside%d", ++asides), "SagiHeader"), undeclared);
+        EXPECT_THAT(ReadChunkedValue(key, "SagiHeader"),
+                    testing::AllOf(testing::StartsWith("<?xml"), HasSubstr("<column")));
+    }
+}
+
 TEST_F(Player, FolderStoreKeepsAScoreThroughKillsFromTheFirstRunOn)
 {
     Install(Store::Folder);

@@ -340,6 +340,49 @@ TEST_F(PlanWindow, TheColumnLayoutSurvivesCompactModeAndARestart)
     EXPECT_EQ(Tree().columnWidth(time), 90);
 }
 
+// One that cannot be read throws, so that the frame keeps it rather than have the next save write over it; the plan
+// then has the course's columns, in the mode that the learner left it in.
+TEST_F(PlanWindow, AStoredLayoutIsTakenOnlyWhenItCanBeRead)
+{
+    Open();
+    const int date = int(PlanColumn::Date);
+    const int courseWidth = Tree().columnWidth(date);
+    Tree().Header().resizeSection(date, courseWidth + 20);
+    TMemoryStream stored;
+    form->SaveColumnLayout(stored);
+    const std::string layout = stored.Bytes();
+    ASSERT_TRUE(layout.starts_with("<?xml"));
+    std::string damaged = layout;
+    damaged.erase(damaged.find("<column"), 1);
+    const struct
+    {
+        std::string document;
+        bool readable;
+        int width;
+    } cases[] = {
+        {layout, true, courseWidth + 20},
+        {layout.substr(layout.find('\n') + 1), false, courseWidth},
+        {damaged, false, courseWidth},
+        {{}, true, courseWidth},
+    };
+    for (const bool compact : {false, true}) {
+        for (const auto& [document, readable, width] : cases) {
+            SCOPED_TRACE(testing::Message() << document.substr(0, 20) << (compact ? ", compact" : ""));
+            LearnerOptions().Compact = compact;
+            form = CreateForm<TSagiPlanForm>(frame);
+            TMemoryStream stream;
+            stream.Bytes() = document;
+            if (readable)
+                EXPECT_NO_THROW(form->LoadColumnLayout(&stream));
+            else
+                EXPECT_THROW(form->LoadColumnLayout(&stream), EUnitListError);
+            EXPECT_EQ(Tree().isColumnHidden(date), compact);
+            Tree().Header().SetCompact(false);
+            EXPECT_EQ(Tree().columnWidth(date), width);
+        }
+    }
+}
+
 // The plan collapses to the focused node as it enters compact mode; without one, and on leaving, it stays as it is.
 TEST_F(PlanWindow, CompactModeCollapsesThePlanOnlyToAFocusedNode)
 {
