@@ -150,6 +150,9 @@ void TSagiPlanForm::ImportWordFolder()
     const auto busy = Hourglass();
     TSortedIDList ids;
     DictionaryInterface().ImportArchive(ids, file);
+    // Where the plan takes change files, it is stored with the new folder at once: it must name no word that the
+    // stored dictionary lacks, however the Player ends.
+    DictionaryInterface().Save();
     // A screen of the learner's words, or of the global dictionary, lists what was there before the import.
     if (const TPlanNode* folder = AddImportedWordFolder(*this, {ids.begin(), ids.end()}, ProcessMessages))
         RebuildScreenOf({folder->Parent(), GlobalDictionary()});

@@ -17,6 +17,8 @@
 #include "plan/window/PlanTreeView.h"
 #include "plan/window/SagiPlanForm.h"
 #include "plan/window/SearchSagiPlanDialog.h"
+#include "platform/core/Files.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Streams.h"
 #include "platform/gui/QtConvert.h"
 #include "support/common/Folders.h"
@@ -1103,6 +1105,42 @@ TEST_F(PlanWindow, AWordListImportShowsAnewTheScreenOfTheFolderThatTookItIn)
     EXPECT_EQ(answers.Answered(), 5);
     EXPECT_THAT(foldersWhenBuilt, ElementsAre(1, 2, 3));
     EXPECT_EQ(Node(51).ChildCount(), 5);
+}
+
+// Where the plan is stored as it changes, a Player killed after the import must not leave a plan that names words
+// which the stored dictionary lacks.
+TEST_F(PlanWindow, AWordListImportIsInTheStoredDictionaryBeforeThePlanNamesItsWords)
+{
+    Settings().VT = true;
+    FrameState().WordFolderPresent = true;
+    // Columns that the learner's copy of the dictionary can hold.
+    course.Patch(TContainerWriter().Add(
+        TTableWriter("_DCT", {Column::Integer("ID").Key(), Column::SmallInt("LANGUAGE"), Column::String("WORD"),
+                              Column::Blob("PRIMARYTRANSLATION_FRENCH")})));
+    const TTempFolder folder;
+    course.UseLearnersDictionary(folder.Path());
+    TDictionaryInterface& dictionary = course.Dictionary;
+    const int id = dictionary.GenRunTimeWordID();
+    dictionary.AddEntry(id, {}, 0, "Fernweh");
+    TSortedIDList ids;
+    ids.Add(id);
+    const QString list = folder.Write("words.cds", dictionary.ExportEntries(ids));
+    dictionary.DeleteEntry(id);
+    dictionary.Save();
+    const QString stored = JoinPath(folder.Path(), TDictionaryInterface::DataFileName);
+    ASSERT_EQ(ReadFileBytes(stored).find("Fernweh"), std::string::npos);
+
+    CreateFormWith(WordFolders());
+    TDialogAnswers answers;
+    answers.On<QFileDialog>([&](QFileDialog& dialog) {
+        dialog.findChild<QLineEdit*>("fileNameEdit")->setText(list);
+        static_cast<QDialog&>(dialog).accept();
+    });
+    form->Menus().Execute(PlanCommand::LoadNode);
+    ASSERT_EQ(answers.Answered(), 1);
+    ASSERT_EQ(Node(51).ChildCount(), 1);
+    ASSERT_EQ(Node(51).FirstChild()->ChildCount(), 1);
+    EXPECT_NE(ReadFileBytes(stored).find("Fernweh"), std::string::npos);
 }
 
 // "Neuer Ordner" and "Löschen" leave the selection, and so the screen, on the folder they changed.
