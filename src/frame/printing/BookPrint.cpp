@@ -111,7 +111,7 @@ void PrintContentsHeading(TCanvas& canvas)
 void PrintContentsRow(TCanvas& canvas, const TRect& row, TPlanNode& node, int indent, int& startPage, int& audioTrack)
 {
     const int x = row.Left;
-    Text(canvas, TSagiPlan::GetNodeCaption(&node),
+    Text(canvas, RowCaption(node),
          {x + indent * node.Depth() + ContentsCaptionIndent, row.Top, ContentsCaptionEnd, row.Bottom},
          Arial(ContentsFontHeight, IsBoldRow(node) ? TFontStyles(FontStyle::Bold) : TFontStyles()),
          ContentsLine | TextFormat::EndEllipsis);

@@ -64,7 +64,7 @@ QString WordTitle(const TPlanNode& word)
     const TPlanNode* parent = word.Parent();
     if (!parent || parent->IsRoot())
         return {};
-    const QString caption = TSagiPlan::GetNodeCaption(parent);
+    const QString caption = RowCaption(*parent);
     return caption.isEmpty() ? parent->Proxy.Name : caption;
 }
 
@@ -72,7 +72,7 @@ TWordTexts ReadWord(const TPlanNode& node)
 {
     TDictionaryInterface& dictionary = DictionaryInterface();
     TWordTexts texts;
-    texts.Word = TSagiPlan::GetNodeCaption(&node);
+    texts.Word = RowCaption(node);
     texts.Gender = GrammarFlagsToText(dictionary.GetGender(node.ID()));
     TTranslations translations = dictionary.GetTranslations(node.ID()).value_or(TTranslations());
     ReplaceWordIDs(translations.Primary);

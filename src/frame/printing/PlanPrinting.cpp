@@ -169,14 +169,14 @@ bool TPlanPrinting::AskForPrinter()
 QString TPlanPrinting::GetPrintTitle() const
 {
     TPlanNode* node = plan_.FocusedNode();
-    return node ? TSagiPlan::GetNodeCaption(node) : QString();
+    return node ? VekPrint::RowCaption(*node) : QString();
 }
 
 QString TPlanPrinting::GetPrintPath(const TPlanNode& node) const
 {
     QStringList parts;
     for (const TPlanNode* at = &node; at && !at->IsRoot(); at = at->Parent())
-        parts.prepend(TSagiPlan::GetNodeCaption(at));
+        parts.prepend(VekPrint::RowCaption(*at));
     return parts.join(" - ");
 }
 
@@ -265,7 +265,7 @@ void TPlanPrinting::PrintWordLists()
         return;
     const TNodeList selected = plan_.SelectedNodes();
     const QString title =
-        selected.size() == 1 && plan_.FocusedNode() ? TSagiPlan::GetNodeCaption(plan_.FocusedNode()) : QString();
+        selected.size() == 1 && plan_.FocusedNode() ? VekPrint::RowCaption(*plan_.FocusedNode()) : QString();
     VekPrint::PrintWordList(title, plan_, words);
 }
 
@@ -387,7 +387,7 @@ void TPlanPrinting::PrintNodes(bool bookMode)
         const int pages = VekPrint::GetNodePrintPageCount(*node);
         const bool printable = VekPrint::IsNodePrintable(*node);
         const int pageNo = pageNo_, audioTrack = audioTrack_;
-        const QString caption = TSagiPlan::GetNodeCaption(node);
+        const QString caption = VekPrint::RowCaption(*node);
         const int id = node->ID();
         const std::optional<QString> failure = PrintNode(*node, bookMode, first);
         if (!failure)

@@ -46,9 +46,14 @@ bool IsLeftOutOfContent(TExerciseType type)
     return type == TExerciseType::Extro || (type == TExerciseType::Intro && !Settings().PrintContentIncludeIntro);
 }
 
+QString RowCaption(const TPlanNode& node)
+{
+    return TSagiPlan::GetNodeCaption(&node, CaptionFlag::Prefix);
+}
+
 QString ContentRowCaption(const TPlanNode& node)
 {
-    QString caption = TSagiPlan::GetNodeCaption(&node);
+    QString caption = RowCaption(node);
     if (node.Kind() != inExercise || IsLeftOutOfContent(ExerciseInterface().GetExerciseType(node.ID())))
         return caption;
     if (const QString subtitle = ExerciseSubtitle(node.ID()); !subtitle.isEmpty())
@@ -85,7 +90,7 @@ void PrintPlanRow(TCanvas& canvas, const TRect& row, TPlanNode& node, int indent
         left = box.Right + PlanCheckBoxGap;
     }
     const TTextFormat line{TextFormat::SingleLine, TextFormat::VCenter, TextFormat::EndEllipsis};
-    Text(canvas, withCheckBox ? ContentRowCaption(node) : TSagiPlan::GetNodeCaption(&node),
+    Text(canvas, withCheckBox ? ContentRowCaption(node) : RowCaption(node),
          {left, row.Top, row.Left + PlanCaptionEnd, row.Bottom},
          Arial(PlanRowFontHeight, IsBoldRow(node) ? TFontStyles(FontStyle::Bold) : TFontStyles()), line);
     if (!withCheckBox) {

@@ -101,6 +101,8 @@ void PrintResultsScreen(TResultsForm& form);
 void PrintCards(TSagiPlan& plan, TNodeList nodes);
 void PrintWordList(const QString& title, TSagiPlan& plan, TNodeList nodes);
 
+// A node's caption as the plan's row shows it, with its prefix and its numbers: in every printed row and header.
+QString RowCaption(const TPlanNode& node);
 // A row painter for the plan's own print: the rows on show, page by page, with the given next-row function
 // (the next row on show when empty). With check boxes, each row gets an empty one and the captions of the course's
 // content (ContentRowCaption).

@@ -148,6 +148,31 @@ TEST_F(Printing, ShortensALongTitleFromTheLeft)
     EXPECT_THAT(text, Not(HasSubstr("Beginning")));
 }
 
+// The plan's print, its content print and a book's contents show each caption as the plan's row shows it, with the
+// prefix before its number.
+TEST_F(Printing, CaptionsRowsAsThePlanShowsThem)
+{
+    TPlanNode& folder = *plan.FindNodeByID(1000);
+    folder.Proxy.CaptionPrefix = "Q7";
+    folder.Proxy.CaptionNumber = 3;
+    folder.Proxy.CaptionIndex = 2;
+    folder.Proxy.CaptionText = "Lesson";
+    const QString expected = "Q7 - 3 - Lesson 2";
+    ASSERT_EQ(TSagiPlan::GetNodeCaption(&folder, CaptionFlag::Prefix), expected);
+    const std::function<void()> prints[] = {
+        [&] { VekPrint::PrintPlanRows(plan, "Plan", false); },
+        [&] { VekPrint::PrintPlanRows(plan, "Contents", true, &TPlanPrinting::ContentNodeAfter); },
+        [&] { VekPrint::PrintBookContents(plan, plan.GetFirstPlanNode()->Collect(IsOfKind(inFolder))); },
+    };
+    for (const auto& print : prints) {
+        Print(print);
+        QString text;
+        for (int page = 1; page <= Pages(); ++page)
+            text += PageText(page);
+        EXPECT_THAT(text.toStdString(), HasSubstr(expected.toStdString()));
+    }
+}
+
 TEST(ContentPrint, LeavesOutATestFolderWithEverythingBelowIt)
 {
     TPlanCourse course;
