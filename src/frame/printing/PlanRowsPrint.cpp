@@ -80,7 +80,7 @@ constexpr int PlanColumnPitch = 250;
 constexpr int PlanRowFontHeight = 30;
 constexpr int PlanColumnFontHeight = 26;
 
-void PrintPlanRow(TCanvas& canvas, const TRect& row, TPlanNode& node, int indent, bool withCheckBox)
+void PrintPlanRow(TCanvas& canvas, const TRect& row, TPlanNode& node, int indent, bool content, bool withCheckBox)
 {
     int left = row.Left + PlanRowPadding + indent * node.Depth();
     if (withCheckBox) {
@@ -90,10 +90,10 @@ void PrintPlanRow(TCanvas& canvas, const TRect& row, TPlanNode& node, int indent
         left = box.Right + PlanCheckBoxGap;
     }
     const TTextFormat line{TextFormat::SingleLine, TextFormat::VCenter, TextFormat::EndEllipsis};
-    Text(canvas, withCheckBox ? ContentRowCaption(node) : RowCaption(node),
+    Text(canvas, content ? ContentRowCaption(node) : RowCaption(node),
          {left, row.Top, row.Left + PlanCaptionEnd, row.Bottom},
          Arial(PlanRowFontHeight, IsBoldRow(node) ? TFontStyles(FontStyle::Bold) : TFontStyles()), line);
-    if (!withCheckBox) {
+    if (!content) {
         int x = row.Left + PlanColumnsLeft;
         for (const PlanColumn column : {PlanColumn::Type, PlanColumn::Content, PlanColumn::Pronunciation}) {
             Text(canvas, CellText(node, column), {x, row.Top, x + PlanColumnWidth, row.Bottom},
@@ -110,7 +110,8 @@ void PrintPlanRows(TSagiPlan& plan, const QString& title, bool withCheckBoxes,
                    const std::function<TPlanNode*(TPlanNode*)>& next)
 {
     const auto following = [&](TPlanNode* node) { return next ? next(node) : TSagiPlan::GetNextVisibleNode(node); };
-    TPlanNode* node = plan.GetFirstPlanNode();
+    TPlanNode* const course = plan.GetFirstPlanNode();
+    TPlanNode* node = course;
     if (node && !node->IsVisible())
         node = following(node);
     bool first = true;
@@ -126,8 +127,9 @@ void PrintPlanRows(TSagiPlan& plan, const QString& title, bool withCheckBoxes,
         const int indent = withCheckBoxes ? PlanCheckBoxIndent : canvas.TextWidth("ABC");
         for (int top = PlanRowsTop; node && top + PlanRowHeight <= PlanRowsBottom;
              top += PlanRowHeight, node = following(node))
+            // The course row stands for the whole content: it has no box of its own to tick.
             PrintPlanRow(canvas, TRect::Bounds(ColumnLeft, top, ColumnWidth, PlanRowHeight), *node, indent,
-                         withCheckBoxes);
+                         withCheckBoxes, withCheckBoxes && node != course);
     }
 }
 

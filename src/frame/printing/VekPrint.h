@@ -104,8 +104,8 @@ void PrintWordList(const QString& title, TSagiPlan& plan, TNodeList nodes);
 // A node's caption as the plan's row shows it, with its prefix and its numbers: in every printed row and header.
 QString RowCaption(const TPlanNode& node);
 // A row painter for the plan's own print: the rows on show, page by page, with the given next-row function
-// (the next row on show when empty). With check boxes, each row gets an empty one and the captions of the course's
-// content (ContentRowCaption).
+// (the next row on show when empty). With check boxes, each row but the course row gets an empty one and the captions
+// of the course's content (ContentRowCaption).
 void PrintPlanRows(TSagiPlan& plan, const QString& title, bool withCheckBoxes,
                    const std::function<TPlanNode*(TPlanNode*)>& next = {});
 // The closing exercises, and the introductions unless the course includes them, are no part of its printed content.

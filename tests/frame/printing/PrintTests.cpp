@@ -173,6 +173,28 @@ TEST_F(Printing, CaptionsRowsAsThePlanShowsThem)
     }
 }
 
+// The content print puts a check box before every row but the course's own, whose caption starts where the plan's
+// print starts it.
+TEST_F(Printing, GivesTheCourseRowNoCheckBox)
+{
+    const QString course = VekPrint::RowCaption(*plan.GetFirstPlanNode());
+    const QString folder = plan.FindNodeByID(1000)->Proxy.CaptionText = "Lesson";
+    std::optional<TPrintedWord> rows[2][2];
+    for (const bool content : {false, true}) {
+        Print([&] {
+            if (content)
+                VekPrint::PrintPlanRows(plan, "Contents", true, &TPlanPrinting::ContentNodeAfter);
+            else
+                VekPrint::PrintPlanRows(plan, "Plan", false);
+        });
+        rows[content][0] = Find(course, 1);
+        rows[content][1] = Find(folder, Pages());
+    }
+    ASSERT_TRUE(rows[0][0] && rows[0][1] && rows[1][0] && rows[1][1]);
+    EXPECT_NEAR(rows[1][0]->Left, rows[0][0]->Left, 0.5);
+    EXPECT_GT(rows[1][1]->Left, rows[0][1]->Left + 4) << "a check box before the folder";
+}
+
 TEST(ContentPrint, LeavesOutATestFolderWithEverythingBelowIt)
 {
     TPlanCourse course;
