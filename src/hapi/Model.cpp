@@ -11,11 +11,14 @@
 #include <sstream>
 #include <string_view>
 
+#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <pocketsphinx.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmn.h>
@@ -223,6 +226,42 @@ double Logistic(double x)
     return 1.0 / (1.0 + std::exp(-x));
 }
 
+cmd_ln_t* ParseDecoderOptions(std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv{const_cast<char*>("hapi")};
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
+    err_set_logfp(nullptr);
+    return cmd_ln_parse_r(nullptr, ps_args(), int32(argv.size()), argv.data(), FALSE);
+}
+
+// The decoder's loader ends the whole process on many a damaged model file, and crashes on others. So the
+// model is loaded once in a child process first: only what loads there is loaded here.
+bool LoadsApart(std::vector<std::string> arguments)
+{
+    constexpr int EndedByTheLoader = 3;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0)
+        return true; // no room for a trial: loaded as it stands
+    if (child == 0) {
+        // Runs first of what exit runs, so that none of the parent's handlers does.
+        std::atexit([] { _exit(EndedByTheLoader); });
+        for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+            std::signal(signal, SIG_DFL);
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        if (cmd_ln_t* options = ParseDecoderOptions(arguments))
+            ps_init(options);
+        _exit(0);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+        if (errno != EINTR)
+            return true;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 } // namespace
 
 double Scoring::Standardised(double goodness, const std::string& modelPhone) const
@@ -310,6 +349,8 @@ void Model::Initialise()
     if (name.empty())
         Fail("The configuration names no acoustic model (MMF)", HapiErrorConfig);
     Unpack(ReadDataFile(name));
+    if (!LoadsApart(DecoderArguments(nullptr, int(scoring_.gaussians))))
+        Fail("The acoustic model is damaged: its decoder cannot load it", HapiErrorFormat);
     Return(CreateDecoder(Whole, int(scoring_.gaussians)));
     initialised_ = true;
 }
@@ -383,11 +424,7 @@ Decoder* Model::CreateDecoder(Use use, int gaussians)
 {
     std::unique_ptr<ScoreFolder> scores = use == Whole && senones_ > 0 ? ScoreFolder::Create(senones_) : nullptr;
     std::vector<std::string> arguments = DecoderArguments(scores.get(), gaussians);
-    std::vector<char*> argv{const_cast<char*>("hapi")};
-    for (auto& argument : arguments)
-        argv.push_back(argument.data());
-    err_set_logfp(nullptr);
-    cmd_ln_t* options = cmd_ln_parse_r(nullptr, ps_args(), int32(argv.size()), argv.data(), FALSE);
+    cmd_ln_t* options = ParseDecoderOptions(arguments);
     if (!options)
         Fail("The acoustic model's options are refused", HapiErrorModel);
     ps_decoder_t* ps = ps_init(options);

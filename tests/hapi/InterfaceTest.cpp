@@ -1,12 +1,18 @@
 // What the speech library refuses, how it reports faults, its calibration and how it reads its configuration.
+#include "support/common/Folders.h"
 #include "support/common/Process.h"
 #include "support/speech/SpeechLibrary.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -21,6 +27,48 @@ void RecordError(int32_t code)
     errors.push_back(code);
 }
 
+// The members of a model archive (ustar), by name.
+using TArchive = std::map<std::string, std::string>;
+
+TArchive ReadArchive(const std::string& bytes)
+{
+    TArchive members;
+    for (size_t at = 0; at + 512 <= bytes.size() && bytes[at] != '\0';) {
+        const std::string name(bytes.data() + at, strnlen(bytes.data() + at, 100));
+        const size_t size = std::strtoull(bytes.substr(at + 124, 12).c_str(), nullptr, 8);
+        at += 512;
+        members[name] = bytes.substr(at, size);
+        at += (size + 511) / 512 * 512;
+    }
+    return members;
+}
+
+std::string WriteArchive(const TArchive& members)
+{
+    std::string bytes;
+    for (const auto& [name, content] : members) {
+        std::string header(512, '\0');
+        name.copy(header.data(), 99);
+        std::snprintf(header.data() + 124, 12, "%011zo", content.size());
+        header[156] = '0';
+        std::strcpy(header.data() + 257, "ustar");
+        bytes += header + content + std::string((512 - content.size() % 512) % 512, '\0');
+    }
+    return bytes + std::string(1024, '\0');
+}
+
+// The sample course's model with one member cut to that many bytes.
+std::string ModelWithMemberCut(const std::string& member, size_t (*keep)(size_t))
+{
+    QFile file(BuildPath("sample/speech/MODEL.TAR"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    TArchive members = ReadArchive(file.readAll().toStdString());
+    std::string& content = members.at(member);
+    content.resize(keep(content.size()));
+    return WriteArchive(members);
+}
+
 } // namespace
 
 TEST(Interface, ReportsAMissingOrDamagedModelFile)
@@ -29,6 +77,10 @@ TEST(Interface, ReportsAMissingOrDamagedModelFile)
     errors.clear();
     ASSERT_EQ(hapiInitHAPI("test.config", RecordError), 0);
     TSpeechLibrary::ServeText("damaged.tar", std::string(2048, 'x'));
+    // The decoder's own loader crashed on the first of these and ended the process on the others.
+    TSpeechLibrary::ServeText("half-mdef.tar", ModelWithMemberCut("mdef", [](size_t size) { return size / 2; }));
+    TSpeechLibrary::ServeText("short-means.tar", ModelWithMemberCut("means", [](size_t size) { return size - 4; }));
+    TSpeechLibrary::ServeText("empty-tmat.tar", ModelWithMemberCut("transition_matrices", [](size_t) { return 0ul; }));
     const struct
     {
         const char* file;
@@ -37,6 +89,9 @@ TEST(Interface, ReportsAMissingOrDamagedModelFile)
     } cases[] = {
         {"missing.tar", "Cannot open \"missing.tar\"", HapiErrorFile},
         {"damaged.tar", "no model archive", HapiErrorFormat},
+        {"half-mdef.tar", "model is damaged", HapiErrorFormat},
+        {"short-means.tar", "model is damaged", HapiErrorFormat},
+        {"empty-tmat.tar", "model is damaged", HapiErrorFormat},
     };
     for (const auto& [file, message, code] : cases) {
         HapiHMMSet set = hapiCreateHMMSetObject();
