@@ -188,6 +188,44 @@ TEST_F(EngineTest, EnablesCommandsOnlyWithAnActivatorAndACommandAndRebuildsTheMa
     EXPECT_EQ(boxes, QStringList{"Activator name 'unpronounceable' is not in Dictionary"});
 }
 
+// A start is refused while a pass runs and where the microphone cannot start, and then nothing begins; an engine that
+// was never initialised refuses with an error and leaves the microphone closed.
+TEST_F(EngineTest, RefusesAStartWhileAPassRunsOrWithoutAMicrophone)
+{
+    TSoundServer server;
+    TMicAudioDriver driver(22050, 16, 8.0f, true);
+    driver.CreateHapiCoder();
+    QStringList finals;
+    ASSERT_NO_FATAL_FAILURE(ListenForOneSentence(finals));
+    int starts = 0;
+    QStringList errors;
+    TRecognitionEngine::TProcedures procedures;
+    procedures.Start = [&] { ++starts; };
+    procedures.Error = [&](const QString& message) { errors << message; };
+    engine.InstallRecognizerProcs(procedures);
+
+    ASSERT_TRUE(engine.RecognizerStartRecognizing(driver, true));
+    EXPECT_FALSE(engine.RecognizerStartRecognizing(driver, true));
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(engine.RecognizerIsRunning());
+    engine.RecognizerStopRecognizing(true);
+
+    {
+        TMicAudioDriver other(22050, 16, 8.0f, true);
+        TRecognitionEngine uninitialised;
+        EXPECT_EQ(FailureOf([&] { uninitialised.RecognizerStartRecognizing(other, false); }).toStdString(),
+                  "Recognizer is not initialized");
+        EXPECT_EQ(other.IsCapturing(), 0);
+    }
+
+    server.Kill();
+    EXPECT_FALSE(engine.RecognizerStartRecognizing(driver, true));
+    EXPECT_TRUE(driver.Stopped);
+    EXPECT_FALSE(engine.RecognizerIsRunning());
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(errors.size(), 1) << errors.join('|').toStdString();
+}
+
 // A single pass ends with its one utterance: the notification at its end tells how that was judged as a command.
 TEST_F(EngineTest, TheEndOfASinglePassTellsTheStatusOfItsCommand)
 {
