@@ -477,9 +477,15 @@ void TRecognitionEngine::RunUtterances(TPass& pass, HapiRec recogniser, HapiRes 
                     return -1;
                 }
             };
-            if (HapiCall(Hapi().hapiRecRecognise, recogniser, context_.Net, coder, final, int32_t(callbackInterval_),
-                         intermediate, callback) < 0)
+            if (const int32_t recognised = HapiCall(Hapi().hapiRecRecognise, recogniser, context_.Net, coder, final,
+                                                    int32_t(callbackInterval_), intermediate, callback);
+                recognised < 0) {
                 HapiCall(Hapi().hapiSourceStop, pass.Driver->CreateHapiSource());
+                // The library refuses the next utterance alike, as where the main network was never built: the pass
+                // ends and says why rather than asking again and again.
+                if (!terminated() && pass.ErrorText.isEmpty())
+                    fatal(recognised);
+            }
         }
         TracePoint("TRecognizerThread.Execute: #4");
         if (fatal(HapiCall(Hapi().hapiCoderComplete, coder)))

@@ -722,6 +722,38 @@ TEST_F(EngineTest, AFailureInAPassThreadReachesTheLearner)
     }
 }
 
+// Where the main network could not be built, the library refuses each utterance of a pass alike: the pass ends and
+// says why, rather than asking again and again.
+TEST_F(EngineTest, APassWithoutARecognitionNetworkEndsAndSaysWhy)
+{
+    TSoundServer server;
+    TMicAudioDriver driver(22050, 16, 8.0f, true);
+    driver.CreateHapiCoder();
+    QStringList errors;
+    std::atomic<int> utterances = 0;
+    TRecognitionEngine::TProcedures procedures;
+    procedures.Error = [&](const QString& message) { errors << message; };
+    engine.InstallRecognizerProcs(procedures);
+    engine.MainNetwork().Clear();
+    engine.MainNetwork().AddSentence("go unpronounceable", false, false);
+    ASSERT_EQ(engine.MainNetwork().Update(), BuildStatus::NodeRefused);
+    static std::atomic<int>* Listened = nullptr;
+    Listened = &utterances;
+    CheckPointProc = [](std::string_view text) {
+        if (text == "TRecognizerThread.Execute: #3")
+            ++*Listened;
+    };
+
+    ASSERT_TRUE(engine.RecognizerStartRecognizing(driver, true));
+    EXPECT_TRUE(WaitFor([&] { return !errors.isEmpty() && !engine.RecognizerIsRunning(); }))
+        << utterances << " utterances";
+    engine.RecognizerStopRecognizing(true);
+    CheckPointProc = nullptr;
+    EXPECT_EQ(utterances, 1);
+    EXPECT_TRUE(errors.value(0).startsWith("A fatal error occured!\r\n\r\nHAPI message is: "))
+        << errors.join('|').toStdString();
+}
+
 // A single pass that fails in the library shows the learner why and raises the same text in its caller.
 TEST_F(EngineTest, ASinglePassThatFailsRaisesTheLibrarysMessage)
 {
