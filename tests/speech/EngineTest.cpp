@@ -553,7 +553,12 @@ struct TFailingRecognition
         Real = real_;
         const_cast<THapiEntryPoints&>(Hapi()).hapiRecRecognise = &Recognise;
     }
-    ~TFailingRecognition() { const_cast<THapiEntryPoints&>(Hapi()).hapiRecRecognise = real_; }
+    // Lets a held pass go even when the test stopped early, or the engine would wait for its thread for ever.
+    ~TFailingRecognition()
+    {
+        Fail = true;
+        const_cast<THapiEntryPoints&>(Hapi()).hapiRecRecognise = real_;
+    }
 
     static int32_t Recognise(HapiRec rec, HapiNet net, HapiCoder coder, HapiRes final, int32_t interval,
                              HapiRes partial, HapiRecCallback callback)
@@ -607,7 +612,12 @@ struct TLateFirstPass
         Release = Returned = NextListens = false;
         CheckPointProc = &Hook;
     }
-    ~TLateFirstPass() { CheckPointProc = nullptr; }
+    // Lets a held pass go even when the test stopped early, or the engine would wait for its thread for ever.
+    ~TLateFirstPass()
+    {
+        Release = true;
+        CheckPointProc = nullptr;
+    }
 
     static void Hook(std::string_view text)
     {
