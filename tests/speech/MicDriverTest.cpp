@@ -31,6 +31,18 @@ struct TReader
     TMicAudioDriver& driver_;
 };
 
+// What a reader took. When the microphone hands out too little within 30 s the test fails, and the driver is stopped,
+// which ends the reader's wait, so that the test does not wait for ever.
+template <class T>
+T Awaited(std::future<T> reading, TMicAudioDriver& driver)
+{
+    if (reading.wait_for(30s) != std::future_status::ready) {
+        ADD_FAILURE() << "The microphone handed out too little within 30 s";
+        driver.Stop();
+    }
+    return reading.get();
+}
+
 } // namespace
 
 TEST(MicAudioDriver, HandsOutWhatTheMicrophoneHearsAndMeasuresIt)
@@ -46,7 +58,7 @@ TEST(MicAudioDriver, HandsOutWhatTheMicrophoneHearsAndMeasuresIt)
 
     server.Speak(Tone(440, 1500));
     TReader reader(driver);
-    const std::vector<int16_t> samples = reader.Take(22050).get();
+    const std::vector<int16_t> samples = Awaited(reader.Take(22050), driver);
     ASSERT_EQ(samples.size(), 22050u);
     EXPECT_GT(heardLevel.load(), 60.0f);
     EXPECT_LT(driver.NumSamples(), 0);
@@ -70,13 +82,16 @@ TEST(MicAudioDriver, HandsOutTheSoundUnchangedInAnyBlockSize)
         const TSamples spoken = Noise(22050, unsigned(block));
         server.Speak(spoken);
         const std::vector<int16_t> heard =
-            std::async(std::launch::async, [&] {
-                driver.ReaderThreadId = std::this_thread::get_id();
-                std::vector<int16_t> samples, taken(static_cast<size_t>(block));
-                while (samples.size() < spoken.size() + 11025 && driver.GetSamples(taken.data(), block) == block)
-                    samples.insert(samples.end(), taken.begin(), taken.end());
-                return samples;
-            }).get();
+            Awaited(std::async(std::launch::async,
+                               [&] {
+                                   driver.ReaderThreadId = std::this_thread::get_id();
+                                   std::vector<int16_t> samples, taken(static_cast<size_t>(block));
+                                   while (samples.size() < spoken.size() + 11025 &&
+                                          driver.GetSamples(taken.data(), block) == block)
+                                       samples.insert(samples.end(), taken.begin(), taken.end());
+                                   return samples;
+                               }),
+                    driver);
         driver.Stop();
         const auto start = std::search(heard.begin(), heard.end(), spoken.begin(), spoken.begin() + 16);
         ASSERT_GE(heard.end() - start, std::ssize(spoken)) << "block " << block;
@@ -104,15 +119,17 @@ TEST(MicAudioDriver, AStopFromTheReaderDropsTheBufferAtItsNextStart)
     ASSERT_TRUE(driver.Start());
     server.Speak(Tone(440, 3000));
     ASSERT_TRUE(WaitFor([&] { return driver.NumSamples() < -22050; }));
-    std::async(std::launch::async, [&] {
-        driver.ReaderThreadId = std::this_thread::get_id();
-        driver.Stop();
-        EXPECT_EQ(driver.IsCapturing(), TMicAudioDriver::Capturing) << "the device stays open";
-        driver.Start();
-        EXPECT_GT(driver.NumSamples(), -22050);
-        std::vector<int16_t> samples(100);
-        EXPECT_EQ(driver.GetSamples(samples.data(), 100), 100);
-    }).get();
+    Awaited(std::async(std::launch::async,
+                       [&] {
+                           driver.ReaderThreadId = std::this_thread::get_id();
+                           driver.Stop();
+                           EXPECT_EQ(driver.IsCapturing(), TMicAudioDriver::Capturing) << "the device stays open";
+                           driver.Start();
+                           EXPECT_GT(driver.NumSamples(), -22050);
+                           std::vector<int16_t> samples(100);
+                           EXPECT_EQ(driver.GetSamples(samples.data(), 100), 100);
+                       }),
+            driver);
     driver.Stop();
 }
 
@@ -133,14 +150,15 @@ TEST(MicAudioDriver, TheReaderOfAStoppedPassTakesNothingOfTheNext)
         restarted.get_future().wait();
         return std::pair{before, driver.GetSamples(samples.data(), 100)};
     });
-    ASSERT_TRUE(WaitFor([&] { return tookSome.load(); }));
+    // An expectation: a failed assertion would leave the reader waiting, and the test with it.
+    EXPECT_TRUE(WaitFor([&] { return tookSome.load(); }));
     driver.Stop();
     ASSERT_TRUE(driver.Start());
     restarted.set_value();
-    const auto [before, after] = stale.get();
+    const auto [before, after] = Awaited(std::move(stale), driver);
     EXPECT_EQ(before, 100);
     EXPECT_EQ(after, 0);
-    EXPECT_EQ(TReader(driver).Take(100).get().size(), 100u);
+    EXPECT_EQ(Awaited(TReader(driver).Take(100), driver).size(), 100u);
     driver.Stop();
 }
 
