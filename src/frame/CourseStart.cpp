@@ -121,6 +121,7 @@ void ReadCommandLine(const QStringList& parameters)
     TRunOptions& run = RunOptions();
     run.StartTick = GetTickCount();
     run.RunningUnderDebugger = IsDebuggerAttached();
+    run.StrictHelpTips = !Baggage().Tagged;
     run.Tagged = Baggage().Tagged = Baggage().Tagged || FindCmdLineSwitchEx("TAGGED", parameters);
     run.FreshStart = FindCmdLineSwitchEx("FRESH", parameters);
     run.FolderProfile = run.PlanDeltaFiles = FindCmdLineSwitchEx("FILE", parameters);

@@ -86,6 +86,31 @@ TEST(StartUp, ATaggedRunKeepsTheMessageLogShutAndAnotherOpensItForPlanChangesOnl
     }
 }
 
+// Whether an unknown help topic is an error is settled by the program's own file, before the switches are read.
+TEST(StartUp, LeavesTheHelpTipsStrictUnlessTheProgramCarriesItsCourse)
+{
+    const struct
+    {
+        bool CarriesCourse;
+        QStringList Parameters;
+        bool Tagged, Strict;
+    } cases[] = {
+        {false, {}, false, true},
+        {false, {"/TAGGED"}, true, true},
+        {true, {}, true, false},
+        {true, {"/TAGGED"}, true, false},
+    };
+    for (const auto& c : cases) {
+        const TGlobalBaggage baggage;
+        Baggage().Tagged = c.CarriesCourse;
+        RunOptions() = {};
+        ReadCommandLine(c.Parameters);
+        EXPECT_EQ(RunOptions().Tagged, c.Tagged) << c.CarriesCourse << " " << c.Parameters.join(' ').toStdString();
+        EXPECT_EQ(RunOptions().StrictHelpTips, c.Strict)
+            << c.CarriesCourse << " " << c.Parameters.join(' ').toStdString();
+    }
+}
+
 TEST(StartUp, RefusesToRunWithoutACourse)
 {
     const TTempFolder folder;

@@ -13,6 +13,9 @@ struct TRunOptions
     bool RunningUnderDebugger = false;
     // A shipped course, which shows no messages meant for its authors. A copy of the container's flag.
     bool Tagged = false;
+    // An unknown help topic is an error rather than a topic left out. Only a program that carries its own course turns
+    // this off; "/TAGGED" comes too late for it.
+    bool StrictHelpTips = true;
     // "/FRESH": start without the stored state.
     bool FreshStart = false;
     // "/FILE": the profile is a folder, and the plan writes change files into it.

@@ -13,7 +13,7 @@
 #include "platform/core/Paths.h"
 #include "platform/gui/QtConvert.h"
 
-THelpPane::THelpPane(QWidget* parent) : QListWidget(parent), tips_(!RunOptions().Tagged)
+THelpPane::THelpPane(QWidget* parent) : QListWidget(parent), tips_(RunOptions().StrictHelpTips)
 {
     setObjectName("HelpTree");
     const TFont font = GetFont(FontId::HelpTree);
