@@ -14,6 +14,7 @@
 #include "coursedata/dictionary/DictIF2.h"
 #include "frame/Splash.h"
 #include "frame/dialogs/ExternalProfile.h"
+#include "frame/help/BrowserWindow.h"
 #include "frame/magazine/Netzine.h"
 #include "frame/navigation/Navigator.h"
 #include "frame/profile/ZippedProfile.h"
@@ -219,6 +220,7 @@ void TStateMachineForm::CloseApplication()
     hide();
     if (magazine_)
         magazine_->hide();
+    HideBrowserWindows();
     // The page ends a run of the course, which a Player closed while it starts has not had.
     if (!Settings().ExitPage.isEmpty() && !closeForced_ && !closedWhileStarting_)
         ShowExitPage();

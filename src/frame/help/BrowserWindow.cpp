@@ -130,6 +130,14 @@ TBrowserWindow& GetHelpWindow()
     return *HelpForm();
 }
 
+// Both stay on top of the Player's other windows, the exit page among them.
+void HideBrowserWindows()
+{
+    for (const auto& window : {BrowserForm().get(), HelpForm().get()})
+        if (window)
+            window->hide();
+}
+
 void CloseBrowserWindows()
 {
     BrowserForm().reset();

@@ -36,5 +36,6 @@ TBrowserWindow& GetBrowserForm();
 // Null before the first topic.
 TBrowserWindow* HelpWindow();
 TBrowserWindow& GetHelpWindow();
-// The frame closes them before it goes.
+// The frame puts them away before its exit page, and closes them before it goes.
+void HideBrowserWindows();
 void CloseBrowserWindows();

@@ -211,6 +211,26 @@ TEST_F(WebPages, F1ShowsAPageOfTheHelpOrATopicOfItsCompiledFile)
     }
 }
 
+// The help stays above the course's windows while the course runs, but not above its exit page.
+TEST_F(WebPages, TheHelpMakesWayForTheExitPage)
+{
+    LaunchSample("COURSE.BAG");
+    Desktop.Xdotool({"windowactivate", "--sync", FrameWindow()});
+    Desktop.Key("F1");
+    ASSERT_TRUE(WaitForPage("Browser", "chm:/start.htm", "0 of 0")) << Run->Errors();
+    const QString help = Desktop.WaitForWindow("^A Weekend in London - Hilfe$");
+    const auto helpShown = [&] {
+        return Desktop.Xdotool({"search", "--onlyvisible", "--name", "."}).split(u'\n').contains(help);
+    };
+    ASSERT_TRUE(WaitFor(helpShown));
+
+    Desktop.PressCloseBox(FrameWindow());
+    ASSERT_TRUE(WaitForPage("Netzine", "bag:/BYE.HTM#1", "1 of 1")) << Run->Errors();
+    EXPECT_FALSE(helpShown());
+    Desktop.PressCloseBox(FrameWindow());
+    ASSERT_EQ(Run->WaitForExit(), 0) << Run->Errors();
+}
+
 // The "?" of the microphone's settings opens the sample's help on them, in the language that the learner chose.
 TEST_F(WebPages, TheMicrophonesSettingsOpenTheirTopicOfTheHelp)
 {
