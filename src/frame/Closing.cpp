@@ -144,14 +144,15 @@ void TStateMachineForm::CloseStep()
     CloseApplication();
 }
 
-// False when the data are not all saved: the learner cancelled, or nobody was there to try again.
+// False when the data are not all saved: the learner cancelled, or nobody was there to try again. A template gets its
+// file from the learner, who is not there at a forced close: its run is then not kept, as a template's run never is
+// without a login, and that is no failure.
 bool TStateMachineForm::SaveLearnerData()
 {
     const auto save = [this] {
         TPlanSnapshot snapshot = TakeSnapshot();
         if (auto* zipped = dynamic_cast<TZippedProfile*>(store_.get())) {
-            // A template gets its file from the learner, who is not there at a forced close.
-            if ((closeForced_ && zipped->IsTemplate()) || !SaveExternalProfile(*zipped, snapshot))
+            if (!(closeForced_ && zipped->IsTemplate()) && !SaveExternalProfile(*zipped, snapshot))
                 return false;
         } else if (!Settings().DontUseRegistry && !KeepTrying([&] { store_->Save(snapshot); })) {
             return false;

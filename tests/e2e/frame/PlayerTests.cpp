@@ -654,19 +654,26 @@ TEST_P(StoreInAFolder, GoesOnAfterACancelledSaveAndSavesTheScoreOnARetry)
 
 INSTANTIATE_TEST_SUITE_P(Player, StoreInAFolder, testing::Values(Store::Registry, Store::Portable));
 
-// A learner on a template who does not want to log in at the end goes on with the course; the end of the session
-// then does not wait for a login either.
+// A learner on a template who does not want to log in at the end goes on with the course. The end of the session
+// then does not wait for a login either, and ends the Player as it ends any other: a template's run is kept only once
+// the learner names a file for it, and the template itself stays as it was.
 TEST_F(Player, LetsTheLoginOfATemplateBeCancelled)
 {
     Install(Store::Zipped);
-    ASSERT_EQ(Start(), Root);
-    Desktop.PressCloseBox(Frame());
-    DismissBox("AppCaptionLogin");
-    EXPECT_EQ(Run->NextNode(), Root);
-    ASSERT_NO_FATAL_FAILURE(OpenFirstItem(FirstUnit));
-    Run->Signal(SIGTERM);
-    EXPECT_EQ(Run->WaitForExit(), EXIT_FAILURE);
-    EXPECT_FALSE(FileExists(PlanPath()));
+    const std::string blank = ReadFileBytes(Disk.Path("Profiles/Blank.zip"));
+    for (const bool cancelled : {false, true}) {
+        ASSERT_EQ(Start(), Root);
+        if (cancelled) {
+            Desktop.PressCloseBox(Frame());
+            DismissBox("AppCaptionLogin");
+            EXPECT_EQ(Run->NextNode(), Root);
+        }
+        ASSERT_NO_FATAL_FAILURE(OpenFirstItem(FirstUnit));
+        End(SIGTERM);
+        Desktop.WaitUntilNoWindowIsListed();
+        EXPECT_FALSE(FileExists(PlanPath())) << cancelled;
+        EXPECT_EQ(ReadFileBytes(Disk.Path("Profiles/Blank.zip")), blank) << cancelled;
+    }
 }
 
 // A course whose plan has no header hands on the learner's column layout from a course with one on the same profile,
