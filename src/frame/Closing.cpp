@@ -184,13 +184,13 @@ void TStateMachineForm::SaveBeforeSuddenEnd()
     });
 }
 
-// After a logout the session may end the process at any moment, and without its display the toolkit ends it at once:
-// neither waits for the screen to close.
+// After a logout's save the session may end the process at any moment, and without its display the toolkit ends it at
+// once: neither waits for the screen to close. A save of the session without a logout leaves the learner at work.
 void TStateMachineForm::EndRequested(TEndRequest request)
 {
-    if (request != TEndRequest::Signal)
+    if (request == TEndRequest::SaveData || request == TEndRequest::DisplayLost)
         SaveBeforeSuddenEnd();
-    if (request != TEndRequest::DisplayLost)
+    if (request == TEndRequest::Signal || request == TEndRequest::SessionEnd)
         ForceClose();
 }
 

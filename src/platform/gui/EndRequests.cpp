@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QThread>
@@ -55,6 +56,26 @@ void WatchToolkitMessage(QtMsgType type, const QMessageLogContext& context, cons
     }
 }
 
+// The session manager's word to end comes as the application's quit event, which would otherwise ask each window to
+// close, and a window may ask the learner first.
+class TSessionEndFilter : public QObject
+{
+public:
+    explicit TSessionEndFilter(std::function<void(TEndRequest)> handler) : handler_(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != qGuiApp || event->type() != QEvent::Quit)
+            return false;
+        handler_(TEndRequest::SessionEnd);
+        return true;
+    }
+
+private:
+    std::function<void(TEndRequest)> handler_;
+};
+
 } // namespace
 
 TEndRequestWatcher::TEndRequestWatcher(const std::function<void(TEndRequest)>& handler)
@@ -70,7 +91,9 @@ TEndRequestWatcher::TEndRequestWatcher(const std::function<void(TEndRequest)>& h
         handler(TEndRequest::Signal);
     });
     QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, &notifier_,
-                     [handler] { handler(TEndRequest::Logout); });
+                     [handler] { handler(TEndRequest::SaveData); });
+    sessionEnd_ = std::make_unique<TSessionEndFilter>(handler);
+    qGuiApp->installEventFilter(sessionEnd_.get());
     displayLost = handler;
     passMessageOn = qInstallMessageHandler(WatchToolkitMessage);
     HandleSignals(NoteSignal);
@@ -80,6 +103,7 @@ TEndRequestWatcher::TEndRequestWatcher(const std::function<void(TEndRequest)>& h
 
 TEndRequestWatcher::~TEndRequestWatcher()
 {
+    qGuiApp->removeEventFilter(sessionEnd_.get());
     HandleSignals(SIG_DFL);
     qInstallMessageHandler(passMessageOn);
     displayLost = {};

@@ -4,6 +4,7 @@
 #include "base/stores/ChunkStore.h"
 #include "base/stores/IniFileRegistry.h"
 #include "coursedata/course/UnitList.h"
+#include "e2e/frame/SessionManager.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Files.h"
 #include "platform/core/Format.h"
@@ -198,6 +199,18 @@ protected:
         Click(Gap);
         Desktop.Type(RightAnswer);
         Click(CheckButton);
+    }
+
+    // From the options menu of the face-lift layout.
+    void ChooseGerman()
+    {
+        const std::size_t said = Run->Said();
+        Desktop.Click(Frame(), Run->Place(Format("item %d", int(Command::Options))).Center());
+        const TRect german = Run->WaitForMenuItem("Deutsch", said);
+        const std::size_t opened = Run->Said();
+        Desktop.ClickOnScreen(german.Center());
+        // The screen, shown anew in German, tells its places again.
+        ASSERT_TRUE(WaitFor([&] { return Run->Said() > opened; }));
     }
 
     // The learner presses the close box of that window while the Player goes from the screen that the first item's
@@ -554,15 +567,35 @@ TEST_P(EveryStore, KeepsTheLanguageChosenBeforeASigterm)
         ASSERT_NO_FATAL_FAILURE(Close());
         Start();
     }
-    const std::size_t said = Run->Said();
-    Desktop.Click(Frame(), Run->Place(Format("item %d", int(Command::Options))).Center());
-    const TRect german = Run->WaitForMenuItem("Deutsch", said);
-    const std::size_t opened = Run->Said();
-    Desktop.ClickOnScreen(german.Center());
-    // The screen, shown anew in German, tells its places again.
-    ASSERT_TRUE(WaitFor([&] { return Run->Said() > opened; }));
+    ASSERT_NO_FATAL_FAILURE(ChooseGerman());
     End(SIGTERM);
     EXPECT_EQ(StoredOption("TranslationLanguage"), LANG_GERMAN);
+}
+
+// A desktop's session manager has the Player save when the session is saved, which need not be at a logout: the Player
+// saves and goes on. At a logout it saves again, and ends when the session manager says so.
+TEST_F(Player, SavesWhenTheSessionIsSavedAndEndsOnlyWithTheSession)
+{
+    TSessionManager session;
+    Install(Store::Registry, Layout::FaceLift);
+    Start();
+    ASSERT_TRUE(session.WaitForClient());
+    ASSERT_NO_FATAL_FAILURE(SolveFirstExercise());
+    const std::size_t checked = Run->Said();
+    Desktop.Key("shift");
+    ASSERT_TRUE(WaitFor([&] { return Run->Errors().find("Places again", checked) != std::string::npos; }));
+
+    ASSERT_TRUE(session.SaveYourself(false));
+    EXPECT_EQ(StoredScore(), FullScore);
+
+    // The learner goes on.
+    ASSERT_NO_FATAL_FAILURE(ChooseGerman());
+
+    ASSERT_TRUE(session.SaveYourself(true));
+    EXPECT_EQ(StoredOption("TranslationLanguage"), LANG_GERMAN);
+    session.Die();
+    EXPECT_EQ(Run->WaitForExit(), 0) << Run->Errors();
+    EXPECT_EQ(StoredScore(), FullScore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Player, EveryStore, AllStores);
