@@ -64,7 +64,8 @@ QString ContentRowCaption(const TPlanNode& node)
 namespace {
 
 // The plan's own print: rows from below the header to a little above the footer, each with the caption indented by
-// its depth, after a check box or before three of the plan's columns. Places in a row are from its left edge.
+// its depth, after a check box, or below the column heads and before three of the plan's columns. Places in a row are
+// from its left edge.
 constexpr int PlanRowsTop = 200;
 constexpr int PlanRowsBottom = FooterTop - 40;
 constexpr int PlanRowHeight = (PlanRowsBottom - PlanRowsTop) / RowsPerPlanPage;
@@ -73,12 +74,17 @@ constexpr int PlanCheckBoxIndent = 24 * TenthsPerInch / ScreenDpi;
 constexpr int PlanRowPadding = 10;
 constexpr int PlanCheckBoxInset = 6;
 constexpr int PlanCheckBoxGap = 16;
-constexpr int PlanCaptionEnd = 1100;
-constexpr int PlanColumnsLeft = 1110;
-constexpr int PlanColumnWidth = 240;
-constexpr int PlanColumnPitch = 250;
+// The caption and the three columns share the row's width.
+constexpr int PlanCaptionEnd = 900;
+constexpr int PlanColumnsLeft = 910;
+constexpr int PlanColumnWidth = 230;
+constexpr int PlanColumnPitch = 240;
 constexpr int PlanRowFontHeight = 30;
 constexpr int PlanColumnFontHeight = 26;
+constexpr TColor PlanHeaderFrame = 0xC0C0C0;
+// The plan's columns that its print shows after the caption.
+constexpr PlanColumn PrintedColumns[] = {PlanColumn::Type, PlanColumn::Content, PlanColumn::Pronunciation};
+static_assert(PlanColumnsLeft + PlanColumnPitch * (std::size(PrintedColumns) - 1) + PlanColumnWidth <= ColumnWidth);
 
 void PrintPlanRow(TCanvas& canvas, const TRect& row, TPlanNode& node, int indent, bool content, bool withCheckBox)
 {
@@ -95,13 +101,30 @@ void PrintPlanRow(TCanvas& canvas, const TRect& row, TPlanNode& node, int indent
          Arial(PlanRowFontHeight, IsBoldRow(node) ? TFontStyles(FontStyle::Bold) : TFontStyles()), line);
     if (!content) {
         int x = row.Left + PlanColumnsLeft;
-        for (const PlanColumn column : {PlanColumn::Type, PlanColumn::Content, PlanColumn::Pronunciation}) {
+        for (const PlanColumn column : PrintedColumns) {
             Text(canvas, CellText(node, column), {x, row.Top, x + PlanColumnWidth, row.Bottom},
                  Arial(PlanColumnFontHeight, {}, Grey), line);
             x += PlanColumnPitch;
         }
     }
     Rule(canvas, {row.Left, row.Bottom}, {row.Right, row.Bottom});
+}
+
+// The plan's column heads above its rows, each in a cell outlined in grey as the printed header of the tree.
+void PrintPlanHeader(TCanvas& canvas, const TRect& row)
+{
+    const TTextFormat line{TextFormat::SingleLine, TextFormat::VCenter, TextFormat::EndEllipsis};
+    const auto cell = [&](PlanColumn column, int left, int right) {
+        Box(canvas, {left, row.Top, right, row.Bottom}, clWhite, PlanHeaderFrame);
+        Text(canvas, ColumnCaption(column), {left + PlanRowPadding, row.Top, right - PlanRowPadding, row.Bottom},
+             Arial(PlanColumnFontHeight), line);
+    };
+    cell(PlanColumn::Caption, row.Left, row.Left + PlanCaptionEnd);
+    int x = row.Left + PlanColumnsLeft;
+    for (const PlanColumn column : PrintedColumns) {
+        cell(column, x, x + PlanColumnWidth);
+        x += PlanColumnPitch;
+    }
 }
 
 } // namespace
@@ -125,8 +148,12 @@ void PrintPlanRows(TSagiPlan& plan, const QString& title, bool withCheckBoxes,
         PrintPageFooter(canvas, ++pageNo);
         canvas.Font = Arial(PlanRowFontHeight);
         const int indent = withCheckBoxes ? PlanCheckBoxIndent : canvas.TextWidth("ABC");
-        for (int top = PlanRowsTop; node && top + PlanRowHeight <= PlanRowsBottom;
-             top += PlanRowHeight, node = following(node))
+        int top = PlanRowsTop;
+        if (!withCheckBoxes) {
+            PrintPlanHeader(canvas, TRect::Bounds(ColumnLeft, top, ColumnWidth, PlanRowHeight));
+            top += PlanRowHeight;
+        }
+        for (; node && top + PlanRowHeight <= PlanRowsBottom; top += PlanRowHeight, node = following(node))
             // The course row stands for the whole content: it has no box of its own to tick.
             PrintPlanRow(canvas, TRect::Bounds(ColumnLeft, top, ColumnWidth, PlanRowHeight), *node, indent,
                          withCheckBoxes, withCheckBoxes && node != course);

@@ -7,6 +7,7 @@
 #include "coursedata/course/TextIF.h"
 #include "frame/printing/PlanPrinting.h"
 #include "frame/printing/VekPrint.h"
+#include "plan/window/PlanCells.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/Printer.h"
 #include "support/common/PrintedPages.h"
@@ -193,6 +194,29 @@ TEST_F(Printing, GivesTheCourseRowNoCheckBox)
     ASSERT_TRUE(rows[0][0] && rows[0][1] && rows[1][0] && rows[1][1]);
     EXPECT_NEAR(rows[1][0]->Left, rows[0][0]->Left, 0.5);
     EXPECT_GT(rows[1][1]->Left, rows[0][1]->Left + 4) << "a check box before the folder";
+}
+
+// The plan's print heads its columns on every page, above the course row; the content print has no columns to head.
+TEST_F(Printing, HeadsThePrintedPlansColumnsOnEveryPage)
+{
+    // Some seventy words on show make two pages.
+    plan.SetSubtreeExpanded(*plan.GetFirstPlanNode(), true);
+    Print([&] { VekPrint::PrintPlanRows(plan, "Plan", false); });
+    ASSERT_GE(Pages(), 2);
+    const QString course = VekPrint::RowCaption(*plan.GetFirstPlanNode());
+    // The heads of this course are long names, which their cells cut short.
+    for (int page = 1; page <= Pages(); ++page) {
+        for (const PlanColumn column :
+             {PlanColumn::Caption, PlanColumn::Type, PlanColumn::Content, PlanColumn::Pronunciation})
+            EXPECT_THAT(PageText(page).toStdString(), HasSubstr(ColumnCaption(column).left(12).toStdString())) << page;
+    }
+    const std::optional<TPrintedWord> head = Find(ColumnCaption(PlanColumn::Caption), 1), row = Find(course, 1);
+    const std::optional<TPrintedWord> last = Find(ColumnCaption(PlanColumn::Pronunciation).left(12), 1);
+    ASSERT_TRUE(head && row && last);
+    EXPECT_LT(head->Bottom, row->Top);
+    EXPECT_LE(last->Right, VekPrint::ColumnRight / 10.0) << "within the text column";
+    Print([&] { VekPrint::PrintPlanRows(plan, "Contents", true, &TPlanPrinting::ContentNodeAfter); });
+    EXPECT_THAT(PageText(1).toStdString(), Not(HasSubstr(ColumnCaption(PlanColumn::Type).toStdString())));
 }
 
 TEST(ContentPrint, LeavesOutATestFolderWithEverythingBelowIt)
