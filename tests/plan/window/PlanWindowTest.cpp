@@ -925,9 +925,11 @@ TEST_F(PlanWindow, SearchResultsFollowTheCaptionsIntoAnotherLanguage)
         }
         int Count = 0;
     } paints;
-    // Until the rows have been painted in English.
-    QTest::qWait(100);
+    // Until the rows have been painted in English: what is painted next, is painted for the change.
     results->viewport()->installEventFilter(&paints);
+    ASSERT_TRUE(WaitFor([&] { return paints.Count > 0; }, 2'000));
+    QCoreApplication::processEvents();
+    paints.Count = 0;
     form->SetCaptionLanguage(LANG_FRENCH);
     EXPECT_EQ(results->item(0)->text(), "Sujet · Sujet");
     EXPECT_TRUE(WaitFor([&] { return paints.Count > 0; }, 2'000));
