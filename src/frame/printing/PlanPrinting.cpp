@@ -460,7 +460,8 @@ void TPlanPrinting::PrintResults(TResultsForm& screen)
 {
     if (!AskForPrinter())
         return;
-    VekPrint::BeginPrintJob(CourseTitle());
+    // The results screen names its job as the program names its window.
+    VekPrint::BeginPrintJob(FrameState().AppTitle);
     const auto end = TScopeExit([] { VekPrint::EndPrintJob(); });
     VekPrint::PrintResultsScreen(screen);
 }

@@ -290,6 +290,8 @@ TEST_P(Printing, PrintsTheResultsPageTwoHundredMillimetresWideInBothLayouts)
             EXPECT_LE(word.Right, 210.0) << bag << " " << word.Text.toStdString();
         }
         EXPECT_LT(std::ranges::min(words, {}, &TPrintedWord::Left).Left, 23.0) << bag;
+        // The job is named after the program, as its window is, not after the course alone.
+        EXPECT_THAT(RunTool({"pdfinfo", Output()}), HasSubstr("English for beginners - A Weekend in London")) << bag;
         End();
     }
 }
