@@ -326,6 +326,18 @@ protected:
         return properties.find(title) != std::string::npos && properties.find("MODAL") != std::string::npos;
     }
 
+    // Presses the key until the active dialog of that title is gone. Under load a key sent as the box takes the
+    // focus can be lost, and the box then waits for ever; a box that stays after ten presses fails the test.
+    bool AnswerDialog(const std::string& title, const QString& key) const
+    {
+        for (int press = 0; press < 10; ++press) {
+            Desktop.Key(key);
+            if (WaitFor([&] { return !IsDialogActive(title); }, 2'000))
+                return true;
+        }
+        return false;
+    }
+
     QString PlanPath() const
     {
         switch (store_) {
@@ -1106,7 +1118,7 @@ TEST_F(Player, EndsAfterTellingThatTheRecognizerCannotBeSetUp)
         Disk.Write("Course.exe", items.Bytes({}, ExecutableStub()));
         Launch();
         ASSERT_TRUE(WaitFor([&] { return IsDialogActive(Title); })) << Run->Errors();
-        Desktop.Key("Return");
+        ASSERT_TRUE(AnswerDialog(Title, "Return")) << Run->Errors();
         EXPECT_EQ(Run->WaitForExit(), EXIT_FAILURE) << Run->Errors();
         EXPECT_THAT(Run->Errors(), HasSubstr(message));
         EXPECT_TRUE(Run->ShownNodes().empty());
