@@ -1,8 +1,9 @@
 // Scores a folder of learner recordings with human ratings (ratings.tsv: file, sentence, phones, sentence
 // accuracy, word accuracies) through the recogniser's networks and confidences, and correlates the two.
 // Speakers whose number is even tune the scoring; the rows report the odd ones, which it never saw. A recording that
-// the Player would show no score for, since its hearing took the voice commands' path or heard nothing, is counted
-// and left out of the correlations; the recordings taken for a command are counted by how the Player judges them.
+// the Player would show no score for, since its hearing took the voice commands' path and was not heard again as the
+// sentence, or heard nothing, is counted and left out of the correlations; the recordings taken for a command are
+// counted by how the Player judges them.
 // bench speech FOLDER [--all | --fitted] [--part=K/N] [--jobs=N] [--partials] [--commands] [--scoring=FILE]
 // [--dump=FILE]
 // --all measures every speaker, --fitted only the even ones, which settings are tuned on.
@@ -87,6 +88,18 @@ bool IsSilence(const std::string& phone)
 {
     return phone.size() == 3 && std::tolower(phone[0]) == 's' && std::tolower(phone[1]) == 'i' &&
            std::tolower(phone[2]) == 'l';
+}
+
+// Whether the garbage model took speech, not only pauses, before the activator: the saying did not begin with it.
+bool SpeechBeforeActivator(const TRecognition& recognition)
+{
+    for (const TScoredWord& word : recognition.path) {
+        if (word.word == "vocaro")
+            return false;
+        if (word.word == "<gb>" && !IsSilence(word.phones.front()))
+            return true;
+    }
+    return false;
 }
 
 // Whether speech that the garbage model took runs straight into the activator, with no pause between.
@@ -189,6 +202,9 @@ void CountShown(const std::vector<double>& scores, const std::vector<double>& ra
 struct Commanded
 {
     int taken = 0, activatorRejected = 0, commandRejected = 0, run = 0;
+    // Of those whose activator was refused, with speech before it, heard again against the sentence alone and heard
+    // as it.
+    int heardAgain = 0;
 
     void Count(Judged judged)
     {
@@ -221,8 +237,11 @@ int Report(int count, int failed, const Commanded& commanded, Speakers speakers,
 {
     std::printf("%d recordings of %s speakers, %d not scored and left out of the correlations, %.0f s of speech\n",
                 count, NameOf(speakers), failed, audioSeconds);
-    std::printf("taken for a command: %d (activator rejected %d, command rejected %d, would run %d)\n", commanded.taken,
-                commanded.activatorRejected, commanded.commandRejected, commanded.run);
+    std::printf("taken for a command: %d (activator rejected %d, %d of them after other speech heard again as the "
+                "sentence and scored; "
+                "command rejected %d; would run %d)\n",
+                commanded.taken, commanded.activatorRejected, commanded.heardAgain, commanded.commandRejected,
+                commanded.run);
     std::printf("beside a word rated wrong: %d of %d words rated right shown red, %d of %d rated wrong shown green\n",
                 shown.rightRed, shown.right, shown.wrongGreen, shown.wrong);
     ReportAtLeast("sentence correlation", Correlation(sentenceScores, sentenceRatings), 1, 0.56, "");
@@ -268,6 +287,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "usage: bench speech FOLDER [--all | --fitted] [--part=K/N] [--jobs=N] [--partials] [--commands] "
                      "[--scoring=FILE] [--dump=FILE]\n");
+        return 2;
+    }
+    if (!std::ifstream(folder + "/ratings.tsv")) {
+        std::fprintf(stderr, "bench speech: cannot read %s/ratings.tsv\n", folder.c_str());
         return 2;
     }
     // Each worker takes every jobs-th recording of this part and hands back what it measured through a file.
@@ -325,6 +348,8 @@ int main(int argc, char** argv)
                 } else if (kind == 'J') {
                     commanded.activatorRejected += int(a);
                     commanded.commandRejected += int(b);
+                } else if (kind == 'A') {
+                    commanded.heardAgain += int(a);
                 } else if (kind == 'R') {
                     shown.right += int(a);
                     shown.rightRed += int(b);
@@ -403,30 +428,47 @@ int main(int argc, char** argv)
         // The Player also asks for partial results, decoded live while the learner speaks; they leave the final
         // scores as they are (the recognition tests hold to that), so only --partials decodes them here.
         const auto started = std::chrono::steady_clock::now();
-        const TRecognition recognition = library.Recognise(network, recording, partials);
+        TRecognition recognition = library.Recognise(network, recording, partials);
         decodeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         audioSeconds += double(recording.samples.size()) / recording.rate;
         hapiDeleteNetObject(network);
         ++count;
         // Unless the commands' path won: then no word of the sentence was heard.
-        const bool matched =
-            recognition.words.size() == item.wordRatings.size() &&
-            std::all_of(recognition.words.begin(), recognition.words.end(), [&](const TScoredWord& w) {
-                return w.word.size() > own.size() && w.word.compare(w.word.size() - own.size(), own.size(), own) == 0;
-            });
+        const auto heardTheSentence = [&] {
+            return recognition.words.size() == item.wordRatings.size() &&
+                   std::all_of(recognition.words.begin(), recognition.words.end(), [&](const TScoredWord& w) {
+                       return w.word.size() > own.size() &&
+                              w.word.compare(w.word.size() - own.size(), own.size(), own) == 0;
+                   });
+        };
+        bool matched = heardTheSentence();
+        // What the commands' path took is heard, and none of it is the sentence's. Where the Player refuses an
+        // activator that speech came before, it hears the same sound again against the sentence alone, and scores
+        // what that hears.
+        if (!matched && !recognition.words.empty()) {
+            const Judged judged = JudgeCommand(recognition);
+            commanded.Count(judged);
+            if (judged == Judged::ActivatorRejected && SpeechBeforeActivator(recognition)) {
+                // The Player builds that network with the one it listens on, before the learner speaks.
+                const HapiNet alone = library.BuildNetwork({sentence});
+                const auto again = std::chrono::steady_clock::now();
+                recognition = library.Recognise(alone, recording, partials);
+                decodeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - again).count();
+                hapiDeleteNetObject(alone);
+                matched = heardTheSentence();
+                commanded.heardAgain += matched ? 1 : 0;
+            }
+        }
         failed += matched ? 0 : 1;
-        // What the commands' path took is heard, and none of it is the sentence's.
-        if (!matched && !recognition.words.empty())
-            commanded.Count(JudgeCommand(recognition));
         double weighted = 0, length = 0;
         for (size_t w = 0; matched && w < lengths.size(); ++w) {
             weighted += recognition.words[w].score * double(lengths[w]);
             length += double(lengths[w]);
         }
         const double sentenceScore = length > 0 ? weighted / length : 0;
-        // The Player scores none of a saying whose hearing took the commands' path, whether it runs the command or
-        // not: the panel shows nothing of it, nothing is stored, and the learner says the sentence again. So such a
-        // saying is counted above and left out of the correlations, as one heard as nothing is.
+        // Of a saying that the commands' path took, the Player scores only what it heard again: the panel shows
+        // nothing of the rest, nothing is stored, and the learner says the sentence again. So such a saying is
+        // counted above and left out of the correlations, as one heard as nothing is.
         if (matched) {
             sentenceScores.push_back(sentenceScore);
             sentenceRatings.push_back(item.sentenceRating);
@@ -473,9 +515,10 @@ int main(int argc, char** argv)
             std::fprintf(handBack, "S %.9g %.9g\n", sentenceScores[i], sentenceRatings[i]);
         for (size_t i = 0; i < wordScores.size(); ++i)
             std::fprintf(handBack, "W %.9g %.9g\n", wordScores[i], wordRatings[i]);
-        std::fprintf(handBack, "T %.9g %.9g\nC %d %d\nK %d %d\nJ %d %d\nR %d %d\nG %d %d\n", audioSeconds,
+        std::fprintf(handBack, "T %.9g %.9g\nC %d %d\nK %d %d\nJ %d %d\nA %d 0\nR %d %d\nG %d %d\n", audioSeconds,
                      decodeSeconds, count, failed, commanded.taken, commanded.run, commanded.activatorRejected,
-                     commanded.commandRejected, shown.right, shown.rightRed, shown.wrong, shown.wrongGreen);
+                     commanded.commandRejected, commanded.heardAgain, shown.right, shown.rightRed, shown.wrong,
+                     shown.wrongGreen);
         const bool written = std::fflush(handBack) == 0 && !std::ferror(handBack);
         if (dump.is_open())
             dump.close();

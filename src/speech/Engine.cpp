@@ -29,6 +29,8 @@ struct TRecognitionEngine::TPass
     bool Fatal = false;
     HapiRes Intermediate = nullptr;
     HapiRes Final = nullptr;
+    // The utterance just heard is to be heard again against the content alone.
+    bool HearAgain = false;
     // Opened once the main thread has made the thread the driver's reader.
     std::latch Released{1};
     std::thread Thread;
@@ -162,10 +164,13 @@ void TRecognitionEngine::RecognizerFree()
     garbage_.reset();
     passResults_.Clear();
     const HapiNet net = std::exchange(context_.Net, nullptr);
+    const HapiNet contentNet = std::exchange(context_.ContentNet, nullptr);
     context_ = {};
     if (IsHapiLoaded()) {
-        if (net)
-            Hapi().hapiDeleteNetObject(net);
+        replay_.reset();
+        for (const HapiNet held : {net, contentNet})
+            if (held)
+                Hapi().hapiDeleteNetObject(held);
         dictionary_.Free();
         if (hmmSet_)
             Hapi().hapiDeleteHMMSetObject(std::exchange(hmmSet_, nullptr));
@@ -490,6 +495,8 @@ void TRecognitionEngine::RunUtterances(TPass& pass, HapiRec recogniser, HapiRes 
         TracePoint("TRecognizerThread.Execute: #4");
         if (fatal(HapiCall(Hapi().hapiCoderComplete, coder)))
             break;
+        if (std::exchange(pass.HearAgain, false) && !terminated())
+            HearAgainAsContent(pass, recogniser, terminated);
         if (!pass.ErrorText.isEmpty())
             pass.Fatal = true;
         if (!pass.Continuous)
@@ -547,6 +554,14 @@ int TRecognitionEngine::EvaluateFinal(TPass& pass, HapiRes result, const std::fu
     if (vocaro_->Enabled() && vocaro_->CheckCommand(result, results)) {
         answer = -1;
         evaluated = true;
+        // A few phones of a sentence said with faults pass for the activator and a short command, garbage taking the
+        // rest; the activator is then refused, and the learner, who said the sentence, is owed its score. A saying
+        // that begins with the activator is a command, said too poorly to run, and no answer to score.
+        if (vocaro_->Status == VocaroStatus::ActivatorRejected && vocaro_->SpeechBeforeActivator &&
+            context_.ContentNet) {
+            pass.HearAgain = true;
+            return answer;
+        }
     } else {
         EvaluateWords(result, results);
         evaluated = results.Count() > 0;
@@ -560,13 +575,48 @@ int TRecognitionEngine::EvaluateFinal(TPass& pass, HapiRes result, const std::fu
 
 void TRecognitionEngine::KeepUtteranceSamples(TPass& pass, TRecognitionResults& results)
 {
+    if (std::vector<int16_t> samples = UtteranceSamples(pass); !samples.empty())
+        results.SetSamples(std::move(samples));
+}
+
+// Of 16-bit sound only; none otherwise.
+std::vector<int16_t> TRecognitionEngine::UtteranceSamples(const TPass& pass) const
+{
     const HapiCoder coder = pass.Driver->Coder();
     const int count = HapiCall(Hapi().hapiCoderAccessWave, coder, 1, -1, static_cast<void*>(nullptr));
+    std::vector<int16_t> samples;
     if (count > 0 && pass.Driver->BitsPerSample() == 16) {
-        std::vector<int16_t> samples(static_cast<size_t>(count));
+        samples.resize(static_cast<size_t>(count));
         HapiCall(Hapi().hapiCoderAccessWave, coder, 1, -1, static_cast<void*>(samples.data()));
-        results.SetSamples(std::move(samples));
     }
+    return samples;
+}
+
+// The same sound against the network without the commands. The command's status stands as it was judged; what this
+// hears is handed over as the utterance's words, and none when it hears none.
+void TRecognitionEngine::HearAgainAsContent(TPass& pass, HapiRec recogniser, const std::function<bool()>& terminated)
+{
+    std::vector<int16_t> samples = UtteranceSamples(pass);
+    TRecognitionResults results;
+    if (!samples.empty()) {
+        if (!replay_)
+            replay_ = std::make_unique<TUtteranceReplay>();
+        const HapiCoder coder = replay_->Play(samples, pass.Driver->SampleRate());
+        HapiCheck(Hapi().hapiCoderResetSession, coder);
+        HapiCheck(Hapi().hapiCoderPrepare, coder);
+        HapiCheck(Hapi().hapiSourceStart, replay_->Source());
+        HapiCheck(Hapi().hapiRecRecognise, recogniser, context_.ContentNet, coder, pass.Final,
+                  int32_t(callbackInterval_), static_cast<HapiRes>(nullptr), static_cast<HapiRecCallback>(nullptr));
+        HapiCheck(Hapi().hapiCoderComplete, coder);
+        TracePoint("TRecognizerThread.Execute: heard again against the content alone");
+        TracePath(pass.Final);
+        EvaluateWords(pass.Final, results);
+        HapiCall(Hapi().hapiResClear, pass.Final);
+        if (options_ & KeepSamples)
+            results.SetSamples(std::move(samples));
+    }
+    if (!terminated())
+        HandOver(pass, results, true);
 }
 
 // For diagnosis: the whole path of a final result, with the word scores.

@@ -8,6 +8,7 @@
 #include "speech/HapiBinding.h"
 #include "speech/Networks.h"
 #include "speech/RecognitionResults.h"
+#include "speech/RecognizerReplay.h"
 
 #include <QObject>
 
@@ -94,6 +95,8 @@ private:
     // On the main thread, to the results procedure.
     void HandOver(TPass& pass, TRecognitionResults& results, bool final);
     int EvaluateFinal(TPass& pass, HapiRes result, const std::function<bool()>& terminated);
+    void HearAgainAsContent(TPass& pass, HapiRec recogniser, const std::function<bool()>& terminated);
+    std::vector<int16_t> UtteranceSamples(const TPass& pass) const;
     void KeepUtteranceSamples(TPass& pass, TRecognitionResults& results);
     void EvaluateWords(HapiRes result, TRecognitionResults& results);
     std::vector<TPhoneScore> PhoneScores(HapiRes result, int word) const;
@@ -120,6 +123,7 @@ private:
     std::unique_ptr<TGarbageModel> garbage_;
     std::unique_ptr<TMainNetwork> main_;
     std::unique_ptr<TVocaro> vocaro_;
+    std::unique_ptr<TUtteranceReplay> replay_;
     TRecognitionResults passResults_;
     uint8_t options_ = KeepSamples | KeepSamplesAlways;
     int callbackInterval_ = 5;

@@ -443,6 +443,7 @@ BuildStatus TMainNetwork::Update()
         AddLink(innerStart_, innerEnd_);
     const BuildStatus status = BuildLattice();
     if (status == BuildStatus::Rebuilt) {
+        BuildContentNet();
         CommitSubNetworks();
         BuildRecognitionNet();
         if (context_.Trace)
@@ -497,6 +498,18 @@ void TMainNetwork::BuildRecognitionNet()
     if (context_.Net)
         HapiCheck(Hapi().hapiDeleteNetObject, context_.Net);
     context_.Net = net;
+}
+
+// Before the commands are spliced in.
+void TMainNetwork::BuildContentNet()
+{
+    HapiNet net = nullptr;
+    if (context_.Vocaro && context_.Vocaro->Enabled() && lattice_ && ShortestContentPhones() > 0)
+        net = HapiCheck(Hapi().hapiBuildNetObject, int32_t(HapiObjectKind), context_.HmmSet,
+                        context_.Dictionary->Handle(), lattice_);
+    if (context_.ContentNet)
+        HapiCheck(Hapi().hapiDeleteNetObject, context_.ContentNet);
+    context_.ContentNet = net;
 }
 
 // Garbage model

@@ -64,6 +64,9 @@ struct TNetworkContext
     std::function<bool()> IsPassRunning;
     // The main network's compiled form, which the passes use.
     HapiNet Net = nullptr;
+    // While the voice commands are on, the same without them, for a saying that their path took and that was no
+    // command; none without content.
+    HapiNet ContentNet = nullptr;
 };
 
 class TCustomNetwork
@@ -174,6 +177,7 @@ protected:
 
 private:
     void BuildRecognitionNet();
+    void BuildContentNet();
     int ShortestContentPhones() const;
 
     TNetworkNode* garbageBefore_ = nullptr;
@@ -265,6 +269,8 @@ public:
     float CommandThreshold = 0.75f;
     float ActivatorThreshold = 0.5f;
     float ActivatorScore = 0;
+    // The garbage model took speech, not only pauses, before the activator: the saying did not begin with it.
+    bool SpeechBeforeActivator = false;
     float CommandScore = 0;
     int MatchedCommand = NoCommand;
     // Written by the pass, read by the notification that a stopped pass sends while it may still be finishing.
@@ -292,6 +298,7 @@ private:
     void UpdateMainNetwork();
     bool IsSilence(HapiRes result, int position) const;
     bool FollowsSpeech(HapiRes result, const std::vector<int>& words, size_t position) const;
+    bool SpeechBefore(HapiRes result, const std::vector<int>& words, size_t position) const;
     double RunOnMs(HapiRes result, const std::vector<int>& words, size_t position) const;
     bool Walk(const TNetworkNode* node, size_t position, TWalk& walk) const;
 

@@ -232,7 +232,7 @@ private:
     int CommandTag(int commandIndex) const;
     void ReportItem();
     void KeepRecording();
-    void UpdatePanel(bool reset);
+    void UpdatePanel();
     void PanelWordSelected();
     void RebuildText();
     void RebuildItems();

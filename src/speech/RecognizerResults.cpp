@@ -86,9 +86,10 @@ void TRecognizer::CommandProcedure(CommandStatus status, bool finished)
         ReportUtterance(status);
     if (recordWave_ && OnWave && !finished && !recordingDone_)
         KeepRecording();
+    // A saying whose activator was refused comes with the words that it was heard again as, if any.
     if (!commandExecuted_ && !finished &&
         (status == CommandStatus::NothingEvaluated || status == CommandStatus::ActivatorRejected))
-        UpdatePanel(status == CommandStatus::ActivatorRejected);
+        UpdatePanel();
     if (OnWave)
         OnWave(finished ? nullptr : recordedWave_.get());
     if (indicator_) {
@@ -163,11 +164,11 @@ void TRecognizer::KeepRecording()
     recordedWave_->WriteData(samples.data(), int(samples.size() * sizeof(int16_t)));
 }
 
-void TRecognizer::UpdatePanel(bool reset)
+void TRecognizer::UpdatePanel()
 {
     if (!panel_)
         return;
-    if (results_.Count() == 0 || reset) {
+    if (results_.Count() == 0) {
         panel_->SetSettled(recordingDone_);
         panel_->Repaint();
         if (panel_->IsRepeatMode())

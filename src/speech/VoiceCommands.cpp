@@ -264,6 +264,15 @@ bool TVocaro::FollowsSpeech(HapiRes result, const std::vector<int>& words, size_
     return start - speechEnd < MeetingMs;
 }
 
+bool TVocaro::SpeechBefore(HapiRes result, const std::vector<int>& words, size_t position) const
+{
+    const int garbage = context_.Garbage ? context_.Garbage->GarbageWordId() : -1;
+    for (size_t before = 1; before < position; ++before)
+        if (words[before] == garbage && !IsSilence(result, int32_t(before)))
+            return true;
+    return false;
+}
+
 // How long speech that the garbage model took runs on from the word at `position`, from its end with no pause
 // between.
 double TVocaro::RunOnMs(HapiRes result, const std::vector<int>& words, size_t position) const
@@ -316,6 +325,7 @@ bool TVocaro::CheckCommand(HapiRes result, TRecognitionResults& results)
     // Whether the activator was said at all: a few phones of another word may pass for it, and how well the command's
     // words were said tells nothing of that.
     ActivatorScore = activator > 0 ? HapiCall(Hapi().hapiResWordScore, result, activator, int32_t(HapiScoreOwn)) : 0.0f;
+    SpeechBeforeActivator = activator > 0 && SpeechBefore(result, read.Words, size_t(activator));
     if (activator > 0 && (ActivatorScore < ActivatorThreshold || FollowsSpeech(result, read.Words, size_t(activator))))
         Status = VocaroStatus::ActivatorRejected;
     if (MatchedCommand >= 0 && Status != VocaroStatus::ActivatorRejected)

@@ -457,6 +457,24 @@ TEST_F(EngineTest, JudgesACommandByTheMeanOfItsWordsAndTheStraySpeechBesideIt)
         EXPECT_FLOAT_EQ(vocaro.CommandScore, cases[i].score) << "case " << i;
     }
 
+    // Whether the saying began with the activator: a refused one with speech before it is heard again as the content.
+    const struct
+    {
+        std::vector<TWord> words;
+        bool speechBefore;
+    } begun[] = {
+        {saying(0.4f, {forward}), false},
+        {after(pause, 300, 0.9f), false},
+        {after(speech, 300, 0.9f), true},
+        {after(speech, 250, 0.9f), true},
+    };
+    for (size_t i = 0; i < std::size(begun); ++i) {
+        const TScriptedResult result(begun[i].words);
+        TRecognitionResults results;
+        EXPECT_TRUE(vocaro.CheckCommand(result.Handle(), results)) << "case " << i;
+        EXPECT_EQ(vocaro.SpeechBeforeActivator, begun[i].speechBefore) << "case " << i;
+    }
+
     // Without the activator nothing is judged; with it but no command after it, only the activator is.
     const TWord start{"<s>", Id("<s>"), 0, 300};
     const TWord end{"</s>", Id("</s>"), 3000, 3100};

@@ -496,6 +496,60 @@ TEST_F(RecognizerTest, ASentenceSaidWithFaultsIsScoredBesideTheVoiceCommands)
     EXPECT_LE(missed.size(), 1) << missed.join('\n').toStdString();
 }
 
+// The result panel, for the scores it is given: one real word a word of the text.
+class TScoredPanel : public IResultPanel
+{
+public:
+    explicit TScoredPanel(const QString& text) : words_(text.split(' ')) {}
+    int WordItemCount() const override { return int(words_.size()); }
+    int RealWordCount() const override { return int(words_.size()); }
+    int RealWordIndex(int n) const override { return n < words_.size() ? n : -1; }
+    QString WordText(int index) const override { return words_.value(index); }
+    int SelectedWord() const override { return -1; }
+    bool IsRepeatMode() const override { return false; }
+    void SetSettled(bool) override {}
+    void Repaint() override {}
+    void PlayMarkup() override {}
+    void StartMarkup(bool) override {}
+    void BeginAttempt() override {}
+    void AddWordScore(int, int) override { ++Scores; }
+    void FinishAttempt() override {}
+
+    int Scores = 0;
+
+private:
+    QStringList words_;
+};
+
+// A learner who runs on from part of the sentence into the activator gives no command: the commands' path takes the
+// saying, with the words said as stray speech that runs straight into the activator, which is refused. The same
+// sound is heard again against the sentence alone, and the learner sees it scored.
+TEST_F(RecognizerTest, ASayingWhoseActivatorIsRefusedIsHeardAgainAsTheSentence)
+{
+    UseTenShortCommands();
+    const QString sentence = "the plane from hamburg was late";
+    TScoredPanel panel(sentence);
+    recognizer.SetPanel(&panel);
+    std::vector<int> fired;
+    recognizer.OnCommand = [&](int heard) { fired.push_back(heard); };
+    std::vector<CommandStatus> statuses;
+    recognizer.OnCommandStatus = [&](int, CommandStatus status) { statuses.push_back(status); };
+    recognizer.SetExpectedText(sentence);
+    recognizer.Start(true);
+
+    for (const char* said : {"plane vocaro stop", "hamburg vocaro stop", "was late vocaro home"}) {
+        statuses.clear();
+        panel.Scores = 0;
+        ASSERT_TRUE(Hear(SpokenSentence(said, folder.Path()))) << said;
+        std::printf("\"%s\": %s (%d)\n", said, qPrintable(recognizer.Results().Text()), SentenceScore());
+        EXPECT_EQ(statuses, std::vector{CommandStatus::ActivatorRejected}) << said;
+        EXPECT_EQ(recognizer.Results().Text(), sentence) << said;
+        EXPECT_EQ(panel.Scores, 6) << said;
+    }
+    EXPECT_TRUE(fired.empty());
+    recognizer.SetPanel(nullptr);
+}
+
 TEST_F(RecognizerTest, SilenceAndNoiseScoreNothingAndFireNoCommand)
 {
     recognizer.AddCommand("next page", {}, 42);
