@@ -190,6 +190,8 @@ void TStateMachineForm::HandleOnDestroy(TVekForm& screen)
     inTransit_ = true;
     surface_->SetCovered(true);
     screen.FrameWindow = this;
+    if (screenToLeave_ == &screen)
+        betweenScreens_ = std::exchange(afterScreen_, {});
     screen_.reset();
 }
 
@@ -199,6 +201,8 @@ void TStateMachineForm::WMScreenClosed()
     const TScopeExit goOn([this] { PostStep(FrameState().ApplicationState); });
     if (Settings().FirstInstructionTranslated)
         BroadcastLanguageMode(false);
+    if (const auto work = std::exchange(betweenScreens_, {}))
+        work();
     navigator_->FollowResult(lastModalResult_);
 }
 
@@ -217,6 +221,15 @@ ICourseScreen* TStateMachineForm::CurrentScreen()
 
 void TStateMachineForm::GoToTarget()
 {
+    EndScreen(ResultCode::GoToTarget);
+}
+
+void TStateMachineForm::LeaveScreenThen(std::function<void()> work)
+{
+    if (!screen_)
+        return work();
+    screenToLeave_ = screen_.get();
+    afterScreen_ = std::move(work);
     EndScreen(ResultCode::GoToTarget);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/gui/Form.h"
 #include "screens/base/ScreenHost.h"
 
+#include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
 
@@ -45,6 +46,7 @@ public:
     // For the plan and the screens
     ICourseScreen* CurrentScreen() override;
     void GoToTarget() override;
+    void LeaveScreenThen(std::function<void()> work) override;
     void WritePlanDelta(const std::string& document) override;
     void SaveWholePlan() override;
     TLanguage AdjustDisplayLanguage(TLanguage language) override;
@@ -170,6 +172,10 @@ private:
     bool closingScreenWasActive_ = false;
 
     ResultCode lastModalResult_ = ResultCode::None;
+    // Work of the plan's that waits for this screen to be left, and then for the step after it.
+    QPointer<TVekForm> screenToLeave_;
+    std::function<void()> afterScreen_;
+    std::function<void()> betweenScreens_;
     // A step, or the message that leads to one, is on its way.
     bool inTransit_ = false;
     bool shiftCtrlStart_ = false;

@@ -39,7 +39,8 @@ std::string BuildBackupArchive(TSagiPlan& plan, const TDictionaryInterface* dict
     return archive.Write(MaximumDeflation);
 }
 
-RestoreResult RestoreBackup(TSagiPlan& plan, TDictionaryInterface* dictionary, std::string_view bytes)
+std::optional<TCheckedBackup> ReadBackup(const TSagiPlan& plan, const TDictionaryInterface* dictionary,
+                                         std::string_view bytes)
 {
     const TZipArchive archive = TZipArchive::Read(bytes);
     const std::string* planBytes = archive.Find(BackupPlanItem);
@@ -50,17 +51,31 @@ RestoreResult RestoreBackup(TSagiPlan& plan, TDictionaryInterface* dictionary, s
     if (dictionaryBytes && dictionaryBytes->empty())
         dictionaryBytes = nullptr;
 
-    TUnitList document;
-    document.LoadFromBytes(*planBytes);
-    if (dictionaryBytes)
-        TDictionaryInterface::CheckFile(*dictionaryBytes);
-    if (!plan.CheckPlanDocument(document))
-        return RestoreResult::Refused;
-
+    TCheckedBackup backup;
+    backup.Plan.LoadFromBytes(*planBytes);
     if (dictionaryBytes) {
-        TMemoryStream stream(*dictionaryBytes);
+        TDictionaryInterface::CheckFile(*dictionaryBytes);
+        backup.Dictionary = *dictionaryBytes;
+    }
+    if (!plan.CheckPlanDocument(backup.Plan))
+        return std::nullopt;
+    return backup;
+}
+
+void ApplyBackup(TSagiPlan& plan, TDictionaryInterface* dictionary, const TCheckedBackup& backup)
+{
+    if (dictionary && backup.Dictionary) {
+        TMemoryStream stream(*backup.Dictionary);
         dictionary->LoadFromFile(stream);
     }
-    plan.LoadPlan(document);
+    plan.LoadPlan(backup.Plan);
+}
+
+RestoreResult RestoreBackup(TSagiPlan& plan, TDictionaryInterface* dictionary, std::string_view bytes)
+{
+    const std::optional<TCheckedBackup> backup = ReadBackup(plan, dictionary, bytes);
+    if (!backup)
+        return RestoreResult::Refused;
+    ApplyBackup(plan, dictionary, *backup);
     return RestoreResult::Restored;
 }

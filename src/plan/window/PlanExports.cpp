@@ -24,6 +24,9 @@
 #include <QApplication>
 #include <QFileDialog>
 
+#include <memory>
+#include <optional>
+
 namespace {
 
 QString DialogTitle(int textID)
@@ -114,14 +117,35 @@ void TSagiPlanForm::RestorePlan()
     if (!IsBackupArchiveName(file))
         return ShowExportError(GetAppText(AppMsgIncompatibleSagiPlan));
     RepaintAll();
-    const auto busy = Hourglass();
-    if (RestoreBackup(*this, VocabularyData(), ReadFileBytes(file)) != RestoreResult::Restored)
+    std::optional<TCheckedBackup> backup;
+    {
+        const auto busy = Hourglass();
+        backup = ReadBackup(*this, VocabularyData(), ReadFileBytes(file));
+    }
+    if (!backup)
         return;
+    // What the learner did on the screen since the backup goes into the plan that the backup replaces, not into the
+    // backup: a screen left later would store its result and time into the restored plan.
+    windowHost_.LeaveScreenThen([this, checked = std::make_shared<TCheckedBackup>(std::move(*backup))] {
+        try {
+            PutBackupInPlace(*checked);
+        } catch (const Exception& error) {
+            ShowExportError(error.Message());
+        }
+    });
+}
+
+void TSagiPlanForm::PutBackupInPlace(const TCheckedBackup& backup)
+{
+    const auto busy = Hourglass();
+    // The frame goes on to a node of whatever plan there is.
+    const TScopeExit openStored(
+        [this] { OpenNode(FindNode(StoredCurrentNode()) ? FindNode(StoredCurrentNode()) : GetFirstPlanNode()); });
+    ApplyBackup(*this, VocabularyData(), backup);
     // Change records of the old plan would be replayed on the new one.
     if (RunOptions().PlanDeltaFiles)
         windowHost_.SaveWholePlan();
     RefreshView();
-    OpenNode(FindNode(StoredCurrentNode()) ? FindNode(StoredCurrentNode()) : GetFirstPlanNode());
 }
 
 void TSagiPlanForm::ExportWordFolder()

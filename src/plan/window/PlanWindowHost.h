@@ -4,6 +4,8 @@
 #include "base/VekTypes.h"
 #include "plan/model/PlanHost.h"
 
+#include <functional>
+
 class IPlanWindowHost : public IPlanHost
 {
 public:
@@ -13,6 +15,10 @@ public:
         if (ICourseScreen* screen = CurrentScreen())
             screen->CloseWithResult(ResultCode::Close);
     }
+    // Leaves the screen on show as the learner's leaving does, so that it stores what it holds, and runs the work once
+    // it is gone and before the frame opens the target node, which the work may set. Without a screen, runs it at once.
+    // A screen that fails to close keeps the work until it is left.
+    virtual void LeaveScreenThen(std::function<void()> work) = 0;
     // The language in which texts are shown when that one is asked for.
     virtual TLanguage AdjustDisplayLanguage(TLanguage language) = 0;
     // A topic or file of the course's help.

@@ -12,6 +12,7 @@
 
 class QSplitter;
 class TAudioExport;
+struct TCheckedBackup;
 class TExamDefinitionViewer;
 class TMenuHintWindow;
 class QToolButton;
@@ -89,6 +90,7 @@ private:
     static QString DesktopFolder();
     void BackupPlan();
     void RestorePlan();
+    void PutBackupInPlace(const TCheckedBackup& backup);
     void ExportWordFolder();
     void ImportWordFolder();
     QString ChooseExportFolder(PlanCommand command);

@@ -10,6 +10,7 @@
 #include "coursedata/course/ExIF.h"
 #include "coursedata/course/PrjIF.h"
 #include "coursedata/course/TextIF.h"
+#include "plan/export/PlanBackup.h"
 #include "plan/window/ExamDefinitionViewer.h"
 #include "plan/window/FilterPane.h"
 #include "plan/window/HeaderSortViewer.h"
@@ -20,6 +21,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Streams.h"
+#include "platform/core/Zip.h"
 #include "platform/gui/QtConvert.h"
 #include "support/common/Folders.h"
 #include "support/common/WaitFor.h"
@@ -68,9 +70,25 @@ struct TInstantFrame : IPlanWindowHost, ICourseScreen
     void CloseWithResult(ResultCode result) override
     {
         Results.push_back(result);
+        Leave();
         Shown = {FrameState().TargetParentID, FrameState().TargetNodeID};
     }
-    int GetElapsedSeconds() override { return 0; }
+    void LeaveScreenThen(std::function<void()> work) override
+    {
+        Results.push_back(ResultCode::GoToTarget);
+        Leave();
+        InTransit = true;
+        work();
+        InTransit = false;
+        Shown = {FrameState().TargetParentID, FrameState().TargetNodeID};
+    }
+    // As a screen stores what it holds when it is left.
+    void Leave()
+    {
+        if (OnLeave)
+            OnLeave();
+    }
+    int GetElapsedSeconds() override { return Seconds; }
     QString GetHelpContext() override { return {}; }
     QString GetHelpKeyword() override { return "TFillText"; }
     void InitializeForm() override {}
@@ -85,6 +103,8 @@ struct TInstantFrame : IPlanWindowHost, ICourseScreen
 
     TPlanNodeKey Shown{0, 1};
     std::function<void()> OnRebuild;
+    std::function<void()> OnLeave;
+    int Seconds = 0;
     bool Leavable = true;
     // Between two screens.
     bool InTransit = false;
@@ -1328,4 +1348,66 @@ TEST_F(PlanWindow, AnAudioExportToAFolderThatCannotBeWrittenNamesThePortalWithou
     });
     form->Menus().Execute(PlanCommand::AudioExport);
     EXPECT_EQ(course.Boxes.Texts, QStringList("Access denied. (Add https://***@portal.example/ to trusted sites!)"));
+}
+
+// A restore gives the plan of the backup, whatever the screen on show had done since: that screen stores its result
+// and time into the plan that the backup replaces. A backup refused leaves the screen, and what it will store, alone.
+TEST_F(PlanWindow, ARestoredPlanIsTheBackupWhateverTheScreenOnShowStoresOnLeaving)
+{
+    Settings().BackupRestore = true;
+    CreateFormWith(Folder(10, R"(NAME="Unit")", Exercises(G, 2)));
+    const auto exercise = [&] { return std::pair(Node(G).Proxy.ContentResultSum, Node(G).Proxy.Elapsed); };
+    frame.Shown = {10, G};
+    frame.Seconds = 62;
+    form->StoreContentResult(10, G, 63);
+    form->AddElapsedTime();
+    const TTempFolder folder;
+    const QString backup = folder.Write("SagiBackup.zip", BuildBackupArchive(*form, nullptr));
+    ASSERT_EQ(exercise(), std::pair(63, 62));
+
+    // Answered right since the backup: leaving stores 100 and the sitting's seconds.
+    frame.Seconds = 54;
+    frame.OnLeave = [&] {
+        if (frame.Shown == TPlanNodeKey{10, G}) {
+            form->StoreContentResult(10, G, 100);
+            form->AddElapsedTime();
+        }
+    };
+    TDialogAnswers answers;
+    QString chosen;
+    answers.On<QFileDialog>([&](QFileDialog& dialog) {
+        dialog.findChild<QLineEdit*>("fileNameEdit")->setText(chosen);
+        static_cast<QDialog&>(dialog).accept();
+    });
+
+    TUnitList otherCourse;
+    otherCourse.LoadFromBytes(*TZipArchive::Read(ReadFileBytes(backup)).Find(BackupPlanItem));
+    otherCourse.Params.WriteValue("Registry", "another course");
+    TZipArchive otherArchive;
+    otherArchive.Put(BackupPlanItem, otherCourse.SaveToBytes());
+    TZipArchive empty;
+    empty.Put("Other.xml", "<?xml?>");
+    for (const QString& refused :
+         {folder.Write("other.zip", otherArchive.Write()), folder.Write("empty.zip", empty.Write()),
+          folder.Write("damaged.zip", "PK not a zip"), folder.Write("plan.xml", otherCourse.SaveToBytes())}) {
+        chosen = refused;
+        form->Menus().Execute(PlanCommand::Restore);
+    }
+    EXPECT_EQ(answers.Answered(), 4);
+    EXPECT_EQ(course.Boxes.Texts.size(), 4) << course.Boxes.Texts.join("\n").toStdString();
+    EXPECT_TRUE(frame.Results.empty());
+    EXPECT_EQ(exercise(), std::pair(63, 62));
+
+    chosen = backup;
+    form->Menus().Execute(PlanCommand::Restore);
+    EXPECT_THAT(frame.Results, ElementsAre(ResultCode::GoToTarget));
+    EXPECT_EQ(exercise(), std::pair(63, 62));
+    EXPECT_EQ(frame.Shown, (TPlanNodeKey{0, 1}));
+
+    // Refused again, with the exercise on show: its leaving still stores, into the plan that stays.
+    frame.Shown = {10, G};
+    chosen = folder.Path() + "/damaged.zip";
+    form->Menus().Execute(PlanCommand::Restore);
+    form->OpenNode(&Node(G + 1));
+    EXPECT_EQ(exercise(), std::pair(100, 62 + 54));
 }
