@@ -147,17 +147,17 @@ void TStateMachineForm::CloseStep()
 // False when the data are not all saved: the learner cancelled, or nobody was there to try again. A template gets its
 // file from the learner, who is not there at a forced close: its run is then not kept, as a template's run never is
 // without a login, and that is no failure.
+// The plan names the learner's own words, so it is stored only once the dictionary holds them: an end between the
+// two, or a dictionary that cannot be written, leaves at worst entries that no plan names.
 bool TStateMachineForm::SaveLearnerData()
 {
     const auto save = [this] {
-        TPlanSnapshot snapshot = TakeSnapshot();
-        if (auto* zipped = dynamic_cast<TZippedProfile*>(store_.get())) {
-            if (!(closeForced_ && zipped->IsTemplate()) && !SaveExternalProfile(*zipped, snapshot))
-                return false;
-        } else if (!Settings().DontUseRegistry && !KeepTrying([&] { store_->Save(snapshot); })) {
+        if (Settings().VT && !KeepTrying([] { DictionaryInterface().Save(); }))
             return false;
-        }
-        return !Settings().VT || KeepTrying([] { DictionaryInterface().Save(); });
+        TPlanSnapshot snapshot = TakeSnapshot();
+        if (auto* zipped = dynamic_cast<TZippedProfile*>(store_.get()))
+            return (closeForced_ && zipped->IsTemplate()) || SaveExternalProfile(*zipped, snapshot);
+        return Settings().DontUseRegistry || KeepTrying([&] { store_->Save(snapshot); });
     };
     if (!closeForced_)
         return save();
@@ -165,22 +165,26 @@ bool TStateMachineForm::SaveLearnerData()
     return save();
 }
 
-// For an end that leaves no time to close the screen. A template is passed over, since it has no file yet.
+// For an end that leaves no time to close the screen. As at a close, the dictionary goes first and is kept also where
+// the plan is not: a template has no file yet, and "DontUseRegistry" keeps no profile.
 void TStateMachineForm::SaveBeforeSuddenEnd()
 {
-    const auto* zipped = dynamic_cast<TZippedProfile*>(store_.get());
-    if (!navigator_ || closeDone_ || (zipped ? zipped->IsTemplate() : Settings().DontUseRegistry))
+    if (!navigator_ || closeDone_)
         return;
+    const auto* zipped = dynamic_cast<TZippedProfile*>(store_.get());
+    const bool keepsProfile = zipped ? !zipped->IsTemplate() : !Settings().DontUseRegistry;
     const auto quiet = WithoutMessageBoxes();
-    KeepTrying([this] {
+    KeepTrying([&] {
         if (screen_)
             screen_->StoreNodeData();
+        if (Settings().VT)
+            DictionaryInterface().Save();
+        if (!keepsProfile)
+            return;
         if (FrameState().ApplicationState != asClose)
             navigator_->RememberPlace();
         TPlanSnapshot snapshot = TakeSnapshot();
         store_->Save(snapshot);
-        if (Settings().VT)
-            DictionaryInterface().Save();
     });
 }
 

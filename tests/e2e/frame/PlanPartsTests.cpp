@@ -6,8 +6,11 @@
 #include "coursedata/course/UnitList.h"
 #include "coursedata/dictionary/DictIF2.h"
 #include "platform/core/Format.h"
+#include "platform/core/Registry.h"
+#include "platform/core/ScopeExit.h"
 #include "support/common/Desktop.h"
 #include "support/common/Folders.h"
+#include "support/common/Process.h"
 #include "support/common/WaitFor.h"
 #include "support/plan/PlanCourse.h"
 #include "support/player/PlayerRun.h"
@@ -281,6 +284,54 @@ TEST_P(PlanParts, AnOwnCardWithoutAWordKeepsItsTextsUntilItGetsOne)
     EXPECT_EQ(entry->ID, card);
     EXPECT_EQ(course.Dictionary.GetTranslations(card).value_or(TTranslations()).Primary, "house");
     EXPECT_FALSE(course.Dictionary.GetTranslations(newCard));
+}
+
+// The plan names the learner's own words, so a plan without the dictionary that holds them is not stored.
+TEST_P(PlanParts, AForcedCloseStoresNoPlanNamingAWordThatTheDictionaryCouldNotKeep)
+{
+    int newCard = 0;
+    ASSERT_NO_FATAL_FAILURE(AddOwnCard(newCard));
+    Desktop.Type("дом");
+    const auto folder = Registry::Read(PlanKey, "InstallationPath");
+    ASSERT_TRUE(folder && std::holds_alternative<QString>(*folder));
+    const QString dictionaryFolder = std::get<QString>(*folder);
+    ASSERT_TRUE(QDir().mkpath(dictionaryFolder));
+    const auto setWritable = [&](bool on) { RunTool({"chattr", on ? "-i" : "+i", dictionaryFolder}); };
+    setWritable(false);
+    const TScopeExit thaw([&] { setWritable(true); });
+
+    EXPECT_EQ(Run->Terminate(), 1) << Run->Errors();
+    const std::string plan = ReadChunkedValue(PlanKey, "SagiPlan");
+    if (!plan.empty()) {
+        const TUnitList* myWords = Stored([](TUnitList& unit) { return unit.GetID() == MyWords; });
+        ASSERT_TRUE(myWords);
+        EXPECT_TRUE(myWords->Children.empty());
+    }
+}
+
+// "DontUseRegistry" keeps no profile, but the learner's words are kept all the same.
+TEST_P(PlanParts, TheLearnersWordsOutliveALostDisplayWhereNoProfileIsKept)
+{
+    Disk.Write("Course.exe", ItemsWithContent(Content(), "VT = \"True\"\nDontUseRegistry = \"True\"")
+                                 .Add(Dictionary())
+                                 .Add("WORD0.WAV", WavFile(Tone(440, 300)))
+                                 .Bytes({}, ExecutableStub()));
+    int newCard = 0;
+    ASSERT_NO_FATAL_FAILURE(AddOwnCard(newCard));
+    Desktop.Type("дом");
+    Desktop.Key("Tab");
+    Desktop.Type("house");
+    Desktop.EndServer();
+    ASSERT_TRUE(Run->WaitForExit()) << Run->Errors();
+
+    EXPECT_TRUE(ReadChunkedValue(PlanKey, "SagiPlan").empty());
+    const QString dictionaryFolder = LearnersDictionaryFolder();
+    ASSERT_FALSE(dictionaryFolder.isEmpty()) << Run->Errors();
+    TPlanCourse course(0, 3);
+    course.UseLearnersDictionary(dictionaryFolder);
+    const TDictionaryInfo* entry = course.Dictionary.FindWord("дом");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(course.Dictionary.GetTranslations(entry->ID).value_or(TTranslations()).Primary, "house");
 }
 
 // In the language taught there is nothing to learn the words through: their tile is greyed and leads nowhere, as it
