@@ -142,11 +142,15 @@ void TExerciseForm::SignalResult(const TExerciseResult& result)
 void TExerciseForm::StoreResult(const TExerciseResult& result)
 {
     if (TVekControl* text = TextControl(); text && IsScoredBySpeech(Exercise())) {
-        // Nothing said scores 0 and is done all the same, so that a test holding a spoken exercise can end for a
-        // learner without a microphone. A score from an earlier visit is kept, though, since passing through says
-        // nothing of how well the learner speaks; it is only marked done if that visit left it open.
+        // A stored score says the learner was heard, so passing through without a word stores none, as an
+        // untouched written exercise does. In a test it scores 0 and is done all the same, as an empty written
+        // task does, so that the test can end for a learner without a microphone; a score from an earlier visit
+        // is kept there, since passing through says nothing of how well the learner speaks, and only marked
+        // done if that visit left it open.
         int score = text->GetAverageScore().Score;
         const bool nothingSaid = score == 0 && std::ranges::none_of(text->Layout().Micros, &TMicroPos::Attempts);
+        if (nothingSaid && !role_.IsTest)
+            return;
         if (const TPlanNode* node = Plan().FindNode(ParentID, ID);
             nothingSaid && node && node->Proxy.PronunciationAvailableCount > 0) {
             if (node->Proxy.GetDone())

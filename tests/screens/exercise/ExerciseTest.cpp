@@ -215,9 +215,10 @@ TEST_P(ExerciseScreen, ADamagedVerdictSoundLosesNoScore)
     EXPECT_EQ(Score(), 50);
 }
 
-// Nothing said scores 0 and is done all the same: a test that holds a spoken exercise ends for a learner who does not
-// speak, and the last exercise stays for the test's verdict.
-TEST_P(ExerciseScreen, LeavingAnUnspokenPronunciationStoresItsZeroAsDone)
+// A learner who was not heard has no score: in a unit, passing through stores nothing, so the unit shows no red 0.
+// In a test nothing said scores 0 and is done all the same: a test that holds a spoken exercise ends for a learner who
+// does not speak, and the last exercise stays for the test's verdict.
+TEST_P(ExerciseScreen, LeavingAnUnspokenPronunciationScoresOnlyInATest)
 {
     Settings().TestExtroMode = false;
     const auto expectZeroDone = [&](int id) {
@@ -230,9 +231,12 @@ TEST_P(ExerciseScreen, LeavingAnUnspokenPronunciationStoresItsZeroAsDone)
     Open(TSource{Type::SpeechRecognition, "\\$key\t\\$bed\t\\$lift"});
     QTest::keyClick(form, Qt::Key_PageDown);
     EXPECT_EQ(stage.Result(), ResultCode::Next);
-    expectZeroDone(First);
+    const TNodeProxy3& unspoken = stage.Plan().FindNode(Unit, First)->Proxy;
+    EXPECT_FALSE(unspoken.GetDone());
+    EXPECT_EQ(unspoken.PronunciationAvailableCount, 0);
+    EXPECT_EQ(unspoken.PronunciationCorrectionCount, 0);
+    EXPECT_EQ(stage.Plan().FindNodeByID(Unit)->Proxy.PronunciationAvailableCount, 0);
 
-    TSagiPlan::ClearNodeResults(stage.Plan().FindNode(Unit, First)->Proxy);
     MakeUnitATest(0);
     Open();
     QTest::keyClick(form, Qt::Key_PageDown);
