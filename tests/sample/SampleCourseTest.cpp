@@ -216,7 +216,8 @@ TEST_P(SampleCourse, KeepsWhatIsOnlySaidOutOfItsQuickChecks)
 
 namespace {
 
-constexpr int Units = 1010, AtTheHotel = 1200, SayTheWords = 1211, QuickCheck = 1300, Review = 1310;
+constexpr int Course = 1000, Units = 1010, AtTheHotel = 1200, SayTheWords = 1211, QuickCheck = 1300, Review = 1310;
+constexpr int PlanYourCourse = 1950;
 
 // The sample's plan, answered as the screens store answers: a content score for what is written, a pronunciation score
 // for an exercise whose words are said, and nothing for one that is only said.
@@ -355,6 +356,26 @@ TEST_P(SampleCourse, PlansACourseWithCaptionsInBothLanguages)
         ASSERT_NE(id, 0);
         ExpectText(id);
     }
+}
+
+// A course of study, or the evaluation copy of the units, repeats exercises that the course already counts, with
+// empty results: the learner's totals stay what they were for having planned a course.
+TEST_P(SampleCourse, PlanningACourseKeepsTheCoursesTotals)
+{
+    TSamplePlan sample;
+    sample.AnswerUnitsBeforeTheQuickCheck();
+    sample.Answer(sample.Node(SayTheWords), 94);
+    const TNodeProxy3& course = sample.Node(Course).Proxy;
+    const int content = course.GetContentAverage(), pronunciation = course.GetPronunciationAverage();
+    ASSERT_GT(content, 0);
+    ASSERT_GT(pronunciation, 0);
+
+    const TNodeList queries = sample.Node(PlanYourCourse).Collect(IsOfKind(inQuery));
+    ASSERT_EQ(queries.size(), 1);
+    ASSERT_TRUE(sample.Plan.CreateExamFromFeatures(*queries.front(), Units, 0));
+    ASSERT_TRUE(sample.Plan.CopyToMasterCourse(*queries.front(), false));
+    EXPECT_EQ(course.GetContentAverage(), content);
+    EXPECT_EQ(course.GetPronunciationAverage(), pronunciation);
 }
 
 // The exam trainer is the one that the plan puts into its section, inside an exam training: only there does deleting
