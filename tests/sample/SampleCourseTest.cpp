@@ -1,5 +1,6 @@
 // The packed sample course, read back in both layouts through the interfaces that the Player uses.
 #include "answers/ExerciseData.h"
+#include "base/VekClasses.h"
 #include "base/program/AppTexts.h"
 #include "base/program/CourseSettings.h"
 #include "coursedata/container/Bag.h"
@@ -578,6 +579,17 @@ TEST_P(SampleCourse, EveryCommentOfTheTutorHasItsSoundAndSubtitle)
         ExpectText(row.OptionalInteger("TRANSCRIPTION"));
     }
     EXPECT_GT(count, 0);
+}
+
+// When a test or an exam is over, the tutor gives the learner its verdict, good, medium or bad.
+TEST_P(SampleCourse, EndsATestWithTheTutorsVerdict)
+{
+    for (const char* verdict : {"ExamGoodComments", "ExamMediumComments", "ExamBadComments"}) {
+        SCOPED_TRACE(verdict);
+        const QString comment = CommentList().TakeRandomComment(verdict, false);
+        ASSERT_FALSE(comment.isEmpty());
+        ExpectComment(WideToAnsi(comment));
+    }
 }
 
 TEST_P(SampleCourse, SpeaksEnglishAndGerman)
