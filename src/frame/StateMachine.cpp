@@ -4,6 +4,7 @@
 #include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
 #include "base/program/Messages.h"
+#include "base/program/RunOptions.h"
 #include "base/style/LayoutMetrics.h"
 #include "coursedata/dictionary/DictIF2.h"
 #include "frame/Exchange.h"
@@ -23,6 +24,9 @@
 #include "frame/recognizer/ScreenRecognizer.h"
 #include "media/tutor/VidMgr.h"
 #include "plan/window/SagiPlanForm.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MessageDialog.h"
 #include "screens/base/ScreenParts.h"
@@ -235,17 +239,40 @@ void TStateMachineForm::LeaveScreenThen(std::function<void()> work)
 
 void TStateMachineForm::WritePlanDelta(const std::string& document)
 {
-    if (navigator_ && !closeDone_ && !Settings().DontUseRegistry)
-        changeFiles_.Write(Settings().ProfileFolder, document);
+    if (!navigator_ || closeDone_ || Settings().DontUseRegistry)
+        return;
+    if (RunOptions().PlanChangeSaves)
+        return SaveProfileAfterChange();
+    changeFiles_.Write(Settings().ProfileFolder, document);
 }
 
 void TStateMachineForm::SaveWholePlan()
 {
     if (!navigator_ || closeDone_ || Settings().DontUseRegistry)
         return;
+    if (RunOptions().PlanChangeSaves)
+        return SaveProfileAfterChange();
     TUnitList document;
     plan_->BuildPlanDocument(document);
     store_->Checkpoint(document);
+}
+
+// Writes what the close would, with the place as it is now. A run that is given up keeps nothing, and a close on its
+// way remembers its own place and saves after it. A failure only reaches standard error: the close saves again and
+// asks the learner what to do when that fails too, and a box at every change would leave no way to work on.
+void TStateMachineForm::SaveProfileAfterChange()
+{
+    const TApplicationState state = FrameState().ApplicationState;
+    if (state == asAbort || state == asClose || closeConfirmed_ || closeForced_)
+        return;
+    try {
+        navigator_->RememberPlace();
+        TPlanSnapshot snapshot = TakeSnapshot();
+        store_->Save(snapshot);
+    } catch (const std::exception& error) {
+        const TScopeExit restore([previous = SetMessageBoxHandler({})] { SetMessageBoxHandler(previous); });
+        ShowError(MessageOf(error));
+    }
 }
 
 TLanguage TStateMachineForm::AdjustDisplayLanguage(TLanguage language)

@@ -88,6 +88,7 @@ private:
     void ShowPortalPage();
     void WMScreenClosed();
     void WMScreenCommand(Command command);
+    void SaveProfileAfterChange();
 
     // StartUp.cpp
     void RunStartUpStep(TApplicationState state);

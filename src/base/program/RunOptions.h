@@ -21,6 +21,9 @@ struct TRunOptions
     // "/FILE": the profile is a folder, and the plan writes change files into it.
     bool FolderProfile = false;
     bool PlanDeltaFiles = false;
+    // The registry or portable store, which saves the whole profile whenever the plan has recorded a change, so that
+    // a run that is killed loses nothing either.
+    bool PlanChangeSaves = false;
     // "/EXTERNALPROFILE": the profile is a zip file that the learner chooses.
     bool ExternalProfile = false;
     QString ThaiFontName = QStringLiteral("Tahoma");

@@ -14,6 +14,7 @@ public:
     bool RestorePlan(const TPlanLoader& load) override;
     void SetPlanAside() override;
     void Save(TPlanSnapshot& plan) override;
+    bool SavesEveryChange() const override { return true; }
 
 private:
     QString ArchivePath(const QString& member) const;

@@ -47,6 +47,8 @@ public:
     virtual void Save(TPlanSnapshot& plan) = 0;
     // Saves the plan in the middle of a run, where the store is one that takes change files.
     virtual void Checkpoint(const TUnitList&) {}
+    // A store without change files, whose Save is then called whenever the plan has changed.
+    virtual bool SavesEveryChange() const { return false; }
 
 protected:
     // These report what they cannot read. The place names it in the message.

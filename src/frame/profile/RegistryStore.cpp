@@ -116,3 +116,8 @@ void TRegistryStore::Save(TPlanSnapshot& plan)
     WriteChunkedValue(key_, LayoutValue, plan.Layout);
     transaction.Commit();
 }
+
+bool TRegistryStore::SavesEveryChange() const
+{
+    return Settings().PersistentState;
+}

@@ -17,6 +17,7 @@ public:
     bool RestorePlan(const TPlanLoader& load) override;
     void SetPlanAside() override;
     void Save(TPlanSnapshot& plan) override;
+    bool SavesEveryChange() const override;
 
 private:
     bool HasPlan() const;

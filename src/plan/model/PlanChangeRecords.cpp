@@ -1,5 +1,6 @@
 // With "/FILE" every change reaches the disk at once: as records that the next start replays on the saved plan or,
-// where records could not express it, by saving the whole plan.
+// where records could not express it, by saving the whole plan. The registry and portable stores save the whole
+// profile instead.
 #include "plan/model/SagiPlan.h"
 
 #include "base/program/FrameState.h"
@@ -67,7 +68,7 @@ void TSagiPlan::RecordExpansions()
 
 bool TSagiPlan::IsRecording() const
 {
-    return RunOptions().PlanDeltaFiles && !replacing_;
+    return (RunOptions().PlanDeltaFiles || RunOptions().PlanChangeSaves) && !replacing_;
 }
 
 void TSagiPlan::FlushChanges()
