@@ -271,3 +271,24 @@ extern "C" intptr_t BaggageFileCallback(intptr_t stream, int32_t action, intptr_
     }
 }
 // NOLINTEND(performance-no-int-to-ptr)
+
+extern "C" void CaptureDriverNoOp(HapiDriverStatus*, void*) {}
+
+HapiSrcDriverDef CaptureDriverDef(int rate, int32_t sampleKind, const THapiCaptureCalls& calls)
+{
+    // The library counts time in units of 100 ns.
+    constexpr double LibraryTicksPerSecond = 10'000'000.0;
+    HapiSrcDriverDef driver{};
+    driver.reserved1 = 1;
+    driver.samplePeriod = LibraryTicksPerSecond / rate;
+    driver.sampleKind = sampleKind;
+    driver.open = driver.close = driver.reserved3 = driver.reserved4 = &CaptureDriverNoOp;
+    driver.reserved5 = driver.reserved6 = driver.playWave = &CaptureDriverNoOp;
+    driver.current = calls.Current;
+    driver.isCapturing = calls.IsCapturing;
+    driver.start = calls.Start;
+    driver.stop = calls.Stop;
+    driver.numSamples = calls.NumSamples;
+    driver.getSamples = calls.GetSamples;
+    return driver;
+}

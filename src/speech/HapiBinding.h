@@ -207,3 +207,17 @@ private:
 
 // The library's file callback, C convention.
 extern "C" intptr_t BaggageFileCallback(intptr_t stream, int32_t action, intptr_t arg1, intptr_t arg2);
+
+// The callbacks of an audio source that only captures: the library's other calls on it do nothing.
+struct THapiCaptureCalls
+{
+    HapiDriverCurrentFunc Current;
+    HapiDriverQueryFunc IsCapturing;
+    HapiDriverQueryFunc Start;
+    HapiDriverActionFunc Stop;
+    HapiDriverQueryFunc NumSamples;
+    HapiDriverGetSamplesFunc GetSamples;
+};
+
+// The driver of such a source of mono samples at the rate (per second), of the kind HapiSampleKind8 or 16.
+HapiSrcDriverDef CaptureDriverDef(int rate, int32_t sampleKind, const THapiCaptureCalls& calls);

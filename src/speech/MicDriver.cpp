@@ -13,8 +13,6 @@ namespace {
 
 // How often a reader that waits for sound looks whether it was stopped.
 constexpr std::chrono::milliseconds ReadWait(100);
-// The library counts time in units of 100 ns.
-constexpr double LibraryTicksPerSecond = 10'000'000.0;
 
 std::atomic<TMicAudioDriver*> Current = nullptr;
 HapiSrcDriverDef DriverDef{};
@@ -31,8 +29,6 @@ TMicAudioDriver* DriverOf(void* driver)
 {
     return driver ? static_cast<TMicAudioDriver*>(driver) : Current.load();
 }
-
-extern "C" void DriverNoOp(HapiDriverStatus*, void*) {}
 
 extern "C" void* DriverCurrent(HapiDriverStatus*, void*)
 {
@@ -285,18 +281,9 @@ HapiSource TMicAudioDriver::CreateHapiSource()
 {
     if (source_)
         return source_;
-    DriverDef = {};
-    DriverDef.reserved1 = 1;
-    DriverDef.samplePeriod = LibraryTicksPerSecond / format_.SamplesPerSec;
-    DriverDef.sampleKind = format_.BitsPerSample == 8 ? HapiSampleKind8 : HapiSampleKind16;
-    DriverDef.open = DriverDef.close = DriverDef.reserved3 = DriverDef.reserved4 = &DriverNoOp;
-    DriverDef.reserved5 = DriverDef.reserved6 = DriverDef.playWave = &DriverNoOp;
-    DriverDef.current = &DriverCurrent;
-    DriverDef.isCapturing = &DriverIsCapturing;
-    DriverDef.start = &DriverStart;
-    DriverDef.stop = &DriverStop;
-    DriverDef.numSamples = &DriverNumSamples;
-    DriverDef.getSamples = &DriverGetSamples;
+    DriverDef = CaptureDriverDef(
+        int(format_.SamplesPerSec), format_.BitsPerSample == 8 ? HapiSampleKind8 : HapiSampleKind16,
+        {&DriverCurrent, &DriverIsCapturing, &DriverStart, &DriverStop, &DriverNumSamples, &DriverGetSamples});
     driverId_ = HapiCheck(Hapi().hapiRegisterSrcDriver, &DriverDef);
     Current = this;
     source_ = HapiCheck(Hapi().hapiCreateSourceObject, driverId_);

@@ -9,9 +9,6 @@
 
 namespace {
 
-// The library counts time in units of 100 ns.
-constexpr double LibraryTicksPerSecond = 10'000'000.0;
-
 TUtteranceReplay* ReplayOf(void* driver)
 {
     return static_cast<TUtteranceReplay*>(driver);
@@ -19,8 +16,6 @@ TUtteranceReplay* ReplayOf(void* driver)
 
 // The library asks for the driver each time the source starts.
 std::atomic<TUtteranceReplay*> Playing = nullptr;
-
-extern "C" void ReplayNoOp(HapiDriverStatus*, void*) {}
 
 extern "C" void* ReplayCurrent(HapiDriverStatus*, void*)
 {
@@ -82,18 +77,9 @@ int TUtteranceReplay::Take(int16_t* buffer, int count)
 void TUtteranceReplay::Open(int rate)
 {
     Close();
-    HapiSrcDriverDef driver{};
-    driver.reserved1 = 1;
-    driver.samplePeriod = LibraryTicksPerSecond / rate;
-    driver.sampleKind = HapiSampleKind16;
-    driver.open = driver.close = driver.reserved3 = driver.reserved4 = &ReplayNoOp;
-    driver.reserved5 = driver.reserved6 = driver.playWave = &ReplayNoOp;
-    driver.current = &ReplayCurrent;
-    driver.isCapturing = &ReplayIsCapturing;
-    driver.start = &ReplayStart;
-    driver.stop = &ReplayStop;
-    driver.numSamples = &ReplayNumSamples;
-    driver.getSamples = &ReplayGetSamples;
+    HapiSrcDriverDef driver = CaptureDriverDef(
+        rate, HapiSampleKind16,
+        {&ReplayCurrent, &ReplayIsCapturing, &ReplayStart, &ReplayStop, &ReplayNumSamples, &ReplayGetSamples});
     source_ = HapiCheck(Hapi().hapiCreateSourceObject, HapiCheck(Hapi().hapiRegisterSrcDriver, &driver));
     HapiCheck(Hapi().hapiSourceInitialise, source_);
     coder_ = HapiCheck(Hapi().hapiCreateCoderObject, source_);
