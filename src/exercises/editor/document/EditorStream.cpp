@@ -14,12 +14,23 @@ constexpr TWord AnsiVersion = 0x0100;
 constexpr TWord UnicodeVersion = 0x0200;
 constexpr int MaxWord = 0xFFFF;
 
+// ICU's "cp874" is IBM's Thai table, which lacks the euro sign, the ellipsis and the quotes of the Windows one.
+icu::LocalUConverterPointer OpenCodepage(int codepage)
+{
+    for (const char* prefix : {"windows-", "cp"}) {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::LocalUConverterPointer converter(ucnv_open((prefix + std::to_string(codepage)).c_str(), &status));
+        if (U_SUCCESS(status))
+            return converter;
+    }
+    return icu::LocalUConverterPointer();
+}
+
 // The character of each byte. An unknown code page counts as the western one.
 QString CharactersOf(int codepage)
 {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::LocalUConverterPointer converter(
-        codepage == WesternCodepage ? nullptr : ucnv_open(("cp" + std::to_string(codepage)).c_str(), &status));
+    const auto converter = codepage == WesternCodepage ? icu::LocalUConverterPointer() : OpenCodepage(codepage);
     QString characters;
     for (int code = 0; code <= 0xFF; ++code) {
         const char byte = char(code);

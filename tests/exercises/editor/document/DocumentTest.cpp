@@ -152,12 +152,20 @@ TEST(EditorStream, KeepsOnlyTheEntriesThatFitItsText)
 
 TEST(EditorStream, DecodesEightBitTextByCodePage)
 {
-    TEditorDocument document;
-    document.Append(u"čas");
-    const std::string bytes = EncodeEditorStream(document, {0, 3}, {.Ansi = true, .Codepage = 1250});
-    EXPECT_EQ(Read(bytes, false, 1250).Document.Text(), u"čas");
-    TMemoryStream stream(bytes);
-    EXPECT_EQ(ReadEditorStreamText(stream), u"èas");
+    const struct
+    {
+        int Codepage;
+        QStringView Text;
+        QStringView Western; // the same bytes in code page 1252
+    } cases[] = {{1250, u"čas", u"èas"}, {874, u"ก…“€”", u"¡…“€”"}};
+    for (const auto& [codepage, text, western] : cases) {
+        TEditorDocument document;
+        document.Append(text);
+        const std::string bytes = EncodeEditorStream(document, {0, 5}, {.Ansi = true, .Codepage = codepage});
+        EXPECT_EQ(Read(bytes, false, codepage).Document.Text(), text) << codepage;
+        TMemoryStream stream(bytes);
+        EXPECT_EQ(ReadEditorStreamText(stream), western) << codepage;
+    }
 }
 
 TEST(EditorStream, RefusesForeignAndCutStreamsAndDropsStrayAnchors)
