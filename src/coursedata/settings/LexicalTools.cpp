@@ -57,13 +57,42 @@ bool IsIdentifierPart(QChar c)
     }
 }
 
-TSimpleDefinitionParser::TSimpleDefinitionParser(QString text, TParseErrorEvent onError)
-    : text_(std::move(text)), onError_(std::move(onError))
+TParserStream::TParserStream(QStringView text)
+    : TViewStream(std::string_view(reinterpret_cast<const char*>(text.utf16()), 2 * std::size_t(text.size())))
+{}
+
+std::int64_t TParserStream::Seek(std::int64_t offset, SeekOrigin origin)
 {
-    if (Peek() == QChar::ByteOrderMark || Peek() == QChar::ByteOrderSwapped)
-        text_.remove(0, 1);
+    return TViewStream::Seek(std::clamp(TViewStream::Seek(offset, origin), std::int64_t(0), Size()), SeekOrigin::Begin);
+}
+
+TSimpleDefinitionParser::TSimpleDefinitionParser(TStream& stream, bool unicode, TParseErrorEvent onError)
+    : stream_(stream), onError_(std::move(onError))
+{
+    if (unicode) {
+        char16_t mark = 0;
+        const std::int64_t read = stream_.Read(&mark, sizeof mark);
+        if (read < std::int64_t(sizeof mark) || (mark != QChar::ByteOrderMark && mark != QChar::ByteOrderSwapped))
+            stream_.Seek(-read, SeekOrigin::Current);
+    }
+    textOffset_ = stream_.Position();
+    const std::string bytes = stream_.ReadToEnd();
+    if (unicode)
+        text_ = QString(reinterpret_cast<const QChar*>(bytes.data()), qsizetype(bytes.size() / 2));
+    else
+        text_ = AnsiToWide(bytes);
+    characterSize_ = unicode ? 2 : 1;
     if (const qsizetype terminator = text_.indexOf(QChar::Null); terminator >= 0)
         text_.truncate(terminator);
+}
+
+TSimpleDefinitionParser::~TSimpleDefinitionParser()
+{
+    try {
+        stream_.SetPosition(textOffset_ + characterSize_ * tokenStart_);
+    } catch (const Exception&) {
+        // The owner reads nothing more from a stream that cannot seek.
+    }
 }
 
 TToken TSimpleDefinitionParser::NextToken()

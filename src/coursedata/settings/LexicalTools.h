@@ -2,6 +2,8 @@
 // directives written inside them, and hands out one token at a time. An error is reported and ends in EAbort.
 #pragma once
 
+#include "platform/core/Streams.h"
+
 #include <QPoint>
 #include <QString>
 
@@ -21,14 +23,29 @@ inline constexpr TToken toFloat = 5;
 // The position is a column and a line, both from 1.
 using TParseErrorEvent = std::function<void(QPoint position, const QString& message)>;
 
+// A stream over a text in memory, which must outlive it. Seeking stops at either end.
+class TParserStream : public TViewStream
+{
+public:
+    // Two bytes for each character.
+    explicit TParserStream(QStringView text);
+
+    std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override;
+};
+
 bool IsIdentifierStart(QChar c);
 bool IsIdentifierPart(QChar c);
 
 class TSimpleDefinitionParser
 {
 public:
-    // Without an event, errors go to a message box.
-    explicit TSimpleDefinitionParser(QString text, TParseErrorEvent onError = {});
+    // Reads the stream from its position on: UTF-16, little-endian, perhaps behind a byte-order mark, or else
+    // 8-bit text. Without an event, errors go to a message box.
+    TSimpleDefinitionParser(TStream& stream, bool unicode, TParseErrorEvent onError = {});
+    TSimpleDefinitionParser(const TSimpleDefinitionParser&) = delete;
+    TSimpleDefinitionParser& operator=(const TSimpleDefinitionParser&) = delete;
+    // Moves the stream back to the start of the current token, where its owner may read on.
+    ~TSimpleDefinitionParser();
 
     TToken NextToken();
     // Reads the first token when none has been read yet.
@@ -80,6 +97,10 @@ private:
     void SkipBlock(bool stopAtElse);
     void SkipQuotedText();
 
+    TStream& stream_;
+    // Where the text begins in the stream, and the bytes of one character.
+    std::int64_t textOffset_ = 0;
+    int characterSize_ = 2;
     QString text_;
     TParseErrorEvent onError_;
     qsizetype position_ = 0;

@@ -17,7 +17,7 @@ bool FormsRelation(TToken first, TToken second)
 } // namespace
 
 TPropertyParser::TPropertyParser(TPropertyTrustee& trustee)
-    : trustee_(trustee), lexer_(trustee.Definitions(), trustee.OnError)
+    : trustee_(trustee), source_(trustee.Definitions()), lexer_(source_, true, trustee.OnError)
 {}
 
 void TPropertyParser::Parse()

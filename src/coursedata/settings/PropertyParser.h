@@ -24,5 +24,6 @@ private:
     void Require(bool condition, const char* message) const;
 
     TPropertyTrustee& trustee_;
+    TParserStream source_;
     TSimpleDefinitionParser lexer_;
 };

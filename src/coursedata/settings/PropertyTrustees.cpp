@@ -226,7 +226,9 @@ TVariant TPropertyTrustee::Convert(const TWideTypeInfo& type, const TVariant& va
     case TypeKind::Set: {
         if (isInteger)
             return value.AsInteger();
-        TSimpleDefinitionParser lexer(value.AsString(), OnError);
+        const QString text = value.AsString();
+        TParserStream source(text);
+        TSimpleDefinitionParser lexer(source, true, OnError);
         if (lexer.CurrentToken() != u'[')
             lexer.RaiseParseError("[ expected");
         return ReadSetConstructor(lexer, type);

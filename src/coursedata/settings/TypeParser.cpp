@@ -94,7 +94,9 @@ int ReadSetConstructor(TSimpleDefinitionParser& lexer, const TWideTypeInfo& setT
     return int(mask);
 }
 
-TTypeParser::TTypeParser(TTypeDefinitions& types) : types_(types), lexer_(types.Definitions(), types.OnError) {}
+TTypeParser::TTypeParser(TTypeDefinitions& types)
+    : types_(types), source_(types.Definitions()), lexer_(source_, true, types.OnError)
+{}
 
 void TTypeParser::Parse()
 {

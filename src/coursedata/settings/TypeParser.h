@@ -38,6 +38,7 @@ private:
     void CheckBounds(int low, int high) const;
 
     TTypeDefinitions& types_;
+    TParserStream source_;
     TSimpleDefinitionParser lexer_;
     // Of the type being defined.
     QString name_;

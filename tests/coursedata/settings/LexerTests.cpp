@@ -13,8 +13,10 @@ namespace {
 QString Lex(const QString& text)
 {
     QStringList tokens;
-    TSimpleDefinitionParser lexer(
-        text, [&](QPoint at, const QString& message) { tokens << Format("%d:%d %s", at.y(), at.x(), message); });
+    TParserStream source(text);
+    TSimpleDefinitionParser lexer(source, true, [&](QPoint at, const QString& message) {
+        tokens << Format("%d:%d %s", at.y(), at.x(), message);
+    });
     try {
         for (TToken token = lexer.CurrentToken(); token != toEOF; token = lexer.NextToken())
             tokens << (token == toString    ? "s:"
@@ -44,13 +46,61 @@ TEST(DefinitionLexer, SplitsTextIntoTokens)
         {"1..5 $fF -7 -", "i:1 . . i:5 i:$fF i:-7 i:-"},
         {"1.5 1.E-5 1e5 1.5E3 2d", "f:1.5 f:1.E-5 f:1e5 f:1.5 E3 f:2d"},
     });
-    TSimpleDefinitionParser lexer("2.5d Colors.Dark -");
+    const QString text = "2.5d Colors.Dark -";
+    TParserStream source(text);
+    TSimpleDefinitionParser lexer(source, true);
     lexer.NextToken();
     EXPECT_EQ(lexer.TokenFloat(), 2.5);
     lexer.NextToken();
     EXPECT_EQ(lexer.ReadDottedIdent(), "Colors.Dark");
     lexer.NextToken();
     EXPECT_THROW(lexer.TokenInteger(), EConvertError);
+}
+
+TEST(DefinitionLexer, ReadsStreamsAndLeavesThemAtTheCurrentToken)
+{
+    const struct
+    {
+        std::string bytes;
+        bool unicode;
+        QString tokens;
+        std::int64_t positionAfterTwo;
+    } cases[] = {
+        {std::string("\xFF\xFE"
+                     "a\0 \0b\0c\0",
+                     10),
+         true, "a bc", 6},
+        {std::string("\xFE\xFF"
+                     "a\0 \0b\0c\0",
+                     10),
+         true, "a bc", 6},
+        {std::string("a\0 \0b\0c\0", 8), true, "a bc", 4},
+        {"a \xE9t\xE9", false, "a été", 2},
+        {"a", true, "", 0},
+    };
+    for (const auto& [bytes, unicode, tokens, position] : cases) {
+        TMemoryStream stream(bytes);
+        {
+            TSimpleDefinitionParser lexer(stream, unicode);
+            QStringList read;
+            for (TToken token = lexer.CurrentToken(); token != toEOF; token = lexer.NextToken()) {
+                read << lexer.TokenText();
+                if (read.size() == 2)
+                    break;
+            }
+            EXPECT_EQ(read.join(u' '), tokens);
+        }
+        EXPECT_EQ(stream.Position(), position) << tokens.toStdString();
+    }
+
+    const QString text = "ab";
+    TParserStream source(text);
+    char buffer[8];
+    EXPECT_EQ(source.Read(buffer, 8), 4);
+    EXPECT_EQ(source.Read(buffer, 8), 0);
+    EXPECT_EQ(source.Seek(-10, SeekOrigin::Current), 0);
+    EXPECT_EQ(source.Seek(99, SeekOrigin::Begin), 4);
+    EXPECT_EQ(source.Seek(-1, SeekOrigin::End), 3);
 }
 
 TEST(DefinitionLexer, ObeysDirectives)
@@ -77,6 +127,8 @@ TEST(DefinitionLexer, ReportsErrorsWithTheirPlace)
         {QString(4095, u' ') + "a\r\n" + QString(4097, u'b'), "a 2:1 Line too long"},
     });
     const TMessageBoxLog boxes;
-    EXPECT_THROW(TSimpleDefinitionParser("\nx").ExpectToken(u';'), EAbort);
+    const QString text = "\nx";
+    TParserStream source(text);
+    EXPECT_THROW(TSimpleDefinitionParser(source, true).ExpectToken(u';'), EAbort);
     EXPECT_EQ(boxes.Texts.join(u'|'), R"(";" expected, but "x" found! on line 2)");
 }
