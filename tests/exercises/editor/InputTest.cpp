@@ -153,6 +153,37 @@ TEST_F(Editor, KeepsItsDocumentWhenAStreamOrClipboardIsDamaged)
     EXPECT_EQ(editor.GetSelText(), "keep");
 }
 
+TEST_F(Editor, PutsTheCaretOfALoadedTextAtTheEndOfItsStoredSelection)
+{
+    TEditorDocument document;
+    document.Append(u"0123456789");
+    const std::string bytes =
+        EncodeEditorStream(document, {0, 10}, {.Selection = {.Caret = 2, .SelStart = 3, .SelEnd = 7}});
+    for (const auto& [options, caret] : {std::pair{TEditorOptions(), 7}, {TEditorOptions(eoIgnoreSelection), 0}}) {
+        editor.Options = options;
+        TMemoryStream stream(bytes);
+        editor.LoadFromStream(&stream);
+        EXPECT_EQ(editor.CaretPos(), caret);
+        EXPECT_TRUE(editor.Selection().IsEmpty());
+        EXPECT_FALSE(editor.Modified());
+    }
+}
+
+TEST_F(Editor, CtrlSpaceTakesFormatsAndLinksFromTheSelectionOnly)
+{
+    TEditorDocument document;
+    document.Append(u"a ");
+    document.Append(u"link", {.Style = FontStyle::Bold}, "7");
+    Load(document);
+    Press(Qt::Key_Space, Ctrl);
+    EXPECT_EQ(editor.Markups().GetCount(), 1);
+    editor.SetSelection(2, 6);
+    Press(Qt::Key_Space, Ctrl);
+    EXPECT_EQ(editor.Markups().GetCount(), 0);
+    EXPECT_EQ(editor.Document().Formats.GetCount(), 0);
+    EXPECT_EQ(editor.Text(), "a link");
+}
+
 TEST_F(Editor, LeavesASelectionBeyondItsEndsAndKeepsStillInAnEmptyText)
 {
     editor.SetText("abcdefgh");
