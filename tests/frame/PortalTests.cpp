@@ -76,6 +76,18 @@ TEST(Portal, ReadsFlatObjectsOfStrings)
     EXPECT_EQ(list.GetValue("session_id"), "");
 }
 
+// By index, values come in the linguistic order of their keys, case counting: not in the order of code units.
+TEST(Portal, ListsValuesInTheOrderOfTheirKeys)
+{
+    TJsonList list;
+    list.Parse(R"({"b":"1","B":"2","a":"3","A":"4","_":"5"})");
+    QStringList values;
+    for (int index = 0; index < list.Count(); ++index)
+        values << list.GetValueAt(index);
+    EXPECT_EQ(values, QStringList({"5", "3", "4", "1", "2"}));
+    EXPECT_EQ(list.GetValue("B"), "2");
+}
+
 TEST(Portal, LogsInWithTheQueryAsItIsAndUploadsIntoTheSession)
 {
     THttpServer server(LoginReply);

@@ -1,5 +1,7 @@
 #include "frame/portal/JsonList.h"
 
+#include "base/BFMisc.h"
+
 namespace {
 
 enum class Token
@@ -91,6 +93,11 @@ void TJsonList::Parse(const QString& text)
         if (tokens.Next() != Token::String)
             throw ETokenizerException();
     }
+}
+
+bool TJsonList::TKeyOrder::operator()(const QString& a, const QString& b) const
+{
+    return WideCompareInvariant(a, b) < 0;
 }
 
 QString TJsonList::GetValue(const QString& key) const

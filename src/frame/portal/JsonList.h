@@ -18,12 +18,18 @@ public:
 
     // Empty for a missing key. Keys compare with case.
     QString GetValue(const QString& key) const;
-    // In the order of the keys.
+    // In the order of the keys: "a" before "A" before "b".
     QString GetValueAt(int index) const;
     int Count() const { return int(pairs_.size()); }
     const QString& Text() const { return text_; }
 
 private:
-    std::map<QString, QString> pairs_;
+    // Linguistic order with case, the same in every locale.
+    struct TKeyOrder
+    {
+        bool operator()(const QString& a, const QString& b) const;
+    };
+
+    std::map<QString, QString, TKeyOrder> pairs_;
     QString text_;
 };
