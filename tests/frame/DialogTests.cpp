@@ -55,14 +55,17 @@ TEST(ProfileOpenDialog, OpensOnlyReadableProfilesOfTheOpenCourseAndSaysWhyAFileC
         const char* File;
         std::string Bytes;
         QString Shown;
+        bool Black; // of the open course
         bool CanOpen;
     } cases[] = {
         {"Anna.zip", ZippedPlan(R"(Baggage="course0.bag" Runtime="True" UserName="Anna")", "<course ID=\"1\"/>"),
-         "Anna", true},
-        {"Broken.zip", "PK\x03\x04 cut short", "?", false},
+         "Anna", true, true},
+        {"Broken.zip", "PK\x03\x04 cut short", "?", false, false},
         {"Bob.zip", ZippedPlan(R"(Baggage="other.bag" Runtime="True" UserName="Bob")", "<course ID=\"1\"/>"), "Bob",
-         false},
-        {"London.zip", ZippedPlan(R"(Baggage="course0.bag")", "<course ID=\"1\" NAME=\"London\"/>"), "London", true},
+         false, false},
+        {"London.zip", ZippedPlan(R"(Baggage="course0.bag")", "<course ID=\"1\" NAME=\"London\"/>"), "London", true,
+         true},
+        {"Nameless.zip", ZippedPlan(R"(Baggage="course0.bag")", "<course ID=\"1\" NAME=\"\"/>"), "", true, false},
     };
     for (const auto& profile : cases)
         folder.Write(profile.File, profile.Bytes);
@@ -71,10 +74,11 @@ TEST(ProfileOpenDialog, OpensOnlyReadableProfilesOfTheOpenCourseAndSaysWhyAFileC
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     auto* list = dialog.findChild<QTreeWidget*>();
-    for (const auto& [file, bytes, shown, canOpen] : cases) {
+    for (const auto& [file, bytes, shown, black, canOpen] : cases) {
         const QList<QTreeWidgetItem*> items = list->findItems(file, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1) << file;
         EXPECT_EQ(items[0]->text(1), shown) << file;
+        EXPECT_EQ(items[0]->foreground(1).color(), QColor(black ? Qt::black : Qt::lightGray)) << file;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items[0]).center());
         EXPECT_EQ(CanAccept(dialog), canOpen) << file;
     }
@@ -85,6 +89,7 @@ TEST(ProfileOpenDialog, OpensOnlyReadableProfilesOfTheOpenCourseAndSaysWhyAFileC
         << course.Boxes.Texts.value(0).toStdString();
     EXPECT_TRUE(dialog.isVisible());
 
+    QTest::keyClick(list, Qt::Key_Up);
     QTest::keyClick(list, Qt::Key_Up);
     QTest::keyClick(list, Qt::Key_Up);
     ASSERT_TRUE(WaitFor([&] { return course.Boxes.Texts.size() == 2; }));

@@ -37,7 +37,8 @@ constexpr int NameColumnWidth = 200;
 struct TProfileInfo
 {
     QString DisplayName;
-    bool CanOpen = false;
+    bool FitsCourse = false; // drawn black
+    bool CanOpen() const { return FitsCourse && !DisplayName.isEmpty(); }
 };
 
 bool IsProfileFile(const QFileInfo& file)
@@ -50,7 +51,7 @@ TProfileInfo ReadProfileInfo(const QFileInfo& file)
 {
     const TZippedProfile profile(file.filePath());
     const QString name = profile.IsTemplate() ? profile.Name() : profile.UserName();
-    return {name, !name.isEmpty() && profile.FitsCourse()};
+    return {name, profile.FitsCourse()};
 }
 
 // The list only marks a file that cannot be read; the learner hears why on selecting it.
@@ -166,7 +167,7 @@ void TProfileOpenDialog::ListFolder(const QString& folder)
         item->setIcon(NameColumn, style()->standardIcon(file.isDir() ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
         item->setData(NameColumn, PathRole, file.filePath());
         for (const Column column : {NameColumn, UserColumn})
-            item->setForeground(column, QColor(info.CanOpen ? Qt::black : Qt::lightGray));
+            item->setForeground(column, QColor(info.FitsCourse ? Qt::black : Qt::lightGray));
     }
 }
 
@@ -181,7 +182,7 @@ void TProfileOpenDialog::CheckCurrentFile(bool reportFailure)
     if (!IsProfileFile(file))
         return;
     try {
-        openButton_->setEnabled(ReadProfileInfo(file).CanOpen);
+        openButton_->setEnabled(ReadProfileInfo(file).CanOpen());
     } catch (const std::exception& error) {
         // Shown once the click or key that selected the file is done with; the dialog stays open.
         if (reportFailure && item->isSelected())
