@@ -121,7 +121,8 @@ void TBaggageStream::OpenInternalStream(const TItemSource& source)
         const std::size_t size = source.Entry ? std::size_t(source.Entry->Size) : std::string::npos;
         source_ = std::make_unique<TMemoryStream>(source.Memory->substr(std::exchange(offset_, 0), size));
     } else if (source.Location.isEmpty()) {
-        throw EFOpenError("The course has no item of this name.");
+        throw EFOpenError(ExtractUrlFileName(source.Name).isEmpty() ? "No item was named."
+                                                                    : "The course has no item of this name.");
     } else if (IsRemoteLocation(source.Location)) {
         auto http = std::make_unique<THttpStream>(*session_, source.Location, source.Name, Modes);
         http_ = http.get();

@@ -176,6 +176,19 @@ TEST_F(Container, ReadsTheDiskOnlyWhileNoContainerIsOpen)
     EXPECT_THROW(inMemory.ReadItem(loose), EBaggage);
 }
 
+TEST_F(Container, AnItemThatCannotBeOpenedIsNamedInTheMessage)
+{
+    Open("a.bag", WithItem("x"));
+    const std::pair<QString, const char*> cases[] = {
+        {"NOPE.AVI", "TBaggageStream.Create failed (NOPE.AVI)!\r\nThe course has no item of this name."},
+        {"", "TBaggageStream.Create failed ()!\r\nNo item was named."},
+        {"media/", "TBaggageStream.Create failed (media/)!\r\nNo item was named."},
+    };
+    for (const auto& [name, message] : cases)
+        EXPECT_THAT([&] { baggage.CreateStream(name); }, ThrowsMessage<EBaggage>(testing::StrEq(message)))
+            << name.toStdString();
+}
+
 TEST_F(Container, AFolderAnswersAtOnceAndTheSameOnceListed)
 {
     // So many files that the listing is still running when the first names are asked for.
