@@ -30,6 +30,8 @@ public:
     ~THttpStream() override;
 
     std::int64_t Read(void* buffer, std::int64_t count) override;
+    // A server is only read from.
+    std::int64_t Write(const void*, std::int64_t) override { return 0; }
     std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override;
     std::int64_t Size() override { return size_; }
     std::int64_t ReadAt(std::int64_t position, std::span<char> buffer, const TWatcher& watcher = {});

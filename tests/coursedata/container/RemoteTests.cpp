@@ -187,6 +187,20 @@ TEST_F(Remote, AWorkerFailsWithoutABox)
     EXPECT_TRUE(boxes.Texts.isEmpty());
 }
 
+TEST_F(Remote, AStreamSendsNothingForWhatLiesOutsideTheResource)
+{
+    TBaggageSession session{THttpTimeouts()};
+    THttpStream stream(session, server.Url("/a.bag"), "a.bag", smExternal);
+    server.TakeRequests();
+    char byte = 0;
+    for (const std::int64_t behindEnd : {0, 10}) {
+        stream.Seek(behindEnd, SeekOrigin::End);
+        EXPECT_EQ(stream.Read(&byte, 1), 0);
+    }
+    EXPECT_EQ(stream.Write("x", 1), 0);
+    EXPECT_THAT(server.TakeRequests(), testing::IsEmpty());
+}
+
 TEST_F(Remote, StoresNoMoreThanItAskedFor)
 {
     Start("httpbag");
