@@ -27,6 +27,7 @@ EWinInetBaggage::EWinInetBaggage(const QString& operation, const QString& cause,
 EWinInetBaggage::EWinInetBaggage(const EHttpError& error)
     : EWinInetBaggage(OperationName(error.FailedStage), error.Message(), error.Code)
 {
+    IsTransferFailure = true;
     AnswerStatus = error.AnswerStatus;
     AnswerStatusText = error.AnswerStatusText;
 }

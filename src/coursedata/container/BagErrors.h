@@ -17,6 +17,8 @@ struct EWinInetBaggage : Exception
     explicit EWinInetBaggage(const EHttpError& error);
 
     int ErrorCode = 0;
+    // The request or its answer broke off, so that sending it again may help; not so for an answer that came whole.
+    bool IsTransferFailure = false;
     // Of an answer whose body broke off; 0 when none arrived.
     int AnswerStatus = 0;
     QString AnswerStatusText;

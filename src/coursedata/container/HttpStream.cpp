@@ -231,7 +231,7 @@ void THttpStream::CheckReadStatus(int status, const QString& statusText, std::in
 void THttpStream::CheckReadAnswer(const THttpResponse& response, std::int64_t count) const
 {
     CheckReadStatus(response.Status, response.StatusText, count);
-    if (!isPost_ && response.ContentLength != count)
+    if (!isPost_ && ContentLength(response) != count)
         throw Exception("Server response has incorrect length!");
 }
 
@@ -266,7 +266,7 @@ std::int64_t THttpStream::ReadAt(std::int64_t position, std::span<char> buffer, 
         } catch (const EWinInetBaggage& error) {
             if (error.AnswerStatus != 0)
                 CheckReadStatus(error.AnswerStatus, error.AnswerStatusText, count);
-            if (!session_.AskRetry(error.Message()))
+            if (!error.IsTransferFailure || !session_.AskRetry(error.Message()))
                 throw;
         }
     }

@@ -63,7 +63,7 @@ void TReadAheadThread::Read(std::int64_t position, std::span<char> buffer)
             WaitFor(position + std::ssize(buffer));
             break;
         } catch (const EWinInetBaggage& error) {
-            if (!session_.AskRetry(error.Message()))
+            if (!error.IsTransferFailure || !session_.AskRetry(error.Message()))
                 throw;
         }
         Start();

@@ -108,33 +108,42 @@ TEST_F(Remote, AContainerOfAnotherDateOrUndatedIsFetchedAgain)
 
 TEST_F(Remote, FaultsGiveAnErrorAndNoCacheEntry)
 {
+    const auto chunked = [](TServerReply& reply) {
+        reply.Headers.push_back("Transfer-Encoding: chunked");
+        reply.Body = QString::number(reply.Body.size(), 16).toStdString() + "\r\n" + reply.Body + "\r\n0\r\n\r\n";
+    };
+    // Only a transfer that broke off is offered for a retry: sending again cannot mend an answer that came whole.
     const struct
     {
         const char* Scheme;
         std::function<void(TServerReply&)> Damage;
         const char* Message;
+        bool OffersRetry;
     } cases[] = {
-        {"http", [](TServerReply& reply) { reply.Status = 500; }, "did not return partial content!"},
-        {"http", [](TServerReply& reply) { reply.Status = 200; }, "did not return partial content!"},
-        {"http", [](TServerReply& reply) { reply.Body += '!'; }, "incorrect length!"},
-        {"http", [](TServerReply& reply) { reply.CutAfter = 100; }, "InternetReadFile: "},
+        {"http", [](TServerReply& reply) { reply.Status = 500; }, "did not return partial content!", false},
+        {"http", [](TServerReply& reply) { reply.Status = 200; }, "did not return partial content!", false},
+        {"http", [](TServerReply& reply) { reply.Body += '!'; }, "incorrect length!", false},
+        {"http", chunked, "HttpQueryInfo (HTTP_QUERY_CONTENT_LENGTH): ", false},
+        {"http", [](TServerReply& reply) { reply.CutAfter = 100; }, "InternetReadFile: ", true},
         {"http",
          [](TServerReply& reply) {
              reply.Status = 500;
              reply.CutAfter = 0;
          },
-         "did not return partial content!"},
-        {"httpbag", [](TServerReply& reply) { reply.Status = 500; }, "returned 500 (Failed)!"},
-        {"httpbag", [](TServerReply& reply) { reply.CutAfter = 100; }, "InternetReadFile: "},
+         "did not return partial content!", false},
+        {"httpbag", [](TServerReply& reply) { reply.Status = 500; }, "returned 500 (Failed)!", false},
+        {"httpbag", [](TServerReply& reply) { reply.CutAfter = 100; }, "InternetReadFile: ", true},
     };
     for (const auto& fault : cases) {
         server.SetHandler(ServeCourse());
         Start(fault.Scheme);
         const int cachedBefore = CachedFileCount();
         server.SetHandler(Spoil(2, fault.Damage));
+        boxes.Texts.clear();
         for (const TStreamModes modes : {Caching, TStreamModes{smBuffered, smCacheAfterRead}})
             EXPECT_THAT([&] { baggage->ReadItem("a.wav", modes); }, ThrowsMessage<Exception>(HasSubstr(fault.Message)));
         EXPECT_EQ(CachedFileCount(), cachedBefore);
+        EXPECT_EQ(boxes.Texts.size(), fault.OffersRetry ? 2 : 0) << fault.Message;
     }
 }
 
