@@ -377,7 +377,7 @@ void TSagiPlanForm::ChangeLanguage(TLanguage language)
     TextpoolInterface().ClearAppTexts();
     TextpoolInterface().ReloadAppTexts();
     UpdateTexts();
-    SendMessage(this, AppMessage::SwitchLanguage, ProjectInterface().Translated);
+    SetCaptionLanguage(InterfaceLanguage());
     // Before the screen is shown anew, so that a folder screen has the words' tile as the words now are.
     EnableDictionaryForLanguage();
 

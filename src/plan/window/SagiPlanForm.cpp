@@ -51,9 +51,7 @@ TSagiPlanForm::TSagiPlanForm(IPlanWindowHost& host)
     setObjectName("SagiPlanForm");
     setWindowTitle(Settings().SagiPlanName);
     SetColor(GetSchemeColor(SchemeColor::Background));
-    SetCaptionLanguage(host.AdjustDisplayLanguage(ProjectInterface().Translated
-                                                      ? ProjectInterface().GetTranslationLanguage()
-                                                      : ProjectInterface().GetCourseLanguage()));
+    SetCaptionLanguage(InterfaceLanguage());
     CreatePanes();
     ConnectPanes();
     SetUpTimers();
@@ -64,6 +62,13 @@ TSagiPlanForm::TSagiPlanForm(IPlanWindowHost& host)
     HandleExportCommands();
     WatchAllMenuHints();
     UpdateTexts();
+}
+
+// The captions come up in the language of the menus and headers. Only the learner's switch between the course's texts
+// and their translation shows them in the course's language.
+TLanguage TSagiPlanForm::InterfaceLanguage() const
+{
+    return windowHost_.AdjustDisplayLanguage(ProjectInterface().GetTranslationLanguage());
 }
 
 void TSagiPlanForm::CreatePanes()

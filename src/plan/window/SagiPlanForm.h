@@ -105,6 +105,7 @@ private:
     void ShowSortPicker();
     void ShowNotice(const QString& text, QPoint center, bool large);
     void ExportNodeDelta();
+    TLanguage InterfaceLanguage() const;
     void ChangeLanguage(TLanguage language);
     // Puts the words away, with their row of the filter pane, while the learner's language is the one taught.
     void EnableDictionaryForLanguage();

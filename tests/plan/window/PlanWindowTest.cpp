@@ -4,6 +4,7 @@
 #include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
 #include "base/program/LearnerOptions.h"
+#include "base/program/Messages.h"
 #include "base/program/RunOptions.h"
 #include "base/style/ColorSchemes.h"
 #include "base/style/FontDefs.h"
@@ -920,6 +921,27 @@ TEST_F(PlanWindow, ASearchResultOutlivesItsFolder)
 }
 
 // Rows that are on show follow the plan's captions into another language, without a new search.
+// The course teaches English to a learner of French. Its plan names its nodes in French, as its menus and headers are,
+// whether or not the learner last showed the screens' texts translated; only that switch itself, and the learner's
+// choice of another language, change the captions' language.
+TEST_F(PlanWindow, CaptionsComeUpInTheLanguageOfTheMenus)
+{
+    for (const bool translated : {false, true}) {
+        SCOPED_TRACE(translated);
+        ProjectInterface().Translated = translated;
+        CreateFormWith(Folder(10, R"(CaptionID="1")"));
+        EXPECT_EQ(TSagiPlan::GetNodeCaption(&Node(10)), "Sujet");
+    }
+    ProjectInterface().Translated = false;
+    SendMessage(form.get(), AppMessage::SwitchLanguage, false);
+    EXPECT_EQ(TSagiPlan::GetNodeCaption(&Node(10)), "Topic");
+    SendMessage(form.get(), AppMessage::SwitchLanguage, true);
+    EXPECT_EQ(TSagiPlan::GetNodeCaption(&Node(10)), "Sujet");
+    SendMessage(form.get(), AppMessage::SwitchLanguage, false);
+    form->Menus().OnLanguage(LANG_FRENCH);
+    EXPECT_EQ(TSagiPlan::GetNodeCaption(&Node(10)), "Sujet");
+}
+
 TEST_F(PlanWindow, SearchResultsFollowTheCaptionsIntoAnotherLanguage)
 {
     CreateFormWith(Folder(10, R"(CaptionID="1")", Exercises(G, 2)));
@@ -934,7 +956,7 @@ TEST_F(PlanWindow, SearchResultsFollowTheCaptionsIntoAnotherLanguage)
     QTest::keyClick(terms, Qt::Key_Return);
     auto* results = search->findChild<QListWidget*>();
     ASSERT_EQ(results->count(), 1);
-    EXPECT_EQ(results->item(0)->text(), "Topic · Topic");
+    EXPECT_EQ(results->item(0)->text(), "Sujet · Sujet");
 
     struct TPaints : QObject
     {
@@ -945,13 +967,13 @@ TEST_F(PlanWindow, SearchResultsFollowTheCaptionsIntoAnotherLanguage)
         }
         int Count = 0;
     } paints;
-    // Until the rows have been painted in English: what is painted next, is painted for the change.
+    // Until the rows have been painted in French: what is painted next, is painted for the change.
     results->viewport()->installEventFilter(&paints);
     ASSERT_TRUE(WaitFor([&] { return paints.Count > 0; }, 2'000));
     QCoreApplication::processEvents();
     paints.Count = 0;
-    form->SetCaptionLanguage(LANG_FRENCH);
-    EXPECT_EQ(results->item(0)->text(), "Sujet · Sujet");
+    form->SetCaptionLanguage(LANG_ENGLISH);
+    EXPECT_EQ(results->item(0)->text(), "Topic · Topic");
     EXPECT_TRUE(WaitFor([&] { return paints.Count > 0; }, 2'000));
 }
 
