@@ -77,11 +77,7 @@ TSimpleDefinitionParser::TSimpleDefinitionParser(TStream& stream, bool unicode, 
     }
     textOffset_ = stream_.Position();
     const std::string bytes = stream_.ReadToEnd();
-    if (unicode)
-        text_ = QString(reinterpret_cast<const QChar*>(bytes.data()), qsizetype(bytes.size() / 2));
-    else
-        text_ = AnsiToWide(bytes);
-    characterSize_ = unicode ? 2 : 1;
+    text_ = QString(reinterpret_cast<const QChar*>(bytes.data()), qsizetype(bytes.size() / 2));
     if (const qsizetype terminator = text_.indexOf(QChar::Null); terminator >= 0)
         text_.truncate(terminator);
 }
@@ -89,7 +85,7 @@ TSimpleDefinitionParser::TSimpleDefinitionParser(TStream& stream, bool unicode, 
 TSimpleDefinitionParser::~TSimpleDefinitionParser()
 {
     try {
-        stream_.SetPosition(textOffset_ + characterSize_ * tokenStart_);
+        stream_.SetPosition(textOffset_ + 2 * tokenStart_);
     } catch (const Exception&) {
         // The owner reads nothing more from a stream that cannot seek.
     }

@@ -39,8 +39,8 @@ bool IsIdentifierPart(QChar c);
 class TSimpleDefinitionParser
 {
 public:
-    // Reads the stream from its position on: UTF-16, little-endian, perhaps behind a byte-order mark, or else
-    // 8-bit text. Without an event, errors go to a message box.
+    // Reads the stream from its position on as UTF-16, little-endian. A Unicode stream may begin with a byte-order
+    // mark, in either order. Without an event, errors go to a message box.
     TSimpleDefinitionParser(TStream& stream, bool unicode, TParseErrorEvent onError = {});
     TSimpleDefinitionParser(const TSimpleDefinitionParser&) = delete;
     TSimpleDefinitionParser& operator=(const TSimpleDefinitionParser&) = delete;
@@ -98,9 +98,8 @@ private:
     void SkipQuotedText();
 
     TStream& stream_;
-    // Where the text begins in the stream, and the bytes of one character.
+    // Where the text begins in the stream.
     std::int64_t textOffset_ = 0;
-    int characterSize_ = 2;
     QString text_;
     TParseErrorEvent onError_;
     qsizetype position_ = 0;

@@ -75,7 +75,10 @@ TEST(DefinitionLexer, ReadsStreamsAndLeavesThemAtTheCurrentToken)
                      10),
          true, "a bc", 6},
         {std::string("a\0 \0b\0c\0", 8), true, "a bc", 4},
-        {"a \xE9t\xE9", false, "a été", 2},
+        {std::string("\xFF\xFE"
+                     "a\0",
+                     4),
+         false, QChar(QChar::ByteOrderMark) + QString(" a"), 2},
         {"a", true, "", 0},
     };
     for (const auto& [bytes, unicode, tokens, position] : cases) {
