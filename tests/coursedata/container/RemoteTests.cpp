@@ -147,6 +147,22 @@ TEST_F(Remote, FaultsGiveAnErrorAndNoCacheEntry)
     }
 }
 
+TEST(ErrorPage, KeepsTheVisibleTextWithoutEmptyLines)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"<html><head><style>p {}</style><script>go();</script></head><body><h1>Gone</h1>\r\n\r\n\r\n\r\n"
+         "<p>away</p></body></html>",
+         "Gone\r\naway"},
+        // The markers count only as they are written; in other cases their tags go, and what lies between stays.
+        {"<SCRIPT>go();</SCRIPT>text", "go();text"},
+        {"a\r\n\r\n\r\nb", "a\r\nb"},
+        {"a < b", "a < b"},
+        {"<script>never closed", "never closed"},
+    };
+    for (const auto& [page, text] : cases)
+        EXPECT_EQ(StripHtml(page), text) << page;
+}
+
 TEST_F(Remote, OpeningTellsWhatTheServerSaid)
 {
     EXPECT_THAT([&] { TBaggage().Open(server.Url("/b.bag")); },
