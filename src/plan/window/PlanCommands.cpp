@@ -508,7 +508,8 @@ void TSagiPlanForm::HandleTesterKey(int key)
         return;
     case Qt::Key_F8:
         tree_->Model().ShowIDs = !tree_->Model().ShowIDs;
-        return ClearSelection();
+        ClearSelection();
+        return SetFocusedNode(nullptr);
     case Qt::Key_F9:
     case Qt::Key_F10:
         return editor_.FillDemoResults(key == Qt::Key_F10);

@@ -1433,3 +1433,19 @@ TEST_F(PlanWindow, ARestoredPlanIsTheBackupWhateverTheScreenOnShowStoresOnLeavin
     form->OpenNode(&Node(G + 1));
     EXPECT_EQ(exercise(), std::pair(100, 62 + 54));
 }
+
+// A tester's key shows the nodes' IDs before their captions, and starts from no selection and no focus.
+TEST_F(PlanWindow, TheTestersKeyShowsTheNodesIDs)
+{
+    FrameState().DeveloperMode = true;
+    Open();
+    Click(Node(G));
+    ASSERT_EQ(form->FocusedNode(), &Node(G));
+    const QModelIndex unit = Tree().Model().IndexOf(&Node(10));
+    Press(Qt::Key_F8, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(Tree().Model().data(unit, Qt::DisplayRole).toString(), "10 Unit");
+    EXPECT_TRUE(form->SelectedNodes().empty());
+    EXPECT_EQ(form->FocusedNode(), nullptr);
+    Press(Qt::Key_F8, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(Tree().Model().data(unit, Qt::DisplayRole).toString(), "Unit");
+}
