@@ -115,10 +115,18 @@ bool ParseValueLine(std::string_view line, TRegistryKey& key)
     return name.has_value();
 }
 
+// A key nested too deeply, which no write makes, is a line like any other that cannot be read, and not a file that
+// cannot be read at all.
 TRegistryKey* ParseKeyLine(std::string_view line, TRegistryKey& root)
 {
     const auto path = line.ends_with(']') ? Unescape(line.substr(1, line.size() - 2)) : std::nullopt;
-    return path ? &Create(root, *path) : nullptr;
+    if (!path)
+        return nullptr;
+    try {
+        return &Create(root, *path);
+    } catch (const ERegistryException&) {
+        return nullptr;
+    }
 }
 
 QString DescribeLine(int number, std::string_view line)

@@ -115,3 +115,22 @@ TEST(Registry, ReportsTheLinesThatItCannotReadAndKeepsTheFileAsItWas)
     Registry::ReportUnreadLines();
     EXPECT_EQ(boxes.Texts.size(), 1);
 }
+
+// One line that no write makes must not keep every other value from being read and written.
+TEST(Registry, AKeyNestedTooDeeplyIsALineThatCannotBeRead)
+{
+    QString deep;
+    for (int i = 0; i < 600; ++i)
+        deep += "\\k";
+    ForceDirectories(ExtractFilePath(Registry::FileName()));
+    SafeSave(Registry::FileName(), "[\\Course]\nItem=integer:7\n[" + deep.toStdString() + "]\nDeep=integer:1\n");
+    TMessageBoxLog boxes;
+    Registry::ReportUnreadLines();
+
+    ASSERT_EQ(boxes.Texts.size(), 1);
+    EXPECT_THAT(boxes.Texts[0].toStdString(), testing::HasSubstr("line 3: [\\k\\k"));
+    EXPECT_THAT(boxes.Texts[0].toStdString(), testing::HasSubstr("line 4: Deep=integer:1"));
+    EXPECT_EQ(Registry::Read("Course", "Item"), TRegistryValue(7));
+    Registry::Write("Course", "Action", 5);
+    EXPECT_EQ(ReadFileBytes(Registry::FileName()), "[\\Course]\nAction=integer:5\nItem=integer:7\n");
+}
