@@ -120,8 +120,10 @@ bool TIntlKeyMap::HandleKeyPress(const QKeyEvent& event)
     }
     const bool control = event.modifiers().testFlag(Qt::ControlModifier) || event.key() == Qt::Key_Control;
     const bool hadDeadKey = HasPendingDeadKey();
-    const QChar typed = control && !hadDeadKey ? ShowAndTranslate(event.key(), IsShifted(event))
-                                               : ComposeDeadKey(event.key(), IsShifted(event));
+    // Ctrl pressed again for the letter shows the strip and leaves the accent waiting for that letter.
+    const bool translate = control && (!hadDeadKey || event.key() == Qt::Key_Control);
+    const QChar typed =
+        translate ? ShowAndTranslate(event.key(), IsShifted(event)) : ComposeDeadKey(event.key(), IsShifted(event));
     if (typed.isNull())
         return !hadDeadKey && HasPendingDeadKey();
     QKeyEvent character(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
