@@ -11,7 +11,6 @@
 #include "coursedata/course/ExIF.h"
 #include "coursedata/course/PrjIF.h"
 #include "coursedata/course/TextIF.h"
-#include "coursedata/dictionary/DictIF2.h"
 #include "frame/Splash.h"
 #include "frame/dialogs/ExternalProfile.h"
 #include "frame/help/BrowserWindow.h"
@@ -152,7 +151,7 @@ void TStateMachineForm::CloseStep()
 bool TStateMachineForm::SaveLearnerData()
 {
     const auto save = [this] {
-        if (Settings().VT && !KeepTrying([] { DictionaryInterface().Save(); }))
+        if (!KeepTrying([this] { SaveLearnersWords(); }))
             return false;
         TPlanSnapshot snapshot = TakeSnapshot();
         if (auto* zipped = dynamic_cast<TZippedProfile*>(store_.get()))
@@ -177,8 +176,7 @@ void TStateMachineForm::SaveBeforeSuddenEnd()
     KeepTrying([&] {
         if (screen_)
             screen_->StoreNodeData();
-        if (Settings().VT)
-            DictionaryInterface().Save();
+        SaveLearnersWords();
         if (!keepsProfile)
             return;
         if (FrameState().ApplicationState != asClose)

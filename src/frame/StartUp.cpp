@@ -140,10 +140,8 @@ void TStateMachineForm::Initialize()
     ProcessMessages();
 
     store_ = external ? std::move(external) : CreateProfileStore();
-    // With the learner's own dictionary ("VT") the plan is stored only after the words that it names, which the close
-    // does.
     RunOptions().PlanChangeSaves =
-        !RunOptions().PlanDeltaFiles && !Settings().DontUseRegistry && !Settings().VT && store_->SavesEveryChange();
+        !RunOptions().PlanDeltaFiles && !Settings().DontUseRegistry && store_->SavesEveryChange();
     ReadMachinePreferences();
     OpenDummyWaveOut();
     OpenCourseContent(courseData_, store_->IsFirstRun());

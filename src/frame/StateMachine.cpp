@@ -179,10 +179,9 @@ void TStateMachineForm::HandleOnClose(TVekForm& screen)
     plan_->AddElapsedTime();
     closingScreenWasActive_ = !learnerInPlan_;
     screen.FormClose();
-    // The plan's change files may name new words. A failure must not keep the learner on this screen.
+    // The screen may have changed the learner's words. A failure must not keep the learner on this screen.
     try {
-        if (Settings().VT)
-            DictionaryInterface().Save();
+        SaveLearnersWords();
     } catch (const Exception& error) {
         HandleException(error);
     }
@@ -243,6 +242,7 @@ void TStateMachineForm::WritePlanDelta(const std::string& document)
         return;
     if (RunOptions().PlanChangeSaves)
         return SaveProfileAfterChange();
+    SaveLearnersWords();
     changeFiles_.Write(Settings().ProfileFolder, document);
 }
 
@@ -252,20 +252,30 @@ void TStateMachineForm::SaveWholePlan()
         return;
     if (RunOptions().PlanChangeSaves)
         return SaveProfileAfterChange();
+    SaveLearnersWords();
     TUnitList document;
     plan_->BuildPlanDocument(document);
     store_->Checkpoint(document);
 }
 
-// Writes what the close would, with the place as it is now. A run that is given up keeps nothing, and a close on its
-// way remembers its own place and saves after it. A failure only reaches standard error: the close saves again and
-// asks the learner what to do when that fails too, and a box at every change would leave no way to work on.
+// The plan names the learner's own words, so it reaches the disk only after the dictionary that holds them, as at the
+// close. Throws when the dictionary cannot be written: the plan then waits for the next change, or for the close.
+void TStateMachineForm::SaveLearnersWords()
+{
+    if (Settings().VT)
+        DictionaryInterface().Save();
+}
+
+// Writes what the close would, in its order, with the place as it is now. A run that is given up keeps nothing, and a
+// close on its way remembers its own place and saves after it. A failure only reaches standard error: the close saves
+// again and asks the learner what to do when that fails too, and a box at every change would leave no way to work on.
 void TStateMachineForm::SaveProfileAfterChange()
 {
     const TApplicationState state = FrameState().ApplicationState;
     if (state == asAbort || state == asClose || closeConfirmed_ || closeForced_)
         return;
     try {
+        SaveLearnersWords();
         navigator_->RememberPlace();
         TPlanSnapshot snapshot = TakeSnapshot();
         store_->Save(snapshot);

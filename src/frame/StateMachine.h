@@ -88,6 +88,7 @@ private:
     void ShowPortalPage();
     void WMScreenClosed();
     void WMScreenCommand(Command command);
+    void SaveLearnersWords();
     void SaveProfileAfterChange();
 
     // StartUp.cpp

@@ -5,6 +5,7 @@
 #include "coursedata/course/PrjIF.h"
 #include "coursedata/course/UnitList.h"
 #include "coursedata/dictionary/DictIF2.h"
+#include "e2e/frame/WordCourse.h"
 #include "platform/core/Format.h"
 #include "platform/core/Registry.h"
 #include "platform/core/ScopeExit.h"
@@ -16,11 +17,10 @@
 #include "support/player/PlayerRun.h"
 #include "support/sound/Signals.h"
 
-#include <QDirIterator>
-
 #include <gmock/gmock.h>
 
 using namespace TinyCourse;
+using namespace WordCourse;
 
 namespace {
 
@@ -28,10 +28,6 @@ constexpr int TrainerFolder = 1050;
 constexpr int Trainer = 1051;
 constexpr int QueryFolder = 1060;
 constexpr int Query = 1061;
-constexpr int WordFolder = 1300;
-constexpr int MyWords = 1310;
-constexpr int CardBoxes = 1320;
-constexpr int AllWords = 1340;
 constexpr char PlanKey[] = "\\Software\\Brightfold\\ABC_0_17";
 // The course leaves the plan window its default title.
 constexpr char PlanWindow[] = "^SagiPlan$";
@@ -64,33 +60,7 @@ std::string Content()
            Folder(QueryFolder, R"(NAME="Your course")", "<query ID=\"1061\" NAME=\"Plan it\"/>\n") +
            Folder(FirstUnit, R"(NAME="Greetings" ExamLesson="True")", Exercises(FirstExercise, 1)) +
            Folder(SecondUnit, R"(NAME="Travel" ExamLesson="True" MasterCourse="1100")", Exercises(SecondExercise, 1)) +
-           // Node IDs below 200 would be taken for result codes.
-           Folder(WordFolder, R"(WordFolder="True" NAME="Words")",
-                  Folder(MyWords, R"(DictionaryMyWords="True" NAME="My words")") +
-                      Folder(CardBoxes, R"(DictionaryMyIndexCardBoxes="True" NAME="Card boxes")") +
-                      Folder(1330, R"(A1="True" NAME="A1")") +
-                      Folder(AllWords, R"(DictionaryGlobal="True" NAME="All words")"));
-}
-
-// With column types that the learner's copy can take.
-TTableWriter Dictionary()
-{
-    TTableWriter table("_DCT", {Column::Integer("ID").Key(), Column::SmallInt("LANGUAGE"), Column::String("WORD"),
-                                Column::SmallInt("WORDLEVEL"), Column::String("CONTENTFEATURES"),
-                                Column::Blob("PRIMARYTRANSLATION_FRENCH"), Column::String("MEDIA_M")});
-    for (int i = 0; i < 3; ++i) {
-        table.Row({FirstWord + i, LANG_ENGLISH, QString("word%1").arg(i), 2, "91002", QString("mot%1").arg(i),
-                   i == 0 ? "WORD0.WAV" : ""});
-    }
-    return table;
-}
-
-// The learner's copy of the dictionary, as the Player has left it.
-QString LearnersDictionaryFolder()
-{
-    QDirIterator files(QDir::homePath(), {TDictionaryInterface::DataFileName}, QDir::Files | QDir::Hidden,
-                       QDirIterator::Subdirectories);
-    return files.hasNext() ? QFileInfo(files.next()).path() : QString();
+           WordsFolder();
 }
 
 class PlanParts : public testing::TestWithParam<TScreen>
@@ -100,7 +70,7 @@ protected:
     {
         Disk.Write("Course.exe", ItemsWithContent(Content(), "VT = \"True\"")
                                      .Add(Dictionary())
-                                     .Add("WORD0.WAV", WavFile(Tone(440, 300)))
+                                     .Add(FirstWordSound, WavFile(Tone(440, 300)))
                                      .Bytes({}, ExecutableStub()));
     }
 
@@ -286,7 +256,8 @@ TEST_P(PlanParts, AnOwnCardWithoutAWordKeepsItsTextsUntilItGetsOne)
     EXPECT_FALSE(course.Dictionary.GetTranslations(newCard));
 }
 
-// The plan names the learner's own words, so a plan without the dictionary that holds them is not stored.
+// The plan names the learner's own words, so a plan without the dictionary that holds them is not stored. The card as
+// it was before it had a word names none yet.
 TEST_P(PlanParts, AForcedCloseStoresNoPlanNamingAWordThatTheDictionaryCouldNotKeep)
 {
     int newCard = 0;
@@ -301,11 +272,12 @@ TEST_P(PlanParts, AForcedCloseStoresNoPlanNamingAWordThatTheDictionaryCouldNotKe
     const TScopeExit thaw([&] { setWritable(true); });
 
     EXPECT_EQ(Run->Terminate(), 1) << Run->Errors();
+    setWritable(true);
     const std::string plan = ReadChunkedValue(PlanKey, "SagiPlan");
     if (!plan.empty()) {
-        const TUnitList* myWords = Stored([](TUnitList& unit) { return unit.GetID() == MyWords; });
-        ASSERT_TRUE(myWords);
-        EXPECT_TRUE(myWords->Children.empty());
+        TUnitList stored;
+        stored.LoadFromBytes(plan);
+        EXPECT_THAT(WordsMissingFromTheDictionary(stored, dictionaryFolder), testing::IsSubsetOf({newCard}));
     }
 }
 
@@ -314,7 +286,7 @@ TEST_P(PlanParts, TheLearnersWordsOutliveALostDisplayWhereNoProfileIsKept)
 {
     Disk.Write("Course.exe", ItemsWithContent(Content(), "VT = \"True\"\nDontUseRegistry = \"True\"")
                                  .Add(Dictionary())
-                                 .Add("WORD0.WAV", WavFile(Tone(440, 300)))
+                                 .Add(FirstWordSound, WavFile(Tone(440, 300)))
                                  .Bytes({}, ExecutableStub()));
     int newCard = 0;
     ASSERT_NO_FATAL_FAILURE(AddOwnCard(newCard));
