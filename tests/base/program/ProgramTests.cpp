@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <thread>
 
 TEST(MessageLog, PassesOnlyEnabledCategoriesOfTheMainThread)
@@ -89,4 +90,26 @@ TEST(AppTexts, AreNamedByTheirID)
     EXPECT_EQ(AppTextIdentifier(629203), "AppMsgNoMicroPhone");
     EXPECT_EQ(AppTextIdentifier(277048), "");
     EXPECT_EQ(AppTextIdentifier(999999), "");
+}
+
+TEST(CourseSettingRows, TheTextSettingsWithADefaultIncludeTheQueryTemplates)
+{
+    std::map<std::string, std::string> defaults;
+#define SETTING(name, type, defaultValue, users)                                                                       \
+    if (std::string_view(#type) == "String" && std::string_view(defaultValue) != "''")                                 \
+        defaults[#name] = defaultValue;
+#include "base/program/CourseSettingRows.inc"
+#undef SETTING
+    EXPECT_EQ(defaults, (std::map<std::string, std::string>{
+                            {"AlbumTitle", "'Talvero'"},
+                            {"BaseRegistryKey", "'\\Software\\Brightfold'"},
+                            {"FeedSetupAlias", "'FEED'"},
+                            {"InternetMenuDefaultParams", "'REG=%s&LANG=%d&CRS=%d&PATH=%s'"},
+                            {"InternetMenuName", "'Internet'"},
+                            {"NetzineDefaultParams", "'REG=%s&LANG=%d&CRS=%d'"},
+                            {"PortalDefaultParams", "'REG=%s&LANG=%d&CRS=%d&EL=%d&RC=%d&RS=%d'"},
+                            {"PrintLogo", "'BF.JPG'"},
+                            {"SagiPlanName", "'SagiPlan'"},
+                            {"StripExerciseTypes", "'[]'"},
+                        }));
 }
