@@ -25,7 +25,8 @@ QString DefaultCaption(MessageIcon icon)
     case MessageIcon::None:
         break;
     }
-    return {};
+    // The text of ID 0, which names no text: a box without an icon has no caption of its own.
+    return Wording(0);
 }
 
 std::vector<TMessageBox::Button> ButtonsOf(MessageButtons buttons)

@@ -32,6 +32,9 @@ void TProjectInterface::Open(bool onlyIfPresent)
 {
     AbortOnTrusteeError = false;
     ShowTrusteeErrors = !Baggage().Tagged;
+    // Named even when the course has no such table, so that its errors say which one it is.
+    if (!Table().Active())
+        Table().SetTableName(TableName);
     if (!onlyIfPresent || Baggage().FileExists(TableName))
         OpenCourseTable(Table(), TableName);
 }
@@ -41,7 +44,7 @@ void TProjectInterface::Select(int, bool notify)
     if (!Table().Active())
         return;
     ReplaceRecord();
-    chosenTranslation_ = LANG_UNDEFINED;
+    chosenCourse_ = chosenTranslation_ = LANG_UNDEFINED;
     UpdateTextLanguage();
     if (notify)
         Notify(TNotification::SelectedByUser(record_.ID));
@@ -52,7 +55,7 @@ void TProjectInterface::Clear(bool notify)
     if (record_.ID == 0)
         return;
     record_ = {};
-    chosenTranslation_ = LANG_UNDEFINED;
+    chosenCourse_ = chosenTranslation_ = LANG_UNDEFINED;
     if (notify)
         Notify(TNotification::SelectedByUser(0));
 }
@@ -98,6 +101,11 @@ TProjectInterface::TProjectRecord TProjectInterface::LoadProject() const
 std::string TProjectInterface::GetProjectKey() const
 {
     return record_.ProductCode + '_' + std::to_string(record_.Release) + '_' + std::to_string(record_.ID);
+}
+
+TLanguage TProjectInterface::GetCourseLanguage() const
+{
+    return chosenCourse_ != LANG_UNDEFINED ? chosenCourse_ : record_.CourseLanguage;
 }
 
 TLanguage TProjectInterface::GetTranslationLanguage() const

@@ -45,7 +45,7 @@ public:
     std::string GetProjectKey() const;
     TPropertyTrustee* GetOptions() const { return record_.Options.get(); }
 
-    TLanguage GetCourseLanguage() const { return record_.CourseLanguage; }
+    TLanguage GetCourseLanguage() const;
     // The course language where the course has no translations.
     TLanguage GetTranslationLanguage() const;
     // LANG_UNDEFINED brings back the course's default.
@@ -76,7 +76,9 @@ private:
     void UpdateTextLanguage() const;
 
     TProjectRecord record_;
-    TLanguage chosenTranslation_ = LANG_UNDEFINED;
+    // LANG_UNDEFINED for none. Until the first selection both read LANG_NONE, as the languages of no course.
+    TLanguage chosenCourse_ = LANG_NONE;
+    TLanguage chosenTranslation_ = LANG_NONE;
 };
 
 // The one that TCourseData owns.

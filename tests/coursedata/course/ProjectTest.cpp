@@ -41,6 +41,33 @@ TEST(Project, ChoosesTheTranslationLanguage)
     EXPECT_EQ(project.GetTranslationLanguage(), LANG_ENGLISH);
 }
 
+TEST(Project, KnowsNoLanguagesUntilTheFirstSelection)
+{
+    TOpenCourse course(TContainerWriter().Add(ProjectTable()));
+    TCourseData data;
+    TProjectInterface& project = ProjectInterface();
+    project.Open(false);
+    project.Reload(false);
+    EXPECT_EQ(project.GetProjectID(), 17);
+    EXPECT_EQ(project.GetCourseLanguage(), LANG_NONE);
+    EXPECT_EQ(project.GetTranslationLanguage(), LANG_NONE);
+    project.Select(0, false);
+    EXPECT_EQ(project.GetCourseLanguage(), LANG_ENGLISH);
+    EXPECT_EQ(project.GetTranslationLanguage(), LANG_FRENCH);
+}
+
+TEST(Project, ACourseWithoutItsTableHasNoProjectAndSaysWhichTableIsMissing)
+{
+    TOpenCourse course(TContainerWriter().Add(TextTable()));
+    TCourseData data;
+    TProjectInterface& project = ProjectInterface();
+    project.Open(true);
+    project.Select(0, true);
+    EXPECT_EQ(project.GetProjectID(), 0);
+    EXPECT_EQ(project.GetProjectKey(), "_0_0");
+    EXPECT_EQ(FailureOf([&] { project.Reload(false); }), "TATable not active (_PRJ.ADB)!");
+}
+
 TEST(Project, WithoutTranslationsTheCourseLanguageServes)
 {
     TSmallCourse course({ProjectTable({{"TRANSLATIONLANGUAGES", ""}})});

@@ -64,6 +64,9 @@ TEST(TextPool, ApplicationTextsFallBackAndAreMissedOnce)
     wording.clear();
     ShowAppMessageBox("!", MessageIcon::Warning, MessageButtons::CancelTryAgainContinue, "Own");
     EXPECT_EQ(wording.join(' '), "Own *x Try again! «AppButtonContinue|French»");
+    wording.clear();
+    ShowAppMessageBox("!", MessageIcon::None);
+    EXPECT_EQ(wording.join(' '), "«null» «AppButtonOK|French»");
 }
 
 TEST(TextPool, ExpandsNestedReferencesAndBreaksCycles)
