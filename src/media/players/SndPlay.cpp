@@ -100,9 +100,10 @@ bool PlayWaveStream(TStream& wavFile, bool synchronous, TPlayerEvent onDone)
     return player.Play(wavFile);
 }
 
-void StopWave()
+bool StopWave()
 {
     GetSndAsyncPlayer().Stop(true);
+    return true;
 }
 
 bool IsWavePlaying()

@@ -37,8 +37,8 @@ TSndAsyncPlayer& GetSndAsyncPlayer();
 
 bool PlayWave(TWAVStream& wave, bool synchronous, TPlayerEvent onDone = {});
 bool PlayWaveStream(TStream& wavFile, bool synchronous, TPlayerEvent onDone = {});
-// Ends the asynchronous sound without its OnDone.
-void StopWave();
+// Ends the asynchronous sound without its OnDone. Returns true, whether a sound played or not.
+bool StopWave();
 bool IsWavePlaying();
 
 // Whether the default microphone or speaker takes mono PCM of this kind.

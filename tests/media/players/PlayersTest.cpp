@@ -2,6 +2,7 @@
 #include "media/players/AudioSink.h"
 #include "media/players/TimeStretcher.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Streams.h"
 #include "support/common/Printers.h"
 #include "support/common/Replacements.h"
 #include "support/common/WaitFor.h"
@@ -138,11 +139,31 @@ TEST_F(Players, ShortSoundsPlayWholeUnlessStopped)
     Events.clear();
     EXPECT_FALSE(PlayWave(*SpeechStream<TWAVStream>(0, 0), false, Note("empty")));
     PlayWave(*SpeechStream<TWAVStream>(0, 20), false, Note("stopped"));
-    StopWave();
+    EXPECT_TRUE(StopWave());
+    EXPECT_TRUE(StopWave());
     server.Heard();
     EXPECT_THAT(Events, ElementsAre("acquire", "release"));
     EXPECT_EQ(ProbeFullDuplex(), DuplexSupport::FullDuplex);
     EXPECT_EQ(QueryWaveFormat(true, 22050, 16), WaveResult::Ok);
+}
+
+// A sound is read from the start of its file, and the caller finds the file where it left it.
+TEST_F(Players, ShortSoundsPlayTheWholeFileAndLeaveItsPosition)
+{
+    TSoundServer server;
+    TMemoryStream first;
+    first.WriteBytes(WavFile(SpeechBetween(0, 300)));
+    TMemoryStream second;
+    second.WriteBytes(WavFile(SpeechBetween(300, 400)));
+    for (TMemoryStream* file : {&first, &second})
+        file->SetPosition(17);
+
+    EXPECT_TRUE(PlayWaveStream(first, true));
+    EXPECT_TRUE(PlayWaveStream(second, false, Note("second")));
+    EXPECT_EQ(first.Position(), 17);
+    EXPECT_EQ(second.Position(), 17);
+    ASSERT_TRUE(Await("second"));
+    EXPECT_EQ(WithoutSilence(server.Heard()), SpeechBetween(0, 400));
 }
 
 TEST_F(Players, WithoutADeviceEverySoundStillEnds)
@@ -176,6 +197,18 @@ TEST_F(Players, SlowPlayerChangesTheLengthButNotThePitch)
         EXPECT_THAT(Events, ElementsAre("acquire", "start", "release", "done", "stopped"));
         server.Forget();
     }
+}
+
+TEST_F(Players, SlowPlayerTellsTheSamePositionInStereo)
+{
+    TSoundServer server(22050, 2);
+    OpenSlow("tone", 2);
+    Slow.SetStereo(true);
+    Slow.Play();
+    ASSERT_TRUE(Await("stopped"));
+
+    EXPECT_NEAR(WithoutSilence(server.Heard()).size() / 2 / 22.05, 750, 750 * 0.05);
+    EXPECT_NEAR(Slow.Position(), 1500, 1500 * 0.05);
 }
 
 // A speed that the stretcher cannot work at is taken as the slowest one, for the sound and the position alike.
