@@ -53,8 +53,12 @@ bool IsShifted(const QKeyEvent& event)
 
 void PaintLabel(TCanvas& canvas, int x, int number)
 {
+    const TRect box{x + 5, 0, x + 22, 13};
     canvas.Pen.Color = clGray;
-    canvas.RoundRect({x + 5, 0, x + 22, 13}, 4);
+    canvas.RoundRect(box, 4);
+    for (const TPoint corner : {box.TopLeft(), TPoint{box.Right - 1, box.Top}, TPoint{box.Left, box.Bottom - 1},
+                                TPoint{box.Right - 1, box.Bottom - 1}})
+        canvas.SetPixel(corner.X, corner.Y, clSilver);
     canvas.Font = {"Arial", 7, {}, clNavy};
     canvas.TextBackground = clNone;
     UniCanvasTextOut(canvas, x + 8, 1, Format("F%d", number));

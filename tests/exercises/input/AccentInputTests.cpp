@@ -139,4 +139,14 @@ TEST_F(AccentInput, StripShowsWhileCtrlIsDownAndTheAccentOutlastsIt)
     EXPECT_EQ(edit.text(), u"ó");
 }
 
+TEST_F(AccentInput, KeyLabelsHaveSilverCorners)
+{
+    edit.SetKeyboardLanguage(LANG_ITALIAN);
+    const QImage strip = Strip().grab().toImage();
+    for (const int x : {5, 21, 5 + 32, 21 + 32})
+        for (const int y : {0, 12})
+            EXPECT_EQ(strip.pixel(x, y), qRgb(0xC0, 0xC0, 0xC0)) << x << ", " << y;
+    EXPECT_EQ(strip.pixel(13, 0), qRgb(0x80, 0x80, 0x80));
+}
+
 } // namespace
