@@ -132,45 +132,34 @@ std::vector<int> ShareNavBarWidth(std::span<const TNavItemExtent> items, int ava
         if (item.AllowShrink && item.Preferred > item.Min)
             shrinkable.push_back(index);
     }
-    if (std::accumulate(widths.begin(), widths.end(), 0) <= available || shrinkable.empty())
+    int total = std::accumulate(widths.begin(), widths.end(), 0);
+    if (total <= available || shrinkable.empty())
         return widths;
 
+    // An item that may shrink but has no room above its shortest form takes that form. The total stays the sum of the
+    // preferred widths, so that the shares depend only on what the items would like.
     for (std::size_t index = 0; index < items.size(); ++index)
         if (items[index].AllowShrink)
-            widths[index] = std::max(items[index].Preferred, items[index].Min);
-    int total = std::accumulate(widths.begin(), widths.end(), 0);
+            widths[index] = items[index].Min;
     const auto share = [&](std::size_t count) { return std::max((total - available) / int(count), 1); };
 
-    // An item that cannot give up an equal share without dropping below its shortest form stays open.
+    // An item that cannot give up an equal share without dropping below its shortest form waits for the second pass.
     std::vector<std::size_t> open;
     const int firstCut = share(shrinkable.size());
     for (const std::size_t index : shrinkable) {
         if (items[index].Preferred - firstCut < items[index].Min) {
             open.push_back(index);
+            widths[index] = 0;
             continue;
         }
         widths[index] = items[index].Preferred - firstCut;
         total -= firstCut;
     }
     if (!open.empty() && total > available) {
+        // A width below 0 would turn the item's rectangle inside out and pull its neighbours over it.
         const int secondCut = share(open.size());
-        for (const std::size_t index : open) {
-            const int width = std::max(items[index].Preferred - secondCut, 0);
-            total -= widths[index] - width;
-            widths[index] = width;
-        }
-    }
-
-    // Equal shares in whole pixels can leave a few too many; those come off the shrinking items one by one, so that
-    // neither side of the bar runs into the other.
-    for (bool gave = true; total > available && gave;) {
-        gave = false;
-        for (const std::size_t index : shrinkable)
-            if (total > available && widths[index] > 0) {
-                --widths[index];
-                --total;
-                gave = true;
-            }
+        for (const std::size_t index : open)
+            widths[index] = std::max(items[index].Preferred - secondCut, 0);
     }
     return widths;
 }

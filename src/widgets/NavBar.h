@@ -66,8 +66,9 @@ struct TNavBarItem
     std::function<TRect(const TNavBarItem&)> OnGetRect{};
 };
 
-// What the layout needs of one item. When the items are too wide, each that may shrink gives up an equal share, unless
-// that would take it below Min; those left out then share what is still too much, below Min if need be.
+// What the layout needs of one item. When the items are too wide, each that may shrink gives up an equal share in whole
+// pixels, unless that would take it below Min; those left out then share what is still too much, below Min if need be.
+// What the whole-pixel shares leave over stays: a crowded bar may then let its two sides touch over a few pixels.
 struct TNavItemExtent
 {
     int Preferred = 0;

@@ -110,13 +110,20 @@ TEST(ListLabel, KeepsBarsOnlyWithoutABoldFirstItem)
 TEST(RadioButton, UnchecksOnlyItsOwnGroup)
 {
     QWidget form;
-    TRadioButtonEx first(&form), second(&form), loner(&form);
-    first.Group = second.Group = 1;
-    for (TRadioButtonEx* button : {&first, &loner, &second, &second})
+    TRadioButtonEx first(&form), second(&form), loner(&form), fixed(&form);
+    first.Group = second.Group = fixed.Group = 1;
+    fixed.ReadOnly = true;
+    int clicks = 0;
+    for (TRadioButtonEx* button : {&first, &second, &loner, &fixed})
+        button->OnClick = [&clicks] { ++clicks; };
+    // A checked button clicked again stays checked and still reports the click; a read-only one reports none.
+    for (TRadioButtonEx* button : {&first, &loner, &second, &second, &fixed})
         QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_FALSE(first.Checked());
     EXPECT_TRUE(second.Checked());
     EXPECT_TRUE(loner.Checked());
+    EXPECT_FALSE(fixed.Checked());
+    EXPECT_EQ(clicks, 4);
 
     loner.AllowUnchecking = true;
     QTest::mouseClick(&loner, Qt::LeftButton);
