@@ -36,9 +36,13 @@ TEST(TextPool, FindsTextsInEitherTableAndReportsMissingOnes)
 
 TEST(TextPool, ApplicationTextsFallBackAndAreMissedOnce)
 {
-    TSmallCourse course({TextTable().Row({AppButtonYes, LANG_FRENCH, "*!"}).Row({AppButtonNo, LANG_ENGLISH, "Nope"}),
+    TSmallCourse course({TextTable()
+                             .Row({AppButtonYes, LANG_FRENCH, "*!"})
+                             .Row({AppButtonNo, LANG_ENGLISH, "Nope"})
+                             .Row({AppMsgCaptionWarning, LANG_FRENCH, "*"}),
                          TextTable("_APP")
                              .Row({AppButtonYes, LANG_ENGLISH, "Yes"})
+                             .Row({AppMsgCaptionWarning, LANG_ENGLISH, "Warning"})
                              .Row({AppButtonNo, LANG_FRENCH, "Non"})
                              .Row({AppCancelButton, LANG_FRENCH, "*x"})
                              .Row({AppCancelButton, LANG_ENGLISH, "Cancel"})
@@ -46,6 +50,8 @@ TEST(TextPool, ApplicationTextsFallBackAndAreMissedOnce)
     QStringList log;
     SetLogSink([&](const QString& line, std::int64_t, LogKind) { log << line; });
     EXPECT_EQ(GetAppText(0), QString("«null»"));
+    // A star alone stands for a text still to be translated, as a star with sentence marks does.
+    EXPECT_EQ(GetAppText(AppMsgCaptionWarning), "Warning");
     EXPECT_EQ(GetAppText(AppButtonOK), QString("«AppButtonOK|French»"));
     EXPECT_EQ(GetAppText(AppButtonOK), QString("«AppButtonOK|French»"));
     EXPECT_EQ(log, QStringList{"Application string missing («295311|AppButtonOK»)!"});
