@@ -271,6 +271,18 @@ int TNavBar::ItemAt(TPoint point)
     return NoItem;
 }
 
+bool TNavBar::SidesOverlap()
+{
+    Layout();
+    int leftEnd = style_.Margins.Left;
+    for (const TNavBarItem& item : items_)
+        if (item.Visible && item.Align == naLeft)
+            leftEnd = std::max(leftEnd, item.DisplayRect.Right);
+    return std::ranges::any_of(items_, [&](const TNavBarItem& item) {
+        return item.Visible && item.Align == naRight && item.DisplayRect.Left < leftEnd;
+    });
+}
+
 int TNavBar::EnabledItemAt(TPoint point)
 {
     const int index = ItemAt(point);
@@ -308,7 +320,9 @@ void TNavBar::mouseMoveEvent(QMouseEvent* event)
     // A menu that opened on a press has taken the release.
     if (!event->buttons().testFlag(Qt::LeftButton))
         SetIndex(pressedIndex_, NoItem);
-    SetIndex(hotIndex_, EnabledItemAt(MousePoint(*event)));
+    const int index = ItemAt(MousePoint(*event));
+    // Where the two sides lie over each other, the pointer follows every item, so that it can tell which one it is on.
+    SetIndex(hotIndex_, index != NoItem && !items_[index].Enabled && !SidesOverlap() ? NoItem : index);
     Notify(OnItemMouseMove, hotIndex_);
 }
 

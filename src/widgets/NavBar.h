@@ -136,6 +136,7 @@ private:
     int GetMinWidth(const TNavBarItem& item) const;
     void DrawItem(const TNavBarItem& item, bool hot);
     TColor CaptionColor(const TNavBarItem& item, bool highlighted) const;
+    bool SidesOverlap();
     int EnabledItemAt(TPoint point);
     void SetIndex(int& index, int value);
     void Notify(const TItemEvent& handler, int index);

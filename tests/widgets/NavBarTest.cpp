@@ -3,6 +3,8 @@
 #include "base/graphics/TextOutput.h"
 #include "support/common/Printers.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <gmock/gmock.h>
 
@@ -159,4 +161,22 @@ TEST(NavBar, ClicksNeedPressAndReleaseOnOneEnabledItem)
     QTest::mouseClick(&bar, Qt::LeftButton, {}, CenterOf(bar, Command::Check));
     EXPECT_THAT(clicks, ElementsAre(Command::Check));
     EXPECT_THAT(releases, ElementsAre(Command::Solution));
+}
+
+// A disabled item is never hot, unless the bar is so crowded that its two sides lie over each other.
+TEST(NavBar, FollowsTheMouseOverDisabledItemsOnlyWhereTheSidesOverlap)
+{
+    for (const auto& [width, followed] : {std::pair(300, false), std::pair(100, true)}) {
+        TNavBar bar;
+        bar.resize(width, 19);
+        bar.AddItem(Fixed(Command::Check, naLeft, 60));
+        bar.AddItem(Fixed(Command::Next, naRight, 60));
+        SetNavItemEnabled(bar, Command::Check, false);
+        std::vector<Command> moves;
+        bar.OnItemMouseMove = [&](const TNavBarItem& item) { moves.push_back(item.ID); };
+        QMouseEvent move(QEvent::MouseMove, QPointF(10, 9), bar.mapToGlobal(QPointF(10, 9)), Qt::NoButton, Qt::NoButton,
+                         {});
+        QCoreApplication::sendEvent(&bar, &move);
+        EXPECT_EQ(moves, followed ? std::vector{Command::Check} : std::vector<Command>{}) << width;
+    }
 }
