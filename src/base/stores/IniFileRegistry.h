@@ -8,7 +8,8 @@ class TIniFileRegistry : public TKeeperRegistry<TFixedMemIniFile>
 {
 public:
     // Throws EStreamError when the file is there but cannot be read. A file that cannot be read whole, such as one in
-    // UTF-16 without its mark, is set aside at once and reported, so that no save writes over what it holds.
+    // UTF-16 without its mark, is set aside and reported, so that no save writes over what it holds, and what could be
+    // read is written anew at once.
     explicit TIniFileRegistry(const QString& fileName = {});
     TIniFileRegistry(const TIniFileRegistry&) = delete;
     TIniFileRegistry& operator=(const TIniFileRegistry&) = delete;
@@ -20,6 +21,8 @@ public:
     TFixedMemIniFile& IniFile() { return keeper_; }
 
 private:
+    void SetDamagedFileAside();
+
     // The revision that was loaded, or that the owner last tried to write.
     int settledRevision_;
 };

@@ -201,14 +201,25 @@ TEST(IniFileRegistry, SetsAsideAndReportsAFileThatItCannotReadWhole)
         store.WriteInteger("Course", "Item", 7);
     }
     ASSERT_EQ(boxes.Texts.size(), 1);
-    EXPECT_EQ(boxes.Texts[0].toStdString(),
-              (path + " cannot be read whole, and is kept as " + path +
-               ".unread. What could be read is used, and the "
-               "next save writes the file anew.\nIts text stops at a NUL character before its end, as in a "
-               "file in UTF-16 without its mark.")
-                  .toStdString());
+    EXPECT_EQ(boxes.Texts[0].toStdString(), (path + " cannot be read whole, and is kept as " + path +
+                                             ".unread. What could be read is used, and written anew.\nIts text stops "
+                                             "at a NUL character before its end, as in a "
+                                             "file in UTF-16 without its mark.")
+                                                .toStdString());
     EXPECT_EQ(ReadFileBytes(path + ".unread"), bytes);
     EXPECT_EQ(TIniFileRegistry(path).ReadInteger("Course", "Item", 0), 7);
+    EXPECT_EQ(boxes.Texts.size(), 1);
+}
+
+// Until a save, a run after a crash would find no file and take the profile for a new one.
+TEST(IniFileRegistry, WritesWhatItCouldReadAtOnce)
+{
+    using namespace std::string_literals;
+    const TTempFolder folder;
+    const QString path = folder.Write("Registry.ini", "[Course]\nAction=5\n\0\nItem=1010\n"s);
+    TMessageBoxLog boxes;
+    EXPECT_EQ(TIniFileRegistry(path).ReadInteger("Course", "Action", 0), 5);
+    EXPECT_EQ(ReadFileBytes(path), std::string(Utf8Bom) + "[Course]\r\nAction=5\r\n\r\n");
     EXPECT_EQ(boxes.Texts.size(), 1);
 }
 
