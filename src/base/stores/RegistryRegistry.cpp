@@ -9,10 +9,13 @@
 
 namespace {
 
+// Of a value's name, a section's lines show no more than this.
+constexpr qsizetype LongestListedName = 255;
+
 QString ValueToText(const TRegistryValue& value)
 {
     if (const auto* text = std::get_if<QString>(&value))
-        return *text;
+        return TextUpToNul(*text);
     if (const auto* integer = std::get_if<std::int32_t>(&value))
         return QString::number(std::uint32_t(*integer));
     return AnsiToWide(BytesToHex(std::get<std::string>(value)));
@@ -112,7 +115,7 @@ QStringList TRegistryKeys::ReadSectionValues(const QString& section) const
     QStringList lines;
     for (const QString& name : ReadSection(section)) {
         if (const auto value = Registry::Read(SectionKey(section), name))
-            lines << name + u'=' + ValueToText(*value);
+            lines << name.left(LongestListedName) + u'=' + ValueToText(*value);
     }
     return lines;
 }

@@ -110,7 +110,7 @@ T TWideRegistry::GetData(const QString& name) const
 
 QString TWideRegistry::ReadString(const QString& name) const
 {
-    return ValueExists(name) ? GetData<QString>(name) : QString();
+    return ValueExists(name) ? TextUpToNul(GetData<QString>(name)) : QString();
 }
 
 std::string TWideRegistry::ReadBinaryData(const QString& name, std::size_t maxSize) const

@@ -20,6 +20,12 @@ struct ERegistryDataType : ERegistryException
     using ERegistryException::ERegistryException;
 };
 
+// A stored text is read up to its first NUL character.
+inline QString TextUpToNul(const QString& text)
+{
+    return text.left(text.indexOf(u'\0'));
+}
+
 // Everything here throws ERegistryException when the registry cannot be read.
 class TWideRegistry
 {
@@ -44,7 +50,7 @@ public:
     bool DeleteValue(const QString& name);
 
     // A value of another type throws ERegistryDataType. A missing text or binary value is empty; any other missing
-    // value throws.
+    // value throws. A text ends at its first NUL character.
     QString ReadString(const QString& name) const;
     std::string ReadBinaryData(const QString& name, std::size_t maxSize) const;
     int ReadInteger(const QString& name) const;

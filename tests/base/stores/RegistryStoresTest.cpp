@@ -84,6 +84,9 @@ TEST_F(Stores, RegistryCursorChecksTypesAndReportsFailedWrites)
     EXPECT_THAT([&] { registry.ReadBinaryData("four", 3); }, invalidType);
     EXPECT_THAT([&] { registry.ReadInteger("none"); }, ThrowsMessage<Exception>("Failed to get data for 'none'"));
     EXPECT_EQ(registry.ReadString("none"), "");
+    registry.WriteString("nul", QString::fromUtf8("ab\0cd", 5));
+    EXPECT_EQ(registry.ReadString("nul"), "ab");
+    EXPECT_EQ(registry.GetDataSize("nul"), 12);
 
     BlockWrites();
     EXPECT_THAT([&] { registry.WriteBool("b", true); },
@@ -199,6 +202,28 @@ TEST_F(Stores, BothBackEndsKeepEveryKindOfValue)
         EXPECT_EQ(store->ReadSections(), QStringList{"S"});
     }
     EXPECT_THROW(registry.ReadBool("S", "d", false), ERegistryException);
+}
+
+TEST_F(Stores, ASectionOfTheRegistryListsEachValueAsText)
+{
+    const QString section = CourseKey + "\\S";
+    const struct
+    {
+        QString name;
+        TRegistryValue stored;
+        QString line;
+    } cases[] = {
+        {"a", std::string("\x0A\xFF", 2), "a=0AFF"},
+        {"b", -1, "b=4294967295"},
+        {"c", QString::fromUtf8("Жук\0rest", 10), "c=Жук"},
+        {"d" + QString(299, u'n'), QString("x"), "d" + QString(254, u'n') + "=x"},
+    };
+    for (const auto& [name, stored, line] : cases)
+        Registry::Write(section, name, stored);
+    QStringList lines;
+    for (const auto& [name, stored, line] : cases)
+        lines << line;
+    EXPECT_EQ(TRegistryRegistry(CourseKey).ReadSectionValues("S"), lines);
 }
 
 // A value edited by hand into another kind is converted where it can be, and otherwise listed and taken as missing.
