@@ -150,6 +150,9 @@ void AppendKey(std::string& text, const TRegistryKey& key, const std::string& pa
 
 TRegistryKey TRegistryKey::Parse(std::string_view text, QStringList& unread)
 {
+    // An editor may have put the mark of UTF-8 before the first key.
+    if (text.starts_with(Utf8Bom))
+        text.remove_prefix(Utf8Bom.size());
     TRegistryKey root;
     TRegistryKey* current = nullptr;
     for (int number = 1; !text.empty(); ++number) {

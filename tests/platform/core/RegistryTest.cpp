@@ -1,6 +1,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/Files.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Text.h"
 #include "support/common/Printers.h"
 #include "support/common/Replacements.h"
 
@@ -78,6 +79,17 @@ TEST(Registry, ReadsLinesThatAnEditorEndedWithCarriageReturns)
 
     EXPECT_EQ(Registry::Read("Edited", "Name"), TRegistryValue(QString("Ann")));
     EXPECT_EQ(Registry::Read("Edited", "Count"), TRegistryValue(2));
+}
+
+TEST(Registry, ReadsTheFirstKeyBehindTheMarkOfUtf8)
+{
+    ForceDirectories(ExtractFilePath(Registry::FileName()));
+    SafeSave(Registry::FileName(), std::string(Utf8Bom) + "[\\Course]\nItem=integer:7\n");
+    TMessageBoxLog boxes;
+    Registry::ReportUnreadLines();
+
+    EXPECT_EQ(boxes.Texts.size(), 0);
+    EXPECT_EQ(Registry::Read("Course", "Item"), TRegistryValue(7));
 }
 
 TEST(Registry, ADamagedFileIsKeptBesideTheMendedOne)
