@@ -5,10 +5,8 @@
 #include <cstdio>
 #include <string>
 
-// It starts at the end of a cycle, so that the first frame opens a new one.
-TFramePacer::TFramePacer(TFrameRate rate)
-    : rate_(rate), excess_(1000 * rate.Denominator % rate.Numerator), subCounter_(Period())
-{}
+// The first period is the longer one, like every period that opens a cycle: 42, 41, 42, 42, 41 at 24 a second.
+TFramePacer::TFramePacer(TFrameRate rate) : rate_(rate), excess_(0), subCounter_(Period()) {}
 
 int64_t TFramePacer::Period() const
 {

@@ -13,7 +13,7 @@ struct TFrameRate
     double PeriodMs() const { return 1000 / PerSecond(); }
 };
 
-// Periods are whole ticks, and differ by one where that keeps the rate exact: 42, 42, 41 at 24 frames a second.
+// Periods are whole ticks, and differ by one where that keeps the rate exact: 42, 41, 42 at 24 frames a second.
 class TFramePacer
 {
 public:

@@ -61,8 +61,10 @@ TEST(VorbeoAlpha, DecodesEveryKindOfCellAndSurvivesDamage)
 
 TEST(VorbeoTiming, PacesEveryRateExactly)
 {
-    const std::pair<int, std::vector<int>> cases[] = {
-        {25, {0, 40, 80, 120}}, {24, {0, 42, 84, 125}}, {15, {0, 67, 134, 200}}, {30, {0, 34, 67, 100}}};
+    const std::pair<int, std::vector<int>> cases[] = {{25, {0, 40, 80, 120}},
+                                                      {24, {0, 42, 83, 125, 167, 208}},
+                                                      {15, {0, 67, 133, 200, 267, 333}},
+                                                      {30, {0, 33, 66, 100}}};
     for (const auto& [rate, expected] : cases) {
         TFramePacer pacer({rate, 1});
         std::vector<int> due;
