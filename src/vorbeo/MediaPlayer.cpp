@@ -74,11 +74,19 @@ VorbeoResult COggMediaPlayer::Prepare(bool autoplay, COggVideoPresenter::TPictur
         presenter_.Prepare(std::move(previous));
         decoder_->Demuxer().SetReadChunk(buffers_.ReadChunk);
         if (const TAudioDecoder* audio = decoder_->Audio())
-            waveOut_.Open(*audio, buffers_, device_, HasVideo());
+            OpenSound(*audio);
         clockThread_ = std::thread(&COggMediaPlayer::ClockThread, shared_from_this());
     }
     StartDecoding(autoplay, std::nullopt);
     return VorbeoOk;
+}
+
+// A host reads the buffer count to learn that the player goes on without sound.
+void COggMediaPlayer::OpenSound(const TAudioDecoder& audio)
+{
+    waveOut_.Open(audio, buffers_, device_, HasVideo());
+    if (!waveOut_.IsOpen())
+        buffers_.AudioBuffers = 0;
 }
 
 VorbeoResult COggMediaPlayer::Play()

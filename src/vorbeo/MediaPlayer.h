@@ -76,6 +76,7 @@ private:
     void SetState(PlayerStateCode state);
     void SetLoopState(LoopStateCode state);
     bool IsStarted() const;
+    void OpenSound(const TAudioDecoder& audio);
     bool HasVideo() const { return presenter_.Config.HasVideo; }
     void Join(std::thread& thread);
     bool HaltDecoding();

@@ -722,6 +722,23 @@ TEST_F(Playback, AnswersBadCallsWithoutTouchingTheRecords)
     EXPECT_EQ(Closes(), 2);
 }
 
+// Without a sound device the pictures go on, and the buffer count tells the host that no sound is queued.
+TEST_F(Playback, GoesOnWithoutSoundWhenTheDeviceCannotOpen)
+{
+    const VorbeoHandle handle = Open(OggClip({.Options = "-ac 2"}));
+    ASSERT_EQ(Vorbeo_Prepare(handle, 0), VorbeoOk);
+    ASSERT_TRUE(Reaches(handle, StateReady));
+    BufferConfig buffers{};
+    Vorbeo_GetBufferConfig(handle, &buffers);
+    EXPECT_EQ(+buffers.AudioBuffers, 0);
+    AudioConfig audio{};
+    Vorbeo_GetAudioConfig(handle, &audio);
+    EXPECT_THAT((std::vector<int>{audio.HasAudio, audio.Channels}), ElementsAre(1, 2));
+    Vorbeo_Play(handle);
+    ASSERT_TRUE(Reaches(handle, StateStopped));
+    EXPECT_EQ(Record().Pictures.size(), 25U);
+}
+
 // The second channel may name the count itself, but no further.
 TEST_F(Playback, TakesChannelsUpToTheStreamsCount)
 {
