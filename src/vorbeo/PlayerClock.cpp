@@ -93,9 +93,10 @@ void COggMediaPlayer::FrameClock()
     PassMarkers();
     if (!pacer_.Tick())
         return;
+    // Where the sound outlasts the picture, each period until it ends counts as skipped.
     if (!run_.Ready.empty())
         ShowNextFrame();
-    else if (!run_.VideoEnded)
+    else
         SkipFrame();
     if (state_.LoopState == LoopCaching)
         StartLoopWhenCached();

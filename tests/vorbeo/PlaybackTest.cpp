@@ -739,6 +739,15 @@ TEST_F(Playback, GoesOnWithoutSoundWhenTheDeviceCannotOpen)
     EXPECT_EQ(Record().Pictures.size(), 25U);
 }
 
+// Every frame period in which no frame is ready is a skip, also those after the last picture while the sound plays on.
+TEST_F(Playback, CountsTheFramePeriodsAfterThePictureWhileTheSoundGoesOn)
+{
+    const TSoundServer server;
+    const VorbeoHandle handle = Open(OggClip({.Picture = "testsrc2=s=160x120:r=25:d=0.5", .Seconds = 1}));
+    ASSERT_TRUE(PlaysToEnd(handle));
+    EXPECT_THAT(+StateOf(handle).FramesSkipped, AllOf(Ge(8), Le(16)));
+}
+
 // The second channel may name the count itself, but no further.
 TEST_F(Playback, TakesChannelsUpToTheStreamsCount)
 {
