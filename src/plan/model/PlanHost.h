@@ -51,7 +51,8 @@ public:
             screen->CloseWithResult(ResultCode::GoToTarget);
     }
 
-    // The next two are called only with RunOptions().PlanDeltaFiles, once an operation on the plan is complete.
+    // The next two are called only with RunOptions().PlanDeltaFiles or PlanChangeSaves, once an operation on the
+    // plan is complete.
     // They throw when they fail; the plan reports that, and has itself saved whole at its next change.
 
     // Writes a complete "delta" document as the next change file.
