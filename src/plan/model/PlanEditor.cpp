@@ -423,6 +423,7 @@ void TPlanEditor::ClearSelectedTimes()
     const TUpdate update(plan_);
     for (TPlanNode* node : plan_.CollectSelected())
         node->Proxy.Elapsed = 0;
+    plan_.RecomputeWordNodes();
     plan_.PropagateResults();
     plan_.RecordWholePlan();
 }

@@ -522,3 +522,17 @@ TEST_F(Plan, AWordTypedAnewInABoxKeepsItsCompartment)
         }
     }
 }
+
+// The tester's key that clears the times recomputes the word folders, as the keys that invent results do.
+TEST_F(Plan, ClearingTheTimesRecomputesTheWordFolders)
+{
+    Build(WordFolders());
+    TPlanNode& word = *Node(53).FirstChild();
+    word.Proxy.Date = 40000;
+    word.Proxy.Elapsed = 30;
+    plan.SetSelected(Node(53), true);
+    TPlanEditor(plan).ClearSelectedTimes();
+    EXPECT_EQ(word.Proxy.Elapsed, 0);
+    EXPECT_EQ(Node(53).Proxy.Date, 40000);
+    EXPECT_EQ(Node(50).Proxy.Date, 40000);
+}
