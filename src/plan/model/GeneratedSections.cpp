@@ -245,6 +245,8 @@ TNodeList SplitIntoGroups(TSagiPlan& plan, TPlanNode& node, int groupSize)
     for (; left > 0; left -= groupSize) {
         TPlanNode& group = plan.AddChild(node, TNodeProxy3(inFolder, NewUserID()));
         TakeCaption(group.Proxy, node.Proxy);
+        // No course element names a group, so only the plan file keeps its name.
+        group.Proxy.SetNameStored(true);
         groups.push_back(&group);
         group.Proxy.CaptionIndex = int(groups.size());
         plan.MoveChildren(node, group, std::min(left, groupSize));

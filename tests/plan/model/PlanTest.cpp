@@ -95,8 +95,15 @@ TEST_F(Plan, FeatureSectionsAreGroupedMergedAndPruned)
     ASSERT_EQ(Node(90001).ChildCount(), 2);
     EXPECT_EQ(Node(90001).Child(0)->ChildCount(), 30);
     EXPECT_EQ(Node(90001).Child(1)->ChildCount(), 12);
-    EXPECT_EQ(Node(90001).Child(1)->FirstChild()->ID(), GrammarIntro);
-    EXPECT_EQ(plan.GetNodeCaption(Node(90001).Child(1)), "Sujet 2");
+    for (const int number : {1, 2}) {
+        const TPlanNode& group = *Node(90001).Child(number - 1);
+        EXPECT_EQ(group.FirstChild()->ID(), GrammarIntro);
+        EXPECT_EQ(plan.GetNodeCaption(&group), Format("Sujet %d", number));
+        EXPECT_GE(group.ID(), 800000);
+        EXPECT_EQ(group.Kind(), inFolder);
+        // The group's name goes into the plan file, since no course gives it.
+        EXPECT_TRUE(group.Proxy.GetReadOnly() && group.Proxy.GetNameStored());
+    }
     EXPECT_THAT(ChildIDs(Node(11)), ElementsAre(91002));
 }
 
