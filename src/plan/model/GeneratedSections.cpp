@@ -254,16 +254,26 @@ TNodeList SplitIntoGroups(TSagiPlan& plan, TPlanNode& node, int groupSize)
     return groups;
 }
 
+// All sections are filled before any is pruned or grouped, which decides the order of the new folders' IDs.
 void BuildFeatureSections(TSagiPlan& plan)
 {
+    // A section inside another may be pruned with it.
+    std::vector<TNodeHandle> sections;
     for (const auto& [flag, kind] : FeatureSections) {
-        TPlanNode* section = plan.FindSection(flag);
-        if (!section)
-            continue;
-        FillFeatureSection(plan, *section, kind);
-        plan.DeleteBelow(*section, IsEmptyFolder);
-        MergeLoneFeatures(plan, *section);
-        SplitIntoGroups(plan, *section, Settings().FolderItemLimit);
+        if (TPlanNode* section = plan.FindSection(flag)) {
+            FillFeatureSection(plan, *section, kind);
+            sections.emplace_back(section);
+        }
+    }
+    for (const TNodeHandle& section : sections) {
+        if (section.Get()) {
+            plan.DeleteBelow(*section.Get(), IsEmptyFolder);
+            MergeLoneFeatures(plan, *section.Get());
+        }
+    }
+    for (const TNodeHandle& section : sections) {
+        if (section.Get())
+            SplitIntoGroups(plan, *section.Get(), Settings().FolderItemLimit);
     }
 }
 

@@ -107,6 +107,20 @@ TEST_F(Plan, FeatureSectionsAreGroupedMergedAndPruned)
     EXPECT_THAT(ChildIDs(Node(11)), ElementsAre(91002));
 }
 
+// The sections' own groups are made after every section is filled, so their IDs come last.
+TEST_F(Plan, FeatureSectionsAreGroupedAfterAllAreFilled)
+{
+    Settings().FolderItemLimit = 2;
+    Build(Folder(10, R"(GrammarFeature="True")") + Folder(11, R"(ContentFeature="True")", Exercises(V, 2)));
+    ASSERT_EQ(Node(11).ChildCount(), 2);
+    int lastOfGrammar = 0;
+    for (const TPlanNode* folder : Node(10).Collect(IsOfKind(inFolder)))
+        lastOfGrammar = std::max(lastOfGrammar, folder->ID());
+    EXPECT_GE(lastOfGrammar, 800000);
+    for (const TPlanNode* group : Node(11).Children())
+        EXPECT_GT(group->ID(), lastOfGrammar);
+}
+
 TEST_F(Plan, EveryFolderOfALevelListsItsWordsAndTheGlobalDictionaryEachOnce)
 {
     Build(WordFolders() + Folder(55, R"(B2="True" A1="True")") + Folder(56, R"(Z0="True")"));
