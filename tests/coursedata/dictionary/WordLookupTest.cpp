@@ -3,9 +3,11 @@
 
 #include "StartedDictionary.h"
 #include "base/BFMisc.h"
+#include "base/program/MessageLog.h"
 #include "coursedata/dictionary/DictionaryScanner.h"
 #include "platform/core/Files.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Streams.h"
 #include "support/smallcourse/SmallCourse.h"
 
 using testing::ElementsAre;
@@ -93,6 +95,38 @@ TEST_F(WordLookup, GivesPhonesOrSilenceAndSaysWhy)
     EXPECT_EQ(dictionary->GetPhoneTranscription("mute", false), "sil");
     EXPECT_EQ(dictionary->GetPhoneTranscription("xyz", false), "sil");
     EXPECT_TRUE(course.Boxes.Texts.isEmpty());
+}
+
+TEST_F(WordLookup, AnAuthorIsAskedAtEveryFifthMissingTranscriptionWhetherToGoOn)
+{
+    Start(false);
+    // An author's course is read from a folder or from memory, not from a container file.
+    TMemoryStream items(TContainerWriter().Add(Headwords()).Bytes());
+    course.Close();
+    course.Open(items);
+    QStringList log;
+    SetLogSink([&](const QString& line, std::int64_t, LogKind) { log << line; });
+    const QString missing = "Entry missing for \"xyz\" - cannot determine transcription!";
+    const QString empty = "Transcription empty for \"mute\"!";
+
+    course.Boxes.Answers = {MessageButton::Ok, MessageButton::Ok, MessageButton::Ok,
+                            MessageButton::Ok, MessageButton::Ok, MessageButton::No};
+    for (const char* word : {"xyz", "xyz", "xyz", "xyz", "mute"})
+        EXPECT_EQ(dictionary->GetPhoneTranscription(word, false), "sil") << word;
+    EXPECT_EQ(course.Boxes.Texts, (QStringList{missing, missing, missing, missing, empty, "Skip further warnings?"}));
+    EXPECT_EQ(dictionary->GetPhoneTranscription("xyz", true), "sil");
+    EXPECT_EQ(log, QStringList{missing});
+
+    // After No, the next five ask again; after Yes, the warnings only reach the log.
+    course.Boxes.Texts.clear();
+    course.Boxes.Answers = {MessageButton::Ok, MessageButton::Ok, MessageButton::Ok,
+                            MessageButton::Ok, MessageButton::Ok, MessageButton::Yes};
+    for (int i = 0; i < 6; ++i)
+        dictionary->GetPhoneTranscription("xyz", false);
+    EXPECT_EQ(course.Boxes.Texts.size(), 6);
+    EXPECT_EQ(course.Boxes.Texts.last(), "Skip further warnings?");
+    EXPECT_EQ(log, (QStringList{missing, missing}));
+    SetLogSink({});
 }
 
 TEST_F(WordLookup, NumbersTheLearnersWordsAboveTheCoursesAndAboveTheHighestSeen)
