@@ -56,4 +56,8 @@ TEST(ExercisePicture, APortraitShrinksIntoItsCornerInADarkEdition)
     Settings().SpecialStyle = true;
     EXPECT_EQ(GetPictureFrame(portrait), TRect::Bounds(331, 82, 69, 138));
     EXPECT_EQ(GetPictureFrame(landscape), landscape);
+    // 18 * 20 / 80 is 4.5, whose even neighbour is 4.
+    EXPECT_EQ(GetPictureFrame(TRect::Bounds(0, 0, 20, 80)), TRect::Bounds(16, 62, 4, 18));
+    const TRect square = TRect::Bounds(0, 0, 100, 100);
+    EXPECT_EQ(GetPictureFrame(square), square);
 }

@@ -2,11 +2,14 @@
 
 #include "base/program/CourseSettings.h"
 #include "base/program/LearnerOptions.h"
+#include "base/program/MessageLog.h"
+#include "coursedata/container/Bag.h"
 #include "coursedata/course/ExIF.h"
 #include "exercises/editor/EditorW2.h"
 #include "exercises/editor/document/EditorStream.h"
 #include "exercises/ordering/OrderingControls.h"
 #include "exercises/text/VekCtrl.h"
+#include "platform/core/ScopeExit.h"
 #include "screens/exercise/GrammarViewer.h"
 #include "speech/panel/SagiPanel.h"
 #include "support/common/WaitFor.h"
@@ -23,7 +26,7 @@ using Type = TExerciseType;
 constexpr int Unit = 200;
 constexpr int First = GrammarExercise;
 constexpr int Second = GrammarExercise + 1;
-constexpr int InstructionText = 10, GrammarText = 11, LinkedText = 12;
+constexpr int InstructionText = 10, GrammarText = 11, LinkedText = 12, LongGrammarText = 13;
 
 struct TSource
 {
@@ -65,7 +68,8 @@ TContainerWriter Tables(const TSource& source)
             .Row({InstructionText, LANG_ENGLISH, "Fill in."})
             .Row({InstructionText, LANG_FRENCH, "Remplissez."})
             .Row({GrammarText, LANG_FRENCH, Formatted("To be\r\r", LinkedText)})
-            .Row({LinkedText, LANG_FRENCH, Formatted("No heading here.")}));
+            .Row({LinkedText, LANG_FRENCH, Formatted("No heading here.")})
+            .Row({LongGrammarText, LANG_FRENCH, Formatted("Rules\r\r" + QString("A line.\r").repeated(30))}));
 }
 
 class ExerciseScreen : public testing::TestWithParam<Layout>
@@ -478,6 +482,40 @@ TEST_P(ExerciseScreen, GrammarPopsUpFollowsLinksAndGoesAway)
     Click(Text().ClientRect());
     EXPECT_EQ(Shown<TGrammarViewer>().size(), 0u);
     EXPECT_TRUE(Text().isEnabled());
+}
+
+TEST_P(ExerciseScreen, GrammarTakesItsPlaceOrTheSizeOfItsText)
+{
+    std::vector<QString> logged;
+    SetLogSink([&](const QString& text, std::int64_t, LogKind) { logged.push_back(text); });
+    const TScopeExit unhook([] { SetLogSink({}); });
+    const int shadow = GetParam() == Layout::Classic ? 2 : 0;
+
+    Open(With(Gaps, {}, LongGrammarText));
+    const TSize place = ExerciseInterface().Current().Layout.Grammar.Size();
+    TGrammarViewer& placed = *Shown<TGrammarViewer>().at(0);
+    EXPECT_EQ(placed.size(), QSize(place.Width + shadow, place.Height + shadow));
+    TWideEditorControl* body = Shown<TWideEditorControl>(&placed).back();
+    EXPECT_EQ(body->x(), 8);
+    EXPECT_EQ(body->width(), place.Width - 16);
+    const int available = place.Height - 8 - (body->y() - 5);
+    EXPECT_EQ(body->height(), available);
+    EXPECT_EQ(logged, std::vector{QString("Grammar: %1 | %2").arg(body->DocumentHeight()).arg(available)});
+
+    logged.clear();
+    Baggage().Tagged = true;
+    const TScopeExit untag([] { Baggage().Tagged = false; });
+    Open();
+    EXPECT_TRUE(logged.empty());
+
+    // Without a width of its own, a popup text is 288 wide, and a face-lift popup has pads of 12 on either side.
+    Open(With(Gaps, ExerciseOption::NoStaticGrammar, GrammarText));
+    stage.ClickNavItem(Command::Grammar);
+    const int padding = GetParam() == Layout::FaceLift ? 12 : 0;
+    TGrammarViewer& popup = *Shown<TGrammarViewer>().at(0);
+    EXPECT_EQ(popup.width(), 288 + 2 * padding);
+    EXPECT_EQ(Shown<TWideEditorControl>(&popup).back()->width(), 288 - 16);
+    EXPECT_TRUE(logged.empty());
 }
 
 TEST_P(ExerciseScreen, StaticGrammarStaysButNotInATest)
