@@ -12,6 +12,9 @@ TAppControlList::TAppControlList(TLanguage language) : Language(language)
 {
     TATable table;
     OpenCourseTable(table, "_APC.ADB");
+    // Before any row, so that a table without rows but of the wrong form is refused as well.
+    for (const char* column : {"COMMANDITEMID", "TEXTPOOLID", "VOCARO"})
+        table.FieldByName(column);
     for (const TRow row(table); !table.IsEof(); table.Next()) {
         TAppControlEntry entry{
             Command(row.Integer("COMMANDITEMID")), row.Integer("TEXTPOOLID"), {}, SplitLines(row.Text("VOCARO"))};

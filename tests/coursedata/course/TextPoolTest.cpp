@@ -92,6 +92,8 @@ TEST(AppControls, GiveCaptionsAndVoiceCommands)
 {
     TSmallCourse course({TextTable().Row({1, 2, "Grammar\r\n"}).Row({2, 1, "Hilfe"})});
     EXPECT_THAT(FailureOf(GetAppControlList).toStdString(), testing::HasSubstr("TATable not active"));
+    course.Patch(TContainerWriter().Add(MakeTable("_APC", "COMMANDITEMID TEXTPOOLID")));
+    EXPECT_THAT(FailureOf(GetAppControlList).toStdString(), testing::HasSubstr("Field VOCARO does not exist!"));
 
     course.Patch(TContainerWriter().Add(MakeTable("_APC", "COMMANDITEMID TEXTPOOLID VOCARO$")
                                             .Row({Command::Grammar, 1, "grammar\r\nshow rules"})
