@@ -337,13 +337,18 @@ void TDictionaryInterface::ImportTabFile(TSortedIDList& ids, const QString& file
     if (!data_)
         return;
     std::vector<TTabEntry> entries;
+    // Only lines in a row make one entry: a line without a word adds none, but ends the entry before it.
+    bool continues = false;
     for (const QString& line : SplitLines(DecodeTextFile(ReadFileBytes(fileName)))) {
         const QString word = line.section(u'\t', 0, 0);
-        if (Trim(word).isEmpty())
+        if (Trim(word).isEmpty()) {
+            continues = false;
             continue;
-        if (entries.empty() || entries.back().Word != word)
+        }
+        if (!continues || entries.back().Word != word)
             entries.push_back({word});
         entries.back().AddLine(line);
+        continues = true;
     }
     for (const TTabEntry& entry : entries)
         ids.Add(ImportTabEntry(entry));

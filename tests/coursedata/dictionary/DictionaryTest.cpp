@@ -310,11 +310,13 @@ TEST_F(Dictionary, AMergeTakesOnlyTheTranslationColumnsOfItsLayout)
 TEST_F(Dictionary, ATabFileExtendsEntriesOrChangesNothing)
 {
     TSortedIDList ids;
-    Start().ImportTabFile(ids,
-                          folder.Write("a.txt", "house\tfoyer\tAt home. ~ Chez soi.\n\nhouse\tlogis\ncat\tchat\n"));
+    Start().ImportTabFile(
+        ids, folder.Write("a.txt", "house\tfoyer\tAt home. ~ Chez soi.\n\nhouse\tlogis\ncat\tchat\ncat\tminou\n"));
     EXPECT_EQ(ids.GetCommaText(), "2,900000");
-    EXPECT_EQ(dictionary->GetTranslations(2)->Primary, "maison\r\nfoyer; logis\r\n<Chez soi.>");
+    // The blank line parts the two lines of "house": the second extends the entry on a line of its own.
+    EXPECT_EQ(dictionary->GetTranslations(2)->Primary, "maison\r\nfoyer\r\nlogis\r\n<Chez soi.>");
     EXPECT_EQ(dictionary->GetSentence(2), "At home.");
+    EXPECT_EQ(dictionary->GetTranslations(900000)->Primary, "chat; minou");
 
     EXPECT_EQ(FailureOf([&] { dictionary->ImportTabFile(ids, folder.Write("b.txt", "dog\tchien\na\tb\tc")); }),
               "Failed to parse \"a\tb\tc\"");
