@@ -276,7 +276,11 @@ void TExerciseForm::ShowFirstInstruction()
     const bool asksToRepeat = role_.IsSentenceExercise && Settings().InstructionSentenceRecognition != 0;
     if (role_.ShowSolved && asksToRepeat)
         SetInstructionSoon(Settings().InstructionSentenceRecognition);
-    InstructionPanel->setVisible(!role_.ShowSolved || asksToRepeat);
+    const bool instructionShown = !role_.ShowSolved || asksToRepeat;
+    InstructionPanel->setVisible(instructionShown);
+    // The recognition panel takes the instruction's place.
+    if (!instructionShown)
+        recognitionPanel_->show();
     // The rest of the texts follow with the intro; the panel would stand empty until then.
     ShowInstruction(AdjustDisplayLanguage(exercise.Language));
 }

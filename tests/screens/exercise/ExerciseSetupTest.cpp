@@ -1,6 +1,7 @@
 #include "base/program/CourseSettings.h"
 #include "coursedata/course/ExIF.h"
 #include "screens/exercise/Exercise.h"
+#include "speech/panel/SagiPanel.h"
 #include "support/screens/exercise/ExerciseStage.h"
 #include "widgets/InstructionPanel.h"
 
@@ -51,7 +52,8 @@ const TSource Gaps{Type::FillGap, "word1 {is} here."};
 INSTANTIATE_TEST_SUITE_P(, ExerciseSetup, testing::Values(Layout::FaceLift, Layout::Classic),
                          [](const auto& layout) { return layout.param == Layout::FaceLift ? "FaceLift" : "Classic"; });
 
-// A node that shows its exercise solved asks the learner to repeat it, where the course has words for that.
+// A node that shows its exercise solved asks the learner to repeat it, where the course has words for that; without
+// them, the recognition panel stands in the instruction's place.
 TEST_P(ExerciseSetup, ASolvedSentenceExerciseShowsTheRepeatInstructionOnlyWithItsText)
 {
     const struct
@@ -73,6 +75,7 @@ TEST_P(ExerciseSetup, ASolvedSentenceExerciseShowsTheRepeatInstructionOnlyWithIt
             node.Proxy.SetShowSolved(solved);
         });
         EXPECT_EQ(form->InstructionPanel->isVisible(), !shown.isEmpty()) << repeatText;
+        EXPECT_EQ(form->RecognitionPanel().isVisible(), shown.isEmpty()) << sentences << solved << repeatText;
         if (!shown.isEmpty()) {
             EXPECT_EQ(form->InstructionPanel->ShownText(), shown) << repeatText;
         }
