@@ -8,11 +8,20 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr std::size_t FramesToStart = 4;
 constexpr std::size_t QueueIsFullAbove = 30;
 constexpr std::size_t QueueHasRoomBelow = 15;
 
 } // namespace
+
+bool TFrameQueueLimit::IsFull(std::size_t frames, std::size_t bytes)
+{
+    return frames > QueueIsFullAbove || (frames >= FramesToStart && bytes > MostBytes);
+}
+
+bool TFrameQueueLimit::HasRoom(std::size_t frames, std::size_t bytes)
+{
+    return frames < QueueHasRoomBelow && (frames < FramesToStart || bytes <= MostBytes / 2);
+}
 
 TAviPlayback::TAviPlayback(std::unique_ptr<TStream> stream)
     : stream_(std::move(stream)), file_(*stream_), audio_(TAviAudioDecoder::Create(file_)), video_(file_)
@@ -68,9 +77,10 @@ void TAviPlayback::QueueFrame(const QImage& frame, const std::stop_token& stop)
 {
     std::unique_lock lock(mutex_);
     frames_.push_back(frame);
+    queuedBytes_ += std::size_t(frame.sizeInBytes());
     changed_.notify_all();
-    if (frames_.size() > QueueIsFullAbove)
-        changed_.wait(lock, stop, [this] { return frames_.size() < QueueHasRoomBelow; });
+    if (TFrameQueueLimit::IsFull(frames_.size(), queuedBytes_))
+        changed_.wait(lock, stop, [this] { return TFrameQueueLimit::HasRoom(frames_.size(), queuedBytes_); });
 }
 
 // The sound is the clock while there is any, since a device may start late or stall.
@@ -78,7 +88,8 @@ void TAviPlayback::ShowFrames(const std::function<void(const QImage&)>& showFram
 {
     {
         std::unique_lock lock(mutex_);
-        if (!changed_.wait(lock, stop, [this] { return frames_.size() >= FramesToStart || decodedAll_; }))
+        if (!changed_.wait(lock, stop,
+                           [this] { return frames_.size() >= TFrameQueueLimit::FramesToStart || decodedAll_; }))
             return;
     }
     sink_.Start();
@@ -110,6 +121,7 @@ QImage TAviPlayback::TakeFrame(const std::stop_token& stop)
         return {};
     QImage frame = std::move(frames_.front());
     frames_.pop_front();
+    queuedBytes_ -= std::size_t(frame.sizeInBytes());
     changed_.notify_all();
     return frame;
 }

@@ -11,6 +11,17 @@
 #include <mutex>
 #include <thread>
 
+// How far decoding runs ahead of the screen: thirty frames, or fewer when they are large, since a hostile file of
+// big frames would otherwise hold half a gigabyte; but always enough to start showing.
+struct TFrameQueueLimit
+{
+    static constexpr std::size_t FramesToStart = 4;
+    static constexpr std::size_t MostBytes = 64 << 20;
+
+    static bool IsFull(std::size_t frames, std::size_t bytes);
+    static bool HasRoom(std::size_t frames, std::size_t bytes);
+};
+
 class TAviPlayback
 {
 public:
@@ -41,6 +52,7 @@ private:
     std::mutex mutex_;
     std::condition_variable_any changed_;
     std::deque<QImage> frames_;
+    std::size_t queuedBytes_ = 0;
     bool decodedAll_ = false;
 
     std::jthread decodeThread_;

@@ -1,3 +1,4 @@
+#include "media/video/AviPlayback.h"
 #include "media/video/avi/AviDecoders.h"
 #include "platform/core/Streams.h"
 #include "support/mpeg/MpegFiles.h"
@@ -129,6 +130,26 @@ TEST(AviSound, LeavesOutTheEncoderDelayOfMp3)
             heard += audio->Decode(std::string_view(mp3).substr(at, Piece)).size();
         heard += audio->Flush().size();
         EXPECT_EQ(DecodeMpeg(mp3).size() - heard, leftOut * 576);
+    }
+}
+
+// A frame of 640 by 480 and one of 2048 by 2048, at 32 bits.
+TEST(AviPlayback, DecodesThirtyFramesAheadAndFewerWhenTheyAreLarge)
+{
+    constexpr std::size_t Small = 640 * 480 * 4;
+    constexpr std::size_t Large = 2048 * 2048 * 4;
+    const struct
+    {
+        std::size_t frames, frameSize;
+        bool full, room;
+    } cases[] = {
+        {30, Small, false, false}, {31, Small, true, false}, {15, Small, false, false}, {14, Small, false, true},
+        {4, Large, false, false},  {5, Large, true, false},  {3, Large, false, true},   {2, Large, false, true},
+    };
+    for (const auto& [frames, frameSize, full, room] : cases) {
+        SCOPED_TRACE(testing::Message() << frames << " frames of " << frameSize << " bytes");
+        EXPECT_EQ(TFrameQueueLimit::IsFull(frames, frames * frameSize), full);
+        EXPECT_EQ(TFrameQueueLimit::HasRoom(frames, frames * frameSize), room);
     }
 }
 
