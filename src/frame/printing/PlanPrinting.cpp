@@ -56,16 +56,14 @@ bool IsDialogOrExercise(const TPlanNode& node)
 
 void Guarded(const std::function<void()>& work)
 {
+    // A job that fails on the way ends there, or the next print would find it still running.
     try {
         work();
     } catch (const Exception& error) {
-        if (IsPrinting())
-            EndPrinterDocument();
+        AbandonPrinterDocument();
         ShowAppMessageBox(error.Message(), MessageIcon::Error);
     } catch (...) {
-        // Else the next print would find the job still running.
-        if (IsPrinting())
-            EndPrinterDocument();
+        AbandonPrinterDocument();
         throw;
     }
 }
@@ -247,14 +245,12 @@ void TPlanPrinting::PrintItemClick()
     // Nothing to print makes no job, rather than a blank page.
     if (words ? CollectWords().empty() : plan_.CollectSelected(IsDialogOrExercise).empty())
         return;
-    {
-        VekPrint::BeginPrintJob(GetPrintTitle());
-        const auto end = TScopeExit([] { VekPrint::EndPrintJob(); });
-        if (words)
-            PrintWordLists();
-        else
-            PrintNodes(false);
-    }
+    VekPrint::BeginPrintJob(GetPrintTitle());
+    if (words)
+        PrintWordLists();
+    else
+        PrintNodes(false);
+    VekPrint::EndPrintJob();
     TellUnprinted();
 }
 
@@ -278,8 +274,8 @@ void TPlanPrinting::PrintCardsItemClick()
         return;
     const auto hourglass = Hourglass();
     VekPrint::BeginPrintJob(GetPrintTitle());
-    const auto end = TScopeExit([] { VekPrint::EndPrintJob(); });
     VekPrint::PrintCards(plan_, std::move(words));
+    VekPrint::EndPrintJob();
 }
 
 std::shared_ptr<TPlanPrinting::TSelectionMarks> TPlanPrinting::MarkSelection()
@@ -305,17 +301,15 @@ void TPlanPrinting::BookPrintItemClick()
     int pages = 0;
     for (const TPlanNode* node : nodes)
         pages += VekPrint::GetNodePrintPageCount(*node);
-    {
-        VekPrint::BeginPrintJob(GetPrintTitle());
-        const auto end = TScopeExit([] { VekPrint::EndPrintJob(); });
-        VekPrint::PrintBookCover(GetPrintTitle(), GetUserDisplayName(),
-                                 QLocale().toString(ToQDateTime(Now()).date(), QLocale::ShortFormat), pages);
-        if (!nodes.empty()) {
-            VekPrint::PrintNewPage();
-            VekPrint::PrintBookContents(plan_, nodes);
-        }
-        PrintNodes(true);
+    VekPrint::BeginPrintJob(GetPrintTitle());
+    VekPrint::PrintBookCover(GetPrintTitle(), GetUserDisplayName(),
+                             QLocale().toString(ToQDateTime(Now()).date(), QLocale::ShortFormat), pages);
+    if (!nodes.empty()) {
+        VekPrint::PrintNewPage();
+        VekPrint::PrintBookContents(plan_, nodes);
     }
+    PrintNodes(true);
+    VekPrint::EndPrintJob();
     TellUnprinted();
 }
 
@@ -416,6 +410,8 @@ std::optional<QString> TPlanPrinting::PrintNode(TPlanNode& node, bool bookMode, 
     try {
         if (PrintScreen(node, *screen, bookMode, first))
             return std::nullopt;
+    } catch (const EPrintJob&) {
+        throw; // the job itself is lost, not just this node
     } catch (const Exception& error) {
         return error.Message();
     }
@@ -458,10 +454,12 @@ bool TPlanPrinting::PrintScreen(TPlanNode& node, TVekForm& screen, bool bookMode
 
 void TPlanPrinting::PrintResults(TResultsForm& screen)
 {
-    if (!AskForPrinter())
-        return;
-    // The results screen names its job as the program names its window.
-    VekPrint::BeginPrintJob(FrameState().AppTitle);
-    const auto end = TScopeExit([] { VekPrint::EndPrintJob(); });
-    VekPrint::PrintResultsScreen(screen);
+    Guarded([&] {
+        if (!AskForPrinter())
+            return;
+        // The results screen names its job as the program names its window.
+        VekPrint::BeginPrintJob(FrameState().AppTitle);
+        VekPrint::PrintResultsScreen(screen);
+        VekPrint::EndPrintJob();
+    });
 }

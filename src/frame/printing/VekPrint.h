@@ -45,6 +45,7 @@ private:
 // Asks for the printer; false when cancelled or while a job runs.
 bool SelectPrinter();
 void BeginPrintJob(const QString& title);
+// Both throw EPrintJob when the printer or its file did not take the pages.
 void PrintNewPage();
 void EndPrintJob();
 

@@ -3,10 +3,12 @@
 #include "platform/core/Exceptions.h"
 #include "platform/gui/MessageDialog.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -59,6 +61,29 @@ void ReadMetrics(QPrinter& printer)
     metrics.PageHeightMillimetres = int(std::lround(millimetres.height()));
 }
 
+bool IsPdfFile(const QPrinter& printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+}
+
+// The PDF writer does not report a write that failed, as on a full disk; but a whole file ends with its end mark.
+bool IsWholePdfFile(const QString& fileName)
+{
+    constexpr qint64 tailLength = 1024;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.isSequential() || file.size() == 0)
+        return false;
+    file.seek(std::max<qint64>(0, file.size() - tailLength));
+    return file.read(tailLength).contains("%%EOF");
+}
+
+EPrintJob JobFailure(const QPrinter& printer)
+{
+    if (IsPdfFile(printer))
+        return EPrintJob(QString("The printed pages could not be written to \"%1\"!").arg(printer.outputFileName()));
+    return EPrintJob(QString("The printer \"%1\" did not take the printed pages!").arg(printer.printerName()));
+}
+
 } // namespace
 
 bool CanChoosePrinter()
@@ -103,8 +128,11 @@ void BeginPrinterDocument(const QString& title)
     printer.setDocName(title);
     ReadMetrics(printer);
     auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(&printer))
-        throw Exception("The printer cannot start the job");
+    if (!painter->begin(&printer)) {
+        if (IsPdfFile(printer))
+            throw JobFailure(printer);
+        throw EPrintJob("The printer cannot start the job");
+    }
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     state.Painter = std::move(painter);
@@ -117,13 +145,26 @@ void NewPrinterPage()
     if (!state.Painter)
         return;
     state.Painter->resetTransform();
-    state.Printer->newPage();
+    if (!state.Printer->newPage())
+        throw JobFailure(*state.Printer);
     ++state.PageCount;
 }
 
 void EndPrinterDocument()
 {
-    if (std::unique_ptr<QPainter> painter = std::move(State().Painter))
+    TPrinterState& state = State();
+    const std::unique_ptr<QPainter> painter = std::move(state.Painter);
+    if (!painter)
+        return;
+    const QPrinter& printer = *state.Printer;
+    if (!painter->end() || printer.printerState() == QPrinter::Error ||
+        (IsPdfFile(printer) && !IsWholePdfFile(printer.outputFileName())))
+        throw JobFailure(printer);
+}
+
+void AbandonPrinterDocument() noexcept
+{
+    if (const std::unique_ptr<QPainter> painter = std::move(State().Painter))
         painter->end();
 }
 

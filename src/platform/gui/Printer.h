@@ -2,9 +2,17 @@
 // A test, or a run without a printer, can send the pages to a PDF file instead of asking.
 #pragma once
 
+#include "platform/core/Exceptions.h"
+
 #include <QString>
 
 class QPainter;
+
+// A job that the printer or its file did not take: its pages are lost, and the rest of the job is pointless.
+struct EPrintJob : Exception
+{
+    using Exception::Exception;
+};
 
 // In the printer's pixels, except where it says otherwise.
 struct TPrinterMetrics
@@ -27,8 +35,12 @@ const TPrinterMetrics& PrinterMetrics();
 // With the chosen printer, or the default one when none was chosen. The painter starts on the first page, without
 // a transformation.
 void BeginPrinterDocument(const QString& title);
+// Throws EPrintJob when the pages so far could not be sent.
 void NewPrinterPage();
+// Throws EPrintJob when the job's pages could not be written or sent. The job is over either way.
 void EndPrinterDocument();
+// Ends a job that failed on the way, whose failure is being told already. Nothing is checked or thrown.
+void AbandonPrinterDocument() noexcept;
 bool IsPrinting();
 // While a job runs.
 QPainter& PrinterPainter();

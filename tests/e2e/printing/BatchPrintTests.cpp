@@ -10,9 +10,12 @@
 #include "support/sound/SoundServer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <gmock/gmock.h>
+
+#include <functional>
 
 using namespace TinyCourse;
 using testing::HasSubstr;
@@ -65,6 +68,14 @@ protected:
     // Chooses "Print" in the row's node menu and the print dialog's button, and gives the count of pages printed.
     int Print(int row)
     {
+        const QRegularExpressionMatch match = PrintUntil(row, QRegularExpression("Printed (\\d+) pages"));
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    }
+
+    // The same, until the Player reports that. The dialog's answer may ask more, in a window of its own.
+    QRegularExpressionMatch PrintUntil(int row, const QRegularExpression& until,
+                                       const std::function<void(const QString& dialog)>& asked = {})
+    {
         const std::size_t shown = run->ShownNodes().size();
         Click(row);
         (void)WaitFor([&] { return run->ShownNodes().size() > shown; });
@@ -76,11 +87,11 @@ protected:
         start_ = QString::fromStdString(run->Errors()).size();
         answered_ = 0;
         desktop.Key("Return");
-        const QRegularExpression printed("Printed (\\d+) pages");
+        if (asked)
+            asked(dialog);
         QRegularExpressionMatch match;
-        if (!WaitFor([&] { return (match = printed.match(Reported())).hasMatch(); }, 120'000))
-            return -1;
-        return match.captured(1).toInt();
+        (void)WaitFor([&] { return (match = until.match(Reported())).hasMatch(); }, 120'000);
+        return match;
     }
 
     TTempFolder disk;
@@ -113,6 +124,41 @@ TEST_F(BatchPrint, LeavesOutScreensThatCannotShowTheirNodesAndSaysSoAfterTheOthe
     EXPECT_LT(reported.indexOf(Format("Exercise %d not found!", Missing)), end) << reported.toStdString();
     EXPECT_GT(reported.indexOf(told), end);
     EXPECT_EQ(run->ShownNodes().back(), FirstUnit);
+    desktop.PressCloseBox(frame);
+    EXPECT_EQ(run->WaitForExit(), 0) << run->Errors();
+}
+
+// The PDF file of the print dialog lies on a full disk, which takes none of its pages: the learner is told, and no job
+// passes for printed. The next job, to a file that can be written, prints.
+TEST_F(BatchPrint, TellsTheLearnerThatAFileThatCouldNotBeWrittenHoldsNoPages)
+{
+    Start(Folder(FirstUnit, R"(NAME="Greetings")", Exercises(FirstExercise, 1) + Exercises(SecondExercise, 1)));
+    const QString output = QDir::homePath() + "/print.pdf";
+    ASSERT_TRUE(QFile::link("/dev/full", output));
+    // The dialog asks whether to overwrite the file that is there.
+    const auto overwrite = [&](const QString& dialog) {
+        ASSERT_TRUE(WaitFor([&] {
+            const QString active = desktop.ActiveWindow();
+            return !active.isEmpty() && active != dialog && active != frame;
+        }));
+        desktop.Key("alt+y");
+    };
+    const QRegularExpressionMatch told = PrintUntil(
+        1, QRegularExpression("Message box: .*The printed pages could not be written to \"([^\"]+)\"!"), overwrite);
+    ASSERT_TRUE(told.hasMatch()) << Reported().toStdString();
+    EXPECT_EQ(told.captured(1), output);
+    EXPECT_THAT(Reported().toStdString(), testing::Not(HasSubstr("Printed ")));
+    // The box is answered, and the screen that was on show before the print is shown again.
+    ASSERT_TRUE(WaitFor([&] { return (void)Reported(), desktop.ActiveWindow() == frame; })) << Reported().toStdString();
+    EXPECT_EQ(run->ShownNodes().back(), FirstUnit);
+
+    ASSERT_TRUE(QFile::remove(output));
+    // The print opens the row's screen, so another one is shown first.
+    const std::size_t shown = run->ShownNodes().size();
+    Click(0);
+    ASSERT_TRUE(WaitFor([&] { return run->ShownNodes().size() > shown; }));
+    ASSERT_EQ(Print(1), 2) << Reported().toStdString();
+    EXPECT_EQ(TPrintedPages(output).Count(), 2);
     desktop.PressCloseBox(frame);
     EXPECT_EQ(run->WaitForExit(), 0) << run->Errors();
 }
