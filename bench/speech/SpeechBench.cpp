@@ -90,16 +90,17 @@ bool IsSilence(const std::string& phone)
            std::tolower(phone[2]) == 'l';
 }
 
-// Whether the garbage model took speech, not only pauses, before the activator: the saying did not begin with it.
-bool SpeechBeforeActivator(const TRecognition& recognition)
+// Whether the garbage model took at least as much speech, pauses aside, as the activator and the command's words:
+// most of the saying was something other than a command.
+bool MostlyStraySpeech(const TRecognition& recognition)
 {
-    for (const TScoredWord& word : recognition.path) {
-        if (word.word == "vocaro")
-            return false;
+    double strayMs = 0, commandMs = 0;
+    for (const TScoredWord& word : recognition.path)
         if (word.word == "<gb>" && !IsSilence(word.phones.front()))
-            return true;
-    }
-    return false;
+            strayMs += word.endMs - word.startMs;
+    for (const TScoredWord& word : recognition.words)
+        commandMs += word.endMs - word.startMs;
+    return strayMs > 0 && strayMs >= commandMs;
 }
 
 // Whether speech that the garbage model took runs straight into the activator, with no pause between.
@@ -202,9 +203,9 @@ void CountShown(const std::vector<double>& scores, const std::vector<double>& ra
 struct Commanded
 {
     int taken = 0, activatorRejected = 0, commandRejected = 0, run = 0;
-    // Of those whose activator was refused, with speech before it, heard again against the sentence alone and heard
-    // as it.
-    int heardAgain = 0;
+    // Of those whose activator was refused, the ones that were mostly other speech, heard again against the sentence
+    // alone; and of those, the ones heard as it.
+    int triedAgain = 0, heardAgain = 0;
 
     void Count(Judged judged)
     {
@@ -237,11 +238,10 @@ int Report(int count, int failed, const Commanded& commanded, Speakers speakers,
 {
     std::printf("%d recordings of %s speakers, %d not scored and left out of the correlations, %.0f s of speech\n",
                 count, NameOf(speakers), failed, audioSeconds);
-    std::printf("taken for a command: %d (activator rejected %d, %d of them after other speech heard again as the "
-                "sentence and scored; "
-                "command rejected %d; would run %d)\n",
-                commanded.taken, commanded.activatorRejected, commanded.heardAgain, commanded.commandRejected,
-                commanded.run);
+    std::printf("taken for a command: %d (activator rejected %d, %d of them mostly other speech and heard again, %d "
+                "of those as the sentence and scored; command rejected %d; would run %d)\n",
+                commanded.taken, commanded.activatorRejected, commanded.triedAgain, commanded.heardAgain,
+                commanded.commandRejected, commanded.run);
     std::printf("beside a word rated wrong: %d of %d words rated right shown red, %d of %d rated wrong shown green\n",
                 shown.rightRed, shown.right, shown.wrongGreen, shown.wrong);
     ReportAtLeast("sentence correlation", Correlation(sentenceScores, sentenceRatings), 1, 0.56, "");
@@ -350,6 +350,7 @@ int main(int argc, char** argv)
                     commanded.commandRejected += int(b);
                 } else if (kind == 'A') {
                     commanded.heardAgain += int(a);
+                    commanded.triedAgain += int(b);
                 } else if (kind == 'R') {
                     shown.right += int(a);
                     shown.rightRed += int(b);
@@ -443,18 +444,19 @@ int main(int argc, char** argv)
         };
         bool matched = heardTheSentence();
         // What the commands' path took is heard, and none of it is the sentence's. Where the Player refuses an
-        // activator that speech came before, it hears the same sound again against the sentence alone, and scores
-        // what that hears.
+        // activator and most of the saying was other speech, it hears the same sound again against the sentence
+        // alone, and scores what that hears.
         if (!matched && !recognition.words.empty()) {
             const Judged judged = JudgeCommand(recognition);
             commanded.Count(judged);
-            if (judged == Judged::ActivatorRejected && SpeechBeforeActivator(recognition)) {
+            if (judged == Judged::ActivatorRejected && MostlyStraySpeech(recognition)) {
                 // The Player builds that network with the one it listens on, before the learner speaks.
                 const HapiNet alone = library.BuildNetwork({sentence});
                 const auto again = std::chrono::steady_clock::now();
                 recognition = library.Recognise(alone, recording, partials);
                 decodeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - again).count();
                 hapiDeleteNetObject(alone);
+                ++commanded.triedAgain;
                 matched = heardTheSentence();
                 commanded.heardAgain += matched ? 1 : 0;
             }
@@ -515,10 +517,10 @@ int main(int argc, char** argv)
             std::fprintf(handBack, "S %.9g %.9g\n", sentenceScores[i], sentenceRatings[i]);
         for (size_t i = 0; i < wordScores.size(); ++i)
             std::fprintf(handBack, "W %.9g %.9g\n", wordScores[i], wordRatings[i]);
-        std::fprintf(handBack, "T %.9g %.9g\nC %d %d\nK %d %d\nJ %d %d\nA %d 0\nR %d %d\nG %d %d\n", audioSeconds,
+        std::fprintf(handBack, "T %.9g %.9g\nC %d %d\nK %d %d\nJ %d %d\nA %d %d\nR %d %d\nG %d %d\n", audioSeconds,
                      decodeSeconds, count, failed, commanded.taken, commanded.run, commanded.activatorRejected,
-                     commanded.commandRejected, commanded.heardAgain, shown.right, shown.rightRed, shown.wrong,
-                     shown.wrongGreen);
+                     commanded.commandRejected, commanded.heardAgain, commanded.triedAgain, shown.right, shown.rightRed,
+                     shown.wrong, shown.wrongGreen);
         const bool written = std::fflush(handBack) == 0 && !std::ferror(handBack);
         if (dump.is_open())
             dump.close();

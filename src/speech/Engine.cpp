@@ -556,9 +556,9 @@ int TRecognitionEngine::EvaluateFinal(TPass& pass, HapiRes result, const std::fu
         evaluated = true;
         // A few phones of a sentence said with faults pass for the activator and a short command, garbage taking the
         // rest; the activator is then refused, and the learner, who said the sentence, is owed its score. A saying
-        // that begins with the activator is a command, said too poorly to run, and no answer to score.
-        if (vocaro_->Status == VocaroStatus::ActivatorRejected && vocaro_->SpeechBeforeActivator &&
-            context_.ContentNet) {
+        // that is mostly the activator and a command is one, said too poorly to run or after a word such as "yes"
+        // with no pause, and no answer to score.
+        if (vocaro_->Status == VocaroStatus::ActivatorRejected && vocaro_->MostlyStraySpeech && context_.ContentNet) {
             pass.HearAgain = true;
             return answer;
         }

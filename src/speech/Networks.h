@@ -269,8 +269,9 @@ public:
     float CommandThreshold = 0.75f;
     float ActivatorThreshold = 0.5f;
     float ActivatorScore = 0;
-    // The garbage model took speech, not only pauses, before the activator: the saying did not begin with it.
-    bool SpeechBeforeActivator = false;
+    // Of a saying with the activator, the garbage model took at least as much speech, pauses aside, as the activator
+    // and the command's words took: most of it was something other than a command.
+    bool MostlyStraySpeech = false;
     float CommandScore = 0;
     int MatchedCommand = NoCommand;
     // Written by the pass, read by the notification that a stopped pass sends while it may still be finishing.
@@ -298,7 +299,8 @@ private:
     void UpdateMainNetwork();
     bool IsSilence(HapiRes result, int position) const;
     bool FollowsSpeech(HapiRes result, const std::vector<int>& words, size_t position) const;
-    bool SpeechBefore(HapiRes result, const std::vector<int>& words, size_t position) const;
+    bool IsMostlyStraySpeech(HapiRes result, const std::vector<int>& words,
+                             const std::vector<const TNetworkNode*>& matched) const;
     double RunOnMs(HapiRes result, const std::vector<int>& words, size_t position) const;
     bool Walk(const TNetworkNode* node, size_t position, TWalk& walk) const;
 

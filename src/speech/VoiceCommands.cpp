@@ -264,13 +264,25 @@ bool TVocaro::FollowsSpeech(HapiRes result, const std::vector<int>& words, size_
     return start - speechEnd < MeetingMs;
 }
 
-bool TVocaro::SpeechBefore(HapiRes result, const std::vector<int>& words, size_t position) const
+// Set against the activator and the command's words, not against the whole saying: a learner's sentence, said with
+// faults, may leave a few phones that pass for the activator and a short command and the garbage all the rest, while
+// a word said straight before a command ("Yes Vocaro next") is the smaller part.
+bool TVocaro::IsMostlyStraySpeech(HapiRes result, const std::vector<int>& words,
+                                  const std::vector<const TNetworkNode*>& matched) const
 {
     const int garbage = context_.Garbage ? context_.Garbage->GarbageWordId() : -1;
-    for (size_t before = 1; before < position; ++before)
-        if (words[before] == garbage && !IsSilence(result, int32_t(before)))
-            return true;
-    return false;
+    double strayMs = 0;
+    double commandMs = 0;
+    for (size_t i = 1; i < words.size(); ++i) {
+        const bool stray = words[i] == garbage && !IsSilence(result, int32_t(i));
+        if (!stray && !matched[i])
+            continue;
+        double start = 0;
+        double end = 0;
+        HapiCall(Hapi().hapiResWordTimes, result, int32_t(i), &start, &end);
+        (stray ? strayMs : commandMs) += end - start;
+    }
+    return strayMs > 0 && strayMs >= commandMs;
 }
 
 // How long speech that the garbage model took runs on from the word at `position`, from its end with no pause
@@ -325,7 +337,7 @@ bool TVocaro::CheckCommand(HapiRes result, TRecognitionResults& results)
     // Whether the activator was said at all: a few phones of another word may pass for it, and how well the command's
     // words were said tells nothing of that.
     ActivatorScore = activator > 0 ? HapiCall(Hapi().hapiResWordScore, result, activator, int32_t(HapiScoreOwn)) : 0.0f;
-    SpeechBeforeActivator = activator > 0 && SpeechBefore(result, read.Words, size_t(activator));
+    MostlyStraySpeech = activator > 0 && IsMostlyStraySpeech(result, read.Words, matched);
     if (activator > 0 && (ActivatorScore < ActivatorThreshold || FollowsSpeech(result, read.Words, size_t(activator))))
         Status = VocaroStatus::ActivatorRejected;
     if (MatchedCommand >= 0 && Status != VocaroStatus::ActivatorRejected)

@@ -457,22 +457,41 @@ TEST_F(EngineTest, JudgesACommandByTheMeanOfItsWordsAndTheStraySpeechBesideIt)
         EXPECT_FLOAT_EQ(vocaro.CommandScore, cases[i].score) << "case " << i;
     }
 
-    // Whether the saying began with the activator: a refused one with speech before it is heard again as the content.
+    // Whether most of the saying was stray speech: the garbage's speech before the activator, between it and the
+    // command and after the command, summed, against the activator's and the command's 700 ms. A refused activator
+    // is heard again as the content only then, and not after a word said straight before it.
+    const auto strayAround = [&](double beforeMs, double betweenMs, double afterMs, int phone) {
+        std::vector<TWord> words{{"<s>", Id("<s>"), 0, 100}};
+        double at = 100;
+        const auto add = [&](std::string symbol, int id, double ms, float score) {
+            if (ms > 0)
+                words.push_back({std::move(symbol), id, at, at + ms, id == Id("#GB") ? phone : speech, score});
+            at += ms;
+        };
+        add("<gb>", Id("#GB"), beforeMs, 1);
+        add("computer", Id("computer"), 400, 0.4f);
+        add("<gb>", Id("#GB"), betweenMs, 1);
+        add("forward", Id("forward"), 300, 0.8f);
+        add("<gb>", Id("#GB"), afterMs, 1);
+        add("</s>", Id("</s>"), 100, 1);
+        return words;
+    };
     const struct
     {
         std::vector<TWord> words;
-        bool speechBefore;
-    } begun[] = {
-        {saying(0.4f, {forward}), false},
-        {after(pause, 300, 0.9f), false},
-        {after(speech, 300, 0.9f), true},
-        {after(speech, 250, 0.9f), true},
+        bool mostlyStray;
+    } strayCases[] = {
+        {strayAround(0, 0, 0, speech), false},      {strayAround(300, 0, 0, speech), false},
+        {strayAround(700, 0, 0, speech), true},     {strayAround(0, 0, 2000, speech), true},
+        {strayAround(300, 200, 200, speech), true}, {strayAround(300, 200, 190, speech), false},
+        {strayAround(2000, 0, 0, pause), false},
     };
-    for (size_t i = 0; i < std::size(begun); ++i) {
-        const TScriptedResult result(begun[i].words);
+    for (size_t i = 0; i < std::size(strayCases); ++i) {
+        const TScriptedResult result(strayCases[i].words);
         TRecognitionResults results;
         EXPECT_TRUE(vocaro.CheckCommand(result.Handle(), results)) << "case " << i;
-        EXPECT_EQ(vocaro.SpeechBeforeActivator, begun[i].speechBefore) << "case " << i;
+        EXPECT_EQ(int(vocaro.Status.load()), int(VocaroStatus::ActivatorRejected)) << "case " << i;
+        EXPECT_EQ(vocaro.MostlyStraySpeech, strayCases[i].mostlyStray) << "case " << i;
     }
 
     // Without the activator nothing is judged; with it but no command after it, only the activator is.

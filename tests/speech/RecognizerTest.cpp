@@ -521,10 +521,11 @@ private:
     QStringList words_;
 };
 
-// A learner who runs on from part of the sentence into the activator gives no command: the commands' path takes the
-// saying, with the words said as stray speech that runs straight into the activator, which is refused. The same
-// sound is heard again against the sentence alone, and the learner sees it scored.
-TEST_F(RecognizerTest, ASayingWhoseActivatorIsRefusedIsHeardAgainAsTheSentence)
+// A saying whose activator is refused, since other speech runs straight into it, runs no command. When most of it
+// was that other speech, as when a learner's sentence leaves only a few phones to pass for the activator and a short
+// command, the same sound is heard again against the sentence alone and scored. A word such as "yes" said straight
+// before a command is the smaller part, and the saying leaves the panel and the stored score as they were.
+TEST_F(RecognizerTest, ASayingWhoseActivatorIsRefusedIsScoredOnlyWhenMostOfItWasNoCommand)
 {
     UseTenShortCommands();
     const QString sentence = "the plane from hamburg was late";
@@ -537,14 +538,28 @@ TEST_F(RecognizerTest, ASayingWhoseActivatorIsRefusedIsHeardAgainAsTheSentence)
     recognizer.SetExpectedText(sentence);
     recognizer.Start(true);
 
-    for (const char* said : {"plane vocaro stop", "hamburg vocaro stop", "was late vocaro home"}) {
-        statuses.clear();
-        panel.Scores = 0;
-        ASSERT_TRUE(Hear(SpokenSentence(said, folder.Path()))) << said;
-        std::printf("\"%s\": %s (%d)\n", said, qPrintable(recognizer.Results().Text()), SentenceScore());
-        EXPECT_EQ(statuses, std::vector{CommandStatus::ActivatorRejected}) << said;
-        EXPECT_EQ(recognizer.Results().Text(), sentence) << said;
-        EXPECT_EQ(panel.Scores, 6) << said;
+    const struct
+    {
+        const char* said;
+        bool scored;
+    } sayings[] = {{"I have a room for two nights vocaro next", true},
+                   {"Yes Vocaro next", false},
+                   {"Okay Vocaro back", false},
+                   {"So Vocaro stop", false}};
+    for (const char* voice : {"en-us+f2", "en-us+m3"}) {
+        for (const auto& [said, scored] : sayings) {
+            ASSERT_TRUE(WaitFor([&] { return Listens(); }));
+            statuses.clear();
+            panel.Scores = 0;
+            const int before = finalResults;
+            server.SpeakFile(SpokenSentence(said, folder.Path(), voice));
+            ASSERT_TRUE(WaitFor([&] { return finalResults > before && !statuses.empty(); }, 20'000)) << said;
+            std::printf("%s \"%s\": %s (%d)\n", voice, said, qPrintable(recognizer.Results().Text()), SentenceScore());
+            EXPECT_EQ(statuses, std::vector{CommandStatus::ActivatorRejected}) << voice << " " << said;
+            EXPECT_EQ(recognizer.Results().Text(), scored ? sentence : QString()) << voice << " " << said;
+            EXPECT_EQ(panel.Scores, scored ? 6 : 0) << voice << " " << said;
+            ASSERT_TRUE(WaitFor([&] { return !server.IsSpeaking(); }));
+        }
     }
     EXPECT_TRUE(fired.empty());
     recognizer.SetPanel(nullptr);
