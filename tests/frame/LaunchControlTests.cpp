@@ -286,6 +286,33 @@ TEST_F(Launcher, TellsOfAProgramWhoseWindowAnswersAndOffersToEndOneWhoseWindowDo
     EXPECT_EQ(control_.ProgramId(), 0);
 }
 
+// Given another program, the control lets the one it started run on as no longer its own, and starts the new one
+// without asking.
+TEST_F(Launcher, ForgetsItsProgramWhenGivenAnotherOneThatRunsOn)
+{
+    int boxes = 0;
+    SetMessageBoxHandler([&](const TMessageBox&) {
+        ++boxes;
+        return MessageButton::No;
+    });
+    control_.SetExecutable(WriteTour("Left tour.sh"));
+    control_.Execute();
+    const qint64 first = control_.ProgramId();
+    ASSERT_NE(first, 0);
+    const TScopeExit endFirst([first] { kill(pid_t(first), SIGKILL); });
+
+    control_.SetExecutable(QString(control_.Executable()));
+    EXPECT_EQ(control_.ProgramId(), first);
+    control_.SetExecutable(WriteTour("Next tour.sh"));
+    EXPECT_EQ(control_.ProgramId(), 0);
+    EXPECT_TRUE(IsProcessAlive(first));
+
+    control_.Execute();
+    EXPECT_NE(control_.ProgramId(), 0);
+    EXPECT_NE(control_.ProgramId(), first);
+    EXPECT_EQ(boxes, 0);
+}
+
 TEST_F(Launcher, StartsNothingThatIsMissingOrCannotRun)
 {
     const QString script = Disk.Write("plain.sh", Tour);

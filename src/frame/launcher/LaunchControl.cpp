@@ -120,6 +120,8 @@ void TLaunchControl::SetExecutable(const QString& executable)
 {
     if (executable == executable_)
         return;
+    // Another program: the one started before runs on, but it is no longer this control's.
+    ForgetProgram();
     executable_ = executable;
     // An escape that is no number stays as it is.
     executableName_ = QFileInfo(DecodePercentEscapes(executable)).fileName();

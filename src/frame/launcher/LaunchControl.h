@@ -13,7 +13,8 @@ class TLaunchControl : public QObject
 public:
     TLaunchControl();
 
-    // A path, in which "%" and two hexadecimal digits stand for a character.
+    // A path, in which "%" and two hexadecimal digits stand for a character. A new path forgets the program that
+    // runs, which goes on running.
     void SetExecutable(const QString& executable);
     const QString& Executable() const { return executable_; }
     // The file name that running processes are matched with, whole and without case.
@@ -32,7 +33,11 @@ public:
     void CloseProgram();
     // At most 5 seconds.
     void WaitForProgram();
-    void ForgetProgram() { pid_ = 0; }
+    void ForgetProgram()
+    {
+        pid_ = 0;
+        watch_.stop();
+    }
     void TerminateProgram();
 
     // 0 when no program is known.
