@@ -14,6 +14,7 @@
 #include "support/dialogs/DialogAnswers.h"
 #include "support/plan/PlanCourse.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
@@ -215,6 +216,42 @@ TEST(MessageLog, OpensWithTheFirstLineAndCopiesTheSelection)
     ASSERT_TRUE(WaitFor([&] { return log.Form()->isActiveWindow(); }));
     QTest::keyClick(lines, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "17,42");
+}
+
+// Put away or cleared, the window comes back with the next line, and shows only what came after the clearing.
+TEST(MessageLog, ComesBackWithTheNextLineAfterItWasClosedOrCleared)
+{
+    const TMessageLog log;
+    LogMessage("first", 1, LogKind::Information);
+    LogMessage("second", 2, LogKind::Information);
+    auto* lines = log.Form()->findChild<QListWidget*>();
+    auto* status = log.Form()->findChild<QStatusBar*>();
+    const QList<QAction*> menu = lines->actions();
+    ASSERT_EQ(menu.size(), 1);
+    EXPECT_EQ(menu[0]->text(), "Clear");
+    menu[0]->trigger();
+    EXPECT_EQ(lines->count(), 0);
+    EXPECT_EQ(status->currentMessage(), "0 items ");
+
+    log.Form()->close();
+    ASSERT_FALSE(log.Form()->isVisible());
+    LogMessage("third", 3, LogKind::Plain);
+    EXPECT_TRUE(log.Form()->isVisible());
+    ASSERT_EQ(lines->count(), 1);
+    EXPECT_EQ(lines->item(0)->text(), "third");
+    EXPECT_TRUE(lines->item(0)->icon().isNull());
+    EXPECT_EQ(status->currentMessage(), "1 item ");
+
+    // Only Ctrl+C and Ctrl+Shift+C copy.
+    lines->item(0)->setSelected(true);
+    log.Form()->activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return log.Form()->isActiveWindow(); }));
+    QGuiApplication::clipboard()->setText("before");
+    QTest::keyClick(lines, Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(lines, Qt::Key_C, Qt::ShiftModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+    QTest::keyClick(lines, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "third");
 }
 
 TEST(Exchange, ServesOnlyRequestsWithItsTag)

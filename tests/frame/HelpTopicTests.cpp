@@ -1,14 +1,19 @@
 // The course's help as the screens open it: a topic of a compiled help file, or a page of an HTML one.
 
+#include "base/program/CourseSettings.h"
 #include "base/program/RunOptions.h"
 #include "frame/help/BrowserWindow.h"
 #include "frame/help/CompiledHelp.h"
 #include "frame/help/HelpTopics.h"
+#include "frame/layout/WindowPlacement.h"
 #include "platform/browser/WebView.h"
 #include "platform/core/MessageBox.h"
 #include "support/common/Folders.h"
 #include "support/common/Process.h"
 #include "support/common/WaitFor.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <gmock/gmock.h>
 
@@ -24,8 +29,10 @@ protected:
         // A published course: an HTML help page is loaded, not offered as a link.
         RunOptions().Tagged = true;
         Disk.Write("help/help.hhp", "[OPTIONS]\r\nCompiled file=Help.chm\r\nDefault topic=start.htm\r\n\r\n[FILES]\r\n"
-                                    "start.htm\r\n");
+                                    "start.htm\r\nsecond.htm\r\nBooklet/one.htm\r\nBooklet/two.htm\r\n");
         Disk.Write("help/start.htm", "<html><body>Start <a href='lost.htm'>Lost</a></body></html>");
+        for (const char* page : {"help/second.htm", "help/Booklet/one.htm", "help/Booklet/two.htm"})
+            Disk.Write(page, "<html><body>Page</body></html>");
         Disk.Write("help/Help.htm", "<html><body><h2 id='start'>Start</h2></body></html>");
         RunTool({"chmcmd", "help.hhp"}, Disk.Path("help"));
         SetMessageBoxHandler([this](const TMessageBox& box) {
@@ -79,6 +86,39 @@ TEST_F(HelpTopics, ShowATopicOrSayWhatIsMissing)
         }
         EXPECT_EQ(Boxes, box ? std::vector{withPath(box)} : std::vector<std::string>{}) << file << " " << topic;
     }
+}
+
+// Each screen asks for its own topic while the help window is open: the window goes to it. A booklet's page after
+// another booklet page keeps the size that the learner gave the window; any other topic is sized afresh.
+TEST_F(HelpTopics, GoToEachTopicAskedForInTheOpenWindow)
+{
+    const QString file = Disk.Path("help/Help.chm");
+    const TSize extra = Decoration().Extra();
+    const int workHeight = QGuiApplication::primaryScreen()->availableGeometry().height();
+    const QSize topic(750 - extra.Width, workHeight - 40 - extra.Height);
+    const QSize booklet(540 - extra.Width, 600 - extra.Height);
+    const QSize learners(500, 400);
+    const struct
+    {
+        const char* Topic;
+        const char* Shown;
+        QSize Size;
+    } cases[] = {
+        {"", "chm:/start.htm", topic},
+        {"second", "chm:/second.htm", topic},
+        {"Booklet\\one", "chm:/Booklet/one.htm", booklet},
+        {"Booklet\\two", "chm:/Booklet/two.htm", learners},
+        {"start", "chm:/start.htm", topic},
+    };
+    for (const auto& [asked, shown, size] : cases) {
+        OpenHelpFile(file, asked);
+        ASSERT_TRUE(HelpWindow() && HelpWindow()->isVisible()) << asked;
+        EXPECT_TRUE(WaitFor([&] { return HelpWindow()->View()->Url() == QUrl(shown); }))
+            << asked << ": " << HelpWindow()->View()->Url().toString().toStdString();
+        EXPECT_EQ(HelpWindow()->size(), size) << asked;
+        HelpWindow()->resize(learners);
+    }
+    EXPECT_TRUE(Boxes.empty());
 }
 
 // A link of the help to a page that it lacks keeps the page shown, and says so.
