@@ -2,6 +2,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Files.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -110,6 +111,23 @@ TEST(SmallFiles, MirrorAFolder)
     collection.LoadFiles();
     EXPECT_EQ(collection.GetFileBytes("two.bmp"), "new");
     EXPECT_EQ(collection.GetTotalSize(), 3);
+}
+
+TEST(SmallFiles, ReadNoListedNameFromOutsideTheirFolder)
+{
+    const QTemporaryDir root;
+    QDir(root.path()).mkdir("inner");
+    const QString inner = root.filePath("inner");
+    SafeSave(inner + "/one.bmp", "1");
+    SafeSave(root.filePath("SECRET.TXT"), "secret");
+    for (const QString& name : {QString("../SECRET.TXT"), root.filePath("SECRET.TXT")}) {
+        TSmallFilesCollection collection;
+        collection.SetFilePath(inner);
+        collection.Add(name, "kept");
+        EXPECT_THROW(collection.LoadFiles(), EFOpenError) << name.toStdString();
+        EXPECT_EQ(collection.GetFileBytes(name), "kept");
+        EXPECT_EQ(collection.GetFileBytes("ONE.BMP"), "1");
+    }
 }
 
 } // namespace

@@ -2,15 +2,25 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Files.h"
+#include "platform/core/Paths.h"
 #include "platform/core/StringList.h"
 
 #include <QDir>
 
+#include <optional>
 #include <utility>
 
 namespace {
 
 constexpr char LineEnd[] = "\r\n";
+
+// A listed name that is no file of the folder, such as one read with the data, must not lead out of it.
+QString PathInFolder(const QString& folder, const QString& name)
+{
+    if (const std::optional<QString> path = ConfinePath(folder, name))
+        return *path;
+    throw EFOpenError("Cannot open file \"" + name + "\". It lies outside the folder " + folder);
+}
 
 } // namespace
 
@@ -93,8 +103,11 @@ void TSmallFilesCollection::LoadFiles()
 
     TSmallFilesCollection loaded;
     loaded.filePath_ = filePath_;
-    for (const QString& name : FileList())
-        loaded.Add(name, ReadFileBytes(folder.filePath(spellings.try_emplace(name, name).first->second)));
+    for (const QString& name : FileList()) {
+        const auto spelling = spellings.find(name);
+        loaded.Add(name, ReadFileBytes(spelling != spellings.end() ? folder.filePath(spelling->second)
+                                                                   : PathInFolder(filePath_, name)));
+    }
     *this = std::move(loaded);
 }
 
