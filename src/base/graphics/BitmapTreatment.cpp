@@ -34,7 +34,9 @@ void FadeBitmapToColor(TBitmap& bitmap, FadeEdge edge, int count, TColor color)
     const double lines = double(count) * bitmap.Scale();
     const int length = columns ? bitmap.PixelHeight() : bitmap.PixelWidth();
     for (int line = 0; line < lines && line < (columns ? bitmap.PixelWidth() : bitmap.PixelHeight()); ++line) {
-        const int weight = int(128 - std::cos(std::numbers::pi * line / lines) * 128);
+        // The cosine of a third or a half of pi comes out a hair off, which would cost a whole step of weight.
+        constexpr double Slack = 1e-9;
+        const int weight = int(128 - std::cos(std::numbers::pi * line / lines) * 128 + Slack);
         for (int i = 0; i < length; ++i) {
             TPixel& pixel = columns ? bitmap.ScanLine(i)[line] : bitmap.ScanLine(line)[i];
             pixel.SetColor(MixColors(color, pixel.Color(), weight));

@@ -176,4 +176,29 @@ TEST(VekGraphics, FitsRectanglesAndSurvivesTinySizes)
     EXPECT_EQ(dot.Pixel(0, 0), clRed);
 }
 
+// The weights of the rows follow 128 - cos(pi * row / count) * 128, truncated: 0, 64, 192 for three rows and
+// 0, 37, 128, 218 for four; each channel then moves from the colour by (c - colour) * weight / 256, truncated.
+TEST(VekGraphics, FadesRowsAndColumnsByCosineWeights)
+{
+    const struct
+    {
+        int count;
+        std::vector<int> faded;
+    } cases[] = {
+        {1, {0, 255}},
+        {3, {0, 63, 191, 255}},
+        {4, {0, 36, 127, 217, 255}},
+    };
+    for (const auto& [count, faded] : cases)
+        for (const FadeEdge edge : {FadeEdge::Top, FadeEdge::Left}) {
+            const bool rows = edge == FadeEdge::Top;
+            TBitmap bitmap(rows ? 2 : 6, rows ? 6 : 2);
+            bitmap.Fill(clWhite);
+            FadeBitmapToColor(bitmap, edge, count, clBlack);
+            for (int line = 0; line < int(faded.size()); ++line)
+                EXPECT_EQ(bitmap.Pixel(rows ? 1 : line, rows ? line : 1), RGB(faded[line], faded[line], faded[line]))
+                    << count << " lines, line " << line;
+        }
+}
+
 } // namespace
