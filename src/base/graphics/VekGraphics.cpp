@@ -1,5 +1,6 @@
 #include "base/graphics/VekGraphics.h"
 
+#include "base/graphics/AlphaPixels.h"
 #include "base/style/ColorSchemes.h"
 #include "base/style/LayoutMetrics.h"
 #include "platform/core/Numbers.h"
@@ -31,7 +32,7 @@ void DrawFadingLine(TCanvas& canvas, int x, int y, int width, TColor color)
     TBitmap line(width, 1, pf32bit);
     for (int i = 0; TPixel & pixel : line.Pixels())
         pixel = TPixel::Of(color, 255 - MulDiv(i++, 255, std::max(width - 1, 1)));
-    canvas.Draw(x, y, line);
+    DrawAlphaBitmap(canvas, x, y, line);
 }
 
 void DrawBarBox(TCanvas& canvas, const TRect& rect, int bandHeight, TColor frameColor, TColor fillColor,

@@ -201,4 +201,16 @@ TEST(VekGraphics, FadesRowsAndColumnsByCosineWeights)
         }
 }
 
+// Alphas 255, 191, 127, 64 and 0, each moving the page by t + (s - t) × alpha / 256, so even the opaque end stops
+// one short of the line's colour.
+TEST(VekGraphics, FadingLineBlendsByTheBlendsArithmetic)
+{
+    TBitmap page(5, 1);
+    page.Fill(RGB(10, 10, 10));
+    TCanvas canvas(page);
+    DrawFadingLine(canvas, 0, 0, 5, RGB(250, 250, 250));
+    for (int x = 0; const int level : {249, 189, 129, 70, 10})
+        EXPECT_EQ(page.Pixel(x++, 0), RGB(level, level, level)) << x;
+}
+
 } // namespace
