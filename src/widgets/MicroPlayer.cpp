@@ -50,7 +50,7 @@ void TMediaPosition::Paint()
     canvas.FrameRect(track, TrackFrame);
     if (max_ < 1)
         return;
-    canvas.GradientFill({track.Left + 1, track.Top + 1, thumb.Left + inset, track.Bottom}, PlayedTop, PlayedBottom);
+    canvas.GradientFill({track.Left + 1, track.Top + 1, thumb.Left, track.Bottom}, PlayedTop, PlayedBottom);
     DrawSharedImage(canvas, thumb.TopLeft(), SharedImage::MediaDiamond);
 }
 
@@ -67,8 +67,9 @@ void TMediaPosition::mouseMoveEvent(QMouseEvent* event)
 {
     const int thumbWidth = ThumbRect().Width();
     const int range = width() - thumbWidth;
+    // The product is exact in a double, so a half stays a half for Round to take to the even side.
     if (dragStart_ && range > 0)
-        SetPosition(MulDiv(std::clamp(MousePoint(*event).X - thumbWidth / 2, 0, range), max_, range));
+        SetPosition(Round(double(std::clamp(MousePoint(*event).X - thumbWidth / 2, 0, range)) * max_ / range));
 }
 
 void TMediaPosition::mouseReleaseEvent(QMouseEvent*)
@@ -165,7 +166,7 @@ void TMicroPlayer::Paint()
 
 void TMicroPlayer::resizeEvent(QResizeEvent*)
 {
-    positionBar_.SetBounds({30, 2, width() - 3, height() - 2});
+    positionBar_.SetBounds({30, 2, width(), height() - 2});
 }
 
 void TMicroPlayer::mousePressEvent(QMouseEvent* event)

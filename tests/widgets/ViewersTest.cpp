@@ -11,6 +11,7 @@
 #include "widgets/GlyphBand.h"
 #include "widgets/MicroPlayer.h"
 #include "widgets/NoteWindow.h"
+#include "widgets/SharedPictures.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -278,4 +279,72 @@ TEST(MicroPlayer, PausesSeeksAndHidesAtTheEnd)
 
     player.ShowPlayer(place, "MISSING.WAV", 0, 0, true, false);
     EXPECT_TRUE(player.isHidden() && player.ShowPlay());
+}
+
+namespace {
+
+// A bar whose thumb travels over exactly `range` pixels.
+struct TPositionBarStage
+{
+    explicit TPositionBarStage(int range, int max)
+    {
+        Thumb = CenteredImageRect(TRect::Bounds(0, 0, 100, 16), SharedImage::MediaDiamond).Width();
+        Bar.resize(range + Thumb, 16);
+        Bar.SetMax(max);
+        Bar.OnChange = [this] { ++Changes; };
+        Bar.show();
+    }
+    TScreenStage Stage{Layout::Classic};
+    TMediaPosition Bar{&Stage.Frame};
+    int Thumb = 0;
+    int Changes = 0;
+};
+
+} // namespace
+
+TEST(MicroPlayer, DraggedThumbRoundsHalvesToEven)
+{
+    const struct
+    {
+        int max, x, position;
+    } cases[] = {
+        {3, 15, 0}, {3, 45, 2}, {3, 75, 2}, {900, 30, 300}, {1000, 500, 1000}, {1000, -40, 0},
+    };
+    for (const auto& [max, x, position] : cases) {
+        TPositionBarStage stage(90, max);
+        const int y = stage.Bar.height() / 2;
+        QTest::mousePress(&stage.Bar, Qt::LeftButton, {}, {stage.Thumb / 2, y});
+        QTest::mouseMove(&stage.Bar, {x + stage.Thumb / 2, y});
+        QTest::mouseRelease(&stage.Bar, Qt::LeftButton, {}, {x + stage.Thumb / 2, y});
+        EXPECT_EQ(stage.Bar.Position(), position) << max << " " << x;
+        EXPECT_EQ(stage.Changes, position == 0 ? 0 : 1) << max << " " << x;
+    }
+}
+
+constexpr QRgb TrackGrey = 0xEBEBEB;
+
+TEST(MicroPlayer, BarFillsTheRightOfThePanelAndThePlayedPartStopsAtTheThumb)
+{
+    TScreenStage stage(Layout::FaceLift);
+    TMicroPlayer player(&stage.Frame);
+    player.ShowPlayer(TRect::Bounds(10, 200, 200, 20), "", 0, 0, false, false);
+    TMediaPosition& bar = player.PositionBar();
+    EXPECT_EQ(bar.geometry(), QRect(30, 2, 170, 16));
+
+    // Over a track that is unplayed on both sides, the thumb's translucent rim looks the same left and right.
+    const int thumb =
+        CenteredImageRect(TRect::Bounds(0, 0, bar.width(), bar.height()), SharedImage::MediaDiamond).Width();
+    bar.SetMax(90);
+    bar.SetPosition(45);
+    const int left = (bar.width() - thumb) / 2;
+    const QImage image = bar.grab().toImage();
+    const int playedRow = bar.height() / 2 - 1;
+    EXPECT_NE(image.pixel(left - 1, playedRow) & 0xFFFFFF, TrackGrey);
+    EXPECT_EQ(image.pixel(left, playedRow), image.pixel(left + thumb - 1, playedRow));
+
+    // Nothing played and no thumb while there is nothing to play.
+    bar.SetMax(0);
+    const QImage empty = bar.grab().toImage();
+    for (const int x : {thumb, bar.width() / 2})
+        EXPECT_EQ(empty.pixel(x, playedRow) & 0xFFFFFF, TrackGrey) << x;
 }
