@@ -102,6 +102,11 @@ TEST(Registry, ADamagedFileIsKeptBesideTheMendedOne)
 
     EXPECT_THAT(Registry::ValueNames("Damaged"), ElementsAre("Good", "New"));
     EXPECT_EQ(ReadFileBytes(Registry::FileName() + ".unread"), damaged);
+    // The notice waits for its report in the process, and would otherwise join the next file's.
+    TMessageBoxLog boxes;
+    Registry::ReportUnreadLines();
+    ASSERT_EQ(boxes.Texts.size(), 1);
+    EXPECT_THAT(boxes.Texts[0].toStdString(), testing::HasSubstr("line 3: Bad=bytes:!!"));
 }
 
 // Such as lines edited by hand: they count as missing, the learner is told, and the file as it was is kept.
