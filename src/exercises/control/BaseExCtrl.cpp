@@ -55,9 +55,15 @@ void TBaseExerciseControl::ShowCursor(std::optional<ProgramCursor> cursor)
 bool TBaseExerciseControl::Solve(bool immediate)
 {
     IncludeState(ControlState::Solving);
-    const TScopeExit solved([this] { ExcludeState(ControlState::Solving); });
-    const bool complete = ShowSolution(immediate);
-    IncludeState(ControlState::SolutionShown);
+    bool complete = false;
+    try {
+        complete = ShowSolution(immediate);
+    } catch (...) {
+        ExcludeState(ControlState::Solving);
+        throw;
+    }
+    // One change, so that the control never sees the solution shown while it is still solving.
+    SetState((state_ - ControlState::Solving) | ControlState::SolutionShown);
     return complete;
 }
 
