@@ -183,10 +183,14 @@ void TOrderingControl::Paint()
         UniCanvasTextOut(canvas, word.Rect.Left, word.Rect.Top, ShownText(word.Text));
         content = content.United(word.Rect);
     }
-    for (const TRect& bullet : bullets_)
+    for (const TRect& bullet : bullets_) {
         DrawBullet(canvas, bullet, Ink(clBlack));
-    for (const TSpeaker& speaker : speakers_)
+        content = content.United(bullet);
+    }
+    for (const TSpeaker& speaker : speakers_) {
         DrawIcon(canvas, speaker.Rect.TopLeft(), SharedImage::Speaker18);
+        content = content.United(speaker.Rect);
+    }
     for (const TScrambledWords& words : scrambled_) {
         TScrambledWords::TLook look{Ink(Font().Color), Language()};
         if (&words == dragged_.Words) {

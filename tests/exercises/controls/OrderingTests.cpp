@@ -177,6 +177,41 @@ TEST_F(Ordering, ARowHeardAfterSolvingNamesWhereItIs)
     EXPECT_GT(row.Y, tile.Top - TScrambledWords::RowPitch);
 }
 
+// Marks stand alone, commas and colons stay with their word, a semicolon starts nothing, and any script is letters.
+TEST_F(Ordering, SentencesAreCutIntoTiles)
+{
+    const struct
+    {
+        QString line;
+        QStringList tiles;
+    } cases[] = {
+        {"Yes, it is.", {"Yes,", "it", "is", "."}},
+        {"¿Qué? ¡Sí!", {"¿", "Qué", "?", "¡", "Sí", "!"}},
+        {"a:b;c :d", {"a:b", "c", "d"}},
+        {"New_York is big", {"New York", "is", "big"}},
+        {"~a Привет мир", {"Привет", "мир"}},
+    };
+    for (const auto& [line, tiles] : cases) {
+        auto& control = Add<TScrambledArray>();
+        control.LoadData({"\\S", line, "\\S"});
+        ASSERT_EQ(control.Scrambled().size(), 1U) << line.toStdString();
+        EXPECT_THAT(Order(control.Scrambled().front()), testing::UnorderedElementsAreArray(tiles))
+            << line.toStdString();
+    }
+}
+
+// The author is shown what does not fit, be it a word or the speaker icon behind it.
+TEST_F(Ordering, ASpeakerBeyondTheEdgeIsFramed)
+{
+    auto& control = Add<TScrambledArray>();
+    control.LoadData({"Listen\\~a"});
+    TRect bounds = control.BoundsRect();
+    bounds.Right = bounds.Left + control.Font().TextWidth("Listen") + 5;
+    control.SetBounds(bounds);
+    EXPECT_TRUE(IsFramedInRed(Shot()));
+    EXPECT_THAT(OverflowReports(), ElementsAre(int(OverflowSource::Ordering)));
+}
+
 TEST_F(Ordering, AWordAfterATildeNamesTheTrackAndASectionMarkInATextLineShowsNothing)
 {
     auto& control = Add<TScrambledArray>();
