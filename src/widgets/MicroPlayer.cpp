@@ -166,7 +166,7 @@ void TMicroPlayer::Paint()
 
 void TMicroPlayer::resizeEvent(QResizeEvent*)
 {
-    positionBar_.SetBounds({30, 2, width(), height() - 2});
+    positionBar_.SetBounds({30, 2, width() - 3, height() - 2});
 }
 
 void TMicroPlayer::mousePressEvent(QMouseEvent* event)

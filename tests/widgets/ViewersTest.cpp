@@ -323,20 +323,21 @@ TEST(MicroPlayer, DraggedThumbRoundsHalvesToEven)
 
 constexpr QRgb TrackGrey = 0xEBEBEB;
 
-TEST(MicroPlayer, BarFillsTheRightOfThePanelAndThePlayedPartStopsAtTheThumb)
+TEST(MicroPlayer, PlayedPartOfTheBarStopsAtTheThumb)
 {
     TScreenStage stage(Layout::FaceLift);
     TMicroPlayer player(&stage.Frame);
     player.ShowPlayer(TRect::Bounds(10, 200, 200, 20), "", 0, 0, false, false);
     TMediaPosition& bar = player.PositionBar();
-    EXPECT_EQ(bar.geometry(), QRect(30, 2, 170, 16));
+    // Three pixels on the right keep the thumb at the end inside the panel's frame.
+    EXPECT_EQ(bar.geometry(), QRect(30, 2, 167, 16));
 
     // Over a track that is unplayed on both sides, the thumb's translucent rim looks the same left and right.
     const int thumb =
         CenteredImageRect(TRect::Bounds(0, 0, bar.width(), bar.height()), SharedImage::MediaDiamond).Width();
-    bar.SetMax(90);
-    bar.SetPosition(45);
     const int left = (bar.width() - thumb) / 2;
+    bar.SetMax(bar.width() - thumb);
+    bar.SetPosition(left);
     const QImage image = bar.grab().toImage();
     const int playedRow = bar.height() / 2 - 1;
     EXPECT_NE(image.pixel(left - 1, playedRow) & 0xFFFFFF, TrackGrey);
