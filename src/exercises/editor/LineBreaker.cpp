@@ -55,12 +55,11 @@ TLineBreaker::TFit TLineBreaker::FitLine(int start)
     double x = 0;
     int pos = start;
     while (pos < document_.Length() && !IsLineBreakChar(document_.At(pos))) {
-        const TCharRange word{pos, NextWordEnd(pos)};
-        x = measurer_.MeasureRun(word, x);
-        const double hyphen = measurer_.IsHiddenHyphen(word.End - 1) ? measurer_.HyphenWidth(word.End - 1) : 0;
-        if (x + hyphen > settings_.LineWidth && !IsAnchorChar(document_.At(pos)))
-            return {pos == start ? FitCharacters(word) : EndBeforeWord(start, word), word.End};
-        pos = word.End;
+        const TWord word = MeasureWord(pos, x);
+        if (word.Overflows)
+            return {pos == start ? FitCharacters(word.Range, x) : EndBeforeWord(start, word.Range), word.Range.End};
+        x = word.Right;
+        pos = word.Range.End;
     }
     return {pos, pos};
 }
@@ -76,9 +75,8 @@ int TLineBreaker::EndBeforeWord(int start, TCharRange word)
     return end;
 }
 
-int TLineBreaker::FitCharacters(TCharRange word)
+int TLineBreaker::FitCharacters(TCharRange word, double x)
 {
-    double x = 0;
     for (int pos = word.Start; pos < word.End; ++pos) {
         x += measurer_.Advance(pos, x);
         if (x > settings_.LineWidth)
@@ -87,19 +85,30 @@ int TLineBreaker::FitCharacters(TCharRange word)
     return word.End;
 }
 
-// A word takes the spaces before it and the hyphen after it. An anchor is a word of its own.
-int TLineBreaker::NextWordEnd(int pos)
+// A word takes the spaces before it and the hyphen after it. An anchor is a word of its own, and never too wide.
+// Measuring stops at the first character that runs past the line: the rest of the word cannot change where the
+// line ends, and a run of letters without a break may be as long as the text.
+TLineBreaker::TWord TLineBreaker::MeasureWord(int start, double x)
 {
-    if (IsAnchorChar(document_.At(pos)))
-        return pos + 1;
-    while (IsBreakingSpace(document_.At(pos)))
-        ++pos;
-    if (IsBarrier(document_.At(pos)))
-        return pos;
-    do
-        ++pos;
-    while (!IsBarrier(document_.At(pos)) && !IsBreakingSpace(document_.At(pos)) && !MayBreakBefore(pos));
-    return IsHyphenChar(document_.At(pos)) ? pos + 1 : pos;
+    int pos = start;
+    const auto fits = [&] { return x <= settings_.LineWidth; };
+    const auto take = [&] { x += measurer_.Advance(pos++, x); };
+    if (IsAnchorChar(document_.At(pos))) {
+        take();
+        return {{start, pos}, x, false};
+    }
+    while (fits() && IsBreakingSpace(document_.At(pos)))
+        take();
+    if (fits() && !IsBarrier(document_.At(pos))) {
+        do
+            take();
+        while (fits() && !IsBarrier(document_.At(pos)) && !IsBreakingSpace(document_.At(pos)) && !MayBreakBefore(pos));
+        if (fits() && IsHyphenChar(document_.At(pos)))
+            take();
+    }
+    // A soft hyphen that ends the word shows when the line breaks there, so the word must fit with it.
+    const double hyphen = measurer_.IsHiddenHyphen(pos - 1) ? measurer_.HyphenWidth(pos - 1) : 0;
+    return {{start, pos}, x, x + hyphen > settings_.LineWidth};
 }
 
 bool TLineBreaker::MayBreakBefore(int pos)

@@ -18,10 +18,17 @@ private:
         int Reach; // of the word that no longer fitted
     };
 
+    struct TWord
+    {
+        TCharRange Range;
+        double Right;
+        bool Overflows;
+    };
+
     TFit FitLine(int start);
     int EndBeforeWord(int start, TCharRange word);
-    int FitCharacters(TCharRange word);
-    int NextWordEnd(int pos);
+    int FitCharacters(TCharRange word, double x);
+    TWord MeasureWord(int start, double x);
     bool MayBreakBefore(int pos);
     void AnalyseBreaks(int pos);
     double AddTextItems(TDisplayLine& line, TCharRange text);

@@ -13,10 +13,15 @@ TEST_F(Editor, BreaksLinesByItsRules)
         QString Text;
         QString Lines;
     } cases[] = {
-        {"one two three four", "one two |three four"}, {"a abcdefghijklm", "a |abcdefghij|klm"},
-        {"abc def.ghijk", "abc |def.ghijk"},           {"abc def-ghijk", "abc def-|ghijk"},
-        {"abc def¬ghijk", "abc def¬|ghijk"},           {"ab¦c de fghij", "ab¦|c de fghij"},
-        {"abc def\u00A0ghi", "abc |def\u00A0ghi"},     {"ab\vc\r", "ab\v|c\r|"},
+        {"one two three four", "one two |three four"},
+        {"a abcdefghijklm", "a |abcdefghij|klm"},
+        {"abc def.ghijk", "abc |def.ghijk"},
+        {"abc def-ghijk", "abc def-|ghijk"},
+        {"abc def¬ghijk", "abc def¬|ghijk"},
+        {"ab¦c de fghij", "ab¦|c de fghij"},
+        {"abc def\u00A0ghi", "abc |def\u00A0ghi"},
+
+        {"ab\vc\r", "ab\v|c\r|"},
     };
     editor.SetFont({"Courier New", 15});
     editor.SetOutputWidth(editor.Font().TextWidth("0123456789") + 1);
@@ -30,6 +35,22 @@ TEST_F(Editor, BreaksLinesByItsRules)
     }
     editor.SetOutputWidth(1);
     EXPECT_EQ(editor.DisplayList().Lines().size(), 1u);
+}
+
+TEST_F(Editor, FillsEveryLineOfAnUnbrokenRunOfLetters)
+{
+    editor.SetFont({"Courier New", 15});
+    editor.SetOutputWidth(editor.Font().TextWidth(QString("a").repeated(40)) + 1);
+    editor.SetText(QString("a").repeated(100'000));
+    editor.InsertText("bb", 50'001);
+    editor.DeleteText(3, 7);
+    const std::vector<TDisplayLine> incremental = editor.DisplayList().Lines();
+    editor.RelayoutAll();
+    ASSERT_TRUE(incremental == editor.DisplayList().Lines());
+    ASSERT_EQ(incremental.size(), 2500u);
+    for (std::size_t i = 0; i + 1 < incremental.size(); ++i)
+        ASSERT_EQ(incremental[i].Length, 40) << "line " << i;
+    EXPECT_EQ(incremental.back().Length, 39);
 }
 
 TEST_F(Editor, AdvancesTabsToTheirStops)
