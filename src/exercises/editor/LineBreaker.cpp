@@ -54,10 +54,12 @@ TLineBreaker::TFit TLineBreaker::FitLine(int start)
 {
     double x = 0;
     int pos = start;
+    bool atLineStart = true; // nothing but anchors before the position
     while (pos < document_.Length() && !IsLineBreakChar(document_.At(pos))) {
         const TWord word = MeasureWord(pos, x);
         if (word.Overflows)
-            return {pos == start ? FitCharacters(word.Range, x) : EndBeforeWord(start, word.Range), word.Range.End};
+            return {atLineStart ? FitCharacters(word.Range, x) : EndBeforeWord(start, word.Range), word.Range.End};
+        atLineStart = atLineStart && IsAnchorChar(document_.At(pos));
         x = word.Right;
         pos = word.Range.End;
     }

@@ -20,7 +20,7 @@ TEST_F(Editor, BreaksLinesByItsRules)
         {"abc def¬ghijk", "abc def¬|ghijk"},
         {"ab¦c de fghij", "ab¦|c de fghij"},
         {"abc def\u00A0ghi", "abc |def\u00A0ghi"},
-
+        {"\uE000abcdefghijk", "\uE000abcdefghi|jk"},
         {"ab\vc\r", "ab\v|c\r|"},
     };
     editor.SetFont({"Courier New", 15});
