@@ -1,6 +1,7 @@
 #include "coursedata/settings/PropertyEditors.h"
 
 #include "platform/core/Format.h"
+#include "platform/core/Numbers.h"
 #include "platform/gui/QtConvert.h"
 
 #include <QApplication>
@@ -95,12 +96,12 @@ void TColorProperty::SetValue(const QString& text)
 {
     if (const std::optional<int> named = IdentToValue(*PropertyType(), text))
         return SetOrdValue(*named);
+    // As the value text shows it: 32 bits, where $FFFFFFFF is -1. Longer numbers are refused, not cut.
     if (text.startsWith(u'$')) {
-        bool ok = false;
-        const std::int64_t value = text.mid(1).toLongLong(&ok, 16);
-        if (!ok)
+        const std::optional<int> value = TryStrToInt(text);
+        if (!value)
             throw EConvertError("'" + text + "' is not a valid integer value");
-        return SetOrdValue(std::int32_t(std::uint32_t(value)));
+        return SetOrdValue(*value);
     }
     TIntegerProperty::SetValue(text);
 }

@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
+
 using testing::HasSubstr;
 using testing::ThrowsMessage;
 
@@ -117,6 +119,29 @@ TEST_F(PropertyEditor, NamesColoursCursorsAndShortcuts)
     QStringList shortcuts;
     shortcut->GetValues(shortcuts);
     EXPECT_EQ(shortcuts.size(), 109);
+}
+
+TEST_F(PropertyEditor, TakesAHexadecimalColourOfThirtyTwoBitsOnly)
+{
+    const auto colour = Editor("C");
+    const struct
+    {
+        QString text;
+        std::optional<int> stored;
+    } cases[] = {
+        {"$FFFFFFFF", -1},     {"$00123456", 0x123456}, {"$ff", 0xFF}, {"$123456789", std::nullopt},
+        {"$-1", std::nullopt}, {"$", std::nullopt},
+    };
+    for (const auto& [text, stored] : cases) {
+        trustee.SetValue("C", TVariant(std::int64_t(clRed)));
+        if (stored) {
+            colour->SetValue(text);
+            EXPECT_EQ(Value("C").AsInteger(), *stored) << text.toStdString();
+        } else {
+            EXPECT_THROW(colour->SetValue(text), EConvertError) << text.toStdString();
+            EXPECT_EQ(Value("C").AsInteger(), int(clRed)) << text.toStdString();
+        }
+    }
 }
 
 TEST_F(PropertyEditor, EditingStepsThroughTheValueList)
