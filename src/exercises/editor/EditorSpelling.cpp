@@ -11,8 +11,12 @@ void TWideEditorControl::CheckSpelling(TCharRange range, std::optional<int> care
     bool changed = document_.SpellMarks.DeleteIf([&](const TSpellCheckEntry& mark) { return mark.Overlaps(range); });
     for (int pos = range.Start; OnSpellCheckWord && pos < range.End;) {
         const TCharRange token = NextSpellToken(document_, pos, Options.Has(eoAllowTypographicalQuote));
-        if (token.IsEmpty() || token.Start >= range.End)
+        if (token.IsEmpty())
             break;
+        // The walk checks the token that it meets, also one that begins behind the end of the range.
+        if (token.End > range.End)
+            changed |=
+                document_.SpellMarks.DeleteIf([&](const TSpellCheckEntry& mark) { return mark.Overlaps(token); });
         pos = token.End;
         TSpellCheckWord word{document_.TextOf(token).remove(SoftHyphenMark), token.Start, token.Length(),
                              token.End == caret};

@@ -246,6 +246,39 @@ TEST_F(Editor, MarksAWordOnceItIsFinished)
     EXPECT_EQ(TCharRange(marks.GetItem(1)), (TCharRange{9, 13}));
 }
 
+TEST_F(Editor, RechecksTheWordsAroundAnEdit)
+{
+    const struct
+    {
+        QString Text;
+        int Caret;
+        Qt::Key Key;
+        std::vector<QString> Checked; // "*" while the word is being typed
+    } cases[] = {
+        {"abc defgh ij", 7, Qt::Key_X, {"defxgh"}},        {"abc defgh) ij", 7, Qt::Key_X, {"defxgh", "ij"}},
+        {"abc defgh ij", 9, Qt::Key_Backspace, {"defg*"}}, {"abc defgh ij", 3, Qt::Key_X, {"abcx*"}},
+        {"abc \\~ab cd", 7, Qt::Key_X, {"\\~a", "xb"}},
+    };
+    editor.SetDisplayOptions(doShowSpell);
+    std::vector<QString> checked;
+    editor.OnSpellCheckWord = [&](TSpellCheckWord& word) {
+        checked.push_back(word.Text + (word.UnderConstruction ? "*" : ""));
+        return word.Text.size() > 2;
+    };
+    for (const auto& [text, caret, key, expected] : cases) {
+        editor.SetText(text);
+        editor.SetCaretPos(caret, {});
+        checked.clear();
+        Press(key);
+        EXPECT_EQ(checked, expected) << text.toStdString();
+    }
+    const TSpellCheckList& marks = editor.Document().SpellMarks;
+    editor.SetText("abc defgh) ijk");
+    editor.SetCaretPos(7, {});
+    Press(Qt::Key_X);
+    EXPECT_EQ(marks.GetCount(), 3); // the word behind the range is marked once
+}
+
 TEST_F(Editor, MovesBetweenFieldsAndHighlightsTheCurrentOne)
 {
     TEditorDocument document;
