@@ -37,12 +37,29 @@ public:
     auto end() const { return items_.end(); }
     const std::vector<T>& Items() const { return items_; }
 
-    // The index is that of the first equal item, or the place where one would go.
+    // A binary search. Under dupAccept it goes on to the left, so that the index is that of the first equal item;
+    // otherwise it stops at the first equal item it meets. Without one, the index is where one would go.
     template <class Key>
     bool Find(const Key& key, int& index) const
     {
-        index = int(std::lower_bound(begin(), end(), key, less_) - begin());
-        return index < Count() && !less_(key, items_[index]);
+        int low = 0;
+        int high = Count() - 1;
+        bool found = false;
+        while (low <= high) {
+            const int middle = int((unsigned(low) + unsigned(high)) >> 1);
+            if (less_(items_[middle], key)) {
+                low = middle + 1;
+                continue;
+            }
+            high = middle - 1;
+            if (!less_(key, items_[middle])) {
+                found = true;
+                if (Duplicates != dupAccept)
+                    low = middle;
+            }
+        }
+        index = low;
+        return found;
     }
     template <class Key>
     int IndexOf(const Key& key) const
@@ -68,7 +85,8 @@ public:
         return index;
     }
 
-    // As adding one after the other, but with one sort. After "Duplicate Entry" the list is unchanged.
+    // As adding one after the other, but with one sort. "Duplicate Entry" comes once the items before the
+    // duplicate have been added.
     void AddList(const std::vector<T>& more)
     {
         std::vector<T> all = items_;
@@ -79,8 +97,12 @@ public:
         std::stable_sort(all.begin(), all.end(), less_);
         if (Duplicates != dupAccept) {
             const auto surplus = std::unique(all.begin(), all.end(), std::not_fn(less_));
-            if (surplus != all.end() && Duplicates == dupError)
-                RaiseDuplicateEntry();
+            if (surplus != all.end() && Duplicates == dupError) {
+                // Rare, so the slow way finds which item it is.
+                for (const T& item : more)
+                    Add(item);
+                return;
+            }
             all.erase(surplus, all.end());
         }
         items_ = std::move(all);

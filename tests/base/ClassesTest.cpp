@@ -13,21 +13,49 @@ using testing::ThrowsMessage;
 
 TEST(SortedList, EqualItemsFollowThePolicyOneByOneAndInBulk)
 {
-    const auto listOf = [](TDuplicates duplicates, bool inBulk) {
-        TSortedList<QString, TLessText> list(duplicates);
+    const auto fill = [](TSortedList<QString, TLessText>& list, bool inBulk) {
         list.Add("ab");
         const std::vector<QString> more = {"c", "Ab", "AB", "a"};
         if (inBulk)
             list.AddList(more);
         else
             std::ranges::for_each(more, [&](const QString& item) { list.Add(item); });
-        return list.Items();
     };
     for (const bool inBulk : {false, true}) {
-        EXPECT_THAT(listOf(dupIgnore, inBulk), ElementsAre("a", "ab", "c"));
-        EXPECT_THAT(listOf(dupAccept, inBulk), ElementsAre("a", "AB", "Ab", "ab", "c"));
-        EXPECT_THAT([&] { listOf(dupError, inBulk); }, ThrowsMessage<EListError>("Duplicate Entry"));
+        TSortedList<QString, TLessText> ignoring(dupIgnore), accepting(dupAccept), refusing(dupError);
+        fill(ignoring, inBulk);
+        EXPECT_THAT(ignoring.Items(), ElementsAre("a", "ab", "c"));
+        fill(accepting, inBulk);
+        EXPECT_THAT(accepting.Items(), ElementsAre("a", "AB", "Ab", "ab", "c"));
+        EXPECT_THAT([&] { fill(refusing, inBulk); }, ThrowsMessage<EListError>("Duplicate Entry"));
+        EXPECT_THAT(refusing.Items(), ElementsAre("ab", "c")) << "in bulk: " << inBulk;
     }
+}
+
+TEST(SortedList, FindStopsAtTheFirstEqualItemItMeetsUnlessEqualsAreAccepted)
+{
+    TSortedList<int> list(dupAccept);
+    for (const int item : {1, 2, 2, 2, 3})
+        list.Add(item);
+    const struct
+    {
+        TDuplicates duplicates;
+        int item;
+        bool found;
+        int index;
+    } cases[] = {
+        {dupAccept, 2, true, 1}, {dupIgnore, 2, true, 2},  {dupError, 2, true, 2},
+        {dupIgnore, 3, true, 4}, {dupAccept, 0, false, 0}, {dupIgnore, 4, false, 5},
+    };
+    for (const auto& [duplicates, item, found, index] : cases) {
+        list.Duplicates = duplicates;
+        int foundAt = -1;
+        EXPECT_EQ(list.Find(item, foundAt), found) << item;
+        EXPECT_EQ(foundAt, index) << item << " under " << duplicates;
+    }
+    list.Duplicates = dupIgnore;
+    EXPECT_EQ(list.Add(2), 2);
+    EXPECT_EQ(list.Count(), 5);
 }
 
 TEST(SortedIDList, OrdersFarApartIDsAndKeepsThoseBeforeABadItem)
