@@ -3,9 +3,13 @@
 #include "platform/core/DateTime.h"
 #include "platform/gui/QtConvert.h"
 
+#include <QCalendarWidget>
 #include <QDateTime>
 #include <QDateTimeEdit>
+#include <QEvent>
+#include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -13,11 +17,37 @@ namespace {
 // The date and time parts of the forms: Qt's letters, with "/" and ":" as the separators.
 constexpr char DateForm[] = "dd/MM/yyyy";
 constexpr char TimeForm[] = "HH:mm:ss";
+constexpr char RightAlignedCalendar[] = "RightAlignedCalendar";
 
 TDateTime NodeDateTime(const TPropertyEditor& editor)
 {
     return editor.GetVarValue().IsEmpty() ? 0 : editor.GetFloatValue();
 }
+
+// Qt opens a picker's calendar below its left edge; this one moves it to the right edge, keeping the picker and the
+// calendar left to right (a right-to-left picker would open there too, but mirrored).
+class TRightAlignedCalendar : public QObject
+{
+public:
+    TRightAlignedCalendar(const QDateTimeEdit& picker, QWidget* calendar) : QObject(calendar), picker_(picker)
+    {
+        setObjectName(RightAlignedCalendar);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto* calendar = static_cast<QWidget*>(watched);
+            const int right = picker_.mapToGlobal(QPoint(picker_.width(), 0)).x();
+            const int screenLeft = picker_.screen()->availableGeometry().left();
+            calendar->move(std::max(screenLeft, right - calendar->width()), calendar->y());
+        }
+        return false;
+    }
+
+private:
+    const QDateTimeEdit& picker_;
+};
 
 } // namespace
 
@@ -46,10 +76,13 @@ void TDateProperty::SetFloatValue(double value)
 
 void TDateProperty::InitEditControl(QWidget& control)
 {
-    if (auto* picker = qobject_cast<QDateTimeEdit*>(&control)) {
-        picker->setCalendarPopup(true);
-        picker->setLayoutDirection(Qt::RightToLeft);
-    }
+    auto* picker = qobject_cast<QDateTimeEdit*>(&control);
+    if (!picker)
+        return;
+    picker->setCalendarPopup(true);
+    QWidget* calendar = picker->calendarWidget()->window();
+    if (!calendar->findChild<QObject*>(RightAlignedCalendar, Qt::FindDirectChildrenOnly))
+        calendar->installEventFilter(new TRightAlignedCalendar(*picker, calendar));
 }
 
 QString TTimeProperty::GetValue()

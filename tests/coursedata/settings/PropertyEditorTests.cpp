@@ -2,6 +2,13 @@
 
 #include "platform/core/Color.h"
 #include "support/common/Replacements.h"
+#include "support/common/WaitFor.h"
+
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTest>
 
 #include <gmock/gmock.h>
 
@@ -218,6 +225,31 @@ TEST_F(PropertyEditor, ShowsDatesAndTimes)
     EXPECT_EQ(moment->GetValue(), "31/12/2010 22:00:00");
     EXPECT_EQ(moment->GetEditControlClass(), PropertyEditControl::DateTimePicker);
     EXPECT_EQ(Editor("X")->GetValue(), "");
+}
+
+TEST_F(PropertyEditor, OpensTheCalendarOfADateAtTheRightEdgeOfItsPicker)
+{
+    QDateTimeEdit picker;
+    picker.setGeometry(200, 100, 300, 24);
+    Editor("D")->InitEditControl(picker);
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    picker.setFocus();
+    QStyleOptionComboBox arrow;
+    arrow.initFrom(&picker);
+    arrow.editable = true;
+    arrow.subControls = QStyle::SC_All;
+    QTest::mouseClick(
+        &picker, Qt::LeftButton, {},
+        picker.style()->subControlRect(QStyle::CC_ComboBox, &arrow, QStyle::SC_ComboBoxArrow, &picker).center());
+    QWidget* calendar = picker.calendarWidget()->window();
+    ASSERT_TRUE(WaitFor([&] { return calendar->isVisible(); }, 3000));
+
+    // Aligned, not mirrored: the date reads left to right, and the week starts on the left.
+    EXPECT_EQ(picker.layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(picker.calendarWidget()->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(calendar->frameGeometry().right() + 1, picker.mapToGlobal(QPoint(picker.width(), 0)).x());
+    EXPECT_GE(calendar->frameGeometry().top(), picker.mapToGlobal(QPoint(0, picker.height() - 1)).y());
 }
 
 } // namespace
