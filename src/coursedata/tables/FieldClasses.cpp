@@ -1,6 +1,7 @@
 #include "coursedata/tables/FieldClasses.h"
 
 #include "coursedata/container/BlockCache.h"
+#include "coursedata/container/GranularMemoryStream.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Format.h"
 #include "platform/core/Numbers.h"
@@ -161,7 +162,8 @@ public:
 
     TMemoryStream& GetAsBlobStream() const override
     {
-        copy_.Bytes() = LoadBlob();
+        copy_.Clear();
+        copy_.WriteBytes(LoadBlob());
         copy_.SetPosition(0);
         return copy_;
     }
@@ -218,7 +220,7 @@ private:
     TBlockCache& file_;
     mutable std::string blob_;
     mutable bool isLoaded_ = false;
-    mutable TMemoryStream copy_;
+    mutable TGranularMemoryStream copy_;
 };
 
 class TBlobField : public TAMBField
