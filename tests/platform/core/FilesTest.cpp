@@ -282,12 +282,16 @@ TEST(Executable, CarriesTheTrailerThatTheBuildStamped)
 
 TEST(Executable, LoadsEachEmbeddedModuleOnce)
 {
-    const auto count = [](const char* name) {
-        return TEmbeddedModule(name, SampleModuleImage()).Bind<int()>("CountCalls")();
+    // Loaded modules stay for the life of the process, so a repeated run of this test loads new names.
+    static int run = 0;
+    const std::string suffix = std::to_string(++run);
+    const std::string first = "first" + suffix, second = "second" + suffix;
+    const auto count = [](const std::string& name) {
+        return TEmbeddedModule(name.c_str(), SampleModuleImage()).Bind<int()>("CountCalls")();
     };
-    EXPECT_EQ(count("first"), 1);
-    EXPECT_EQ(count("second"), 1);
-    EXPECT_EQ(count("first"), 2);
-    EXPECT_THROW(TEmbeddedModule("first", {}).Bind<int()>("Absent"), EModuleError);
+    EXPECT_EQ(count(first), 1);
+    EXPECT_EQ(count(second), 1);
+    EXPECT_EQ(count(first), 2);
+    EXPECT_THROW(TEmbeddedModule(first.c_str(), {}).Bind<int()>("Absent"), EModuleError);
     EXPECT_THROW(TEmbeddedModule("damaged", "not a module"), EModuleError);
 }
