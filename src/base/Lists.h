@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -109,6 +108,14 @@ public:
     }
 
     void Delete(int index) { items_.erase(items_.begin() + Checked(index)); }
+    // These two leave keeping the order to the caller. An item may also go in at the end.
+    void Insert(int index, T item)
+    {
+        if (index != Count())
+            Checked(index);
+        items_.insert(items_.begin() + index, std::move(item));
+    }
+    void Exchange(int first, int second) { std::swap(items_[Checked(first)], items_[Checked(second)]); }
     template <class Key>
     void Remove(const Key& key)
     {
@@ -116,6 +123,10 @@ public:
             Delete(index);
     }
     void Clear() { items_.clear(); }
+
+protected:
+    // For a change that keeps the item's place.
+    T& ItemAt(int index) { return items_[Checked(index)]; }
 
 private:
     int Checked(int index) const
@@ -143,14 +154,50 @@ public:
 // Appends the integers of a comma text, in its order.
 void CommaTextToIntList(std::vector<int>& list, std::string_view text);
 
-template <class Value>
-class TSortedPointerIDList : public std::map<int, Value>
+template <class V>
+struct TIDValueRecord
+{
+    int ID = 0;
+    V Value{};
+};
+
+// Orders ID records, and compares them with a bare ID both ways.
+struct TLessID
+{
+    using is_transparent = void;
+    bool operator()(const auto& a, const auto& b) const { return IDOf(a) < IDOf(b); }
+
+private:
+    static int IDOf(int id) { return id; }
+    template <class V>
+    static int IDOf(const TIDValueRecord<V>& record)
+    {
+        return record.ID;
+    }
+};
+
+// Values by ID, sorted by ID.
+template <class V>
+class TSortedPointerIDList : public TSortedList<TIDValueRecord<V>, TLessID>
 {
 public:
     // Null or 0 for an unknown ID.
-    Value GetValue(int id) const { return this->contains(id) ? this->at(id) : Value{}; }
-    void SetValue(int id, Value value) { this->insert_or_assign(id, std::move(value)); }
-    void RemoveID(int id) { this->erase(id); }
+    V GetValue(int id) const
+    {
+        const int index = this->IndexOf(id);
+        return index >= 0 ? (*this)[index].Value : V{};
+    }
+    // Replaces the value of a known ID, or adds the ID. Returns the index of its record.
+    int SetValue(int id, V value)
+    {
+        int index = 0;
+        if (this->Find(id, index))
+            this->ItemAt(index).Value = std::move(value);
+        else
+            this->Insert(index, {id, std::move(value)});
+        return index;
+    }
+    void RemoveID(int id) { this->Remove(id); }
 };
 
 template <class T, class Less = std::less<>>
@@ -175,6 +222,8 @@ public:
     void Add(T item) { LockList()->Add(std::move(item)); }
     void Clear() { LockList()->Clear(); }
     void Delete(int index) { LockList()->Delete(index); }
+    void Exchange(int first, int second) { LockList()->Exchange(first, second); }
+    void Insert(int index, T item) { LockList()->Insert(index, std::move(item)); }
     bool Find(const T& item, int& index) { return LockList()->Find(item, index); }
     int IndexOf(const T& item) { return LockList()->IndexOf(item); }
 

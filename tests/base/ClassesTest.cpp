@@ -71,6 +71,39 @@ TEST(SortedIDList, OrdersFarApartIDsAndKeepsThoseBeforeABadItem)
     EXPECT_EQ(ids.GetCommaText(), "3,4");
 }
 
+TEST(SortedPointerIDList, SetsReplacesAndRemovesValuesByID)
+{
+    TSortedPointerIDList<int> values;
+    EXPECT_EQ(values.SetValue(5, 50), 0);
+    EXPECT_EQ(values.SetValue(1, 10), 0);
+    EXPECT_EQ(values.SetValue(5, 55), 1);
+    EXPECT_EQ(values.Count(), 2);
+    EXPECT_EQ(values.GetValue(5), 55);
+    EXPECT_EQ(values.GetValue(7), 0);
+    values.RemoveID(7);
+    values.RemoveID(1);
+    ASSERT_EQ(values.Count(), 1);
+    EXPECT_EQ(values[0].ID, 5);
+    EXPECT_EQ(values.SetValue(INT_MIN, 1), 0);
+    EXPECT_EQ(values.SetValue(INT_MAX, 2), 2);
+    EXPECT_THAT([&] { values.Add({5, 0}); }, ThrowsMessage<EListError>("Duplicate Entry"));
+    EXPECT_EQ(values.GetValue(5), 55);
+}
+
+TEST(SortedThreadList, IndexOperationsLeaveTheOrderToTheCallerAndReleaseTheLock)
+{
+    TSortedThreadList<int> list;
+    list.Add(1);
+    list.Add(2);
+    list.Insert(2, 0);
+    list.Exchange(0, 2);
+    EXPECT_THROW(list.Insert(4, 9), EListError);
+    EXPECT_THROW(list.Exchange(0, 3), EListError);
+    EXPECT_THROW(list.Add(2), EListError);
+    std::jthread([&] { list.Insert(0, 7); }).join();
+    EXPECT_THAT(list.LockList()->Items(), ElementsAre(7, 0, 2, 1));
+}
+
 TEST(SortedThreadList, ThreadsFillOneList)
 {
     TSortedThreadList<int> list(dupIgnore);
