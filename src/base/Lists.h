@@ -200,23 +200,38 @@ public:
     void RemoveID(int id) { this->Remove(id); }
 };
 
+// Less gives the order; OnCompare, where set, may change each comparison's result (-1, 0 or 1). Both run inside the
+// lock.
 template <class T, class Less = std::less<>>
 class TSortedThreadList
 {
+    struct TOwnersOrder
+    {
+        const TSortedThreadList* Owner;
+        bool operator()(const T& a, const T& b) const { return Owner->Compare(a, b) < 0; }
+    };
+
 public:
+    using TCompareEvent = std::function<void(const T& first, const T& second, int& result)>;
+
     // Holds the lock for as long as it lives. Its thread may still call the list's operations.
     class TLocked
     {
     public:
         explicit TLocked(TSortedThreadList& owner) : lock_(owner.mutex_), list_(owner.list_) {}
-        TSortedList<T, Less>* operator->() const { return &list_; }
+        TSortedList<T, TOwnersOrder>* operator->() const { return &list_; }
 
     private:
         std::scoped_lock<std::recursive_mutex> lock_;
-        TSortedList<T, Less>& list_;
+        TSortedList<T, TOwnersOrder>& list_;
     };
 
-    explicit TSortedThreadList(TDuplicates duplicates = dupError) : list_(duplicates) {}
+    explicit TSortedThreadList(TDuplicates duplicates = dupError) : list_(duplicates, TOwnersOrder{this}) {}
+    TSortedThreadList(const TSortedThreadList&) = delete;
+    TSortedThreadList& operator=(const TSortedThreadList&) = delete;
+
+    // Set before other threads use the list.
+    TCompareEvent OnCompare;
 
     TLocked LockList() { return TLocked(*this); }
     void Add(T item) { LockList()->Add(std::move(item)); }
@@ -225,11 +240,28 @@ public:
     void Exchange(int first, int second) { LockList()->Exchange(first, second); }
     void Insert(int index, T item) { LockList()->Insert(index, std::move(item)); }
     bool Find(const T& item, int& index) { return LockList()->Find(item, index); }
-    int IndexOf(const T& item) { return LockList()->IndexOf(item); }
+    // Looks at every item from the first, so it also finds one that Insert or Exchange put out of order.
+    int IndexOf(const T& item)
+    {
+        const auto locked = LockList();
+        const auto same = [&](const T& other) { return !less_(item, other) && !less_(other, item); };
+        const std::vector<T>& items = locked->Items();
+        const auto found = std::ranges::find_if(items, same);
+        return found == items.end() ? -1 : int(found - items.begin());
+    }
 
 private:
+    int Compare(const T& a, const T& b) const
+    {
+        int result = less_(a, b) ? -1 : less_(b, a) ? 1 : 0;
+        if (OnCompare)
+            OnCompare(a, b, result);
+        return result;
+    }
+
     std::recursive_mutex mutex_;
-    TSortedList<T, Less> list_;
+    Less less_;
+    TSortedList<T, TOwnersOrder> list_;
 };
 
 struct TLessText;

@@ -102,6 +102,21 @@ TEST(SortedThreadList, IndexOperationsLeaveTheOrderToTheCallerAndReleaseTheLock)
     EXPECT_THROW(list.Add(2), EListError);
     std::jthread([&] { list.Insert(0, 7); }).join();
     EXPECT_THAT(list.LockList()->Items(), ElementsAre(7, 0, 2, 1));
+    EXPECT_EQ(list.IndexOf(1), 3);
+    EXPECT_EQ(list.IndexOf(5), -1);
+}
+
+TEST(SortedThreadList, OnCompareMayChangeTheOrder)
+{
+    TSortedThreadList<int> list;
+    list.OnCompare = [](int, int, int& result) { result = -result; };
+    for (const int item : {3, INT_MIN, 2, INT_MAX})
+        list.Add(item);
+    EXPECT_THAT(list.LockList()->Items(), ElementsAre(INT_MAX, 3, 2, INT_MIN));
+    int index = -1;
+    EXPECT_TRUE(list.Find(2, index));
+    EXPECT_EQ(index, 2);
+    EXPECT_THROW(list.Add(3), EListError);
 }
 
 TEST(SortedThreadList, ThreadsFillOneList)
