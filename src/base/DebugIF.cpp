@@ -138,10 +138,12 @@ std::string HexDump(std::string_view bytes, std::size_t maxBytes, bool multiLine
         return {};
     bytesPerLine = std::max<std::size_t>(bytesPerLine, 1);
     const std::string_view shown = bytes.substr(0, multiLine ? maxBytes : std::min(maxBytes, bytesPerLine));
+    const std::string separator = multiLine ? "\r\n" : " ";
     std::string dump;
     for (std::size_t start = 0; start < shown.size(); start += bytesPerLine)
-        dump += HexDumpLine(shown.substr(start, bytesPerLine)) + (multiLine ? "\r\n" : " ");
-    return dump + Format("(%d bytes)", bytes.size()).toStdString();
+        dump += (start == 0 ? "" : separator) + HexDumpLine(shown.substr(start, bytesPerLine));
+    // Also where no byte is shown, the count follows a separator.
+    return dump + separator + Format("(%d bytes)", bytes.size()).toStdString();
 }
 
 std::string HexDumpStream(TStream& stream, std::size_t count, std::size_t maxBytes, bool multiLine,

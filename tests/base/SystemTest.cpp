@@ -154,6 +154,8 @@ TEST(HexDump, ShowsDigitsCharactersAndTheCount)
     EXPECT_EQ(HexDumpStream(stream, 16, 32, false, 32), "41 00 42  A . B  (3 bytes)");
     EXPECT_EQ(HexDump(" \x7F\x80xyz", 3, true, 2), "20 7F  . \x7F \r\n80  . \r\n(6 bytes)");
     EXPECT_EQ(HexDump("", 32, false, 32), "");
+    EXPECT_EQ(HexDump("ABCDEF", 4, false, 32), "41 42 43 44  A B C D  (6 bytes)");
+    EXPECT_EQ(HexDump("ABC", 0, false, 32), " (3 bytes)");
 }
 
 TEST(CommandLine, FindsSwitchesAndTheirValues)
