@@ -15,12 +15,12 @@ private:
     struct TFit
     {
         int End;   // of the line's text, without a hard break
-        int Reach; // of the word that no longer fitted
+        int Reach; // of what was measured of the word that no longer fitted
     };
 
     struct TWord
     {
-        TCharRange Range;
+        TCharRange Range; // of one that overflows, only as far as it was measured
         double Right;
         bool Overflows;
     };
