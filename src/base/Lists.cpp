@@ -40,3 +40,30 @@ void CommaTextToIntList(std::vector<int>& list, std::string_view text)
     for (const QString& item : SplitCommaText(AnsiToWide(text)))
         list.push_back(StrToInt(item));
 }
+
+void TThreadWideStringList::Add(const QString& text)
+{
+    const auto locked = LockList();
+    if (sorted_)
+        locked->Add(text);
+    else
+        locked->Insert(locked->Count(), text);
+}
+
+int TThreadWideStringList::IndexOf(const QString& text)
+{
+    const auto locked = LockList();
+    if (sorted_)
+        return locked->IndexOf(text);
+    const auto found =
+        std::ranges::find_if(locked->Items(), [&](const QString& other) { return SameText(other, text); });
+    return found == locked->end() ? -1 : int(found - locked->begin());
+}
+
+void TThreadWideStringList::SetSorted(bool sorted)
+{
+    const auto locked = LockList();
+    if (sorted && !sorted_)
+        locked->Sort();
+    sorted_ = sorted;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
 
 #include <algorithm>
 #include <functional>
@@ -116,6 +117,8 @@ public:
         items_.insert(items_.begin() + index, std::move(item));
     }
     void Exchange(int first, int second) { std::swap(items_[Checked(first)], items_[Checked(second)]); }
+    // Restores the order after those two. Equal items keep theirs.
+    void Sort() { std::stable_sort(items_.begin(), items_.end(), less_); }
     template <class Key>
     void Remove(const Key& key)
     {
@@ -264,5 +267,43 @@ private:
     TSortedList<T, TOwnersOrder> list_;
 };
 
-struct TLessText;
-using TThreadWideStringList = TSortedThreadList<QString, TLessText>;
+// Texts that several threads share, compared without case. They keep the order of adding until Sorted is set; then
+// a text goes to its place, under the Duplicates rule.
+class TThreadWideStringList
+{
+public:
+    using TList = TSortedList<QString, TLessText>;
+
+    class TLocked
+    {
+    public:
+        explicit TLocked(TThreadWideStringList& owner) : lock_(owner.mutex_), list_(owner.list_) {}
+        TList* operator->() const { return &list_; }
+
+    private:
+        std::scoped_lock<std::recursive_mutex> lock_;
+        TList& list_;
+    };
+
+    TThreadWideStringList() = default;
+    TThreadWideStringList(const TThreadWideStringList&) = delete;
+    TThreadWideStringList& operator=(const TThreadWideStringList&) = delete;
+
+    TLocked LockList() { return TLocked(*this); }
+    void Add(const QString& text);
+    void Clear() { LockList()->Clear(); }
+    void Delete(int index) { LockList()->Delete(index); }
+    void Exchange(int first, int second) { LockList()->Exchange(first, second); }
+    // A binary search, so the texts must be sorted.
+    bool Find(const QString& text, int& index) { return LockList()->Find(text, index); }
+    int IndexOf(const QString& text);
+    void Insert(int index, const QString& text) { LockList()->Insert(index, text); }
+    void Sort() { LockList()->Sort(); }
+    void SetSorted(bool sorted);
+    void SetDuplicates(TDuplicates duplicates) { LockList()->Duplicates = duplicates; }
+
+private:
+    std::recursive_mutex mutex_;
+    TList list_{dupIgnore};
+    bool sorted_ = false;
+};

@@ -135,6 +135,28 @@ TEST(SortedThreadList, ThreadsFillOneList)
     EXPECT_EQ(list.IndexOf(1999), 1999);
 }
 
+TEST(ThreadWideStringList, KeepsTheOrderOfAddingUntilSorted)
+{
+    TThreadWideStringList words;
+    for (const char* word : {"b", "a", "B"})
+        words.Add(word);
+    EXPECT_THAT(words.LockList()->Items(), ElementsAre("b", "a", "B"));
+    EXPECT_EQ(words.IndexOf("A"), 1);
+    EXPECT_EQ(words.IndexOf("c"), -1);
+    words.SetDuplicates(dupIgnore);
+    words.SetSorted(true);
+    EXPECT_THAT(words.LockList()->Items(), ElementsAre("a", "b", "B"));
+    words.Add("A");
+    words.Add("c");
+    EXPECT_THAT(words.LockList()->Items(), ElementsAre("a", "b", "B", "c"));
+    int index = -1;
+    EXPECT_TRUE(words.Find("C", index));
+    EXPECT_EQ(index, 3);
+    EXPECT_EQ(words.IndexOf("C"), 3);
+    words.SetDuplicates(dupError);
+    EXPECT_THAT([&] { words.Add("C"); }, ThrowsMessage<EListError>("Duplicate Entry"));
+}
+
 TEST(MultiLangText, LoadsThroughTheHookAndMarksMissingLanguages)
 {
     TMultiLangText::SetLoader([](TMultiLangText& target, int textID, bool) {
