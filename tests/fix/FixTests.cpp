@@ -6,6 +6,7 @@
 #include "support/common/Printers.h"
 #include "support/common/WaitFor.h"
 #include "support/containers/OpenCourse.h"
+#include "support/http/HttpServer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -111,15 +112,18 @@ TEST(Updater, ReportsEachReplacedPlayerByItsFolder)
     EXPECT_EQ(lines, QStringList{"Nothing to fix!"});
 }
 
-// A copy that fails part-way, here at the file size limit, leaves that Player as it was and ends the run.
+// A copy that fails part-way, here at the file size limit, leaves that Player as it was and ends the run. Those
+// replaced before it stay replaced, and only they are reported.
 TEST(Updater, LeavesAPlayerWholeWhenItsCopyFails)
 {
     const TTempFolder folder;
     qputenv("ProgramFiles", folder.Path().toUtf8());
     const std::string old = StampedProgram(16);
-    const QString installed = folder.Write("Brightfold/English/!Course.exe", old);
-    const QString later = folder.Write("Brightfold/French/!Course.exe", old);
-    const TOpenCourse payload(TContainerWriter().Add("Player.exe", StampedProgram(18, std::string(200000, 'n'))));
+    const QString installed[] = {folder.Write("Brightfold/A/!Course.exe", old),
+                                 folder.Write("Brightfold/B/!Course.exe", old),
+                                 folder.Write("Brightfold/C/!Course.exe", old)};
+    const std::string player = StampedProgram(18, std::string(200000, 'n'));
+    const TOpenCourse payload(TContainerWriter().Add("Player.exe", player));
 
     rlimit limit{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
@@ -130,13 +134,35 @@ TEST(Updater, LeavesAPlayerWholeWhenItsCopyFails)
     });
     rlimit small = limit;
     small.rlim_cur = 100000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     QStringList lines;
-    EXPECT_THROW(UpdateInstalledPlayers(payload, [&](const QString& line) { lines << line; }), std::exception);
+    const auto report = [&](const QString& line) {
+        lines << line;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    };
+    EXPECT_THROW(UpdateInstalledPlayers(payload, report), std::exception);
     setrlimit(RLIMIT_FSIZE, &limit);
 
-    EXPECT_EQ(lines, QStringList());
-    for (const QString& path : {installed, later})
+    EXPECT_EQ(lines, QStringList{"A -> updated"});
+    EXPECT_TRUE(ReadFileBytes(installed[0]) == player);
+    for (const QString& path : {installed[1], installed[2]})
         EXPECT_TRUE(ReadFileBytes(path) == old) << path.toStdString();
-    EXPECT_THAT(folder.Names("Brightfold/English"), testing::ElementsAre("!Course.exe"));
+    EXPECT_THAT(folder.Names("Brightfold/B"), testing::ElementsAre("!Course.exe"));
+}
+
+// Whatever answers at an address could stand in for the Player, so Fix takes none from the network.
+TEST(Updater, InstallsNoPlayerFetchedOverTheNetwork)
+{
+    const TTempFolder folder;
+    qputenv("ProgramFiles", folder.Path().toUtf8());
+    const std::string old = StampedProgram(17);
+    const QString installed = folder.Write("Brightfold/English/!Course.exe", old);
+    THttpServer server(ServeFiles({{"update.bag", TContainerWriter().Add("Player.exe", StampedProgram(18)).Bytes()}}));
+    TBaggage payload;
+    payload.OpenStartupLocations({"/BAG=" + server.Url("/update.bag")});
+    QStringList lines;
+
+    EXPECT_THAT([&] { UpdateInstalledPlayers(payload, [&](const QString& line) { lines << line; }); },
+                testing::ThrowsMessage<EBaggage>(testing::HasSubstr("only from this computer")));
+    EXPECT_EQ(lines, QStringList());
+    EXPECT_TRUE(ReadFileBytes(installed) == old);
 }

@@ -3,6 +3,7 @@
 #include "base/Folders.h"
 #include "base/SystemHelpers.h"
 #include "coursedata/container/Bag.h"
+#include "coursedata/container/BagObject.h"
 #include "platform/core/Files.h"
 #include "platform/core/Format.h"
 #include "platform/core/Paths.h"
@@ -45,8 +46,13 @@ std::vector<TInstalledPlayer> FindOutdatedPlayers()
 
 std::string ReadPayload(const TBaggage& payload)
 {
+    const auto container = payload.FindItem(PlayerItem).Bag;
+    // Nothing vouches for a Player that came over the network, and it would be installed for every user.
+    if (container && container->GetKind() == TBagObject::Kind::Remote)
+        throw EBaggage(
+            Format("Fix installs a Player only from this computer, not from \"%s\"!", container->Location()));
     // Asked for a name in no container, the reader would take a stray file from the current folder.
-    std::string player = payload.FindItem(PlayerItem).Bag ? payload.ReadItem(PlayerItem) : std::string();
+    std::string player = container ? payload.ReadItem(PlayerItem) : std::string();
     if (player.empty())
         throw EBaggage(Format("TBaggageStream.Create failed (%s)!\r\nFix carries no Player.", PlayerItem));
     return player;
