@@ -111,6 +111,58 @@ TEST_F(PortalPage, RenewsItsCopyFromThePortalTwoMinutesApartAndKeepsItOnFailure)
     RunOptions().DisablePortalUpdate = false;
 }
 
+// The archive is unpacked over the copy: a page that it lacks stays as it was, and where there was none, none is made.
+TEST_F(PortalPage, KeepsThePageThatThePortalsArchiveLacks)
+{
+    const qint64 start = QDateTime::currentSecsSinceEpoch() - 3600;
+    std::atomic<bool> withPage = false;
+    std::atomic<qint64> date = start;
+    THttpServer portal([&](const TServerRequest&) {
+        TZipArchive pictures;
+        pictures.Put("logo.png", "png");
+        return TServerReply{.Headers = {"Last-Modified: " + HttpDate(date)},
+                            .Body = withPage ? PageArchive("news") : pictures.Write()};
+    });
+    RunOptions().PortalHost = portal.Url();
+    const auto show = [&] {
+        wrapper_.Show(false, {});
+        ASSERT_TRUE(WaitFor([&] { return !wrapper_.IsAskingPortal(); }));
+    };
+
+    show();
+    EXPECT_TRUE(QFile::exists(PortalFolder() + "logo.png"));
+    EXPECT_FALSE(QFile::exists(PortalFolder() + "Portal.htm"));
+    EXPECT_FALSE(container_.HasPage);
+
+    withPage = true;
+    date = start + 600;
+    show();
+    ASSERT_TRUE(container_.HasPage);
+    withPage = false;
+    date = start + 1200;
+    show();
+    EXPECT_THAT(Page(), testing::HasSubstr("news"));
+    EXPECT_TRUE(container_.HasPage);
+}
+
+// A portal that gives no date gives the copy none either, so the copy is not fetched anew at every start.
+TEST_F(PortalPage, TakesAnUndatedPageOnce)
+{
+    std::atomic<int> answers = 0;
+    THttpServer portal([&](const TServerRequest&) {
+        return TServerReply{.Body = PageArchive("answer " + std::to_string(++answers))};
+    });
+    RunOptions().PortalHost = portal.Url();
+    for (int show = 0; show < 2; ++show) {
+        FrameState().PortalPageUpdated = false;
+        wrapper_.Show(false, {});
+        ASSERT_TRUE(WaitFor([&] { return !wrapper_.IsAskingPortal(); }));
+        EXPECT_EQ(FrameState().PortalPageUpdated, show == 0) << show;
+    }
+    EXPECT_EQ(answers, 2);
+    EXPECT_THAT(Page(), testing::HasSubstr("answer 1"));
+}
+
 TEST_F(PortalPage, HidesItsBoxWithoutAPage)
 {
     THttpServer portal([](const TServerRequest&) { return TServerReply{.Status = 404}; });

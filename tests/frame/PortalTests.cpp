@@ -126,11 +126,13 @@ TEST(Portal, ReportsAPortalThatIsGoneAsAStatus)
     EXPECT_THAT(login.Text, testing::Not(HasSubstr("secret")));
 }
 
-TEST(PortalCopy, UnpacksAsideAndKeepsMembersInsideItsFolder)
+TEST(PortalCopy, UnpacksOverTheOldCopyAsideAndKeepsMembersInsideItsFolder)
 {
     const TTempFolder disk;
     const QString folder = disk.Path("Portal/");
     disk.Write("Portal/Old.htm", "old");
+    disk.Write("Portal/Portal.htm", "<html>old</html>");
+    disk.Write("Portal/pics/old.png", "old png");
     disk.Write("x", "outside");
     TZipArchive archive;
     archive.Put("Portal.htm", "<html>new</html>");
@@ -141,10 +143,12 @@ TEST(PortalCopy, UnpacksAsideAndKeepsMembersInsideItsFolder)
 
     EXPECT_EQ(ReadFileBytes(folder + "Portal.htm"), "<html>new</html>");
     EXPECT_EQ(ReadFileBytes(folder + "pics/dot.png"), "png");
-    EXPECT_FALSE(QFileInfo::exists(folder + "Old.htm"));
+    EXPECT_EQ(ReadFileBytes(folder + "Old.htm"), "old");
+    EXPECT_EQ(ReadFileBytes(folder + "pics/old.png"), "old png");
     EXPECT_EQ(ReadFileBytes(disk.Path("x")), "outside");
     EXPECT_FALSE(QFileInfo::exists(disk.Path("y")));
     EXPECT_FALSE(QFileInfo::exists(disk.Path("Portal.new")));
+    EXPECT_FALSE(QFileInfo::exists(disk.Path("Portal.old")));
 
     EXPECT_THROW(ReplacePortalFolder(folder, "no zip"), EZipError);
     EXPECT_EQ(ReadFileBytes(folder + "Portal.htm"), "<html>new</html>");

@@ -23,6 +23,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -44,6 +45,19 @@ std::optional<std::int64_t> FileDate(const QString& path)
     if (!file.exists())
         return std::nullopt;
     return file.lastModified().toSecsSinceEpoch();
+}
+
+// A new copy starts as the old one, so that what the archive does not bring stays, as it would if the archive were
+// unpacked over the old copy.
+void CopyFolder(const QString& from, const QString& to)
+{
+    QDirIterator files(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString source = files.next();
+        const QString target = to + QDir(from).relativeFilePath(source);
+        if (!ForceDirectories(ExtractFilePath(target)) || !QFile::copy(source, target))
+            throw EStreamError(QString("Cannot copy %1").arg(source));
+    }
 }
 
 bool IsInside(const QString& folder, const QUrl& url)
@@ -102,6 +116,8 @@ void ReplacePortalFolder(const QString& folder, const std::string& archive)
     QDir(old).removeRecursively();
     if (!ForceDirectories(fresh))
         throw EStreamError(QString("Cannot create %1").arg(fresh));
+    if (QFileInfo(target).isDir())
+        CopyFolder(IncludeTrailingPathDelimiter(target), IncludeTrailingPathDelimiter(fresh));
     for (const TZipArchive::Member& member : members.Members()) {
         const auto path = ConfinePath(fresh, member.Name);
         if (!path)
@@ -122,11 +138,15 @@ bool RenewPortalCopy(const QString& folder, const QString& url, const std::funct
 {
     const QString page = folder + PageName;
     const THttpResponse answer = PortalPageRequest(url, isCancelled);
-    if (answer.Status != HttpStatus::Ok || !IsPortalCopyStale(FileDate(page), answer.LastModified))
+    // An answer without a date counts as dated 0, and the copy made from it takes that date: a portal that never dates
+    // its page renews the copy once, not at every start.
+    const std::int64_t date = answer.LastModified.value_or(0);
+    if (answer.Status != HttpStatus::Ok || !IsPortalCopyStale(FileDate(page), date))
         return false;
     ReplacePortalFolder(folder, answer.Body);
-    if (QFile file(page); answer.LastModified && file.open(QIODevice::ReadWrite))
-        file.setFileTime(QDateTime::fromSecsSinceEpoch(*answer.LastModified), QFileDevice::FileModificationTime);
+    // An archive without the page leaves none behind, not even an empty one.
+    if (QFile file(page); file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        file.setFileTime(QDateTime::fromSecsSinceEpoch(date), QFileDevice::FileModificationTime);
     return true;
 }
 

@@ -76,11 +76,13 @@ private:
 
 // The local folder of the page, with its trailing separator.
 QString PortalFolder();
-// Unpacks the archive beside the folder and puts it in the folder's place. Members that would lie outside are left
-// out. Throws EZipError or EStreamError, leaving the folder as it was.
+// Unpacks the archive over a copy of the folder beside it and puts that in the folder's place: files that the archive
+// does not hold stay. Members that would lie outside are left out. Throws EZipError or EStreamError, leaving the folder
+// as it was.
 void ReplacePortalFolder(const QString& folder, const std::string& archive);
 // Asks the portal for the archive at that address and puts it in the folder's place when its date is two whole
-// minutes or more from the copy's. Whether it did. Throws as PortalPageRequest and ReplacePortalFolder.
+// minutes or more from the copy's; the page then takes the archive's date. Whether it did. Throws as
+// PortalPageRequest and ReplacePortalFolder.
 bool RenewPortalCopy(const QString& folder, const QString& url, const std::function<bool()>& isCancelled);
 // The program's name of an "exec:" link, with or without "//"; the name keeps its case where the address has no "//".
 QString GuidedTourName(const QUrl& url);
