@@ -1,5 +1,8 @@
+#include "base/program/RunOptions.h"
 #include "coursedata/container/Bag.h"
 #include "frame/dialogs/InfoDialog.h"
+#include "platform/core/ScopeExit.h"
+#include "platform/core/Streams.h"
 #include "support/containers/ContainerWriter.h"
 #include "support/http/HttpServer.h"
 #include "support/plan/PlanCourse.h"
@@ -96,18 +99,27 @@ TEST(InfoDialog, NamesTheDistributionBeforeTheKernel)
 TEST(InfoDialog, NamesTheOpenContainersAndTheSystem)
 {
     const TPlanCourse course;
+    TMemoryStream unnamed(TContainerWriter().Add("A.WAV", "wave").Bytes());
+    Baggage().Open(unnamed);
     const QStringList lines = InformationLines();
     ASSERT_GE(lines.size(), 10);
     EXPECT_EQ(lines[2], "Original");
     EXPECT_EQ(lines[3], "Baggage");
     const qsizetype gap = lines.indexOf(QString());
-    ASSERT_GT(gap, 4);
-    for (qsizetype line = 4; line < gap; ++line)
-        EXPECT_THAT(lines[line].toStdString(), testing::EndsWith(".bag"));
+    ASSERT_GT(gap, 5);
+    // A container read from memory has no location of its own.
+    const QStringList containers = lines.mid(4, gap - 4);
+    EXPECT_EQ(containers.count(QString::fromUtf8("«unnamed»")), 1) << containers.join(u'\n').toStdString();
+    for (const QString& location : containers)
+        EXPECT_THAT(location.toStdString(), testing::AnyOf(testing::EndsWith(".bag"), "«unnamed»"));
     EXPECT_THAT(lines[gap + 1].toStdString(),
                 testing::MatchesRegex(".*Linux \\(Version [0-9]+\\.[0-9]+ Build [0-9]+\\)"));
     // After the processor and the memory, also where the tests run under the C locale.
     EXPECT_NE(lines[gap + 4], "C");
+
+    // Started for a course's own program, the Player is the course's fix-up.
+    const TScopedValue executable(RunOptions().CourseExecutable, QString("/opt/course/COURSE"));
+    EXPECT_EQ(InformationLines()[2], "Fixup");
 }
 
 // Support reads the window off the learner's screen; the container is still fetched with its login.

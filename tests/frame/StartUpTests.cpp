@@ -36,7 +36,14 @@ TEST(StartUp, ReadsEachSwitchOnlyWithASlashAndTheFirstOfTwo)
     } cases[] = {
         {{"-TAGGED", "TAGGED", "/TAGGED=1", "/freshly"}, false, false, false, "Tahoma", BuiltInPortalHost, ""},
         {{"/tAgGeD", "/Fresh", "/file"}, true, true, true, "Tahoma", BuiltInPortalHost, ""},
-        {{"/ThaiFont=", "/PORTALHOST=", "/EXE="}, false, false, false, "Tahoma", BuiltInPortalHost, ""},
+        // The first of two counts even where its value is empty.
+        {{"/ThaiFont=", "/PORTALHOST=", "/EXE=", "/ThaiFont=Other", "/PORTALHOST=https://two", "/EXE=/opt/COURSE"},
+         false,
+         false,
+         false,
+         "Tahoma",
+         BuiltInPortalHost,
+         ""},
         {{"/ThaiFont=\"Angsana New\"", "/ThaiFont=Other", "/portalhost=https://one", "/PORTALHOST=https://two"},
          false,
          false,
