@@ -155,7 +155,8 @@ int TypeImage(TPlanNode& node)
         return ExerciseImage::Conversation;
     if (!IsCourseUnit(node))
         return NoImage;
-    if (ExerciseInterface().HasOptionFlag(node.ID(), ExerciseOption::VoiceCommands))
+    // Dialogs and unit texts have IDs of their own, which may be those of unrelated exercises.
+    if (node.Kind() == inExercise && ExerciseInterface().HasOptionFlag(node.ID(), ExerciseOption::VoiceCommands))
         return KindImageIndex(int(TExerciseType::ItemRecognition));
     return node.Proxy.GetSentenceExercise() ? ExerciseImage::SentenceExercise : node.Proxy.ImageIndex;
 }

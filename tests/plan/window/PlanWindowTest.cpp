@@ -1,4 +1,5 @@
 #include "base/graphics/TextOutput.h"
+#include "base/images/ImageIndex.h"
 #include "base/images/ImageMod.h"
 #include "base/program/AppTexts.h"
 #include "base/program/CourseSettings.h"
@@ -903,6 +904,28 @@ TEST_F(PlanWindow, CellsShowAveragesAndRemovingBookmarksAsksOnce)
     EXPECT_EQ(course.Boxes.Texts.size(), 1);
     EXPECT_TRUE(Node(G + 1).Proxy.GetBookmarkVisible() && Node(10).Proxy.GetBookmarkOutline());
     EXPECT_FALSE(Node(G + 2).Proxy.GetBookmarkVisible());
+}
+
+// An exercise with voice commands has the picture of item recognition; a dialog or unit text that shares its ID
+// has its own.
+TEST_F(PlanWindow, TheTypeColumnAsksTheExercisesOnlyForExercises)
+{
+    constexpr int Spoken = 400'100;
+    TTableWriter exercises = PlanCourseTables(40, 50).at(1);
+    exercises.NamedRow(
+        {{"ID", Spoken}, {"EXTYPE", TExerciseType::FillGap}, {"OPTIONFLAGS", int(ExerciseOption::VoiceCommands)}});
+    course.Patch(TContainerWriter().Add(exercises));
+    ExerciseInterface().Open(false);
+    const std::string id = std::to_string(Spoken);
+    CreateFormWith(Folder(10, {}, "<exercise ID=\"" + id + "\"/>\n") +
+                   Folder(11, {}, "<unittext ID=\"" + id + "\"/>\n<dialog ID=\"" + id + "\"/>\n"));
+
+    EXPECT_EQ(CellImage(*Node(10).FirstChild(), PlanColumn::Type), KindImageIndex(int(TExerciseType::ItemRecognition)));
+    for (TPlanNode* unit : Node(11).Children()) {
+        EXPECT_EQ(CellImage(*unit, PlanColumn::Type), unit->Proxy.ImageIndex) << unit->Kind();
+        EXPECT_NE(CellImage(*unit, PlanColumn::Type), KindImageIndex(int(TExerciseType::ItemRecognition)));
+    }
+    EXPECT_EQ(CellText(*Node(11).Child(1), PlanColumn::Type), GetAppText(AppTypeHintDialog));
 }
 
 TEST_F(PlanWindow, ASearchResultOutlivesItsFolder)
