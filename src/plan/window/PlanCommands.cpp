@@ -231,7 +231,7 @@ void TSagiPlanForm::OpenInternetMenuItem(int number)
 {
     if (number < 1 || number > int(Settings().InternetMenuEntries.size()))
         return;
-    const QStringList parts = SplitCommaText(Settings().InternetMenuEntries[std::size_t(number - 1)]);
+    const QStringList parts = InternetEntryParts(Settings().InternetMenuEntries[std::size_t(number - 1)]);
     if (parts.size() >= 2 && !parts[1].trimmed().isEmpty())
         // A web address goes to the learner's browser; a local file follows the rule for documents.
         windowHost_.OpenDocument(windowHost_.ExpandPortalUrl(parts[1].trimmed()));

@@ -142,6 +142,11 @@ QString InternetCaption()
 
 } // namespace
 
+QStringList InternetEntryParts(const QString& entry)
+{
+    return SplitCommaText(entry, u',', true);
+}
+
 TPlanMenus::TPlanMenus(QWidget& window)
     : NodePopupMenu(&window), ActionsPopupMenu(&window), OptionsPopupMenu(&window), InternetPopupMenu(&window),
       HelpPopupMenu(&window), TutorMenu(&window), CompartmentMenu(&window)
@@ -222,7 +227,7 @@ void TPlanMenus::AddInternetItems()
         if (entry.isEmpty())
             continue;
         InternetPopupMenu.addSeparator();
-        QAction* item = InternetPopupMenu.addAction(entry.section(u',', 0, 0), [this, number] {
+        QAction* item = InternetPopupMenu.addAction(InternetEntryParts(entry).value(0), [this, number] {
             if (OnInternetEntry)
                 OnInternetEntry(number);
         });

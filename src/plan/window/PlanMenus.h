@@ -70,6 +70,9 @@ enum class PlanCommand
     Info
 };
 
+// An entry of the Internet menu: its caption, then its address. Only commas part them, as a caption has blanks.
+QStringList InternetEntryParts(const QString& entry);
+
 class TPlanMenus
 {
 public:

@@ -1367,6 +1367,9 @@ TEST_F(PlanWindow, AnInternetEntryOpensItsAddress)
 {
     Settings().InternetMenuEntries[0] = "Portal,https://portal.example/start?";
     Settings().InternetMenuEntries[2] = "Shop, https://shop.example/";
+    // A caption of two words, and an entry that names no address.
+    Settings().InternetMenuEntries[4] = "Our news,https://news.example/today";
+    Settings().InternetMenuEntries[6] = "Just a caption";
     Open();
     QStringList captions;
     for (QAction* item : form->Menus().InternetPopupMenu.actions()) {
@@ -1375,8 +1378,9 @@ TEST_F(PlanWindow, AnInternetEntryOpensItsAddress)
             item->trigger();
         }
     }
-    EXPECT_EQ(captions, (QStringList{"Portal", "Shop"}));
-    EXPECT_EQ(frame.Documents, (QStringList{"https://portal.example/start?", "https://shop.example/"}));
+    EXPECT_EQ(captions, (QStringList{"Portal", "Shop", "Our news", "Just a caption"}));
+    EXPECT_EQ(frame.Documents,
+              (QStringList{"https://portal.example/start?", "https://shop.example/", "https://news.example/today"}));
 }
 
 // The portal's address may come with a login, which the learner is not to see.
