@@ -38,7 +38,6 @@ void AddSubtreeCommands(TNodeMenuState& state, const TPlanNode& node)
         node.Kind() == inDialog ||
         (node.Kind() == inExercise && !IsExerciseOfType(node.Proxy, TExerciseType::SentenceTraining));
     state.AudioExport |= hasAudio;
-    state.AudioTrainer |= HasExportableAudio(node, true);
     state.PlayerExport |= hasAudio && node.Kind() != inExercise;
 }
 
@@ -66,6 +65,9 @@ TNodeMenuState TPlanEditor::MenuState() const
 
     const bool hasOwnExercises = plan_.FindSection(&P::CourseMyExercises) != nullptr;
     for (TPlanNode* node : selected) {
+        // The trainer takes the words that the learner chose, not those somewhere in a chosen unit.
+        if (node->Proxy.IsVocabulary())
+            state.AudioTrainer |= node->Find([](const TPlanNode& n) { return HasExportableAudio(n, true); }) != nullptr;
         state.AddWords |= HasWordsToTakeOver(*node);
         state.Review |= node->Kind() == inWord && IsWithin(*node, &P::DictionaryMyWords);
         state.Reset |= plan_.CanReset(node);

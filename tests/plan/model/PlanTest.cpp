@@ -365,6 +365,45 @@ TEST_F(Plan, TheNodeMenuOffersWhatTheSelectedNodeAllows)
     EXPECT_EQ(std::pair(marks.Unmarked, marks.Bookmarked), std::pair(1, 2));
 }
 
+// The audio trainer needs a word's own recording and the dictionary's mark that the trainer may use it, and takes
+// only the words and word folders that the learner selected.
+TEST_F(Plan, TheAudioTrainerIsOfferedForSelectedWordsWithTrainerAudio)
+{
+    const struct
+    {
+        const char* media;
+        int infoFlags;
+        bool plain, trainer;
+    } words[] = {
+        {"SAY.MP3:0,500", difTrainerAudio, true, true},
+        {"SAY.MP3:0,500", 0, true, false},
+        {"", difTrainerAudio, false, false},
+        {"SAY.MP3:0,500", difTrainerAudio | difNoTranslation, true, true},
+    };
+    TTableWriter dictionary =
+        MakeTable("_DCT", "ID LANGUAGE WORD$ WORDLEVEL CONTENTFEATURES$ PRIMARYTRANSLATION_FRENCH$ MEDIA_M$ INFOFLAGS");
+    for (int i = 0; i < std::ssize(words); ++i)
+        dictionary.Row({FirstWord + i, LANG_ENGLISH, QString("word%1").arg(i), 2, "91002", "mot", words[i].media,
+                        words[i].infoFlags});
+    course.Patch(TContainerWriter().Add(dictionary));
+    course.ReopenDictionary();
+    Build(Folder(10, {}, Exercises(G, 1)) + WordFolders());
+    for (int i = 0; i < std::ssize(words); ++i) {
+        EXPECT_EQ(HasExportableAudio(Node(FirstWord + i), false), words[i].plain) << i;
+        EXPECT_EQ(HasExportableAudio(Node(FirstWord + i), true), words[i].trainer) << i;
+    }
+
+    TPlanEditor editor(plan);
+    const std::pair<TPlanNode*, bool> selections[] = {
+        {&Node(FirstWord), true}, {&Node(FirstWord + 1), false}, {&Node(54), true}, {plan.GetFirstPlanNode(), false},
+        {&Node(10), false},
+    };
+    for (const auto& [selected, offered] : selections) {
+        plan.MakeOnlySelected(*selected);
+        EXPECT_EQ(editor.MenuState().AudioTrainer, offered) << selected->ID();
+    }
+}
+
 // The exercises of the learner's exams store no exam time, so loading gives it to them again: a test of the learner's
 // own there still has its clock after a restart, and an exam keeps the time that the learner chose for it.
 TEST_F(Plan, ExercisesInTheLearnersExamsKeepTheirExamTimeThroughASave)
