@@ -67,13 +67,20 @@ void ReadNode(TNodeProxy3& node, const TUnitList& element)
         DescribeExercise(node);
 }
 
-void EnrichWords(TUnitList& element, const TPlanNode& node, bool amongMyWords)
+void EnrichWords(TUnitList& element, const TPlanNode& node)
 {
-    amongMyWords |= node.Proxy.DictionaryMyWords;
-    if (amongMyWords && node.Kind() == inWord)
+    if (node.Kind() == inWord)
         AddWordDetails(element.Properties, node.ID());
     for (const TPlanNode* child : node.Children())
-        EnrichWords(*element.Children[child->Index()], *child, amongMyWords);
+        EnrichWords(*element.Children[child->Index()], *child);
+}
+
+// The element that the document, written from top, has for the node.
+TUnitList& ElementOf(TUnitList& document, const TPlanNode& top, const TPlanNode& node)
+{
+    if (&node == &top)
+        return document;
+    return *ElementOf(document, top, *node.Parent()).Children[node.Index()];
 }
 
 LoadResult Refuse(const QString& reason = {})
@@ -245,7 +252,10 @@ void TSagiPlan::SavePlanToStream(TStream& stream, bool enrich)
     const auto busy = ShowBusy();
     TUnitList document;
     BuildPlanDocument(document);
-    if (enrich)
-        EnrichWords(document, *GetFirstPlanNode(), false);
+    TPlanNode* top = GetFirstPlanNode();
+    if (enrich && top) {
+        if (const TPlanNode* myWords = top->Find([](const TPlanNode& node) { return node.Proxy.DictionaryMyWords; }))
+            EnrichWords(ElementOf(document, *top, *myWords), *myWords);
+    }
     document.SaveToStream(stream);
 }

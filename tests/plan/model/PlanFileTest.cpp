@@ -264,6 +264,22 @@ TEST_F(Plan, TheUploadCarriesCategoriesAndWordDetails)
     EXPECT_EQ(QString::fromStdString(stream.Bytes()).count(" Word="), 1);
 }
 
+// The portal reads the learner's words from the first list of them; a word elsewhere goes as it is.
+TEST_F(Plan, TheUploadDescribesTheWordsOfTheFirstListOfTheLearnersWordsOnly)
+{
+    const std::string secondList =
+        Folder(56, R"(DictionaryMyWords="True")", "<word ID=\"" + std::to_string(FirstWord + 5) + "\"/>\n");
+    Build(WordFolders() + Folder(55, R"(WordFolder="True")", secondList));
+    ASSERT_TRUE(Node(56).FirstChild() && Node(56).FirstChild()->ID() == FirstWord + 5);
+    plan.AddToMyWords(FirstWord + 4);
+    ASSERT_TRUE(Node(51).FirstChild() && Node(51).FirstChild()->ID() == FirstWord + 4);
+    TMemoryStream stream;
+    plan.SavePlanToStream(stream, true);
+    const QString document = QString::fromStdString(stream.Bytes());
+    EXPECT_EQ(document.count(" Word="), 1);
+    EXPECT_TRUE(document.contains(R"(Word="word4")")) << document.toStdString();
+}
+
 TEST_F(Plan, AFolderGoesWithItsChildAndPastingTakesOnlyNodesItCanRead)
 {
     RunOptions().PlanDeltaFiles = true;
