@@ -77,7 +77,9 @@ void TDialogInterface2::SelectDialog(int id, bool notify)
 {
     if (!GoToKey(*dialogTable_, id))
         throw Exception(Format("Dialog %d not found!", id));
-    GoToFirstTrack(id);
+    // A dialogue to be played begins with its line 0; readers of other dialogues take whatever lines there are.
+    if (!GoToKey(*trackTable_, id, 0))
+        throw Exception(Format("Tracks for dialog %d not found!", id));
 
     const TRow row(*dialogTable_);
     TDialog dialog;
@@ -131,6 +133,6 @@ std::string TDialogInterface2::GetTrackImage(int id)
 
 void TDialogInterface2::GoToFirstTrack(int id)
 {
-    if (!GoToKey(*trackTable_, id, 0))
+    if (!GoToKey(*trackTable_, id))
         throw Exception(Format("Tracks for dialog %d not found!", id));
 }

@@ -11,30 +11,39 @@ const QString TrackColumns = "ID ITEMINDEX TEXT AUDIO$ START STOP IMAGE$ DELAY B
 
 TTableWriter DialogTable()
 {
-    return MakeTable("_DLG", "ID TITLE$ CONTENTFEATURES$ DESCRIPTIONID").Row({1, "Tea", "5", 77}).Row({2}).Row({3});
+    return MakeTable("_DLG", "ID TITLE$ CONTENTFEATURES$ DESCRIPTIONID")
+        .Row({1, "Tea", "5", 77})
+        .Row({2})
+        .Row({3})
+        .Row({5});
 }
 
 } // namespace
 
 TEST(Dialogs, LoadTheirOwnTracksAndTimingPoints)
 {
-    TSmallCourse course(
-        {DialogTable(),
-         MakeTable("_TRK", TrackColumns, 2).Row({1, 0, 10, "a", 5, 9, "pic"}).Row({1, 1, 11}).Row({2, 0, 20}),
-         MakeTable("_TRA", "ID ITEMINDEX TEXTPOSITION AUDIOPOSITION", 3)
-             .Row({1, 1, 2500, 40})
-             .Row({1, 1, 10000, 90})
-             .Row({2, 1, 1, 1})});
+    TSmallCourse course({DialogTable(),
+                         MakeTable("_TRK", TrackColumns, 2)
+                             .Row({1, 0, 10, "a", 5, 9, "pic"})
+                             .Row({1, 1, 11})
+                             .Row({2, 0, 20})
+                             .Row({5, 1, 50, "late", 0, 0, "pic5"}),
+                         MakeTable("_TRA", "ID ITEMINDEX TEXTPOSITION AUDIOPOSITION", 3)
+                             .Row({1, 1, 2500, 40})
+                             .Row({1, 1, 10000, 90})
+                             .Row({2, 1, 1, 1})});
     TDialogInterface2& dialogs = DialogInterface();
     dialogs.Open(false);
     EXPECT_EQ(dialogs.GetDescriptionID(1), 77);
     EXPECT_EQ(dialogs.GetBrowseRecord(4).ID, 0);
     EXPECT_EQ(dialogs.GetTrackImage(1), "pic");
+    EXPECT_EQ(dialogs.GetTrackImage(5), "pic5");
 
     dialogs.SelectDialog(2, false);
     dialogs.SelectDialog(1, false);
     EXPECT_EQ(FailureOf([&] { dialogs.SelectDialog(3, false); }), "Tracks for dialog 3 not found!");
     EXPECT_EQ(FailureOf([&] { dialogs.SelectDialog(4, false); }), "Dialog 4 not found!");
+    EXPECT_EQ(FailureOf([&] { dialogs.SelectDialog(5, false); }), "Tracks for dialog 5 not found!");
     const TTrackList& tracks = dialogs.Current().Tracks;
     ASSERT_EQ(tracks.size(), 2u);
     EXPECT_EQ(tracks[0].BulletAlign, 1);
@@ -44,8 +53,12 @@ TEST(Dialogs, LoadTheirOwnTracksAndTimingPoints)
     TTrackList both;
     dialogs.LoadTracks(2, both);
     dialogs.LoadTracks(1, both);
-    ASSERT_EQ(both.size(), 3u);
+    dialogs.LoadTracks(5, both);
+    ASSERT_EQ(both.size(), 4u);
     EXPECT_THAT(std::tie(both[1].TextID, both[1].Audio, both[1].Start, both[1].Stop), FieldsAre(10, "a", 5, 9));
+    EXPECT_EQ(both[3].Audio, "late");
+    EXPECT_EQ(FailureOf([&] { dialogs.LoadTracks(3, both); }), "Tracks for dialog 3 not found!");
+    EXPECT_EQ(both.size(), 4u);
 }
 
 TEST(Dialogs, ReadTheExtendedColumns)
