@@ -151,9 +151,9 @@ TScriptParser::Token TScriptParser::NextToken()
 {
     SkipBlanksAndComments();
     text_.clear();
-    const char first = Peek();
-    if (first == '\0')
+    if (rest_.empty())
         return token_ = Token::End;
+    const char first = Peek();
     if (first == '"') {
         ReadString();
         return token_ = Token::String;
@@ -174,7 +174,7 @@ TScriptParser::Token TScriptParser::NextToken()
 
 void TScriptParser::SkipBlanksAndComments()
 {
-    while (Peek() != '\0') {
+    while (!rest_.empty()) {
         if (static_cast<unsigned char>(Peek()) <= ' ')
             Take();
         else if (rest_.starts_with("(("))
@@ -184,28 +184,30 @@ void TScriptParser::SkipBlanksAndComments()
     }
 }
 
+// The opening "((" counts as one level; only a ")" that closes that level and is followed by another ends the
+// comment, so a stray ")" inside leaves it open to the end of the text.
 void TScriptParser::ReadComment()
 {
     rest_.remove_prefix(2);
     lastComment_.clear();
-    for (int depth = 0; depth > 0 || !rest_.starts_with("))");) {
-        if (Peek() == '\0')
+    for (int level = 1;;) {
+        if (rest_.empty())
             Fail("Unexpected end of comment");
         const char c = Take();
         if (c == '(')
-            ++depth;
-        else if (c == ')' && depth > 0)
-            --depth;
+            ++level;
+        else if (c == ')' && --level == 0 && Peek() == ')')
+            break;
         lastComment_ += c;
     }
-    rest_.remove_prefix(2);
+    Take();
 }
 
 void TScriptParser::ReadString()
 {
     Take();
     while (Peek() != '"' || Peek(1) == '"') {
-        if (Peek() == '\0' || IsOneOf(Peek(), "\r\n"))
+        if (rest_.empty() || IsOneOf(Peek(), "\r\n"))
             Fail("Invalid string constant");
         if (Peek() == '"')
             Take();

@@ -25,10 +25,23 @@ more)) Video = "l1"))",
 
 TEST(ScriptParser, JoinsSilenceAndGarbageLists)
 {
-    TParsedUnitData data;
-    TScriptParser::ParseUnit(R"(Silence = "a" Garbage = "g" Silence = "b")", &data);
-    EXPECT_EQ(data.Silence, "a,b");
-    EXPECT_EQ(data.Garbage, "g");
+    using namespace std::string_literals;
+    const struct
+    {
+        std::string script;
+        std::string silence;
+        std::string garbage;
+    } cases[] = {
+        {R"(Silence = "a" Garbage = "g" Silence = "b")", "a,b", "g"},
+        {R"(Silence = "" Silence = "b" Garbage = "g" Garbage = "")", "b", "g,"},
+        // Control characters, the null character among them, are blanks.
+        {"Silence = \"a\"\0\tGarbage = \"g\"\0"s, "a", "g"},
+    };
+    for (const auto& test : cases) {
+        TParsedUnitData data;
+        TScriptParser::ParseUnit(test.script, &data);
+        EXPECT_EQ(std::tie(data.Silence, data.Garbage), std::tie(test.silence, test.garbage)) << test.script;
+    }
 }
 
 TEST(ScriptParser, SaysWhatIsWrongAndWhere)
@@ -49,6 +62,7 @@ TEST(ScriptParser, SaysWhatIsWrongAndWhere)
         {story + R"(Loop = (Event = "e"))", R"("Video" expected on line 2)"},
         {story + R"(Loop = (Event = "e" Video = "v" Default = "1"))", "\")\" expected on line 2"},
         {story + "((open\n)", "Unexpected end of comment on line 3"},
+        {story + "((a stray ) is never matched))", "Unexpected end of comment on line 2"},
         {story + std::string(1024, ' '), "Line too long on line 2"},
     };
     for (const auto& test : cases)
