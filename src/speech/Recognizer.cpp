@@ -74,10 +74,18 @@ void TRecognizer::Initialize(float noiseLevel)
 {
     if (initialized_)
         return;
+    TSpeechDataNames names;
+    const TRecInitData data = names.ReadSpeechDataNames(Baggage());
+    // A course that speaks with no one names no configuration; asking the course for an item of no name would only
+    // end the run, where everything but speech works.
+    if (data.ConfigName.isEmpty()) {
+        LogMessage("The course has no speech data: speech recognition is off.", 0, LogKind::Information,
+                   LogCategory::Recognizer);
+        Settings().DisableRecognizer = true;
+        return;
+    }
     driver_ = std::make_unique<TMicAudioDriver>(SampleRate, BitsPerSample, BufferSeconds, true);
     try {
-        TSpeechDataNames names;
-        const TRecInitData data = names.ReadSpeechDataNames(Baggage());
         const std::string config = PrepareConfiguration(names.CompiledName(data.ConfigName), noiseLevel);
         files_ = std::make_unique<TSpeechFiles>(Baggage(), names, data.ConfigName, config);
         engine_ = std::make_unique<TRecognitionEngine>();
