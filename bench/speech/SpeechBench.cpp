@@ -91,7 +91,8 @@ bool IsSilence(const std::string& phone)
 }
 
 // Whether the garbage model took at least as much speech, pauses aside, as the activator and the command's words:
-// most of the saying was something other than a command.
+// most of the saying was something other than a command. Not so where the activator was well said and nothing but
+// the command's words followed it.
 bool MostlyStraySpeech(const TRecognition& recognition)
 {
     double strayMs = 0, commandMs = 0;
@@ -100,7 +101,9 @@ bool MostlyStraySpeech(const TRecognition& recognition)
             strayMs += word.endMs - word.startMs;
     for (const TScoredWord& word : recognition.words)
         commandMs += word.endMs - word.startMs;
-    return strayMs > 0 && strayMs >= commandMs;
+    const bool saidAsACommand =
+        !recognition.words.empty() && recognition.words[0].ownScore >= 0.5f && recognition.strayMs <= 0;
+    return strayMs > 0 && strayMs >= commandMs && !saidAsACommand;
 }
 
 // Whether speech that the garbage model took runs straight into the activator, with no pause between.

@@ -266,13 +266,18 @@ bool TVocaro::FollowsSpeech(HapiRes result, const std::vector<int>& words, size_
 
 // Set against the activator and the command's words, not against the whole saying: a learner's sentence, said with
 // faults, may leave a few phones that pass for the activator and a short command and the garbage all the rest, while
-// a word said straight before a command ("Yes Vocaro next") is the smaller part.
+// a word said straight before a command ("Yes Vocaro next") is the smaller part. A longer one ("Well okay yes Vocaro
+// next") may be the larger, and then only what follows the activator tells them apart: a learner who says the
+// activator well and then the command alone meant a command, while amid a sentence speech goes on after the few
+// phones that passed for them, or the activator was hardly said at all.
 bool TVocaro::IsMostlyStraySpeech(HapiRes result, const std::vector<int>& words,
                                   const std::vector<const TNetworkNode*>& matched) const
 {
     const int garbage = context_.Garbage ? context_.Garbage->GarbageWordId() : -1;
     double strayMs = 0;
+    double strayAfterActivatorMs = 0;
     double commandMs = 0;
+    bool afterActivator = false;
     for (size_t i = 1; i < words.size(); ++i) {
         const bool stray = words[i] == garbage && !IsSilence(result, int32_t(i));
         if (!stray && !matched[i])
@@ -281,8 +286,11 @@ bool TVocaro::IsMostlyStraySpeech(HapiRes result, const std::vector<int>& words,
         double end = 0;
         HapiCall(Hapi().hapiResWordTimes, result, int32_t(i), &start, &end);
         (stray ? strayMs : commandMs) += end - start;
+        strayAfterActivatorMs += stray && afterActivator ? end - start : 0;
+        afterActivator = afterActivator || matched[i] == activatorNode_;
     }
-    return strayMs > 0 && strayMs >= commandMs;
+    const bool saidAsACommand = ActivatorScore >= ActivatorThreshold && strayAfterActivatorMs <= 0;
+    return strayMs > 0 && strayMs >= commandMs && !saidAsACommand;
 }
 
 // How long speech that the garbage model took runs on from the word at `position`, from its end with no pause

@@ -459,8 +459,9 @@ TEST_F(EngineTest, JudgesACommandByTheMeanOfItsWordsAndTheStraySpeechBesideIt)
 
     // Whether most of the saying was stray speech: the garbage's speech before the activator, between it and the
     // command and after the command, summed, against the activator's and the command's 700 ms. A refused activator
-    // is heard again as the content only then, and not after a word said straight before it.
-    const auto strayAround = [&](double beforeMs, double betweenMs, double afterMs, int phone) {
+    // is heard again as the content only then, and not after a word said straight before it. Nor after a longer
+    // one, where the activator was well said (refused only since speech ran into it) and the command alone followed.
+    const auto strayAround = [&](double beforeMs, double betweenMs, double afterMs, int phone, float activator = 0.4f) {
         std::vector<TWord> words{{"<s>", Id("<s>"), 0, 100}};
         double at = 100;
         const auto add = [&](std::string symbol, int id, double ms, float score) {
@@ -469,7 +470,7 @@ TEST_F(EngineTest, JudgesACommandByTheMeanOfItsWordsAndTheStraySpeechBesideIt)
             at += ms;
         };
         add("<gb>", Id("#GB"), beforeMs, 1);
-        add("computer", Id("computer"), 400, 0.4f);
+        add("computer", Id("computer"), 400, activator);
         add("<gb>", Id("#GB"), betweenMs, 1);
         add("forward", Id("forward"), 300, 0.8f);
         add("<gb>", Id("#GB"), afterMs, 1);
@@ -481,10 +482,12 @@ TEST_F(EngineTest, JudgesACommandByTheMeanOfItsWordsAndTheStraySpeechBesideIt)
         std::vector<TWord> words;
         bool mostlyStray;
     } strayCases[] = {
-        {strayAround(0, 0, 0, speech), false},      {strayAround(300, 0, 0, speech), false},
-        {strayAround(700, 0, 0, speech), true},     {strayAround(0, 0, 2000, speech), true},
-        {strayAround(300, 200, 200, speech), true}, {strayAround(300, 200, 190, speech), false},
-        {strayAround(2000, 0, 0, pause), false},
+        {strayAround(0, 0, 0, speech), false},          {strayAround(300, 0, 0, speech), false},
+        {strayAround(700, 0, 0, speech), true},         {strayAround(0, 0, 2000, speech), true},
+        {strayAround(300, 200, 200, speech), true},     {strayAround(300, 200, 190, speech), false},
+        {strayAround(2000, 0, 0, pause), false},        {strayAround(700, 0, 0, speech, 0.5f), false},
+        {strayAround(2000, 0, 0, speech, 0.9f), false}, {strayAround(700, 0, 0, speech, 0.49f), true},
+        {strayAround(700, 10, 0, speech, 0.9f), true},  {strayAround(700, 0, 10, speech, 0.9f), true},
     };
     for (size_t i = 0; i < std::size(strayCases); ++i) {
         const TScriptedResult result(strayCases[i].words);

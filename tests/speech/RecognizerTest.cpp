@@ -97,6 +97,16 @@ protected:
 
     int SentenceScore() const { return int(recognizer.Results().SentenceConfidence() * 100); }
 
+    // Said by an espeak-ng voice, or by a flite voice given as "flite:NAME", whose sounds are other than espeak-ng's.
+    QString SpokenIn(const QString& text, const QString& voice) const
+    {
+        if (!voice.startsWith("flite:"))
+            return SpokenSentence(text, folder.Path(), voice);
+        const QString path = folder.Path(QString("flite%1.wav").arg(++fliteSayings_));
+        RunTool({"flite", "-voice", voice.mid(6), "-t", text, "-o", path});
+        return path;
+    }
+
     // The saying after a quarter of a second of noise and a pause.
     QString AfterACough(const QString& wav) const
     {
@@ -129,6 +139,7 @@ protected:
     int finalResults = 0;
     int sayings = 0;
     QStringList errors;
+    mutable int fliteSayings_ = 0;
 };
 
 } // namespace
@@ -524,7 +535,8 @@ private:
 // A saying whose activator is refused, since other speech runs straight into it, runs no command. When most of it
 // was that other speech, as when a learner's sentence leaves only a few phones to pass for the activator and a short
 // command, the same sound is heard again against the sentence alone and scored. A word such as "yes" said straight
-// before a command is the smaller part, and the saying leaves the panel and the stored score as they were.
+// before a command is the smaller part, and the saying leaves the panel and the stored score as they were; so does a
+// longer one before an activator said well and a command with nothing after it.
 TEST_F(RecognizerTest, ASayingWhoseActivatorIsRefusedIsScoredOnlyWhenMostOfItWasNoCommand)
 {
     UseTenShortCommands();
@@ -538,30 +550,31 @@ TEST_F(RecognizerTest, ASayingWhoseActivatorIsRefusedIsScoredOnlyWhenMostOfItWas
     recognizer.SetExpectedText(sentence);
     recognizer.Start(true);
 
+    // The lower en-us+m3 says "Vocaro" too poorly for these: a filler before it is then no different from a sentence.
     const struct
     {
+        const char* voice;
         const char* said;
         bool scored;
-    } sayings[] = {{"I have a room for two nights vocaro next", true},
-                   {"Yes Vocaro next", false},
-                   {"Okay Vocaro back", false},
-                   {"So Vocaro stop", false}};
-    // One voice: the lower en-us+m3 says these close enough to the line that, as the sound reaches the recognizer in
-    // other pieces on a busy machine, the same file is now and then judged on its other side (2 of 11 runs).
-    for (const char* voice : {"en-us+f2"}) {
-        for (const auto& [said, scored] : sayings) {
-            ASSERT_TRUE(WaitFor([&] { return Listens(); }));
-            statuses.clear();
-            panel.Scores = 0;
-            const int before = finalResults;
-            server.SpeakFile(SpokenSentence(said, folder.Path(), voice));
-            ASSERT_TRUE(WaitFor([&] { return finalResults > before && !statuses.empty(); }, 20'000)) << said;
-            std::printf("%s \"%s\": %s (%d)\n", voice, said, qPrintable(recognizer.Results().Text()), SentenceScore());
-            EXPECT_EQ(statuses, std::vector{CommandStatus::ActivatorRejected}) << voice << " " << said;
-            EXPECT_EQ(recognizer.Results().Text(), scored ? sentence : QString()) << voice << " " << said;
-            EXPECT_EQ(panel.Scores, scored ? 6 : 0) << voice << " " << said;
-            ASSERT_TRUE(WaitFor([&] { return !server.IsSpeaking(); }));
-        }
+    } sayings[] = {{"en-us+f2", "I have a room vocaro next for two nights", true},
+                   {"en-us+f2", "Yes Vocaro next", false},
+                   {"en-us+f2", "Okay Vocaro back", false},
+                   {"en-us+f2", "So Vocaro stop", false},
+                   {"en-us+f2", "plane vocaro home", false},
+                   {"flite:rms", "Well okay yes Vocaro next", false},
+                   {"flite:rms", "hamburg vocaro stop", false}};
+    for (const auto& [voice, said, scored] : sayings) {
+        ASSERT_TRUE(WaitFor([&] { return Listens(); }));
+        statuses.clear();
+        panel.Scores = 0;
+        const int before = finalResults;
+        server.SpeakFile(SpokenIn(said, voice));
+        ASSERT_TRUE(WaitFor([&] { return finalResults > before && !statuses.empty(); }, 20'000)) << said;
+        std::printf("%s \"%s\": %s (%d)\n", voice, said, qPrintable(recognizer.Results().Text()), SentenceScore());
+        EXPECT_EQ(statuses, std::vector{CommandStatus::ActivatorRejected}) << voice << " " << said;
+        EXPECT_EQ(recognizer.Results().Text(), scored ? sentence : QString()) << voice << " " << said;
+        EXPECT_EQ(panel.Scores, scored ? 6 : 0) << voice << " " << said;
+        ASSERT_TRUE(WaitFor([&] { return !server.IsSpeaking(); }));
     }
     EXPECT_TRUE(fired.empty());
     recognizer.SetPanel(nullptr);
