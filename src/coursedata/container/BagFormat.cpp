@@ -20,6 +20,7 @@ constexpr std::uint16_t Version2 = 0x0200;
 constexpr std::uint16_t Version3 = 0x0300;
 constexpr int HeaderSize2 = 14;
 constexpr int HeaderSize3 = 36;
+constexpr int SizesEnd = 18; // where a version-3 header's own size and its entries' size end
 constexpr int EntrySize2 = 21;
 constexpr int EntrySize3 = 22;
 constexpr std::uint8_t PackedTableFlag = 1;
@@ -38,8 +39,6 @@ std::string ReadUpTo(TStream& stream, int count)
 
 void ReadVersion3Fields(TMemoryStream& fields, TBagHeader& header)
 {
-    if (fields.Size() < HeaderSize3)
-        throw EBaggage("Could not read baggage header!");
     const int headerSize = fields.ReadValue<std::uint16_t>();
     const int entrySize = fields.ReadValue<std::uint16_t>();
     if (headerSize != HeaderSize3 || entrySize != EntrySize3)
@@ -54,9 +53,12 @@ void ReadVersion3Fields(TMemoryStream& fields, TBagHeader& header)
 // Takes both versions' bytes in one read, which is one request to a server, and steps back behind a short header.
 TBagHeader ReadHeader(TStream& stream, std::string& bytes)
 {
-    TMemoryStream fields(ReadUpTo(stream, HeaderSize3));
-    if (fields.Size() < HeaderSize2)
+    // A version-3 header cut short reads as zeros, so that the missing table behind it is what is reported.
+    std::string start(HeaderSize3, '\0');
+    const std::int64_t got = stream.Read(start.data(), HeaderSize3);
+    if (got < HeaderSize2)
         throw EBaggage("Could not read baggage header!");
+    TMemoryStream fields(std::move(start));
     if (fields.ReadBytes(Signature.size()) != Signature)
         throw EBaggage(Format("Wrong signature!\n\n%s",
                               HexDump(fields.Bytes().substr(0, HeaderSize2), ProbeSize, false, ProbeSize)));
@@ -65,13 +67,16 @@ TBagHeader ReadHeader(TStream& stream, std::string& bytes)
     header.Version = fields.ReadValue<std::uint16_t>();
     header.PackedTableSize = fields.ReadValue<std::uint32_t>();
     header.EntryCount = fields.ReadValue<std::uint32_t>();
+    if (header.Version == Version3 && got < SizesEnd)
+        throw EBaggage("Could not read baggage header!");
     if (header.Version == Version3)
         ReadVersion3Fields(fields, header);
     else if (header.Version != Version2)
         throw EBaggage("Wrong version!");
 
-    stream.Seek(-fields.Remaining(), SeekOrigin::Current);
-    bytes = fields.Bytes().substr(0, fields.Position());
+    const std::int64_t used = std::min(got, fields.Position());
+    stream.Seek(used - got, SeekOrigin::Current);
+    bytes = fields.Bytes().substr(0, used);
     return header;
 }
 

@@ -102,6 +102,9 @@ TEST_F(Container, RefusesDamagedFiles)
         {"<html><body>Please log in to the hotel's network</body></html>", "hotel's network"},
         {patched(5, "\4"), "Wrong version!"},
         {patched(10, "\xFF\xFF\xFF\xFF"), "Unexpected EOF"},
+        // A header cut short still names its table, which is what is missing.
+        {good.substr(0, 33), "Unexpected EOF"},
+        {ExecutableStub() + good.substr(0, 17), "Could not read baggage header!"},
         {patched(14, "\x40"), "Wrong header size (64)"},
         {patched(16, "\x15"), "entry size (21)"},
         {good.substr(0, good.size() - 1), "beyond actual size"},
@@ -121,6 +124,21 @@ TEST_F(Container, RefusesDamagedFiles)
     TMemoryStream noContainer(std::string(40, 'x'));
     EXPECT_THAT([&] { baggage.Open(noContainer); }, ThrowsMessage<EBaggage>("Could not read baggage header!"));
     EXPECT_TRUE(baggage.IsEmpty());
+}
+
+TEST_F(Container, ShowsTheBytesThatAreNoContainer)
+{
+    const QString cut = folder.Write("cut.bag", std::string("BFBL\0\3\0\0\0\0", 10));
+    std::string otherSignature = ExecutableStub() + WithItem("x");
+    otherSignature.replace(ExecutableStubSize + 3, 1, "X");
+    const std::pair<QString, std::string> cases[] = {
+        {cut, "GetBaggageLocation failed for \"" + cut.toStdString() +
+                  "\" (10)!\n\n42 46 42 4C 00 03 00 00 00 00  B F B L . . . . . .  (10 bytes)"},
+        {folder.Write("other.exe", otherSignature),
+         "Wrong signature!\n\n42 46 42 58 00 03 00 00 00 00 01 00 00 00  B F B X . . . . . . . . . .  (14 bytes)"},
+    };
+    for (const auto& [location, message] : cases)
+        EXPECT_THAT([&] { baggage.Open(location); }, ThrowsMessage<EBaggage>(testing::StrEq(message)));
 }
 
 TEST_F(Container, SearchesTheHighestOrderFirst)
@@ -148,6 +166,42 @@ TEST_F(Container, OpensEachVolumeOnceInNameOrderAndOnlyFromItsFolder)
     folder.Write("x.bag", WithItem("outside"));
     EXPECT_THROW(Open("in/evil.bag", TContainerWriter().AddVolume("../x.bag").Bytes()), EBaggage);
     EXPECT_EQ(baggage.ReadItem("a.txt"), "two");
+}
+
+TEST_F(Container, AVolumeThatFailsLeavesTheContainersBeforeItOpen)
+{
+    std::string damaged = WithItem("one");
+    damaged[5] = 4;
+    folder.Write("course.1.bag", damaged);
+    EXPECT_THAT([&] { Open("course.bag", WithItem("base")); }, ThrowsMessage<EBaggage>("Wrong version!"));
+    EXPECT_EQ(baggage.Locations().size(), 1);
+    EXPECT_EQ(baggage.ReadItem("a.txt"), "base");
+}
+
+TEST_F(Container, TakesTheCourseFromUpperCaseBagSwitches)
+{
+    const QString course = folder.Write("it's a.bag", WithItem("x"));
+    const struct
+    {
+        QStringList parameters;
+        bool opens;
+    } cases[] = {
+        {{"/BAG=" + course}, true},
+        {{"/BAG=\"" + course + '"'}, true},
+        {{"/BAG='" + QString(course).replace("'", "''") + "'"}, true},
+        {{"/BAG=\"'" + QString(course).replace("'", "''") + "'\""}, true},
+        {{"/bag=" + course}, false},
+        {{"-x/BAG=" + course}, false},
+    };
+    for (const auto& [parameters, opens] : cases) {
+        SCOPED_TRACE(parameters.join(' ').toStdString());
+        baggage.Close();
+        baggage.OpenStartupLocations(parameters);
+        EXPECT_EQ(baggage.IsEmpty(), !opens);
+    }
+    baggage.Close();
+    baggage.InitializeLocations({"/bag=" + course});
+    EXPECT_FALSE(baggage.IsEmpty());
 }
 
 TEST_F(Container, ReadsTheDiskOnlyWhileNoContainerIsOpen)
