@@ -39,7 +39,11 @@ TEST(Markup, CutsTextIntoTokens)
          {Token(Speaker, "bell"), Token(Speaker, "~a"), Word("Text"), Token(Speaker, "~b"), Word(" "), Word("c")}},
         {"a\rb{a{b}c}", {Word("a"), Token(LineEnd), Token(Group, "{a{b}"), Word("c"), Word("}")}},
         {"\\@open", {Token(Link, "open")}},
+        {"don’t €5 †a", {Word("don"), Word("’"), Word("t"), Word(" "), Word("€5"), Word(" "), Word("†a")}},
+        {"\\W(a\rb)", {Token(MagazineLink, "a"), Token(LineEnd), Word(")")}},
         {"a\\Zb", {Word("a")}},
+        {"a\\Rcb", {Word("a")}},
+        {"a\\~Qb", {Word("a")}},
         {"a\\R9b", {Word("a")}},
         {"a\\", {Word("a")}},
     };
