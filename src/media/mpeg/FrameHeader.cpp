@@ -31,10 +31,10 @@ MP3Error TMP3FrameHeader::Parse(std::span<const uint8_t> bytes)
     const int layerBits = bytes[1] >> 1 & 3;
     const int bitRateIndex = bytes[2] >> 4;
     const int rateIndex = bytes[2] >> 2 & 3;
-    if (versionBits == 1 || layerBits == 0 || bitRateIndex < LowestBitRateIndex || bitRateIndex > HighestBitRateIndex ||
-        rateIndex == 3)
+    if (layerBits == 0 || bitRateIndex < LowestBitRateIndex || bitRateIndex > HighestBitRateIndex || rateIndex == 3)
         return MP3Error::InvalidHeader;
 
+    // Below MPEG-2 only the sync's last bit counts: the reserved version reads as MPEG 2.5.
     Version = versionBits == 3 ? MpegVersion::Mpeg1 : versionBits == 2 ? MpegVersion::Mpeg2 : MpegVersion::Mpeg25;
     Layer = 4 - layerBits;
     Protected = !(bytes[1] & 1);

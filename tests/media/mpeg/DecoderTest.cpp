@@ -166,7 +166,7 @@ TEST(MpegDecoder, SaysWhyAFrameIsRefused)
         MP3Error Error;
     } cases[] = {
         {{0xFE, 0xF3, 0x80, 0xC0, 0}, MP3Error::NoSync},
-        {{0xFF, 0xEB, 0x80, 0xC0, 0}, MP3Error::InvalidHeader}, // reserved version
+        {{0xFF, 0xE3, 0x80, 0xC0, 0}, MP3Error::InvalidHeader}, // another rate
         {{0xFF, 0xF3, 0x00, 0xC0, 0}, MP3Error::InvalidHeader}, // free format
         {{0xFF, 0xF3, 0x8C, 0xC0, 0}, MP3Error::InvalidHeader}, // reserved rate
         {{0xFF, 0xF3, 0x80, 0x00, 0}, MP3Error::InvalidHeader}, // stereo in a mono stream
@@ -197,6 +197,9 @@ TEST(MpegDecoder, TellsTheFrameSizesAndAVariableRateTag)
         {{0xFF, 0xFB, 0x90, 0x00, 0}, 417, 418, 128000, 0}, // MPEG-1 layer III, 44100 Hz
         {{0xFF, 0xFF, 0x18, 0x00, 0}, 48, 52, 32000, 0},    // MPEG-1 layer I, 32000 Hz
         {mpeg2Mono(""), 208, 209, 64000, 0},
+        // MPEG 2.5 at 11025 Hz, whichever the bit after its sync
+        {{0xFF, 0xE3, 0x80, 0xC0, 0}, 417, 418, 64000, 0},
+        {{0xFF, 0xEB, 0x80, 0xC0, 0}, 417, 418, 64000, 0},
         {mpeg2Mono(std::string_view("Xing\0\0\0\3\0\0\0\x64", 12)), 26, 523, 0, 100},
     };
     for (const auto& c : cases) {
