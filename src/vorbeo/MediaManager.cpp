@@ -74,14 +74,13 @@ VorbeoResult COggMediaManager::Prepare(VorbeoHandle handle, bool autoplay)
     if (player->State().State != StateParsing)
         return VorbeoRefused;
 
-    // Without these options the host keeps several players, and ends each itself.
-    const GenericConfig options = Options();
+    // One player follows another whatever the options, which say only whether it fades in and whether the old one
+    // ends already at Open. A host keeps a player beside the next by closing any player in between.
     COggVideoPresenter::TPicture lastPicture;
     // Read once, so that the player whose picture is taken is the one closed, even when another close ends meanwhile
     // and forgets it.
     const VorbeoHandle previousHandle = previous_;
-    if (const auto previous = Find(previousHandle);
-        previous && previous != player && (options.FadeIn || options.ReplacePrevious)) {
+    if (const auto previous = Find(previousHandle); previous && previous != player) {
         lastPicture = previous->WithPresenter(&COggVideoPresenter::LastPicture);
         Close(previousHandle);
     }

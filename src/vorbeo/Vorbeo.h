@@ -196,7 +196,7 @@ int32_t Vorbeo_SetBufferConfig(VorbeoHandle handle, const BufferConfig* config);
 int32_t Vorbeo_SetAudioPlaybackChannels(VorbeoHandle handle, int32_t first, int32_t second);
 int32_t Vorbeo_SetAudioDeviceID(VorbeoHandle handle, int32_t device);
 
-// With the generic option FadeIn or ReplacePrevious, closes the player that was prepared before.
+// Closes the player that was prepared before, or named at Open, unless a close has come in between.
 int32_t Vorbeo_Prepare(VorbeoHandle handle, int32_t autoplay);
 int32_t Vorbeo_Play(VorbeoHandle handle);
 int32_t Vorbeo_Pause(VorbeoHandle handle);

@@ -36,6 +36,8 @@ double MeanDifference(std::string_view ours, std::string_view theirs)
     return sum / double(ours.size());
 }
 
+std::string PlainClip(const QString& color, double seconds = 0.6);
+
 // Serves clips from memory, and records what the library tells and shows.
 class Playback : public Test
 {
@@ -121,6 +123,9 @@ protected:
 
     int Closes() const { return closes_; }
 
+    // A close forgets the previous player, so that the next Prepare leaves it.
+    void KeepPrevious() { Vorbeo_Close(Open(PlainClip("red"))); }
+
     // Runs on the library's thread, inside the library's call.
     void OnNotify(std::function<void(const PlayerState&)> hook)
     {
@@ -149,7 +154,7 @@ std::string_view BytesOf(const TPixels& pixels)
     return {reinterpret_cast<const char*>(pixels.data()), std::span(pixels).size_bytes()};
 }
 
-std::string PlainClip(const QString& color, double seconds = 0.6)
+std::string PlainClip(const QString& color, double seconds)
 {
     return OggClip({.Picture = "color=" + color + ":s=160x120:r=25", .Sound = "", .Seconds = seconds});
 }
@@ -379,10 +384,20 @@ TEST_F(Playback, ClosesTheSoundEarlyAndLoopsUntilClosed)
     EXPECT_EQ(Vorbeo_Close(handle), VorbeoOk);
 }
 
-// Without the options that replace it, a player stays when the next one opens and starts.
-TEST_F(Playback, KeepsThePreviousPlayerUnlessToldToReplaceIt)
+// Whatever the options, the next player's Prepare ends the one before; they say only whether Open already did.
+// A close in between forgets the previous player, and so keeps it.
+TEST_F(Playback, EndsThePreviousPlayerWhenTheNextIsPrepared)
 {
-    for (const bool replaces : {false, true}) {
+    const struct
+    {
+        bool replaces, closesBetween;
+        PlayerStateCode afterOpen, afterPrepare;
+    } cases[] = {
+        {false, false, StateReady, StateNone},
+        {true, false, StateNone, StateNone},
+        {false, true, StateReady, StateReady},
+    };
+    for (const auto& [replaces, closesBetween, afterOpen, afterPrepare] : cases) {
         GenericConfig options;
         Vorbeo_GetGenericConfig(&options);
         options.ReplacePrevious = replaces;
@@ -390,14 +405,19 @@ TEST_F(Playback, KeepsThePreviousPlayerUnlessToldToReplaceIt)
         const VorbeoHandle first = Open(PlainClip("white"));
         ASSERT_EQ(Vorbeo_Prepare(first, 0), VorbeoOk);
         ASSERT_TRUE(Reaches(first, StateReady));
+        if (closesBetween)
+            Vorbeo_Close(Open(PlainClip("red")));
         const VorbeoHandle second = Open(PlainClip("black"));
+        EXPECT_EQ(+StateOf(first).State, afterOpen) << replaces << closesBetween;
         ASSERT_EQ(Vorbeo_Prepare(second, 0), VorbeoOk);
         ASSERT_TRUE(Reaches(second, StateReady));
-        EXPECT_EQ(+StateOf(first).State, replaces ? StateNone : StateReady) << replaces;
-        EXPECT_EQ(Vorbeo_Play(first), replaces ? VorbeoNoSuchPlayer : VorbeoOk);
+        EXPECT_EQ(+StateOf(first).State, afterPrepare) << replaces << closesBetween;
+        EXPECT_EQ(Vorbeo_Play(first), afterPrepare == StateNone ? VorbeoNoSuchPlayer : VorbeoOk);
         EXPECT_EQ(Vorbeo_Play(second), VorbeoOk);
         EXPECT_TRUE(Reaches(second, StateStopped));
-        EXPECT_TRUE(replaces || Reaches(first, StateStopped));
+        EXPECT_TRUE(afterPrepare == StateNone || Reaches(first, StateStopped));
+        Vorbeo_Close(second);
+        Vorbeo_Close(first);
     }
 }
 
@@ -476,6 +496,7 @@ TEST_F(Playback, ClosesThePreviousPlayerWhileAnotherClosesItself)
     const auto exists = [](VorbeoHandle handle) { return StateOf(handle).Handle == handle; };
     const VorbeoHandle fading = Open(clip);
     ASSERT_TRUE(PlaysToEnd(fading));
+    KeepPrevious();
     const VorbeoHandle previous = Open(clip);
     ASSERT_TRUE(PlaysToEnd(previous));
     GenericConfig options;
@@ -519,6 +540,7 @@ TEST_F(Playback, ClosesThePlayerItFadesFromWhileAnotherCloseEnds)
     const auto exists = [](VorbeoHandle handle) { return StateOf(handle).Handle == handle; };
     const VorbeoHandle fading = Open(white);
     ASSERT_TRUE(PlaysToEnd(fading));
+    KeepPrevious();
     const VorbeoHandle previous = Open(white);
     ASSERT_TRUE(PlaysToEnd(previous));
     GenericConfig options;
