@@ -24,8 +24,10 @@ VorbeoHandle COggMediaManager::Open(const char* name, int audioOnlyChunk, bool s
     const VorbeoHandle handle = AddPlayer();
     const auto player = Find(handle);
     try {
-        if (player && player->Open(name, audioOnlyChunk, scanLength))
+        if (player && player->Open(name, audioOnlyChunk, scanLength)) {
+            Print("nextFreeIndex=%d\n", SlotOf(handle));
             return handle;
+        }
     } catch (const std::exception& error) {
         PrintError("%s\n", error.what());
     }
@@ -53,9 +55,10 @@ void COggMediaManager::ReplacePrevious(VorbeoHandle named)
 VorbeoHandle COggMediaManager::AddPlayer()
 {
     const std::scoped_lock lock(mutex_);
-    if (players_.size() >= Capacity)
+    const auto slot = std::ranges::find(slots_, VorbeoHandle(0));
+    if (slot == slots_.end())
         return 0;
-    const VorbeoHandle handle = ++lastOpened_;
+    const VorbeoHandle handle = *slot = ++lastOpened_;
     players_[handle] = std::make_shared<COggMediaPlayer>(handle, host_, [this, handle] { Close(handle); });
     return handle;
 }
@@ -64,6 +67,13 @@ void COggMediaManager::RemovePlayer(VorbeoHandle handle)
 {
     const std::scoped_lock lock(mutex_);
     players_.erase(handle);
+    std::ranges::replace(slots_, handle, VorbeoHandle(0));
+}
+
+int COggMediaManager::SlotOf(VorbeoHandle handle)
+{
+    const std::scoped_lock lock(mutex_);
+    return int(std::ranges::find(slots_, handle) - slots_.begin());
 }
 
 VorbeoResult COggMediaManager::Prepare(VorbeoHandle handle, bool autoplay)

@@ -4,6 +4,7 @@
 
 #include "vorbeo/MediaPlayer.h"
 
+#include <array>
 #include <deque>
 
 class COggMediaManager
@@ -24,6 +25,7 @@ private:
     void ReplacePrevious(VorbeoHandle named);
     VorbeoHandle AddPlayer();
     void RemovePlayer(VorbeoHandle handle);
+    int SlotOf(VorbeoHandle handle);
 
     // A close forgets the previous player of the moment it was asked for, not one that a Prepare has named since.
     struct TClose
@@ -37,6 +39,8 @@ private:
     std::mutex mutex_;
     THostCallbacks host_;
     std::map<VorbeoHandle, std::shared_ptr<COggMediaPlayer>> players_;
+    // Each player takes the lowest free slot, by which the console's messages name it.
+    std::array<VorbeoHandle, Capacity> slots_{};
     VorbeoHandle lastOpened_ = 0;
     std::atomic<VorbeoHandle> previous_ = 0;
     // Closes are done one at a time, by the thread that found none running, in the order asked for.

@@ -17,6 +17,7 @@
 #include <list>
 #include <mutex>
 #include <span>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -609,6 +610,27 @@ TEST_F(Playback, ClosesThePlayerItFadesFromWhileAnotherCloseEnds)
     if (firstGrey < 128)
         GTEST_SKIP() << "The close ended before the Prepare looked for the previous player";
     EXPECT_TRUE(WaitFor([&] { return !exists(previous); }));
+}
+
+// With the console open, each player is told by its slot: the lowest free one.
+TEST_F(Playback, NamesTheSlotOfEachPlayerOnTheConsole)
+{
+    GenericConfig options;
+    Vorbeo_GetGenericConfig(&options);
+    options.DebugConsole = 1;
+    internal::CaptureStdout();
+    Vorbeo_SetGenericConfig(&options);
+    const std::string clip = PlainClip("white", 0.2);
+    const VorbeoHandle first = Open(clip);
+    Open(clip);
+    Vorbeo_Close(first);
+    Open(clip);
+    std::istringstream printed(internal::GetCapturedStdout());
+    std::vector<std::string> told;
+    for (std::string line; std::getline(printed, line);)
+        if (line.starts_with("nextFreeIndex="))
+            told.push_back(line);
+    EXPECT_THAT(told, ElementsAre("nextFreeIndex=0", "nextFreeIndex=1", "nextFreeIndex=0"));
 }
 
 // A close that fails, here in the host's window, leaves every other player closable, and itself too.
