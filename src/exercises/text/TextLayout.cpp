@@ -418,17 +418,16 @@ private:
             Shuffle(gap.Alternatives);
         if (Follows(TokenKind::Text) && previous_->Text.back() != QChar::Nbsp && ContinuesWord(previous_->Text.back()))
             ++pen_.X;
-        const int width = request_.Mode == DragDrop ? layout_.CellSize.Width : MeasureTypedGap(gap, text);
+        const int width = request_.Mode == DragDrop ? layout_.CellSize.Width : MeasureTypedGap(gap);
         AddGap(std::move(gap), width);
     }
 
-    int MeasureTypedGap(TGapPos& gap, QString text)
+    // By the key that checks the gap: in a fill-in text a leading "#5" is part of the answer.
+    int MeasureTypedGap(TGapPos& gap)
     {
-        const QString ownKey = TakeGroupKey(text);
-        const std::string key = ownKey.isEmpty() ? gap.Key : WideToAnsi(ownKey);
-        const TSentence* sentence = request_.Data ? request_.Data->Sentences.Find(key) : nullptr;
+        const TSentence* sentence = request_.Data ? request_.Data->Sentences.Find(gap.Key) : nullptr;
         if (!sentence)
-            layout_.MissingSentences << AnsiToWide(key);
+            layout_.MissingSentences << AnsiToWide(gap.Key);
         gap.Length = sentence ? int(sentence->LongestAnswer.size()) : 2;
         int width = sentence ? WidthOf(AnsiToWide(sentence->WidestAnswer)) + CellPadding : WidthOf("xy");
         if (request_.CycleChoices) {

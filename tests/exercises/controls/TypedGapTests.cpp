@@ -191,6 +191,16 @@ TEST_F(TypedGaps, SolvingALockedExerciseOpensNoEditor)
     EXPECT_FALSE(control.findChild<QLineEdit*>()->isVisible());
 }
 
+TEST_F(TypedGaps, InAFillInTextALeadingKeyIsPartOfTheAnswerAndThePlaceNamesTheSentence)
+{
+    TVekControl& control = AddText(FillIn, "{#5 es} {ici}", {R"("#5 es")", R"("ici")"});
+    Click(GapAt(control, 0));
+    Type("#5 es\tici");
+    EXPECT_THAT(Course.Boxes.Texts, IsEmpty());
+    EXPECT_EQ(control.Evaluate(), (TExerciseResult{2, 2, 2, 100}));
+    EXPECT_THAT(Entries(control), ElementsAre("#5 es", "ici"));
+}
+
 TEST_F(TypedGaps, AnswersFollowTheirKeysAndOneWithoutItsSentenceStaysAsTyped)
 {
     TVekControl& control = AddText(Answer, "{#09 x}\n{#02 non}\n{#01 oui}", {R"("oui")", R"("non")"});
