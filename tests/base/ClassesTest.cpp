@@ -192,6 +192,11 @@ TEST(CommentList, ATakenCommentIsGoneButItsKeyStays)
     EXPECT_EQ(comments.TakeRandomComment("good", true), "Bravo");
     EXPECT_EQ(comments.TakeRandomComment("good", true), "");
     EXPECT_TRUE(comments.HasKey("good"));
+
+    comments.SetComments("Bad", "Oh\r\nNo");
+    comments.SetComments("BAD", "Again\n");
+    EXPECT_EQ(comments.TakeRandomComment("bad", true), "Again");
+    EXPECT_EQ(comments.TakeRandomComment("bad", true), "");
 }
 
 TEST(HelpTipList, OnlyAStrictListRefusesUnknownTopics)
@@ -211,6 +216,14 @@ TEST(StringCycle, RepeatsEachLineAndStartsOver)
     for (int i = 0; i < 8; ++i)
         served += cycle.Next();
     EXPECT_EQ(served, "11223311");
+
+    // New lines start from the first, but the count of the line being served goes on.
+    EXPECT_EQ(cycle.Next(), "2");
+    cycle.SetText("a\nb");
+    EXPECT_EQ(cycle.Next(), "a");
+    EXPECT_EQ(cycle.Next(), "b");
+    cycle.RemoveStrings("B\nb");
+    EXPECT_EQ(cycle.Next(), "");
 }
 
 TEST(PosList, RightAndBottomEdgesAreOutside)

@@ -268,7 +268,23 @@ TEST_F(Stores, AConvertingStoreTakesWhatItCannotConvertAsMissing)
 
 TEST(DescribeVariant, ShortensLongTexts)
 {
-    EXPECT_EQ(DescribeVariant(true), "-1");
-    EXPECT_EQ(DescribeVariant("ab"), "'ab'");
-    EXPECT_EQ(DescribeVariant(QString(200, u'x')), "'" + QString(120, u'x') + "...' (200 chars)");
+    const struct
+    {
+        TVariant value;
+        QString text;
+    } cases[] = {
+        {{}, "<empty>"},
+        {TVariant::FromBytes("ab"), "<byte array>"},
+        {true, "-1"},
+        {std::int64_t(-5), "-5"},
+        {2.5, "2.5"},
+        {3.0, "3"},
+        {"ab", "'ab'"},
+        {QString(120, u'x'), "'" + QString(120, u'x') + "'"},
+        {QString(121, u'x'), "'" + QString(120, u'x') + "...' (121 chars)"},
+        {QString(200, u'x'), "'" + QString(120, u'x') + "...' (200 chars)"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(DescribeVariant(value), text);
+    EXPECT_THROW(DescribeVariant(std::int64_t(1) << 40), EVariantError);
 }

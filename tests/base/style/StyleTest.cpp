@@ -143,9 +143,15 @@ TEST_F(Style, MetricsAndAreasFollowTheLayout)
     Settings().VT = true;
     EXPECT_EQ(GetLayoutMetric(LayoutMetric::CardLeft), 60);
 
+    EXPECT_EQ(GetLayoutRect(LayoutArea::InstructionPanel), TRect::Bounds(90, 27, 320, 53));
+    EXPECT_EQ(GetLayoutRect(LayoutArea::RecognitionMargins), (TRect{10, 0, 0, 5}));
+
     Settings().FaceLiftStyle = true;
     EXPECT_EQ(GetLayoutMetric(LayoutMetric::CardLeft), 20);
+    EXPECT_EQ(GetLayoutMetric(LayoutMetric{128 + 76}), -5);
     EXPECT_EQ(GetLayoutRect(LayoutArea::RecognitionPanel), TRect::Bounds(176, 16, 684, 80));
+    EXPECT_EQ(GetLayoutRect(LayoutArea::InstructionPanel), TRect::Bounds(176, 12, 388, 86));
+    EXPECT_EQ(GetLayoutRect(LayoutArea::InstructionText), TRect::Bounds(32, 12, 338, 64));
     EXPECT_EQ(GetLayoutRect(LayoutArea{4}), TRect{});
 }
 
