@@ -76,8 +76,8 @@ void TRecognizer::Initialize(float noiseLevel)
         return;
     TSpeechDataNames names;
     const TRecInitData data = names.ReadSpeechDataNames(Baggage());
-    // A course that speaks with no one names no configuration; asking the course for an item of no name would only
-    // end the run, where everything but speech works.
+    // A course without speech data names no configuration. Asking the course for an item of no name would end the
+    // run, where everything but speech works.
     if (data.ConfigName.isEmpty()) {
         LogMessage("The course has no speech data: speech recognition is off.", 0, LogKind::Information,
                    LogCategory::Recognizer);
