@@ -349,9 +349,12 @@ void TSagiPlanForm::ExportNodeDelta()
     if (!FocusedNode())
         return;
     const std::string record = BuildDeltaRecord(*FocusedNode(), TChangeOperation::Update);
-    const QString proposal = JoinPath(DesktopFolder(), "SagiPlan_Delta.xml");
-    if (const QString file = QFileDialog::getSaveFileName(this, {}, proposal, "*.xml"); !file.isEmpty())
-        SafeSave(file, record);
+    QFileDialog dialog(this, {}, JoinPath(DesktopFolder(), "SagiPlan_Delta.xml"), "*.xml");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without an extension still gives a file that opens as XML.
+    dialog.setDefaultSuffix("xml");
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        SafeSave(dialog.selectedFiles().front(), record);
 }
 
 void TSagiPlanForm::HelpItemClick()

@@ -48,6 +48,7 @@
 #include <QToolTip>
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 namespace {
 
@@ -1145,6 +1146,31 @@ TEST_F(PlanWindow, TakingOverWordsIsOfferedOnlyInACourseWithExercises)
         EXPECT_EQ(form->Menus().Item(PlanCommand::AddWords).isVisible(), exercises > 0);
         EXPECT_TRUE(form->Menus().Item(PlanCommand::SortWords).isVisible());
         form.reset();
+    }
+}
+
+// The developer's command writes the focused node's Update record; a name typed without an extension gets ".xml".
+TEST_F(PlanWindow, TheDebugCommandSavesTheFocusedNodesRecordAsXml)
+{
+    FrameState().DeveloperMode = true;
+    CreateFormWith(Folder(10, R"(NAME="Unit")", Exercises(G, 1)));
+    form->SetFocusedNode(&Node(10));
+    const struct
+    {
+        QString typed;
+        QString saved;
+    } cases[] = {{"record", "record.xml"}, {"record.txt", "record.txt"}};
+    for (const auto& [typed, saved] : cases) {
+        const TTempFolder folder;
+        TDialogAnswers answers;
+        answers.On<QFileDialog>([&](QFileDialog& dialog) {
+            dialog.findChild<QLineEdit*>("fileNameEdit")->setText(folder.Path(typed));
+            static_cast<QDialog&>(dialog).accept();
+        });
+        form->Menus().Execute(PlanCommand::Debug);
+        ASSERT_EQ(answers.Answered(), 1);
+        EXPECT_EQ(folder.Names(), QStringList{saved});
+        EXPECT_THAT(ReadFileBytes(folder.Path(saved)), HasSubstr(R"(<parent ID="1" Operation="Update">)"));
     }
 }
 
