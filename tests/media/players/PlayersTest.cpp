@@ -291,6 +291,8 @@ TEST_F(Players, QueuedOutputHoldsBackAndCountsUnits)
 {
     TSoundServer server;
     TAsyncPlayer player;
+    player.OnOpen = Note("open");
+    player.OnClose = Note("close");
     player.Open(22050, 16, 1);
     player.Write(std::string(10000, '\1'), 1000);
     EXPECT_EQ(player.QueuedUnits(), 998);
@@ -300,6 +302,14 @@ TEST_F(Players, QueuedOutputHoldsBackAndCountsUnits)
     ASSERT_TRUE(WaitFor([&] { return player.State() == AsyncPlayerState::Open; }));
     EXPECT_EQ(player.QueuedUnits(), 0);
     EXPECT_EQ(player.PlayedBytes(), 10000);
+    player.Write(std::string(8000, '\1'), 10);
+    EXPECT_EQ(player.State(), AsyncPlayerState::Playing);
+    EXPECT_EQ(player.QueuedUnits(), 9); // 5 and 4: each piece rounds down
+    player.Close();
+    EXPECT_EQ(player.State(), AsyncPlayerState::Closed);
+    EXPECT_EQ(player.QueuedUnits(), 0);
+    EXPECT_GE(player.PlayedBytes(), 10000); // kept until the next open
+    player.Close();
 
     player.Open(22050, 16, 2);
     player.Write(std::string(10000, '\1'), 1000);
@@ -308,6 +318,7 @@ TEST_F(Players, QueuedOutputHoldsBackAndCountsUnits)
     player.Open(22050, 16, 1);
     player.Write(std::string(990 * 4096, '\0'), 0);
     EXPECT_EQ(player.State(), AsyncPlayerState::Playing);
+    EXPECT_THAT(Events, ElementsAre("open", "close", "open", "close", "open"));
 }
 
 TEST_F(Players, QueuedOutputWithoutADeviceFillsUpAndCloses)

@@ -1,6 +1,7 @@
 #include "media/streams/PcmConversion.h"
 #include "media/streams/WavStrm.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Numbers.h"
 #include "support/common/Process.h"
 #include "support/containers/OpenCourse.h"
 #include "support/mpeg/MpegFiles.h"
@@ -101,8 +102,12 @@ TEST(WavStream, HoldsTheSpanOfACourseItem)
 
     stream.SetFileName("WORD.wav");
     EXPECT_EQ(Samples(stream), sound);
-    EXPECT_THROW(stream.SetChannels(3), Exception);
+    EXPECT_THAT([&] { stream.SetChannels(3); },
+                ThrowsMessage<Exception>("TBasicWAVStream.SetChannels: Only 1 or 2 channels supported!"));
+    EXPECT_THAT([&] { stream.SetBitsPerSample(12); },
+                ThrowsMessage<Exception>("TBasicWAVStream.SetBitsPerSample: Only 8 or 16 bits supported!"));
     EXPECT_EQ(stream.Channels(), 1);
+    EXPECT_EQ(stream.BitsPerSample(), 16);
 }
 
 TEST(WavStream, EndsAtTheLastSampleUnlessCutBefore)
@@ -127,6 +132,37 @@ TEST(WavStream, WalksOddChunksAndPlaysWhatIsThere)
     EXPECT_EQ(Samples(*Opened(WithChunk(file, "fmt ", 16, std::string(16, '\7')))), sound);
     EXPECT_EQ(Samples(*Opened(With(file, DataSizeAt, 1'000'000))), sound);
     EXPECT_EQ(Opened(WithChunk(file, "PAD ", 2004, std::string(2004, '\0')))->Length(), 0);
+
+    // Only the first format counts.
+    const std::string adpcmFormat = With(With(file.substr(12, 24), 8, uint16_t(2)), 10, uint16_t(2));
+    const auto twice = Opened(WithChunk(file, "fmt ", 16, adpcmFormat.substr(8)));
+    EXPECT_EQ(twice->Channels(), 1);
+    EXPECT_EQ(Samples(*twice), sound);
+}
+
+TEST(WavStream, CountsAdpcmSamplesFromTheFactOnlyAfterTheFormat)
+{
+    const std::string file = AdpcmFile(1);
+    const auto valueAt = [&](size_t offset) { return *reinterpret_cast<const int32_t*>(&file[offset]); };
+    const size_t format = file.find("fmt ");
+    const size_t formatEnd = format + 8 + valueAt(format + 4);
+    const auto withFact = [&](size_t at) {
+        std::string changed = file;
+        if (const size_t old = changed.find("fact"); old != std::string::npos)
+            changed.erase(old, 12);
+        changed.insert(at, "fact"s + With("0000"s, 0, 4) + With("0000"s, 0, 2400));
+        return With(changed, RiffSizeAt, int(changed.size() - 8));
+    };
+    const int64_t computedCount = int64_t(valueAt(file.find("data") + 4)) * 24000 / valueAt(format + 16);
+    EXPECT_EQ(Opened(withFact(formatEnd))->Length(), 100);
+    EXPECT_EQ(Opened(withFact(format))->Length(), Round(computedCount * 1000.0 / 24000));
+}
+
+TEST(WavStream, RoundsItsLengthHalfToEven)
+{
+    const std::pair<int, int> cases[] = {{1, 0}, {3, 2}, {5, 2}, {7, 4}};
+    for (const auto& [frames, length] : cases)
+        EXPECT_EQ(Opened(WavFile(Noise(frames), 2000))->Length(), length) << frames;
 }
 
 TEST(WavStream, RefusesWhatItCannotPlay)
@@ -223,7 +259,10 @@ TEST(WavStream, RecordsIntoAFileThatOthersCanRead)
 
     EXPECT_EQ(recording.Length(), 1000);
     EXPECT_EQ(recording.EndPos(), 1000);
-    EXPECT_EQ(recording.GetMemoryStream().Size(), 44158);
+    const std::string& image = recording.GetMemoryStream().Bytes();
+    ASSERT_EQ(image.size(), 44158);
+    const auto at = [&](size_t offset) { return *reinterpret_cast<const int32_t*>(&image[offset]); };
+    EXPECT_THAT((std::vector{at(4), at(16), at(42), at(46), at(54)}), testing::ElementsAre(44150, 18, 4, 22050, 44100));
     EXPECT_EQ(Samples(*Opened(Sox(recording.GetMemoryStream().Bytes(), {}))), sound);
     recording.SetPosition(200);
     EXPECT_EQ(ReadInPieces(recording, 512), Part(sound, 4410, 17640));
