@@ -246,6 +246,37 @@ TEST(WavStream, PiecesAndJumpsEqualReadingStraightThrough)
     }
 }
 
+// Counts what is read from it.
+class TWatchedStream : public TMemoryStream
+{
+public:
+    TWatchedStream(std::string bytes, int64_t& readBytes) : TMemoryStream(std::move(bytes)), readBytes_(readBytes) {}
+    int64_t Read(void* buffer, int64_t count) override
+    {
+        return readBytes_ += TMemoryStream::Read(buffer, count), count;
+    }
+
+private:
+    int64_t& readBytes_;
+};
+
+TEST(WavStream, StepsBackALittleWithoutReadingAgain)
+{
+    const TSamples sound = Noise(22050);
+    int64_t readBytes = 0;
+    TBufferedWAVStream stream;
+    stream.SetExternalStream(std::make_unique<TWatchedStream>(WavFile(sound), readBytes));
+    std::string piece(4000, '\0');
+    stream.Read(piece.data(), 4000);
+    stream.Read(piece.data(), 4000);
+    const int64_t readBefore = readBytes;
+    ASSERT_EQ(stream.Position(), 181);
+    stream.SetPosition(176);
+    ASSERT_EQ(stream.Read(piece.data(), 4), 4);
+    EXPECT_EQ(readBytes, readBefore);
+    EXPECT_EQ(SamplesOf(piece.substr(0, 4)), Part(sound, 176 * 22050 / 1000, 2));
+}
+
 TEST(WavStream, RecordsIntoAFileThatOthersCanRead)
 {
     TWAVStream recording;
