@@ -253,7 +253,9 @@ public:
     TWatchedStream(std::string bytes, int64_t& readBytes) : TMemoryStream(std::move(bytes)), readBytes_(readBytes) {}
     int64_t Read(void* buffer, int64_t count) override
     {
-        return readBytes_ += TMemoryStream::Read(buffer, count), count;
+        const int64_t read = TMemoryStream::Read(buffer, count);
+        readBytes_ += read;
+        return read;
     }
 
 private:
