@@ -38,7 +38,8 @@ VorbeoHandle COggMediaManager::Open(const char* name, int audioOnlyChunk, bool s
 // For a cross-fade the old player stays until the new one has taken its picture.
 void COggMediaManager::ReplacePrevious(VorbeoHandle named)
 {
-    if (Find(named))
+    // A host names the player that it plays before this one; when that is gone, there is none to replace.
+    if (named != 0)
         previous_ = named;
     const GenericConfig options = Options();
     // Read once: a close that ends meanwhile forgets the previous player, which must still be the one closed here.

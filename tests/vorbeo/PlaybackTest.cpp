@@ -486,6 +486,13 @@ TEST_F(Playback, ReplacesOnlyThePreviousPlayer)
     ASSERT_EQ(Vorbeo_Prepare(fading, 0), VorbeoOk);
     EXPECT_FALSE(exists(afterClose));
     EXPECT_TRUE(exists(naming));
+
+    // A player named at Open that is gone leaves nothing to replace, nor to fade from.
+    ASSERT_TRUE(Reaches(fading, StateReady));
+    const VorbeoHandle namingGone = Open(clip, "clip", 0, afterClose);
+    EXPECT_EQ(+StateOf(fading).State, StateReady);
+    ASSERT_EQ(Vorbeo_Prepare(namingGone, 0), VorbeoOk);
+    EXPECT_TRUE(exists(fading));
 }
 
 // A player that closes itself at the end of its fade-out may still be closing when the host's next Prepare closes the
