@@ -38,7 +38,7 @@ QString TakeEnclosed(QString& text, QStringView opener, QChar closer)
 {
     QStringList parts;
     for (auto part = FindEnclosed(text, opener, closer); part; part = FindEnclosed(text, opener, closer, part->Start)) {
-        parts << part->Inner;
+        parts << Trim(part->Inner);
         text.remove(part->Start, part->Length);
     }
     return Trim(JoinLines(parts));

@@ -229,6 +229,7 @@ TEST_F(WordLookup, TranslationTextsComeApartAsTheyWereJoined)
               (TTranslations{"dog", "hound", "The dog barks.\r\nA dog."}));
     EXPECT_EQ(ParseTranslationText("Hund"), (TTranslations{"", "Hund", ""}));
     EXPECT_EQ(ParseTranslationText("[a][b], c"), (TTranslations{"a\r\nb", "c", ""}));
+    EXPECT_EQ(ParseTranslationText("[ a ][b ], c\r\n< s1 >\r\n<s2 >"), (TTranslations{"a\r\nb", "c", "s1\r\ns2"}));
     EXPECT_EQ(ParseTranslationText("[dog] <open"), (TTranslations{"dog", "<open", ""}));
     EXPECT_EQ(ParseTranslationText("[open, <"), (TTranslations{"", "[open, <", ""}));
     EXPECT_EQ(FormatEntryText("犬", "いぬ", "dog", false, LANG_JAPANESE), "犬、いぬ、dog");
