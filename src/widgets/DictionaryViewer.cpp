@@ -12,6 +12,7 @@
 #include "coursedata/course/TextIF.h"
 #include "media/players/SndPlay.h"
 #include "platform/core/Paths.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Form.h"
 #include "widgets/EntryText.h"
@@ -21,6 +22,7 @@
 #include "widgets/SharedPictures.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 
 namespace {
 
@@ -33,6 +35,7 @@ constexpr char CommonAudioItem[] = "dict";
 // A stretch of an MP3 file ends this much earlier, so that nothing of the next word is heard.
 constexpr int MP3EndMarginMs = 20;
 constexpr int LabelLeft = 8;
+constexpr int GlyphBandRight = 2;
 
 TBitmap ImageIf(bool present, SharedImage image)
 {
@@ -78,6 +81,8 @@ void TDictionaryViewer::SetNoMyWords(bool noMyWords)
 
 void TDictionaryViewer::ShowWord(const QString& word, const TRect& rect, TShowWordOptions options)
 {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const TScopeExit restore([] { QGuiApplication::restoreOverrideCursor(); });
     QString found = word;
     const auto entry = word.isEmpty() ? std::nullopt : DictionaryInterface().ReadEntry(found);
     if (!entry)
@@ -110,8 +115,7 @@ void TDictionaryViewer::UpdateGlyphs()
 
 void TDictionaryViewer::PlaceGlyphs()
 {
-    glyphs_->move(width() - glyphs_->width() - (Settings().FaceLiftStyle ? LabelLeft : 2),
-                  GetLayoutMetric(LayoutMetric::ViewerGlyphBandTop));
+    glyphs_->move(width() - glyphs_->width() - GlyphBandRight, GetLayoutMetric(LayoutMetric::ViewerGlyphBandTop));
 }
 
 void TDictionaryViewer::resizeEvent(QResizeEvent*)
@@ -163,12 +167,11 @@ void TDictionaryViewer::FillLabels(const QString& word)
                                                               : ' ' + GrammarFlagsToText(entry_.Gender) + "  ");
     const TSize grammar = grammarLabel_->TextSize();
     TSize size = wordLabel_->TextSize();
-    size.Width = std::min(size.Width, glyphs_->x() - LabelLeft - 2 - grammar.Width);
+    constexpr int LabelRoom = 12;
+    size.Width = std::min(size.Width, width() - glyphs_->width() - LabelRoom - grammar.Width);
     const int top = GetLayoutMetric(LayoutMetric::ViewerLabelTop);
     wordLabel_->SetBounds(TRect::Bounds({LabelLeft, top}, size));
-    const int baseline = top + wordLabel_->Font().Ascent();
-    grammarLabel_->SetBounds(
-        TRect::Bounds({LabelLeft + size.Width, baseline - grammarLabel_->Font().Ascent()}, grammar));
+    grammarLabel_->SetBounds(TRect::Bounds({LabelLeft + size.Width, top}, grammar));
 }
 
 void TDictionaryViewer::Place(const TRect& rect, int height)

@@ -84,12 +84,12 @@ void TEntryText::AppendLinkedEntries(const QStringList& targets, TFontStyles sty
     if (color != clNone)
         headword.Color = color;
     for (QString word : targets) {
-        Append('\n' + RemoveSuperscripts(word) + "  ", FormatOf(headword, word));
+        Append('\n' + word + "  ", FormatOf(headword, word));
         const auto entry = DictionaryInterface().ReadEntry(word);
         if (!entry)
             continue;
         const QString grammar = GrammarFlagsToText(entry->Gender);
-        if (!Settings().HideDictionaryGender && !grammar.isEmpty())
+        if (!Settings().HideDictionaryGender)
             Append(grammar + "  ", FormatOf(GetFont(FontId::GrammarWords), grammar));
         SetMarkedText(EntryTextOf(*entry), true);
     }

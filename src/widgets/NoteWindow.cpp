@@ -86,7 +86,7 @@ void TNoteWindow::SetCollapsed(bool collapsed)
     if (collapsed)
         expandedHeight_ = height();
     memo_->setVisible(!collapsed);
-    setMinimumSize(collapsed ? QSize() : MinimumSize);
+    setMinimumSize(collapsed ? QSize(0, 0) : MinimumSize);
     resize(width(), collapsed ? BandHeight : expandedHeight_);
     if (!collapsed)
         MoveTo(BoundsRect().TopLeft());
@@ -114,9 +114,9 @@ TRect TNoteWindow::ToggleRect() const
 void TNoteWindow::Paint()
 {
     TCanvas& canvas = Canvas();
-    const TColor frame = GetSchemeColor(SchemeColor::GrammarFrame);
+    const TColor frame = GetSchemeColor(SchemeColor::NoteBand);
     DrawBarBox(canvas, ClientRect(), BandHeight, frame, GetSchemeColor(SchemeColor::NotePaper),
-               GetSchemeColor(SchemeColor::NoteBand));
+               GetSchemeColor(SchemeColor::GrammarFrame));
     DrawSharedImage(canvas, BookmarkPlace, SharedImage::Bookmark16);
     DrawSharedImage(canvas, ToggleRect().TopLeft(), collapsed_ ? SharedImage::BigPlus : SharedImage::BigMinus);
     canvas.Font = {"Arial", 8};

@@ -1,5 +1,6 @@
 #include "base/program/CourseSettings.h"
 #include "base/program/LearnerOptions.h"
+#include "base/style/ColorSchemes.h"
 #include "base/style/LayoutMetrics.h"
 #include "support/common/Children.h"
 #include "support/common/WaitFor.h"
@@ -9,6 +10,7 @@
 #include "widgets/EntryText.h"
 #include "widgets/ErrorViewer.h"
 #include "widgets/GlyphBand.h"
+#include "widgets/ListLabel.h"
 #include "widgets/MicroPlayer.h"
 #include "widgets/NoteWindow.h"
 #include "widgets/SharedPictures.h"
@@ -46,6 +48,21 @@ void UseSpokenDictionary(TPlanCourse& course)
                      .Add(MakeTable("_DCT", "ID LANGUAGE WORD$ MEDIA_M$ MEDIA_F$ PRIMARYTRANSLATION_FRENCH$")
                               .Row({1, LANG_ENGLISH, "cat", "dict:0,300", "dict:300,600", "chat"})
                               .Row({2, LANG_ENGLISH, "kitten", "", "", "petit {cat}"})));
+    course.Dictionary.Open(false);
+    course.Dictionary.BuildIndex();
+}
+
+// "shore" links to "bank²", whose grammar is feminine; "reef" links to a word without grammar. Superscript digits
+// survive only outside the primary translation.
+void UseLinkedDictionary(TPlanCourse& course)
+{
+    course.Dictionary.Close();
+    course.Patch(TContainerWriter().Add(
+        MakeTable("_DCT", "ID LANGUAGE WORD$ GENDER PRIMARYTRANSLATION_FRENCH$ SECONDARYTRANSLATION_FRENCH$")
+            .Row({1, LANG_ENGLISH, "bank²", 2, "rive", ""})
+            .Row({2, LANG_ENGLISH, "shore", 5, "côte", "{bank²}"})
+            .Row({3, LANG_ENGLISH, "cape", 0, "cap", ""})
+            .Row({4, LANG_ENGLISH, "reef", 0, "récif {cape}", ""})));
     course.Dictionary.Open(false);
     course.Dictionary.BuildIndex();
 }
@@ -133,6 +150,28 @@ TEST(NoteWindow, SizesFromItsBordersAndTheCornerOfTheGrip)
     EXPECT_EQ(ChildOf<QPlainTextEdit>(note).geometry(), QRect(4, 24, note.width() - 8, note.height() - 42));
 }
 
+// The band in the grammar frame's colour, the edge in the note band's, around the note paper.
+TEST(NoteWindow, PaintsItsBandFrameAndPaper)
+{
+    TScreenStage stage(Layout::Classic);
+    TNoteWindow note(&stage.Frame);
+    note.SetBounds(TRect::Bounds(100, 100, 200, 120));
+    note.show();
+    const QImage image = note.grab().toImage();
+    const struct
+    {
+        QPoint At;
+        SchemeColor Color;
+    } cases[] = {
+        {{0, 60}, SchemeColor::NoteBand},
+        {{100, 0}, SchemeColor::NoteBand},
+        {{100, 12}, SchemeColor::GrammarFrame},
+        {{100, 60}, SchemeColor::NotePaper},
+    };
+    for (const auto& [at, color] : cases)
+        EXPECT_EQ(QColor(image.pixel(at)), ToQColor(GetSchemeColor(color))) << at.x() << ", " << at.y();
+}
+
 TEST(ErrorViewer, StaysClearOfTheHeaderAndTheRightEdge)
 {
     TScreenStage stage(Layout::FaceLift);
@@ -186,7 +225,7 @@ TEST(DictionaryViewer, ShowsEntriesAndFollowsTheirLinks)
     viewer.ShowWord("dog", {});
     EXPECT_FALSE(viewer.isVisible());
     viewer.ShowWord("kitten", TRect::Bounds(300, 400, 40, 20));
-    EXPECT_EQ(text.toPlainText(), "petit cat\ncat  chat");
+    EXPECT_EQ(text.toPlainText(), "petit cat\ncat    chat");
     EXPECT_EQ(viewer.BoundsRect().Bottom, 396);
 
     QTextCursor link(text.document());
@@ -198,6 +237,71 @@ TEST(DictionaryViewer, ShowsEntriesAndFollowsTheirLinks)
 
     EXPECT_EQ(text.SetMarkedText("{b²} } {a} {b²} {"), QStringList({"b²", "a"}));
     EXPECT_EQ(text.toPlainText(), "b } a b {");
+}
+
+// A linked entry starts with its target as written, then its grammar and two blanks, even where it has none.
+TEST(DictionaryViewer, AppendsLinkedEntriesWithTheirGrammar)
+{
+    TScreenStage stage(Layout::Classic);
+    UseLinkedDictionary(stage.Course);
+    Settings().ResolveDictionaryLinks = true;
+    TDictionaryViewer viewer(&stage.Frame);
+    auto& text = ChildOf<TEntryText>(viewer);
+    const struct
+    {
+        QString Word;
+        bool HideGender;
+        QString Shown;
+    } cases[] = {
+        {"shore", false, "côte, bank\nbank²  f  rive"},
+        {"shore", true, "côte, bank\nbank²  rive"},
+        {"reef", false, "récif cape\ncape    cap"},
+        {"reef", true, "récif cape\ncape  cap"},
+    };
+    for (const auto& [word, hideGender, shown] : cases) {
+        Settings().HideDictionaryGender = hideGender;
+        viewer.ShowWord(word, {}, ShowWordOption::Silent);
+        EXPECT_EQ(text.toPlainText(), shown) << word.toStdString() << " " << hideGender;
+    }
+    Settings().HideDictionaryGender = false;
+}
+
+// The word and its grammar words start on one line, right of the viewer's left edge; the glyphs end 2 pixels inside
+// its right edge, and a long word leaves 12 pixels and the grammar's width beside them.
+TEST(DictionaryViewer, PlacesItsLabelsAndGlyphsInTheTitleBand)
+{
+    for (const Layout layout : {Layout::Classic, Layout::FaceLift}) {
+        TScreenStage stage(layout);
+        UseLinkedDictionary(stage.Course);
+        TDictionaryViewer viewer(&stage.Frame);
+        viewer.ShowWord("shore", TRect::Bounds(300, 400, 40, 20), ShowWordOption::Silent);
+        const auto labels = viewer.findChildren<TListLabel*>(Qt::FindDirectChildrenOnly);
+        const auto labelOf = [&](const QString& caption) {
+            const auto found = std::ranges::find(labels, caption, &TListLabel::Caption);
+            return found == labels.end() ? nullptr : *found;
+        };
+        TListLabel* const wordLabel = labelOf("shore");
+        TListLabel* const grammarLabel = labelOf(" n m  ");
+        ASSERT_TRUE(wordLabel && grammarLabel);
+        const QRect word = wordLabel->geometry(), grammar = grammarLabel->geometry();
+        const QRect band = ChildOf<TGlyphBand>(viewer).geometry();
+        const int top = GetLayoutMetric(LayoutMetric::ViewerLabelTop);
+        EXPECT_EQ(word.topLeft(), QPoint(8, top));
+        EXPECT_EQ(grammar.topLeft(), QPoint(word.right() + 1, top));
+        EXPECT_EQ(band.right() + 1, viewer.width() - 2);
+        EXPECT_EQ(band.top(), GetLayoutMetric(LayoutMetric::ViewerGlyphBandTop));
+
+        const QString longWord = QString("long").repeated(12);
+        stage.Course.Dictionary.Close();
+        stage.Course.Patch(
+            TContainerWriter().Add(MakeTable("_DCT", "ID LANGUAGE WORD$ GENDER PRIMARYTRANSLATION_FRENCH$")
+                                       .Row({1, LANG_ENGLISH, longWord, 4, "long"})));
+        stage.Course.Dictionary.Open(false);
+        stage.Course.Dictionary.BuildIndex();
+        viewer.ShowWord(longWord, {}, ShowWordOption::Silent);
+        EXPECT_EQ(wordLabel->Caption(), longWord);
+        EXPECT_EQ(wordLabel->width(), viewer.width() - band.width() - 12 - grammarLabel->width());
+    }
 }
 
 // Above its word and inside the screen, 4 pixels from its right and bottom edges and, in the face-lift layout, below
