@@ -99,6 +99,7 @@ TEST(InfoDialog, NamesTheDistributionBeforeTheKernel)
 TEST(InfoDialog, NamesTheOpenContainersAndTheSystem)
 {
     const TPlanCourse course;
+    const TScopedValue runOptions(RunOptions(), {});
     TMemoryStream unnamed(TContainerWriter().Add("A.WAV", "wave").Bytes());
     Baggage().Open(unnamed);
     const QStringList lines = InformationLines();

@@ -1,5 +1,6 @@
 // The switches of the command line and the containers that start-up opens with them.
 
+#include "base/TextSettings.h"
 #include "base/program/CourseSettings.h"
 #include "base/program/MessageLog.h"
 #include "base/program/RunOptions.h"
@@ -8,6 +9,7 @@
 #include "frame/CourseStart.h"
 #include "frame/profile/StoredOptions.h"
 #include "platform/core/Registry.h"
+#include "platform/core/ScopeExit.h"
 #include "support/common/Replacements.h"
 #include "support/containers/OpenCourse.h"
 
@@ -59,6 +61,9 @@ TEST(StartUp, ReadsEachSwitchOnlyWithASlashAndTheFirstOfTwo)
          BuiltInPortalHost,
          "/opt/course/COURSE"},
     };
+    // Reading the switches sets program-wide values, which later tests in the same process must not inherit.
+    const TScopedValue runOptions(RunOptions(), {});
+    const TScopedValue thaiFont(TextSettings().ThaiFontName, TextSettings().ThaiFontName);
     for (const auto& c : cases) {
         const TGlobalBaggage baggage;
         RunOptions() = {};
