@@ -15,6 +15,8 @@
 #include "widgets/NoteWindow.h"
 #include "widgets/SharedPictures.h"
 
+#include <QGuiApplication>
+
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -302,6 +304,37 @@ TEST(DictionaryViewer, PlacesItsLabelsAndGlyphsInTheTitleBand)
         EXPECT_EQ(wordLabel->Caption(), longWord);
         EXPECT_EQ(wordLabel->width(), viewer.width() - band.width() - 12 - grammarLabel->width());
     }
+}
+
+namespace {
+
+// The shape of the application's cursor when the watched widget is shown.
+class TCursorAtShow : public QObject
+{
+public:
+    explicit TCursorAtShow(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            Shape = QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+        return false;
+    }
+    std::optional<Qt::CursorShape> Shape;
+};
+
+} // namespace
+
+TEST(DictionaryViewer, ShowsTheWaitCursorWhileItLooksAWordUp)
+{
+    TScreenStage stage(Layout::Classic);
+    UseLinkedDictionary(stage.Course);
+    TDictionaryViewer viewer(&stage.Frame);
+    const TCursorAtShow cursor(viewer);
+    viewer.ShowWord("shore", {});
+    EXPECT_EQ(cursor.Shape, Qt::WaitCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    viewer.ShowWord("zebra", {});
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 // Above its word and inside the screen, 4 pixels from its right and bottom edges and, in the face-lift layout, below
