@@ -10,6 +10,9 @@
 #include "platform/core/StringList.h"
 #include "platform/core/Text.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 TExerciseType ReadType(const TRow& row)
@@ -89,12 +92,21 @@ void ReadAnswers(const TRow& row, TExercise& exercise)
         exercise.MDATA = row.Bytes("MDATA");
 }
 
+// Tab stops are plain decimal numbers: the general integer reader would also take "$10" and "0x10".
+std::optional<int> DecimalValue(std::string_view item)
+{
+    const std::string_view digits = item.starts_with('-') || item.starts_with('+') ? item.substr(1) : item;
+    if (digits.empty() || !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return AnsiTryStrToInt(item);
+}
+
 // One unusable item spoils them all.
 std::vector<int> ParseTabStops(std::string_view tabs)
 {
     std::vector<int> stops;
     for (const std::string& item : SplitMediaIDText(tabs)) {
-        stops.push_back(AnsiTryStrToInt(item).value_or(-1));
+        stops.push_back(DecimalValue(item).value_or(-1));
         if (stops.back() == -1)
             return {};
     }

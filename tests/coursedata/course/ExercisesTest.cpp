@@ -104,6 +104,26 @@ TEST(Exercises, SelectionLoadsTheRowAndAFailureKeepsIt)
     EXPECT_EQ(notified, (std::vector{300, 302}));
 }
 
+TEST(Exercises, TabStopsAreDecimalNumbersOrNone)
+{
+    const struct
+    {
+        const char* Tabs;
+        std::vector<int> Stops;
+    } cases[] = {
+        {" 10 ; 20 ", {10, 20}}, {"+5;-2", {5, -2}}, {"", {}},     {"10;;20", {}},
+        {"10;-1", {}},           {"$10;20", {}},     {"0x10", {}}, {"10;2 0", {}},
+    };
+    TTableWriter table = ExerciseTable();
+    for (int id = 0; id < int(std::size(cases)); ++id)
+        table.NamedRow({{"ID", 500 + id}, {"TABS", cases[id].Tabs}});
+    TExerciseCourse course({table});
+    for (int id = 0; id < int(std::size(cases)); ++id) {
+        ExerciseInterface().SelectExercise(500 + id);
+        EXPECT_EQ(ExerciseInterface().Current().TabStops, cases[id].Stops) << cases[id].Tabs;
+    }
+}
+
 TEST(Exercises, TakeTheLayoutOfTheTranslationLanguage)
 {
     TExerciseCourse course(
