@@ -33,7 +33,7 @@ void TConversationInterface::Open(bool cacheAll)
     OpenCourseTable(*conversationTable_, ConversationTable);
     OpenCourseTable(*unitTable_, "_UNT.ADB");
     if (cacheAll)
-        CacheAllRows(browseList_, *conversationTable_, ReadInfo);
+        CacheAllRows(browseList_, *conversationTable_, ReadInfo, dupError);
 }
 
 void TConversationInterface::SelectConversation(int id, bool notify)

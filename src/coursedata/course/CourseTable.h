@@ -1,6 +1,7 @@
 // Short ways to open a course table and to read the row on which it stands, for the interfaces of this folder.
 #pragma once
 
+#include "base/Lists.h"
 #include "base/VekTypes.h"
 #include "coursedata/tables/ADB.h"
 #include "platform/core/Geometry.h"
@@ -46,16 +47,19 @@ private:
     TATable& table_;
 };
 
-// A browse list holds a small record for each row, by ID. Of rows with the same ID the first counts.
+// A browse list holds a small record for each row, by ID. Of rows with the same ID the first counts under
+// dupIgnore; under dupError a second one raises "Duplicate Entry" and ends the walk.
 template <class Record>
-void CacheAllRows(std::map<int, Record>& browseList, TATable& table, Record (*read)(const TRow&))
+void CacheAllRows(std::map<int, Record>& browseList, TATable& table, Record (*read)(const TRow&),
+                  TDuplicates duplicates)
 {
     if (!table.Active())
         return;
     for (table.First(); !table.IsEof(); table.Next()) {
         Record record = read(TRow(table));
         const int id = record.ID;
-        browseList.try_emplace(browseList.end(), id, std::move(record));
+        if (!browseList.try_emplace(id, std::move(record)).second && duplicates == dupError)
+            RaiseDuplicateEntry();
     }
 }
 

@@ -70,7 +70,7 @@ void TDialogInterface2::Open(bool cacheAll)
     OpenCourseTable(*timingTable_, "_TRA.ADB");
     browseList_.clear();
     if (cacheAll)
-        CacheAllRows(browseList_, *dialogTable_, ReadInfo);
+        CacheAllRows(browseList_, *dialogTable_, ReadInfo, dupError);
 }
 
 void TDialogInterface2::SelectDialog(int id, bool notify)

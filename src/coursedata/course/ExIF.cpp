@@ -144,7 +144,7 @@ void TExerciseInterface::Open(bool cacheAll)
     OpenCourseTable(*layoutTable_, "_LYT.ADB");
     browseList_.clear();
     if (cacheAll)
-        CacheAllRows(browseList_, *exerciseTable_, ReadInfo);
+        CacheAllRows(browseList_, *exerciseTable_, ReadInfo, dupIgnore);
 }
 
 const TExerciseInfo& TExerciseInterface::GetExerciseInfo(int id)

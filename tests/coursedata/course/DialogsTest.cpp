@@ -104,3 +104,20 @@ TEST(Conversations, AreOptionalAndLoadTheirUnits)
     }
     EXPECT_EQ(course.Boxes.Texts, QStringList{"TConversationInterface has 1 attached form(s)"});
 }
+
+TEST(BrowseLists, RefuseARepeatedDialogueOrConversationID)
+{
+    TSmallCourse course({MakeTable("_DLG", "ID TITLE$ CONTENTFEATURES$").Row({1, "Tea"}).Row({1, "Coffee"}),
+                         MakeTable("_TRK", TrackColumns, 2).Row({1, 0}),
+                         MakeTable("_CNV", "ID TITLE$ SCRIPT$ CONTENTFEATURES$").Row({2, "a"}).Row({2, "b"}),
+                         MakeTable("_UNT", "ID ITEMINDEX SCRIPT$", 2).Row({2, 0})});
+    TConversationInterface conversations;
+    EXPECT_EQ(FailureOf([] { DialogInterface().Open(true); }), "Duplicate Entry");
+    EXPECT_EQ(FailureOf([&] { conversations.Open(true); }), "Duplicate Entry");
+
+    // Read on demand, a browse record is the first row's.
+    DialogInterface().Open(false);
+    conversations.Open(false);
+    EXPECT_EQ(DialogInterface().GetBrowseRecord(1).Title, QString("Tea"));
+    EXPECT_EQ(conversations.GetBrowseRecord(2).Title, QString("a"));
+}
