@@ -97,7 +97,7 @@ void TDialogForm::Setup(int parentID, int id, bool interactive)
 
 void TDialogForm::LoadDialog()
 {
-    DialogInterface().SelectDialog(ID, true);
+    DialogInterface().SelectDialog(ID, false);
     const TDialog& dialog = DialogInterface().Current();
     tracks_ = dialog.Tracks;
     defaultDelay_ = dialog.DefaultDelay;

@@ -106,6 +106,17 @@ TEST_P(Dialogue, PlaysThroughAndStepsBack)
     EXPECT_EQ(form.CurrentTrack(), 0);
 }
 
+// Opening a dialogue is no selection by the learner: those who watch the dialogues hear nothing of it.
+TEST_P(Dialogue, OpensItsDialogueWithoutTellingTheWatchers)
+{
+    int notified = 0;
+    DialogInterface().Attach(this, [&](const TNotification&) { ++notified; });
+    const TScopeExit detach([this] { DialogInterface().Detach(this); });
+    const TDialogForm& form = Open(false);
+    EXPECT_TRUE(form.Bubble());
+    EXPECT_EQ(notified, 0);
+}
+
 TEST_P(Dialogue, PausesWhenALineBreaksOff)
 {
     TDialogForm& form = Open(false);
