@@ -35,11 +35,9 @@ bool ClingsToWordBefore(const QString& tile, TLanguage language)
 TScrambledWords::TScrambledWords(const QStringList& words, TPoint origin, Qt::Orientation direction, const TFont& font)
     : origin_(origin), direction_(direction), font_(font)
 {
-    const int columnWidth = ColumnWidth(words, font) - 2 * TileGap;
     for (const QString& word : words) {
         const QString text = WideTrimTrailingSpaces(word);
-        rightOrder_.push_back(
-            {text, IsRow() ? std::max(TextWidth(text, font) + TilePadding, NarrowestTile) : columnWidth});
+        rightOrder_.push_back({text, std::max(TextWidth(text, font) + TilePadding, NarrowestTile)});
     }
     tiles_ = rightOrder_;
     Shuffle();

@@ -1,7 +1,9 @@
+#include "base/graphics/TextOutput.h"
 #include "base/program/CourseSettings.h"
 #include "exercises/controls/ExerciseStage.h"
 #include "exercises/ordering/OrderingControls.h"
 
+#include <map>
 #include <ranges>
 
 namespace {
@@ -178,6 +180,23 @@ TEST_F(Ordering, ARowHeardAfterSolvingNamesWhereItIs)
 }
 
 // Marks stand alone, commas and colons stay with their word, a semicolon starts nothing, and any script is letters.
+// A tile is as wide as its word, superscripts left out, in a column as in a row.
+TEST_F(Ordering, TilesAreAsWideAsTheirWords)
+{
+    const TFont font("Arial", 9);
+    const QString numbered = QString("W") + QChar(0xB2);
+    const auto widthOf = [&](const QString& text) { return UniGetTextExtent(font, text).Width + 4; };
+    for (const Qt::Orientation direction : {Qt::Horizontal, Qt::Vertical}) {
+        const TScrambledWords words({"i", "Wwwwwww", numbered}, {0, 0}, direction, font);
+        const std::map<QString, int> expected = {
+            {"i", std::max(widthOf("i"), 10)}, {"Wwwwwww", widthOf("Wwwwwww")}, {numbered, widthOf("W")}};
+        ASSERT_LT(widthOf("i"), 10);
+        for (int index = 0; index < words.Count(); ++index)
+            EXPECT_EQ(words.TileRect(index).Width(), expected.at(words.Word(index)))
+                << words.Word(index).toStdString() << (direction == Qt::Vertical ? " in a column" : " in a row");
+    }
+}
+
 TEST_F(Ordering, SentencesAreCutIntoTiles)
 {
     const struct
