@@ -142,22 +142,10 @@ void TScrambledWords::Paint(TCanvas& canvas, const TLook& look) const
             DrawTileFrame(canvas, rect, tile.Right || index == look.Dragged ? ButtonState::Flat : ButtonState::Raised);
         const bool clings = IsRow() && index > 0 && tile.Right && ClingsToWordBefore(tile.Text, look.Language);
         if (index != look.Dragged)
-            DrawTileText(canvas, rect.Offset(clings ? -ShiftToWordBefore(index) : 0, 0), tile.Text);
+            DrawTileText(canvas, rect.Offset(clings ? -font_.TextWidth(" ") : 0, 0), tile.Text);
     }
     if (look.DropPlace != NoTile)
         PaintDropMarker(canvas, look.DropPlace);
-}
-
-// Without frames round right tiles, a mark is set right after the text of the tile before, which is drawn centred.
-// Inside its frame it moves by a blank.
-int TScrambledWords::ShiftToWordBefore(int index) const
-{
-    if (!Settings().FaceLiftStyle)
-        return font_.TextWidth(" ");
-    const auto textLeft = [&](int tile) {
-        return TileRect(tile).Left + (tiles_[tile].Width - TextWidth(tiles_[tile].Text, font_)) / 2;
-    };
-    return textLeft(index) - textLeft(index - 1) - TextWidth(tiles_[index - 1].Text, font_);
 }
 
 void TScrambledWords::PaintDropMarker(TCanvas& canvas, int place) const

@@ -55,7 +55,6 @@ private:
     void Shuffle();
     bool IsInPlace(int index) const;
     void PaintDropMarker(TCanvas& canvas, int place) const;
-    int ShiftToWordBefore(int index) const;
 
     std::vector<TTile> tiles_;
     std::vector<TTile> rightOrder_;

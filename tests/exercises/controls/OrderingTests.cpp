@@ -245,22 +245,6 @@ TEST_F(Ordering, AWordAfterATildeNamesTheTrackAndASectionMarkInATextLineShowsNot
 
 } // namespace
 
-// The widest run of blank columns between the first and the last inked one.
-int WidestGap(const TBitmap& bitmap)
-{
-    std::vector<bool> inked(bitmap.Width());
-    for (int x = 0; x < bitmap.Width(); ++x) {
-        for (int y = 0; y < bitmap.Height() && !inked[x]; ++y)
-            inked[x] = GetRValue(bitmap.Pixel(x, y)) < 128;
-    }
-    const auto first = std::ranges::find(inked, true);
-    const auto last = std::ranges::find(inked | std::views::reverse, true).base();
-    int widest = 0, run = 0;
-    for (auto column = first; column != last; ++column)
-        widest = std::max(widest, run = *column ? 0 : run + 1);
-    return widest;
-}
-
 // The first and the last row of the bitmap with dark ink.
 std::pair<int, int> InkedRows(const TBitmap& bitmap)
 {
@@ -291,22 +275,40 @@ TEST_F(Ordering, ATilesWordStandsOnePixelBelowItsTop)
     }
 }
 
-TEST_F(Ordering, ASolvedRowSetsItsMarksAgainstTheWordBefore)
+// A solved row moves a closing mark left by a blank, towards the word before it, in both layouts; French keeps its
+// blank before the high marks.
+TEST_F(Ordering, ASolvedRowMovesItsMarksLeftByABlank)
 {
-    Settings().FaceLiftStyle = true;
     const TFont font("Arial", 13);
-    const auto gapIn = [&](const std::function<void(TCanvas&)>& paint) {
+    const int blank = font.TextWidth(" ");
+    ASSERT_GT(blank, 1);
+    const auto firstInkOf = [&](const TScrambledWords& row, TLanguage language) {
         TBitmap bitmap(200, 40);
         TCanvas canvas(bitmap);
-        canvas.Font = font;
-        paint(canvas);
-        return WidestGap(bitmap);
+        row.Paint(canvas, {clBlack, language});
+        for (int x = row.TileRect(0).Right; x < bitmap.Width(); ++x) {
+            for (int y = 2; y < bitmap.Height() - 2; ++y) {
+                if (GetRValue(bitmap.Pixel(x, y)) < 64)
+                    return x;
+            }
+        }
+        return -1;
     };
-    const int written = gapIn([](TCanvas& canvas) { canvas.TextOut(0, 0, "from?"); });
-    for (const auto& [language, clings] : {std::pair{LANG_ENGLISH, true}, {LANG_FRENCH, false}}) {
-        TScrambledWords row({"from", "?"}, {0, 0}, Qt::Horizontal, font);
-        row.ShowWordSolution();
-        const int gap = gapIn([&](TCanvas& canvas) { row.Paint(canvas, {clBlack, language}); });
-        EXPECT_EQ(gap <= written, clings) << gap << " where the written text has " << written;
+    for (const bool faceLift : {false, true}) {
+        Settings().FaceLiftStyle = faceLift;
+        for (const auto& [mark, language, shift] : {std::tuple{".", LANG_ENGLISH, blank},
+                                                    {"?", LANG_ENGLISH, blank},
+                                                    {".", LANG_FRENCH, blank},
+                                                    {"?", LANG_FRENCH, 0},
+                                                    {"!", LANG_FRENCH, 0},
+                                                    {":", LANG_GERMAN, blank}}) {
+            TScrambledWords row({"from", mark}, {0, 0}, Qt::Horizontal, font);
+            row.Drop(1, 0); // in order, but not yet found right
+            ASSERT_EQ(row.Word(0), "from");
+            const int unsolved = firstInkOf(row, language);
+            row.ShowWordSolution();
+            EXPECT_EQ(unsolved - firstInkOf(row, language), shift)
+                << mark << " in language " << int(language) << (faceLift ? " face-lift" : " classic");
+        }
     }
 }
