@@ -482,6 +482,8 @@ int32_t hapiLatArcEnd(HapiLat lat, int32_t arc, int32_t end)
 {
     return Call([&] {
         const Lattice::Arc& found = All().lattices.Find(lat)->ArcAt(arc);
+        if (end != HapiArcStart && end != HapiArcEndNode)
+            Fail("Unknown end of an arc " + std::to_string(end));
         return end == HapiArcStart ? found.from : found.to;
     });
 }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -192,6 +193,56 @@ TEST(Interface, RefusesBadLattices)
     hapiDeleteLatObject(cut);
     EXPECT_LT(hapiLatModify(cut), 0);
     EXPECT_THAT(HapiStatus(), HasSubstr("Not a valid object handle"));
+}
+
+TEST(Interface, AnswersTheGraphOfALatticeAndRefusesWhatItDoesNotHold)
+{
+    TSpeechLibrary library;
+    HapiLat lat = hapiCreateLatObject(library.Dictionary(), "chain");
+    ASSERT_EQ(hapiLatModify(lat), 0);
+    const int a = hapiLatAddNode(lat, HapiNullWord, 0), b = hapiLatAddNode(lat, HapiNullWord, 0);
+    const int c = hapiLatAddNode(lat, HapiNullWord, 0);
+    const int ab = hapiLatAddArc(lat, a, b);
+    EXPECT_LT(hapiLatFinalise(lat, 0, 0), 0);
+    // A refused finalise keeps what was added, so the caller can finish the lattice.
+    const int bc = hapiLatAddArc(lat, b, c);
+    ASSERT_EQ(hapiLatFinalise(lat, 0, 0), 0) << HapiStatus();
+
+    int arcs = 0;
+    EXPECT_EQ(hapiLatSize(lat, &arcs), 3);
+    EXPECT_EQ(arcs, 2);
+    const struct
+    {
+        const char* call;
+        int answer, expected;
+    } cases[] = {
+        {"first arc leaving b", hapiLatNodeFollArc(lat, b, 1), bc},
+        {"second arc leaving b", hapiLatNodeFollArc(lat, b, 2), 0},
+        {"first arc entering b", hapiLatNodePredArc(lat, b, 1), ab},
+        {"arc entering a", hapiLatNodePredArc(lat, a, 1), 0},
+        {"start of bc", hapiLatArcEnd(lat, bc, HapiArcStart), b},
+        {"end of bc", hapiLatArcEnd(lat, bc, HapiArcEndNode), c},
+    };
+    for (const auto& [call, answer, expected] : cases)
+        EXPECT_EQ(answer, expected) << call;
+
+    const struct
+    {
+        std::function<int()> call;
+        const char* message;
+    } refused[] = {
+        {[&] { return hapiLatArcEnd(lat, bc, 2); }, "Unknown end of an arc 2"},
+        {[&] { return hapiLatArcEnd(lat, 0, HapiArcStart); }, "has no arc 0"},
+        {[&] { return hapiLatNodeFollArc(lat, 4, 1); }, "has no node 4"},
+        {[&] { return hapiLatAddNode(lat, HapiNullWord, 0); }, "is not being modified"},
+        {[&] { return hapiLatSize(nullptr, &arcs); }, "Not a valid object handle"},
+        {[&] { return hapiDictWordId(reinterpret_cast<HapiDict>(lat), "!NULL"); }, "Not a valid object handle"},
+    };
+    for (const auto& [call, message] : refused) {
+        EXPECT_LT(call(), 0) << message;
+        EXPECT_THAT(HapiStatus(), HasSubstr(message));
+    }
+    hapiDeleteLatObject(lat);
 }
 
 TEST(Interface, KeepsTheDictionary)
