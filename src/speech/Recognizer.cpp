@@ -74,18 +74,10 @@ void TRecognizer::Initialize(float noiseLevel)
 {
     if (initialized_)
         return;
-    TSpeechDataNames names;
-    const TRecInitData data = names.ReadSpeechDataNames(Baggage());
-    // A course without speech data names no configuration. Asking the course for an item of no name would end the
-    // run, where everything but speech works.
-    if (data.ConfigName.isEmpty()) {
-        LogMessage("The course has no speech data: speech recognition is off.", 0, LogKind::Information,
-                   LogCategory::Recognizer);
-        Settings().DisableRecognizer = true;
-        return;
-    }
     driver_ = std::make_unique<TMicAudioDriver>(SampleRate, BitsPerSample, BufferSeconds, true);
     try {
+        TSpeechDataNames names;
+        const TRecInitData data = names.ReadSpeechDataNames(Baggage());
         const std::string config = PrepareConfiguration(names.CompiledName(data.ConfigName), noiseLevel);
         files_ = std::make_unique<TSpeechFiles>(Baggage(), names, data.ConfigName, config);
         engine_ = std::make_unique<TRecognitionEngine>();

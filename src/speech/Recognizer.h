@@ -99,9 +99,7 @@ public:
     TRecognizer& operator=(const TRecognizer&) = delete;
 
     // Life
-    // The noise level in dB from the calibration, or 50. Throws ERecognizer, and then stays uninitialized. A course
-    // without speech data runs without speech: this then switches the recognizer off for the run (DisableRecognizer)
-    // and stays uninitialized.
+    // The noise level in dB from the calibration, or 50. Throws ERecognizer, and then stays uninitialized.
     void Initialize(float noiseLevel);
     void Finalize();
     bool IsInitialized() const { return initialized_; }

@@ -616,23 +616,6 @@ TEST_F(RecognizerTest, SilenceAndNoiseScoreNothingAndFireNoCommand)
             EXPECT_LT(score, 0.5f);
 }
 
-// A course that carries no speech data runs on without speech, as where speech recognition is switched off, rather
-// than ending at the start on a request for an item of no name.
-TEST(RecognizerWithoutSpeechData, StaysOffAndSwitchesSpeechOffForTheRun)
-{
-    const bool disabled = Settings().DisableRecognizer;
-    Settings().DisableRecognizer = false;
-    TOpenCourse course;
-    TRecognizer recognizer;
-    EXPECT_NO_THROW(recognizer.Initialize(0));
-    EXPECT_FALSE(recognizer.IsInitialized());
-    EXPECT_TRUE(Settings().DisableRecognizer);
-    recognizer.SetExpectedText("go forward ten meters");
-    recognizer.Start(true);
-    EXPECT_FALSE(recognizer.IsRecognizing());
-    Settings().DisableRecognizer = disabled;
-}
-
 TEST_F(RecognizerTest, PlaybackPausesRecognitionWhichThenResumes)
 {
     recognizer.SetExpectedText("go forward ten meters");

@@ -1082,8 +1082,7 @@ TEST_F(Player, OffersFullDuplexOnlyWhereTheSoundCardRecordsWhileItPlays)
 
 // Whatever fails in setting up the recognizer, an item of the container or the speech data themselves, the learner is
 // told so and the Player ends at once: without its exit page, without a screen, and leaving the learner's plan as it
-// was. A damaged dictionary is told by the line that the speech library could not read. A course that carries no
-// speech data at all runs on without speech.
+// was. A damaged dictionary is told by the line that the speech library could not read.
 TEST_F(Player, EndsAfterTellingThatTheRecognizerCannotBeSetUp)
 {
     const TSoundServer microphone;
@@ -1103,6 +1102,7 @@ TEST_F(Player, EndsAfterTellingThatTheRecognizerCannotBeSetUp)
         std::function<void(TContainerWriter&)> AddSpeechData;
         const char* Message;
     } courses[] = {
+        {"without speech data", [](TContainerWriter&) {}, "TBaggageStream.Create failed"},
         {"with a damaged speech table", [](TContainerWriter& items) { items.Add("HAPIDATA.ADB", "not a table"); },
          "Stream read error"},
         {"with a damaged dictionary", withDictionary("<s> sil\n\x01\x02\xff ZZ sil\n"),
@@ -1124,13 +1124,6 @@ TEST_F(Player, EndsAfterTellingThatTheRecognizerCannotBeSetUp)
         EXPECT_TRUE(Run->ShownNodes().empty());
         EXPECT_EQ(StoredPlan(), saved);
     }
-
-    Install(Store::Registry, Layout::Classic, settings);
-    Disk.Write("Course.exe", Items(settings).Bytes({}, ExecutableStub()));
-    Launch();
-    EXPECT_NO_THROW(Run->NextNode());
-    EXPECT_FALSE(IsDialogActive(Title)) << Run->Errors();
-    End(SIGTERM);
 }
 
 // The screen is lower than the classic frame, which scrolls and is the wider by its scroll bar.
