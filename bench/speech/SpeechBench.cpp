@@ -454,13 +454,18 @@ int main(int argc, char** argv)
             commanded.Count(judged);
             if (judged == Judged::ActivatorRejected && MostlyStraySpeech(recognition)) {
                 // The Player builds that network with the one it listens on, before the learner speaks.
+                const bool activatorSaid = recognition.words[0].ownScore >= 0.5f;
                 const HapiNet alone = library.BuildNetwork({sentence});
                 const auto again = std::chrono::steady_clock::now();
                 recognition = library.Recognise(alone, recording, partials);
                 decodeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - again).count();
                 hapiDeleteNetObject(alone);
                 ++commanded.triedAgain;
-                matched = heardTheSentence();
+                // Nor does it score what was heard again where neither the activator nor any word of it was said
+                // right: noise, mostly.
+                const bool wordSaid =
+                    std::ranges::any_of(recognition.words, [](const TScoredWord& w) { return w.score >= 0.5f; });
+                matched = heardTheSentence() && (activatorSaid || wordSaid);
                 commanded.heardAgain += matched ? 1 : 0;
             }
         }

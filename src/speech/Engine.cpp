@@ -10,6 +10,8 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <algorithm>
+
 #include <pthread.h>
 #include <sched.h>
 
@@ -77,6 +79,12 @@ void ShowHapiFatalError(TRecognitionEngine::TPass& pass)
         return;
     pass.ErrorText = "A fatal error occured!\r\n\r\nHAPI message is: " + FromHapiText(buffer.c_str());
     pass.Fatal = true;
+}
+
+// Whether a word scores at least half, where a word is marked right.
+bool HoldsAWordSaidRight(const TRecognitionResults& results)
+{
+    return std::ranges::any_of(results.Entries(), [](const FRecResEntry& entry) { return entry.Confidence >= 0.5f; });
 }
 
 } // namespace
@@ -593,7 +601,11 @@ std::vector<int16_t> TRecognitionEngine::UtteranceSamples(const TPass& pass) con
 }
 
 // The same sound against the network without the commands. The command's status stands as it was judged; what this
-// hears is handed over as the utterance's words, and none when it hears none.
+// hears is handed over as the utterance's words, and none when it hears none. Nor when neither the activator nor any
+// word of what this hears was said right: noise that passed for the activator and a command is forced onto the
+// sentence's words too, each scoring near nothing, and scored it would replace the learner's stored result with that
+// of a rumble. A learner who said the sentence with a few faults said some of its words well, and one who ran another
+// sentence into the activator said the activator well.
 void TRecognitionEngine::HearAgainAsContent(TPass& pass, HapiRec recogniser, const std::function<bool()>& terminated)
 {
     std::vector<int16_t> samples = UtteranceSamples(pass);
@@ -612,6 +624,8 @@ void TRecognitionEngine::HearAgainAsContent(TPass& pass, HapiRec recogniser, con
         TracePath(pass.Final);
         EvaluateWords(pass.Final, results);
         HapiCall(Hapi().hapiResClear, pass.Final);
+        if (vocaro_->ActivatorScore < vocaro_->ActivatorThreshold && !HoldsAWordSaidRight(results))
+            results = {};
         if (options_ & KeepSamples)
             results.SetSamples(std::move(samples));
     }

@@ -582,38 +582,48 @@ TEST_F(RecognizerTest, ASayingWhoseActivatorIsRefusedIsScoredOnlyWhenMostOfItWas
 
 TEST_F(RecognizerTest, SilenceAndNoiseScoreNothingAndFireNoCommand)
 {
-    recognizer.AddCommand("next page", {}, 42);
-    recognizer.CommandsChanged();
-    recognizer.SetExpectedText("go forward ten meters");
+    UseTenShortCommands();
+    const QString sentence = "go forward ten meters";
+    TScoredPanel panel(sentence);
+    recognizer.SetPanel(&panel);
+    recognizer.SetExpectedText(sentence);
     std::vector<int> commands;
     recognizer.OnCommand = [&](int tag) { commands.push_back(tag); };
     CommandStatus status = CommandStatus::NothingEvaluated;
     recognizer.OnCommandStatus = [&](int, CommandStatus heard) { status = heard; };
-    // The scores of each final result that ran no command.
-    std::vector<std::vector<float>> sentenceScores;
+    // For each final result, its command status and how many word scores it put on the panel.
+    std::vector<std::pair<CommandStatus, int>> scored;
+    int scoresBefore = 0;
     recognizer.OnResults = [&] {
         ++finalResults;
-        if (status == CommandStatus::NothingEvaluated) {
-            sentenceScores.emplace_back();
-            for (const FRecResEntry& entry : recognizer.Results().Entries())
-                sentenceScores.back().push_back(entry.Confidence);
-        }
+        scored.emplace_back(status, panel.Scores - scoresBefore);
+        scoresBefore = panel.Scores;
     };
     recognizer.Start(true);
     ASSERT_TRUE(WaitFor([&] { return Listens(); }));
 
-    // Once the sentence said after the noise and a pause is heard, the noise has been judged.
+    // White noise, then brown and pink noise after a pause each: the deeper ones may pass for the activator and a
+    // command, refused, and what is heard again of them is no sentence either. Once the sentence said after them and
+    // a pause is heard, they have all been judged.
     server.Speak(Noise(22050 * 2));
     ASSERT_TRUE(WaitFor([&] { return !server.IsSpeaking(); }));
+    for (const char* colour : {"brownnoise", "pinknoise"}) {
+        const QString noise = folder.Path(QString("%1.wav").arg(colour));
+        RunTool({"sox", "-R", "-n", "-r", "22050", "-b", "16", "-c", "1", noise, "synth", "1.5", colour, "vol", "0.3",
+                 "pad", "1.5", "0"});
+        server.SpeakFile(noise);
+        ASSERT_TRUE(WaitFor([&] { return !server.IsSpeaking(); }, 20'000)) << colour;
+    }
     int early = 0;
     ASSERT_TRUE(HearToItsEnd(AfterAPause(Wav16k("goforward.raw", folder)), early));
-    EXPECT_EQ(recognizer.Results().Text(), "go forward ten meters");
+    EXPECT_EQ(recognizer.Results().Text(), sentence);
     EXPECT_TRUE(commands.empty());
-    ASSERT_FALSE(sentenceScores.empty());
-    sentenceScores.pop_back();
-    for (const std::vector<float>& scores : sentenceScores)
-        for (const float score : scores)
-            EXPECT_LT(score, 0.5f);
+    ASSERT_FALSE(scored.empty());
+    EXPECT_EQ(scored.back().second, 4);
+    scored.pop_back();
+    for (const auto& [heard, scores] : scored)
+        EXPECT_EQ(scores, 0) << "command status " << int(heard);
+    recognizer.SetPanel(nullptr);
 }
 
 TEST_F(RecognizerTest, PlaybackPausesRecognitionWhichThenResumes)
