@@ -27,7 +27,6 @@
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QUrl>
 
 namespace {
 
@@ -61,9 +60,18 @@ QString Html(const QString& text)
     return text.toHtmlEscaped();
 }
 
+// A player matches the song by its title as the tag has it, so the value stays as it is, but for the signs that would
+// end the link or part its query.
 QString QueryValue(const QString& text)
 {
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+    QString value;
+    for (const QChar c : text) {
+        if (c == u'"' || c == u'&' || c == u'<' || c == u'>')
+            value += Format("%%%.2X", int(c.unicode()));
+        else
+            value += c;
+    }
+    return value;
 }
 
 std::string PageText(const QString& title, const QStringList& lines)
@@ -363,7 +371,7 @@ void TAudioExport::SaveDialogPage(const QString& folder, const QString& stem, co
     const int descriptionID = DialogInterface().GetDescriptionID(dialog.ID());
     const QString description = descriptionID != 0 ? GetTranslatedText(descriptionID) : caption;
     const QString link =
-        Format("<A HREF=\"ipod:music?artist=%s&amp;album=%s&amp;song=%s\">%s</A>", QueryValue(ExportArtist),
+        Format("<A HREF=\"ipod:music?artist=%s&album=%s&song=%s\">%s</A>", QueryValue(ExportArtist),
                QueryValue(Settings().AlbumTitle), QueryValue(caption), Html(GetAppText(AppiPodListen)));
     Save(TakePath(folder, stem, ".txt"), PageText(caption, {"", Html(description), "", link}));
 }
@@ -429,7 +437,7 @@ void TAudioExport::ExportVocabularyAudio(const QString& folder, const TNodeList&
             if (!mp3.HasAudio())
                 continue;
             Save(TakePath(folder, name, ".mp3"), mp3.Bytes());
-            lines << Format("<A HREF=\"ipod:music?artist=%s&amp;album=%s&amp;song=%s&amp;NowPlaying=false\">%s</A>",
+            lines << Format("<A HREF=\"ipod:music?artist=%s&album=%s&song=%s&NowPlaying=false\">%s</A>",
                             QueryValue(ExportArtist), QueryValue(Settings().AlbumTitle), QueryValue(name),
                             Html(Caption(**word)))
                   << Html(TranslationOf((*word)->ID())) << "";

@@ -434,10 +434,43 @@ TEST_F(PlayerExport, NumbersEqualNamesWithinOneExportAndEscapesPages)
     EXPECT_THAT(page, testing::HasSubstr(">word41 &lt;&amp;&gt;</A>"));
     EXPECT_THAT(page, testing::HasSubstr("<TITLE>AppiPodWords (word41 _&amp;_...)</TITLE>"));
     EXPECT_THAT(page, testing::Not(testing::HasSubstr("<&>")));
+    EXPECT_THAT(page,
+                testing::HasSubstr(Format("&song=!%.7x&NowPlaying=false\">word41", FirstWord + 41).toStdString()));
     // The translation with its example sentences stays on the one line below the word.
     EXPECT_THAT(page, testing::HasSubstr("\nmot 41 &lt;Une phrase.&gt; &lt;Une autre.&gt;\n"));
     // A later export overwrites the files of an earlier one.
     EXPECT_EQ(pages(), written);
+}
+
+} // namespace
+
+namespace {
+
+// The player plays what a link names by the song's title as its tag has it: only the signs that would end the link
+// or part its query are escaped.
+TEST_F(PlayerExport, ADialoguePageLinksItsSongByTitle)
+{
+    constexpr int Dialog = 300;
+    course.Patch(TContainerWriter()
+                     .Add(MakeTable("_DLG", "ID TITLE$ CONTENTFEATURES$").Row({Dialog, "At the \"Sea\" & bar"}))
+                     .Add(MakeTable("_TRK", "ID ITEMINDEX TEXT AUDIO$ START STOP IMAGE$", 2)
+                              .Row({Dialog, 0, 0, "SAY.MP3", 0, 500})));
+    DialogInterface().Open(false);
+    TPlanCourse::Build(plan, Folder(60, {}, "<dialog ID=\"300\"/>\n"));
+    Settings().AlbumTitle = "Spoken <1>";
+
+    TAudioExport exporter(plan);
+    exporter.ExportPlayerAudio(folder.Path("player"), {plan.FindNodeByID(Dialog)});
+    const auto page =
+        std::ranges::find_if(exporter.Written(), [](const QString& file) { return file.endsWith(".txt"); });
+    ASSERT_NE(page, exporter.Written().end());
+    EXPECT_EQ(ReadFileBytes(*page), "<?xml encoding=\"UTF-8\" ?>\n"
+                                    "<TITLE>At the &quot;Sea&quot; &amp; bar</TITLE>\n"
+                                    "\n"
+                                    "At the &quot;Sea&quot; &amp; bar\n"
+                                    "\n"
+                                    "<A HREF=\"ipod:music?artist=Brightfold&album=Spoken %3C1%3E&song=At the %22Sea%22 "
+                                    "%26 bar\">AppiPodListen</A>\n");
 }
 
 } // namespace
