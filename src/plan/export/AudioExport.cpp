@@ -401,11 +401,11 @@ void TAudioExport::ExportFolderAudio(const QString& folder, const TPlanNode& nod
         return;
     // Word folders hold no dialogues: the dictionary's come beside the course's folders.
     const QString own = TakeFolder(folder, Caption(node));
+    // A dialogue that the plan still locks or hides is on the player all the same; a folder of that kind is not.
     for (const TPlanNode* child : node.Children()) {
-        if (!child->IsVisible() || child->IsDisabled())
-            continue;
         const TSagiNodeType kind = child->Kind();
-        if (kind == inCourse || kind == inFolder || kind == inWordFolder)
+        if ((kind == inCourse || kind == inFolder || kind == inWordFolder) && child->IsVisible() &&
+            !child->IsDisabled())
             ExportFolderAudio(own, *child);
         else if (kind == inDialog)
             ExportDialogAudio(own, *child);

@@ -474,3 +474,31 @@ TEST_F(PlayerExport, ADialoguePageLinksItsSongByTitle)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlayerExport, ALockedDialogueGoesOnThePlayerButNotTheFoldersThatThePlanHides)
+{
+    course.Patch(TContainerWriter()
+                     .Add(MakeTable("_DLG", "ID TITLE$ CONTENTFEATURES$").Row({300, "Locked"}).Row({301, "Hidden"}))
+                     .Add(MakeTable("_TRK", "ID ITEMINDEX TEXT AUDIO$ START STOP IMAGE$", 2)
+                              .Row({300, 0, 0, "SAY.MP3", 0, 500})
+                              .Row({301, 0, 0, "SAY.MP3", 0, 500})));
+    DialogInterface().Open(false);
+    TPlanCourse::Build(plan, Folder(60, {},
+                                    "<dialog ID=\"300\" Disabled=\"True\"/>\n" +
+                                        Folder(61, R"(Hidden="True")", "<dialog ID=\"301\"/>\n")));
+    ASSERT_TRUE(plan.FindNodeByID(300)->IsDisabled());
+    ASSERT_FALSE(plan.FindNodeByID(61)->IsVisible());
+
+    TAudioExport exporter(plan);
+    exporter.ExportPlayerAudio(folder.Path("player"), {plan.FindNodeByID(60)});
+    QStringList songs;
+    for (const QString& file : exporter.Written()) {
+        if (file.endsWith(".mp3"))
+            songs << ExtractFileName(file);
+    }
+    EXPECT_THAT(songs, ElementsAre("Locked.mp3"));
+}
+
+} // namespace
