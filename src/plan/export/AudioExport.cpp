@@ -470,7 +470,9 @@ void TAudioExport::ExportWordLists(const QString& folder, const TNodeList& wordF
     const QString language = LanguageCode(ProjectInterface().GetCourseLanguage());
     for (const TPlanNode* wordFolder : wordFolders) {
         Progress();
-        const QString title = SafePathComponent(Caption(*wordFolder));
-        Save(TakePath(folder, title, ".json"), BuildWordListJson(title, language, CollectWordListEntries(*wordFolder)));
+        // The application shows the title as the list's name; only the file's name must also suit the file system.
+        const QString caption = Caption(*wordFolder);
+        Save(TakePath(folder, SafePathComponent(caption), ".json"),
+             BuildWordListJson(WideToSafeFileName(caption), language, CollectWordListEntries(*wordFolder)));
     }
 }

@@ -151,6 +151,23 @@ TEST_F(Export, WritesWordListsThatJsonReaders_Take)
     EXPECT_THAT(text, testing::HasSubstr("\t\t\t\t\"sentences\": \n\t\t\t\t\t[\n\t\t\t\t\t]\n"));
 }
 
+// The title keeps what a file name may not end in; the file is named as the file system takes it.
+TEST_F(Export, AWordListIsTitledByItsFoldersCaptionMadeSafe)
+{
+    TPlanNode& level = *plan.FindNodeByID(53);
+    level.Proxy.CaptionText.clear();
+    level.Proxy.CaptionID = 0;
+    level.Proxy.Name = "Verbs:  to go...";
+    level.Proxy.SetNameStored(true);
+    const TTempFolder folder;
+    TAudioExport exporter(plan);
+    exporter.ExportWordLists(folder.Path("lists"), {&level});
+    ASSERT_EQ(exporter.Written().size(), 1u);
+    EXPECT_EQ(ExtractFileName(exporter.Written().front()), "Verbs_ to go.json");
+    EXPECT_THAT(ReadFileBytes(exporter.Written().front()),
+                testing::StartsWith("{\n\t\"title\": \"Verbs_  to go...\",\n"));
+}
+
 TEST_F(Export, CollectsTheWordsOfAFolderWithTheirTranslations)
 {
     TPlanNode& level = *plan.FindNodeByID(53);
