@@ -140,6 +140,7 @@ bool TMicAudioDriver::Start()
         if (!IsReader())
             return true;
         if (resetPending_.exchange(false)) {
+            RecordUnread();
             waveIn_.Reset();
             bytesRead_ = 0;
             if (open_)
@@ -184,6 +185,7 @@ void TMicAudioDriver::Stop()
             Stopped = true;
             // The stopped pass's thread may not have left yet; the next pass's is named the reader when it starts.
             ReaderThreadId = std::thread::id();
+            RecordUnread();
             if (standBy_ && !waveIn_.IsLost())
                 waveIn_.Reset();
             else
@@ -194,6 +196,24 @@ void TMicAudioDriver::Stop()
         }
     }
     level_ = 0;
+}
+
+// Under the lock. What the microphone heard but no reader took is dropped next: the recording keeps it all the same.
+// While a reader holds a block it has not counted yet, the rest is left out: it would land before that block.
+void TMicAudioDriver::RecordUnread()
+{
+    if (!recordWave_)
+        return;
+    const uint64_t position = waveIn_.Position();
+    if (position <= bytesRead_)
+        return;
+    const size_t start = recording_.size();
+    recording_.resize(start + size_t(position - bytesRead_));
+    if (waveIn_.Read({reinterpret_cast<uint8_t*>(recording_.data()) + start, recording_.size() - start},
+                     std::chrono::milliseconds(0)))
+        bytesRead_ = position;
+    else
+        recording_.resize(start);
 }
 
 void TMicAudioDriver::SetStandBy(bool on)

@@ -46,6 +46,7 @@ public:
     // The device could not be opened, or went away while open: nothing is heard until a start opens it again.
     bool IsOff() const;
 
+    // Records everything heard from now on, whether a reader takes it or a stop drops it.
     void SetRecordWave(bool on) { recordWave_ = on; }
     void ResetRecording();
     // A copy of what was recorded, as a WAV stream.
@@ -76,6 +77,7 @@ public:
 private:
     bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
     bool IsReader() const { return std::this_thread::get_id() == ReaderThreadId.load(); }
+    void RecordUnread();
 
     std::thread::id mainThread_;
     TWaveFormat format_;

@@ -68,7 +68,42 @@ TEST(MicAudioDriver, HandsOutWhatTheMicrophoneHearsAndMeasuresIt)
     EXPECT_EQ(driver.NumSamples(), 0);
     EXPECT_EQ(driver.Level(), 0.0f);
     const auto recording = driver.TakeRecording();
-    EXPECT_EQ(recording->GetDataSize(), 44100);
+    EXPECT_GE(recording->GetDataSize(), 44100);
+}
+
+// The recording keeps everything the microphone heard, also what a stop drops before the reader took it: both the
+// buffer that a stop from the reader drops at its next start, and what is left when the main thread stops.
+TEST(MicAudioDriver, RecordsWhatAStopDropsUnread)
+{
+    TSoundServer server;
+    TMicAudioDriver driver(22050, 16, 8.0f, true);
+    driver.SetRecordWave(true);
+    ASSERT_TRUE(driver.Start());
+    const TSamples spoken = Noise(22050);
+    server.Speak(spoken);
+    int taken = 0;
+    Awaited(std::async(std::launch::async,
+                       [&] {
+                           driver.ReaderThreadId = std::this_thread::get_id();
+                           std::vector<int16_t> samples(441);
+                           taken += driver.GetSamples(samples.data(), 441);
+                           EXPECT_TRUE(WaitFor([&] { return driver.NumSamples() < -11025; }));
+                           driver.Stop();
+                           driver.Start();
+                           taken += driver.GetSamples(samples.data(), 441);
+                       }),
+            driver);
+    ASSERT_TRUE(WaitFor([&] { return driver.NumSamples() < -22050; }));
+    const int unread = -driver.NumSamples() - 1;
+    driver.Stop();
+    const auto recording = driver.TakeRecording();
+    EXPECT_GE(recording->GetDataSize(), 2 * (taken + 11025 + unread));
+    // Nothing doubled or out of order: the spoken noise is in it whole.
+    const std::span<int16_t> samples = recording->GetSamples();
+    const TSamples recorded(samples.begin(), samples.end());
+    const auto start = std::search(recorded.begin(), recorded.end(), spoken.begin(), spoken.begin() + 16);
+    ASSERT_GE(recorded.end() - start, std::ssize(spoken));
+    EXPECT_TRUE(std::equal(spoken.begin(), spoken.end(), start));
 }
 
 // Whatever the blocks that the reader asks for and the sound server hands on, the sound arrives as it was spoken:
