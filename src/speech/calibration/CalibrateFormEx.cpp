@@ -42,9 +42,9 @@ void DrawChevron(TCanvas& canvas, const TRect& area)
 {
     canvas.FillRect(area, clWhite);
     canvas.Pen = {ChevronColor, 2};
-    const int middle = (area.Left + area.Right) / 2;
-    canvas.Line({area.Left + area.Width() / 3, area.Top + 4}, {middle, area.Bottom - 4});
-    canvas.Line({middle, area.Bottom - 4}, {area.Right - area.Width() / 3, area.Top + 4});
+    const TPoint bottom{(area.Left + area.Right) / 2, area.Bottom - 1};
+    canvas.Line({area.Left, area.Top}, bottom);
+    canvas.Line(bottom, {area.Right - 1, area.Top});
 }
 
 void AddChevron(QWidget* background, int top)

@@ -5,6 +5,7 @@
 #include "coursedata/course/TextIF.h"
 #include "platform/core/Format.h"
 #include "speech/Recognizer.h"
+#include "speech/calibration/CalibrateControls.h"
 #include "speech/calibration/CalibrateForm.h"
 #include "support/common/Process.h"
 #include "support/common/Replacements.h"
@@ -318,6 +319,37 @@ TEST(CalibrateForm, ShowsTheRecognizersLevelAndWhatItMeasured)
     window.reset();
     EXPECT_FALSE(recognizer.OnLevel);
     Settings().ExtendedCalibration = false;
+}
+
+// Between the groups of the face-lift window a light grey chevron points down: from both top corners of its white
+// field to the middle of the bottom.
+TEST(CalibrateForm, PointsDownFromGroupToGroup)
+{
+    TScreenStage stage(Layout::FaceLift);
+    auto window = OpenWindow<TMixerCalibrateFormEx>();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    int chevrons = 0;
+    for (QWidget* box : window->findChildren<QWidget*>()) {
+        if (!dynamic_cast<calibration::TPaintBox*>(box) || box->width() <= box->height())
+            continue;
+        ++chevrons;
+        const QImage image = box->grab().toImage();
+        const int right = image.width() - 1, bottom = image.height() - 1;
+        const auto greyNear = [&](int x, int y) {
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const QPoint at(std::clamp(x + dx, 0, right), std::clamp(y + dy, 0, bottom));
+                    if (image.pixelColor(at) == QColor(192, 192, 192))
+                        return true;
+                }
+            return false;
+        };
+        EXPECT_TRUE(greyNear(0, 0) && greyNear(right, 0) && greyNear(right / 2, bottom)) << chevrons;
+        EXPECT_EQ(image.pixelColor(right / 2, 0), QColor(Qt::white)) << chevrons;
+        EXPECT_EQ(image.pixelColor(0, bottom), QColor(Qt::white)) << chevrons;
+    }
+    EXPECT_EQ(chevrons, 2);
 }
 
 // The hint beside the window says its whole text on one line, however long a course makes it, and stays on the
