@@ -98,6 +98,14 @@ Continue = (Event = "Yes" Video = "y"))",
     EXPECT_THAT(low.ReactToAnswer(IScreenRecognizer::NoItem, 0).Log, ElementsAre("Nothing"));
     EXPECT_THAT(low.ReactToAnswer(2, 0.3F), Is(Continue, "y"));
     EXPECT_THAT(low.ReactToAnswer(2, 0.29F), Is(Continue, "g"));
+    // The lower threshold is halved as well for an answer rejected just before.
+    EXPECT_THAT(low.ReactToAnswer(2, 0.15F), Is(Continue, "y"));
+
+    // Only the seven letters after the "#" name the event.
+    TConversationUnit marked(R"(Story = "s" Continue = (Event = "Yes" Video = "y")
+Loop = (Event = "#Garbage!" Video = "what"))",
+                             Lists);
+    EXPECT_THAT(marked.ReactToAnswer(1, 0), Is(Garbage, "what"));
 }
 
 TEST(ConversationUnit, RefusesEventsAndListsThatMeanNothing)

@@ -447,9 +447,10 @@ TEST_P(Dialogue, TakesEachPauseAndEndCommentOutOfItsGroup)
     EXPECT_EQ(remaining("DialogExtroComments"), 1);
 }
 
-// Worked out by hand from the shape table and the layout metrics: the tail tips of types 1 and 11 are at (147, 101) and
-// (148, 45), the face-lift layout scales by 716/640, and a bubble keeps 8 pixels from the edges, its tail over the
-// speaker.
+// Worked out by hand from the shape table and the layout metrics: the tail tips of types 1, 5 and 11 are at (147, 101),
+// (185, 181) and (148, 45), the face-lift layout scales by 716/640 with halves to even (type 1 at 315, 212 scales 268.5
+// to 268), and a bubble keeps 8 pixels from the edges and the picture's bottom, its tail over the speaker. In the
+// face-lift layout a bubble that reaches the voice-command panel moves right of it, its tail staying behind.
 TEST_P(Dialogue, LaysTheBubbleOutAtItsSpeakerAndKeepsItOnTheScreen)
 {
     struct TCase
@@ -462,18 +463,19 @@ TEST_P(Dialogue, LaysTheBubbleOutAtItsSpeakerAndKeepsItOnTheScreen)
     const bool faceLift = GetParam() == Layout::FaceLift;
     const TBubbleStage scene{faceLift ? TRect::Bounds(72, 129, 716, 536) : TRect::Bounds(80, 101, 640, 480),
                              Settings().ContentClientWidth};
-    const std::vector<TCase> cases = faceLift ? std::vector<TCase>{{1, {300, 250}, {252, 287, 567, 377}, 124},
-                                                                   {1, {630, 250}, {537, 287, 852, 377}, 208},
-                                                                   {1, {20, 300}, {8, 343, 323, 433}, 54},
-                                                                   {11, {300, 250}, {251, 350, 566, 420}, -1}}
-                                              : std::vector<TCase>{{1, {300, 250}, {231, 248, 511, 368}, 107},
-                                                                   {1, {630, 250}, {512, 248, 792, 368}, 156},
-                                                                   {1, {20, 300}, {8, 298, 288, 418}, 50},
-                                                                   {11, {300, 250}, {230, 304, 510, 348}, -1}};
+    const std::vector<TCase> cases =
+        faceLift
+            ? std::vector<TCase>{{1, {300, 250}, {252, 287, 567, 377}, 124}, {1, {630, 250}, {537, 287, 852, 377}, 208},
+                                 {1, {20, 300}, {8, 343, 323, 433}, 54},     {11, {300, 250}, {251, 350, 566, 420}, -1},
+                                 {1, {315, 212}, {268, 244, 583, 334}, 124}, {5, {320, 600}, {232, 525, 624, 657}, 167},
+                                 {5, {320, -80}, {232, 8, 624, 140}, 167},   {1, {100, 100}, {169, 119, 484, 209}, -17}}
+            : std::vector<TCase>{{1, {300, 250}, {231, 248, 511, 368}, 107}, {1, {630, 250}, {512, 248, 792, 368}, 156},
+                                 {1, {20, 300}, {8, 298, 288, 418}, 50},     {11, {300, 250}, {230, 304, 510, 348}, -1},
+                                 {5, {320, 600}, {213, 371, 563, 573}, 145}, {5, {320, -80}, {213, 8, 563, 210}, 145}};
     for (const auto& [type, speaker, bounds, tailX] : cases) {
         const TBubble bubble(*FindBubbleShape(type), speaker, scene);
-        EXPECT_EQ(bubble.Bounds(), bounds) << "type " << type << " at " << speaker.X;
-        EXPECT_EQ(bubble.TailX().value_or(-1), tailX) << "type " << type << " at " << speaker.X;
+        EXPECT_EQ(bubble.Bounds(), bounds) << "type " << type << " at " << speaker.X << ", " << speaker.Y;
+        EXPECT_EQ(bubble.TailX().value_or(-1), tailX) << "type " << type << " at " << speaker.X << ", " << speaker.Y;
     }
     const TBubble bubble(*FindBubbleShape(1), {300, 250}, scene);
     EXPECT_EQ(bubble.ChoiceRect(0), faceLift ? TRect::Bounds(537, 587, 315, 70) : TRect::Bounds(511, 527, 281, 46));
