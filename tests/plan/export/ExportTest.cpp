@@ -328,6 +328,19 @@ protected:
 
     TNodeList Words() const { return plan.FindNodeByID(53)->Collect(IsOfKind(inWord)); }
 
+    // Dialogues of one line each, read from the word course's recording.
+    void AddDialogues(const std::vector<std::pair<int, QString>>& dialogues)
+    {
+        TTableWriter titles = MakeTable("_DLG", "ID TITLE$ CONTENTFEATURES$");
+        TTableWriter tracks = MakeTable("_TRK", "ID ITEMINDEX TEXT AUDIO$ START STOP IMAGE$", 2);
+        for (const auto& [id, title] : dialogues) {
+            titles.Row({id, title});
+            tracks.Row({id, 0, 0, "SAY.MP3", 0, 500});
+        }
+        course.Patch(TContainerWriter().Add(titles).Add(tracks));
+        DialogInterface().Open(false);
+    }
+
     SpokenWordsCourse course;
     TMemoryPlanHost host;
     TSagiPlan plan{host};
@@ -402,12 +415,7 @@ TEST_F(PlayerExport, AWordOfANameAlreadyWrittenOverwritesItsFile)
 
 TEST_F(PlayerExport, TakesEachWordFolderOnceFromACourseThatHoldsTheDictionary)
 {
-    constexpr int Dialog = 300;
-    course.Patch(TContainerWriter()
-                     .Add(MakeTable("_DLG", "ID TITLE$ CONTENTFEATURES$").Row({Dialog, "Hello"}))
-                     .Add(MakeTable("_TRK", "ID ITEMINDEX TEXT AUDIO$ START STOP IMAGE$", 2)
-                              .Row({Dialog, 0, 0, "SAY.MP3", 0, 500})));
-    DialogInterface().Open(false);
+    AddDialogues({{300, "Hello"}});
     TPlanCourse::Build(plan, Folder(60, {}, "<dialog ID=\"300\"/>\n") + WordFolders());
 
     TAudioExport exporter(plan);
@@ -459,20 +467,12 @@ TEST_F(PlayerExport, NumbersEqualNamesWithinOneExportAndEscapesPages)
     EXPECT_EQ(pages(), written);
 }
 
-} // namespace
-
-namespace {
-
 // The player plays what a link names by the song's title as its tag has it: only the signs that would end the link
 // or part its query are escaped.
 TEST_F(PlayerExport, ADialoguePageLinksItsSongByTitle)
 {
     constexpr int Dialog = 300;
-    course.Patch(TContainerWriter()
-                     .Add(MakeTable("_DLG", "ID TITLE$ CONTENTFEATURES$").Row({Dialog, "At the \"Sea\" & bar"}))
-                     .Add(MakeTable("_TRK", "ID ITEMINDEX TEXT AUDIO$ START STOP IMAGE$", 2)
-                              .Row({Dialog, 0, 0, "SAY.MP3", 0, 500})));
-    DialogInterface().Open(false);
+    AddDialogues({{Dialog, "At the \"Sea\" & bar"}});
     TPlanCourse::Build(plan, Folder(60, {}, "<dialog ID=\"300\"/>\n"));
     Settings().AlbumTitle = "Spoken <1>";
 
@@ -490,18 +490,9 @@ TEST_F(PlayerExport, ADialoguePageLinksItsSongByTitle)
                                     "%26 bar\">AppiPodListen</A>\n");
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(PlayerExport, ALockedDialogueGoesOnThePlayerButNotTheFoldersThatThePlanHides)
 {
-    course.Patch(TContainerWriter()
-                     .Add(MakeTable("_DLG", "ID TITLE$ CONTENTFEATURES$").Row({300, "Locked"}).Row({301, "Hidden"}))
-                     .Add(MakeTable("_TRK", "ID ITEMINDEX TEXT AUDIO$ START STOP IMAGE$", 2)
-                              .Row({300, 0, 0, "SAY.MP3", 0, 500})
-                              .Row({301, 0, 0, "SAY.MP3", 0, 500})));
-    DialogInterface().Open(false);
+    AddDialogues({{300, "Locked"}, {301, "Hidden"}});
     TPlanCourse::Build(plan, Folder(60, {},
                                     "<dialog ID=\"300\" Disabled=\"True\"/>\n" +
                                         Folder(61, R"(Hidden="True")", "<dialog ID=\"301\"/>\n")));
