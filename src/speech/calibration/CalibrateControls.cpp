@@ -92,4 +92,26 @@ QLabel* MakeLabel(QWidget* parent, const TRect& bounds, bool wrap)
     return label;
 }
 
+namespace {
+
+QString Shortened(QWidget* widget, const QString& name, int room)
+{
+    const QString shown = widget->fontMetrics().elidedText(name, Qt::ElideRight, room);
+    widget->setToolTip(shown == name ? QString() : name);
+    return shown;
+}
+
+} // namespace
+
+void ShowDeviceName(QLabel* label, const QString& name)
+{
+    label->setText(Shortened(label, name, label->width()));
+}
+
+// The frame's corners and the gaps around the title take about a character each side.
+void ShowDeviceName(QGroupBox* group, const QString& name)
+{
+    group->setTitle(Shortened(group, name, group->width() - 2 * group->fontMetrics().averageCharWidth()));
+}
+
 } // namespace calibration

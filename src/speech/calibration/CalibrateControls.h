@@ -55,5 +55,8 @@ private:
 void DrawPicture(TCanvas& canvas, SharedImage image, TPoint at);
 QGroupBox* MakeGroup(QWidget* parent, const TRect& bounds);
 QLabel* MakeLabel(QWidget* parent, const TRect& bounds, bool wrap = false);
+// A device's name, shortened with an ellipsis where it is wider than the room it has, and then whole in the hint.
+void ShowDeviceName(QLabel* label, const QString& name);
+void ShowDeviceName(QGroupBox* group, const QString& name);
 
 } // namespace calibration

@@ -68,6 +68,7 @@ protected:
     virtual int SliderPosition(double volume) const = 0;
     virtual double SliderVolume(int position) const = 0;
     virtual void LoadTexts() = 0;
+    virtual void ShowDeviceNames() = 0;
     virtual void ColourMessage(bool problem) { (void)problem; }
     // Makes room for the message, or gives it back.
     virtual void FitMessage(bool shown) { (void)shown; }
@@ -139,6 +140,7 @@ protected:
     int SliderPosition(double volume) const override;
     double SliderVolume(int position) const override;
     void LoadTexts() override;
+    void ShowDeviceNames() override;
     void FitMessage(bool shown) override;
 
 private:
@@ -162,6 +164,7 @@ protected:
     int SliderPosition(double volume) const override;
     double SliderVolume(int position) const override;
     void LoadTexts() override;
+    void ShowDeviceNames() override;
     void ColourMessage(bool problem) override;
     int HintDrop() const override;
     void StartListening() override;

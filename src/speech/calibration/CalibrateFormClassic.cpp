@@ -86,8 +86,13 @@ double TMixerCalibrateForm::SliderVolume(int position) const
 void TMixerCalibrateForm::LoadTexts()
 {
     setWindowTitle(GetAppText(AppMixerCaption));
-    static_cast<QGroupBox*>(MixerSpeakersGroupBox)->setTitle(mixer_->MixerSpeakersName);
-    static_cast<QGroupBox*>(MixerWaveInGroupBox)->setTitle(mixer_->MixerWaveInName);
+    ShowDeviceNames();
     LoadSharedTexts();
     UpdateControls();
+}
+
+void TMixerCalibrateForm::ShowDeviceNames()
+{
+    ShowDeviceName(static_cast<QGroupBox*>(MixerSpeakersGroupBox), mixer_->MixerSpeakersName);
+    ShowDeviceName(static_cast<QGroupBox*>(MixerWaveInGroupBox), mixer_->MixerWaveInName);
 }

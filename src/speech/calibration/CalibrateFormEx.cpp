@@ -204,8 +204,7 @@ void TMixerCalibrateFormEx::LoadTexts()
     static_cast<QGroupBox*>(SpeakerGroupBox)->setTitle(GetAppText(AppLabelSectionPlayback));
     static_cast<QGroupBox*>(MicroGroupBox)->setTitle(GetAppText(AppLabelSectionRecord));
     static_cast<QGroupBox*>(CalibrateGroupBox)->setTitle(GetAppText(AppLabelSectionCalibrate));
-    SpeakerDeviceNameLabel->setText(mixer_->MixerSpeakersName);
-    WaveInDeviceNameLabel->setText(mixer_->MixerWaveInName);
+    ShowDeviceNames();
     SpeakerExplanationLabel->setText(GetAppText(AppLabelSpeakerExplanation));
     MicroExplanationLabel->setText(GetAppText(AppLabelMicroExplanation));
     CalibrateExplanationLabel->setText(GetAppText(AppLabelCalibrateExplanation));
@@ -214,6 +213,12 @@ void TMixerCalibrateFormEx::LoadTexts()
     LoadSharedTexts();
     TestPlaybackButton->setText(GetAppText(AppButtonHintPlay));
     UpdateControls();
+}
+
+void TMixerCalibrateFormEx::ShowDeviceNames()
+{
+    ShowDeviceName(SpeakerDeviceNameLabel, mixer_->MixerSpeakersName);
+    ShowDeviceName(WaveInDeviceNameLabel, mixer_->MixerWaveInName);
 }
 
 void TMixerCalibrateFormEx::ColourMessage(bool problem)

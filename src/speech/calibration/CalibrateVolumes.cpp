@@ -24,7 +24,10 @@ void TMixerCalibrateFormBase::InitializeMixer()
 {
     mixer_->Disabled = Settings().DontUseMixer;
     mixer_->SectionName = SectionName;
-    mixer_->OnChange = [this](TVolumeControlIndex index) { UpdateControl(index); };
+    mixer_->OnChange = [this](TVolumeControlIndex index) {
+        ShowDeviceNames();
+        UpdateControl(index);
+    };
     mixer_->Open();
     UpdateControls();
 }

@@ -168,13 +168,19 @@ bool TMixer::SelectMicrophone()
     return port == microphone->ActivePort || mixer_.SetPort(MixerLine::Record, port);
 }
 
+// The controls follow the desktop's default devices, and so do the names shown with them.
 void TMixer::LineChanged(MixerLine line)
 {
     TVolumeControl* control = line == MixerLine::Playback ? masterPlayback_.get() : masterRecord_.get();
     if (!control)
         return;
+    QString& name = line == MixerLine::Playback ? MixerSpeakersName : MixerWaveInName;
+    const QString before = name;
+    if (const auto state = mixer_.Line(line))
+        name = DeviceName(*state);
     const double left = control->GetVolume(0), right = control->GetVolume(1);
-    if (control->Reread() && (left != control->GetVolume(0) || right != control->GetVolume(1)) && OnChange)
+    const bool reread = control->Reread();
+    if ((name != before || (reread && (left != control->GetVolume(0) || right != control->GetVolume(1)))) && OnChange)
         OnChange(control->Index());
 }
 

@@ -82,7 +82,7 @@ public:
     float SpeechLevel = 0;
     QString MixerSpeakersName;
     QString MixerWaveInName;
-    // A volume was changed elsewhere, on the main thread.
+    // A volume or a default device was changed elsewhere, on the main thread.
     std::function<void(TVolumeControlIndex index)> OnChange;
 
 private:

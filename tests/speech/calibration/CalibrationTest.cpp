@@ -16,6 +16,7 @@
 #include "widgets/HintWindows.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -319,6 +320,47 @@ TEST(CalibrateForm, ShowsTheRecognizersLevelAndWhatItMeasured)
     window.reset();
     EXPECT_FALSE(recognizer.OnLevel);
     Settings().ExtendedCalibration = false;
+}
+
+// The window names the desktop's default devices, also when another becomes the default while it is open. A name as
+// long as desktops give them is shortened to the room it has, and shown whole as a hint.
+TEST(CalibrateForm, NamesTheDefaultDeviceInTheRoomItHas)
+{
+    TSoundServer server;
+    const QString name = "Family 17h HD Audio Controller Speaker and Headphones";
+    RunTool({"pactl", "load-module", "module-null-sink", "sink_name=long", "norewinds=1",
+             "sink_properties=device.description='" + QString(name).replace(" ", "\\ ") + "'"});
+    for (const Layout layout : {Layout::Classic, Layout::FaceLift}) {
+        RunTool({"pactl", "set-default-sink", "speaker"});
+        TScreenStage stage(layout);
+        TFormPtr<TMixerCalibrateFormBase> window;
+        if (layout == Layout::Classic)
+            window = OpenWindow<TMixerCalibrateForm>();
+        else
+            window = OpenWindow<TMixerCalibrateFormEx>();
+        window->show();
+        const auto shownName = [&]() -> QWidget* {
+            for (QWidget* widget : window->findChildren<QWidget*>()) {
+                const auto* label = qobject_cast<QLabel*>(widget);
+                const auto* group = qobject_cast<QGroupBox*>(widget);
+                if ((label ? label->text() : group ? group->title() : QString()).startsWith("Family 17h"))
+                    return widget;
+            }
+            return nullptr;
+        };
+        ASSERT_FALSE(shownName()) << int(layout);
+        RunTool({"pactl", "set-default-sink", "long"});
+        ASSERT_TRUE(WaitFor([&] { return shownName() != nullptr; })) << int(layout);
+        EXPECT_EQ(window->Mixer().MixerSpeakersName, name);
+        QWidget* shown = shownName();
+        const auto* label = qobject_cast<QLabel*>(shown);
+        const auto* group = qobject_cast<QGroupBox*>(shown);
+        const QString text = label ? label->text() : group->title();
+        EXPECT_TRUE(text.endsWith(QChar(0x2026))) << int(layout);
+        const int room = label ? label->width() : group->width() - 2 * group->fontMetrics().averageCharWidth();
+        EXPECT_LE(shown->fontMetrics().horizontalAdvance(text), room) << int(layout);
+        EXPECT_EQ(shown->toolTip(), name) << int(layout);
+    }
 }
 
 // Between the groups of the face-lift window a light grey chevron points down: from both top corners of its white
