@@ -364,6 +364,40 @@ TEST_P(WordScreen, ANewCardTakesOverAKnownEntryButAnOwnCardMayNot)
     EXPECT_THAT(stage.Course.Boxes.Texts, ElementsAre("AppEntryAlreadyExists"));
 }
 
+// A card that the learner added shows all its boxes in every mode; only memorizing, which turns the card, keeps them
+// from being written in.
+TEST_P(WordScreen, ANewCardShowsEveryBoxAndIsWrittenInButWhileMemorizing)
+{
+    for (const TApplicationState mode : {asWordBrowse, asWordTranslation, asWordDictation, asWordMemorize}) {
+        SCOPED_TRACE(int(mode));
+        TPlanNode& myWords = *plan.FindNodeByID(MyWords);
+        plan.SelectNode(myWords.Key().ParentID, MyWords);
+        plan.AddNewWord();
+        TWordForm& screen = Open(myWords.Children().back()->ID(), mode);
+        ASSERT_TRUE(IsUserRangeID(screen.ID));
+        for (const TCardBox* box :
+             {static_cast<TCardBox*>(&screen.WordBox), &screen.TranslationBox, &screen.SecondaryTranslationBox,
+              static_cast<TCardBox*>(&screen.SentenceBox), static_cast<TCardBox*>(&screen.TranslatedSentenceBox)}) {
+            EXPECT_TRUE(box->isVisible());
+            EXPECT_EQ(box->ReadOnly(), mode == asWordMemorize);
+        }
+        EXPECT_FALSE(screen.CardViewer.isVisible());
+    }
+}
+
+// The help on editing is for the cards that can be edited: those that the learner added, and any card while browsing.
+TEST_P(WordScreen, OffersTheHelpOnEditingWhereTheCardCanBeEdited)
+{
+    Settings().HelpContextWordEdit = "edit";
+    Settings().HelpContextWordFolder = "words";
+    EXPECT_EQ(Open(House).GetHelpContext(), "edit");
+    EXPECT_EQ(Open(House, asWordTranslation).GetHelpContext(), "words");
+    EXPECT_EQ(Open(House, asWordMemorize).GetHelpContext(), "words");
+    EXPECT_EQ(Open(OpenNewCard().ID, asWordTranslation).GetHelpContext(), "edit");
+    Settings().HelpContextWordEdit.clear();
+    EXPECT_EQ(Open(House).GetHelpContext(), "words");
+}
+
 TEST_P(WordScreen, EditingASentenceLeavesTheLinksAndTheReferenceAsTheyWere)
 {
     const TTranslations before = dictionary.GetTranslations(House).value();
