@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <csignal>
 #include <functional>
@@ -309,10 +310,24 @@ TEST(Recognition, HearsASayingAlikeWhereTheBeamsLetGoOfEveryPathToTheEnd)
     }
 }
 
+// A command is heard wherever it begins, one saying after another. The front end once kept its running noise
+// estimate from one utterance to the next: this command, as said on a gap screen, scored otherwise after each other
+// saying, and after 4 of these 20 lengths of silence it was heard as "vocaro back".
+TEST(Recognition, HearsACommandWhereverItBeginsOneSayingAfterAnother)
+{
+    TSpeechLibrary library;
+    TTempFolder folder;
+    const HapiNet network = ItemsAndCommandsNetwork(library);
+    const TRecording saying = LoadRecording(SpokenSentence("Vocaro, check", folder.Path()).toStdString());
+    for (int shift = 0; shift < 20; ++shift) {
+        const auto recognition =
+            library.Recognise(network, Join({Silence(0.3 + shift * 0.0437), saying, Silence(1.5)}));
+        EXPECT_THAT(Words(recognition.words), ElementsAreArray({"vocaro", "check"})) << "shift " << shift;
+    }
+}
+
 // What a learner says is heard from its own sound alone: what the decoder heard before, words, commands or noise,
-// changes nothing of its words, scores or phone times, and the command is heard wherever it begins. The front end
-// once kept its running noise estimate from one utterance to the next: this command, as said on a gap screen,
-// scored otherwise after each other saying, and after 4 of these 20 lengths of silence it was heard as "vocaro back".
+// changes nothing of its words, scores or phone times.
 TEST(Recognition, HearsASayingAlikeWhateverWasHeardBefore)
 {
     TSpeechLibrary library;
@@ -333,14 +348,9 @@ TEST(Recognition, HearsASayingAlikeWhateverWasHeardBefore)
         }
         return text;
     };
-    const TRecording saying = LoadRecording(SpokenSentence("Vocaro, check", folder.Path()).toStdString());
-    for (int shift = 0; shift < 20; ++shift) {
-        const auto recognition =
-            library.Recognise(network, Join({Silence(0.3 + shift * 0.0437), saying, Silence(1.5)}));
-        EXPECT_THAT(Words(recognition.words), ElementsAreArray({"vocaro", "check"})) << "shift " << shift;
-    }
-    const TRecording check = Join({Silence(0.5), saying, Silence(1.5)});
+    const TRecording check = spoken("Vocaro, check");
     const std::string first = heard(check);
+    ASSERT_THAT(first, testing::StartsWith("vocaro ")) << "the test shows nothing";
     const struct
     {
         const char* name;
@@ -533,6 +543,28 @@ TEST(Recognition, ScoresLoudNoiseAsNothing)
     EXPECT_LT(TSpeechLibrary::SentenceScore(recognition.words), 0.2) << Scores(recognition.words);
 }
 
+namespace {
+
+// A word said alone in one of the voices, and how far apart its scores may lie. Each is a test of its own: the six
+// together decode 96 sayings, more than one test gets through in its time on a busy machine.
+struct TWordAlone
+{
+    const char* word;
+    const char* voice;
+    float spread;
+};
+
+void PrintTo(const TWordAlone& said, std::ostream* out)
+{
+    *out << said.word << " in " << said.voice;
+}
+
+class WordAlone : public testing::TestWithParam<TWordAlone>
+{
+};
+
+} // namespace
+
 // A learner who says a word twice the same way gets nearly the same score, wherever in the frames the word begins.
 // Where a phone meets silence its bound there is a guess (a stop's closure is silence too, and a final stop fades
 // into it), so its length is too, and in a word of two or four phones that guess once decided the score: this "key"
@@ -540,37 +572,36 @@ TEST(Recognition, ScoresLoudNoiseAsNothing)
 // Free phones before a word could take its first phones: this "bed" then scored 62 instead of 99, and this "lift" of
 // the m3 voice was heard as "bed" squeezed in after them. What is left of the spread is the lengths within the word,
 // which are the speaker's.
-TEST(Recognition, ScoresAWordAloneAlikeWhereverItBegins)
+TEST_P(WordAlone, IsScoredAlikeWhereverItBegins)
 {
-    const QStringList bothVoices{"en-us+f2", "en-us+m3"};
-    const struct
-    {
-        std::string word;
-        QStringList voices;
-        float spread;
-    } cases[] = {{"key", bothVoices, 0.1f}, {"bed", bothVoices, 0.1f}, {"lift", bothVoices, 0.15f}};
+    const auto& [word, voice, spread] = GetParam();
     TSpeechLibrary library;
     const HapiNet network = library.BuildNetwork({"key", "bed", "lift"});
     TTempFolder folder;
-    for (const auto& [word, voices, spread] : cases) {
-        for (const QString& voice : voices) {
-            const std::string label = word + " " + voice.toStdString();
-            const TRecording speech =
-                LoadRecording(SpokenSentence(QString::fromStdString(word), folder.Path(), voice).toStdString());
-            std::vector<float> scores;
-            std::string table;
-            for (int shift = 0; shift < 16; ++shift) {
-                const auto recognition =
-                    library.Recognise(network, Join({Silence(0.5 + shift * 0.00123), speech, Silence(1.5)}));
-                ASSERT_THAT(Words(recognition.words), ElementsAreArray({word})) << label << " " << shift;
-                scores.push_back(recognition.words[0].score);
-                table += " " + std::to_string(shift) + ":" + std::to_string(int(std::lround(scores.back() * 100)));
-            }
-            const auto [low, high] = std::minmax_element(scores.begin(), scores.end());
-            EXPECT_LE(*high - *low, spread) << label << " by the millisecond:" << table;
-        }
+    const TRecording speech = LoadRecording(SpokenSentence(word, folder.Path(), voice).toStdString());
+    std::vector<float> scores;
+    std::string table;
+    for (int shift = 0; shift < 16; ++shift) {
+        const auto recognition =
+            library.Recognise(network, Join({Silence(0.5 + shift * 0.00123), speech, Silence(1.5)}));
+        ASSERT_THAT(Words(recognition.words), ElementsAreArray({std::string(word)})) << shift;
+        scores.push_back(recognition.words[0].score);
+        table += " " + std::to_string(shift) + ":" + std::to_string(int(std::lround(scores.back() * 100)));
     }
+    const auto [low, high] = std::minmax_element(scores.begin(), scores.end());
+    EXPECT_LE(*high - *low, spread) << "by the millisecond:" << table;
 }
+
+INSTANTIATE_TEST_SUITE_P(Recognition, WordAlone,
+                         testing::Values(TWordAlone{"key", "en-us+f2", 0.1f}, TWordAlone{"key", "en-us+m3", 0.1f},
+                                         TWordAlone{"bed", "en-us+f2", 0.1f}, TWordAlone{"bed", "en-us+m3", 0.1f},
+                                         TWordAlone{"lift", "en-us+f2", 0.15f}, TWordAlone{"lift", "en-us+m3", 0.15f}),
+                         [](const auto& info) {
+                             std::string name = std::string(info.param.word) + "_" + info.param.voice;
+                             std::ranges::replace_if(
+                                 name, [](char c) { return !std::isalnum(c); }, '_');
+                             return name;
+                         });
 
 // A learner who is to say one word and says another must not be told it was good. Garbage takes most of such a
 // saying, and the expected word's phones are fitted into the little left, which they may explain well enough:
@@ -620,6 +651,23 @@ std::string SampleTranscription(const QString& word)
     return alternatives.join(" / ").toStdString();
 }
 
+// A saying, whether it holds the activator, and at how many onsets half a millisecond apart it is heard.
+struct TActivatorCase
+{
+    const char* said;
+    bool activator;
+    int onsets;
+};
+
+void PrintTo(const TActivatorCase& saying, std::ostream* out)
+{
+    *out << '"' << saying.said << '"';
+}
+
+class Activator : public testing::TestWithParam<TActivatorCase>
+{
+};
+
 } // namespace
 
 // Whether the activator was said is asked of whatever few phones came first. Drawn towards the utterance, as a
@@ -627,42 +675,45 @@ std::string SampleTranscription(const QString& word)
 // activator and "towel" at 19 of 20 onsets half a millisecond apart, and scored the activator from 0.32 to 0.62, 0.5
 // or more at 2 of them, where the Player ran "towel". By its own sound the activator that was not said scores low
 // wherever the saying begins, and said, high.
-TEST(Recognition, ScoresTheActivatorByItsOwnSound)
+TEST_P(Activator, IsScoredByItsOwnSound)
 {
+    const auto& [said, activator, onsets] = GetParam();
     TSpeechLibrary library;
     TTempFolder folder;
     library.SetPronunciation("vocaro", SampleTranscription("vocaro"));
     const HapiNet network = library.BuildNetwork({}, "vocaro", {"key", "towel", "breakfast", "next", "at the hotel"});
-    const struct
-    {
-        const char* said;
-        bool activator;
-        int onsets;
-    } cases[] = {{"Hello, towel", false, 20}, {"Vocaro, key", true, 4}, {"Vocaro, next", true, 4}};
-    for (const auto& [said, activator, onsets] : cases) {
-        const TRecording saying = LoadRecording(SpokenSentence(said, folder.Path()).toStdString());
-        int heard = 0;
-        int high = 0;
-        std::string table;
-        for (int onset = 0; onset < onsets; ++onset) {
-            const auto recognition =
-                library.Recognise(network, Join({Silence(0.27 + onset * 0.0005), saying, Silence(1.5)}));
-            const std::vector<TScoredWord>& words = recognition.words;
-            const bool asActivator = words.size() >= 2 && words[0].word == "vocaro";
-            heard += asActivator ? 1 : 0;
-            high += asActivator && words[0].ownScore >= 0.5f ? 1 : 0;
-            table += " " + std::to_string(onset) + ":" +
-                     (asActivator ? std::to_string(int(std::lround(words[0].ownScore * 100))) : "-");
-        }
-        std::printf("%s: the activator by the half millisecond:%s\n", said, table.c_str());
-        if (activator) {
-            EXPECT_EQ(high, onsets) << said << " by the half millisecond:" << table;
-        } else {
-            EXPECT_GT(heard, 0) << said << " is no longer heard as the activator: the test shows nothing";
-            EXPECT_EQ(high, 0) << said << " by the half millisecond:" << table;
-        }
+    const TRecording saying = LoadRecording(SpokenSentence(said, folder.Path()).toStdString());
+    int heard = 0;
+    int high = 0;
+    std::string table;
+    for (int onset = 0; onset < onsets; ++onset) {
+        const auto recognition =
+            library.Recognise(network, Join({Silence(0.27 + onset * 0.0005), saying, Silence(1.5)}));
+        const std::vector<TScoredWord>& words = recognition.words;
+        const bool asActivator = words.size() >= 2 && words[0].word == "vocaro";
+        heard += asActivator ? 1 : 0;
+        high += asActivator && words[0].ownScore >= 0.5f ? 1 : 0;
+        table += " " + std::to_string(onset) + ":" +
+                 (asActivator ? std::to_string(int(std::lround(words[0].ownScore * 100))) : "-");
+    }
+    std::printf("%s: the activator by the half millisecond:%s\n", said, table.c_str());
+    if (activator) {
+        EXPECT_EQ(high, onsets) << said << " by the half millisecond:" << table;
+    } else {
+        EXPECT_GT(heard, 0) << said << " is no longer heard as the activator: the test shows nothing";
+        EXPECT_EQ(high, 0) << said << " by the half millisecond:" << table;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Recognition, Activator,
+                         testing::Values(TActivatorCase{"Hello, towel", false, 20},
+                                         TActivatorCase{"Vocaro, key", true, 4},
+                                         TActivatorCase{"Vocaro, next", true, 4}),
+                         [](const auto& info) {
+                             std::string name = info.param.said;
+                             std::erase_if(name, [](char c) { return !std::isalnum(c); });
+                             return name;
+                         });
 
 // A word heard alone beside free phones is heard again with them charged, and charged they no longer take a stray
 // word: its sound must then go to words, and the activator with a command takes more of it than any one word. So the
