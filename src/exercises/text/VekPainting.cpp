@@ -62,7 +62,7 @@ void TVekControl::PaintMarks(TCanvas& canvas) const
 {
     for (const TMarkWordPosition& mark : layout_.MarkWords) {
         if (mark.Marked && !IsBlinking(mark.Flagged, !mark.IsTarget))
-            canvas.FillRoundRect(mark.Rect.Inflated(1, 1), PictureCorner, GetSchemeColor(SchemeColor::MarkHighlight));
+            canvas.FillRect(mark.Rect, GetSchemeColor(SchemeColor::MarkHighlight));
     }
 }
 
@@ -106,7 +106,7 @@ void TVekControl::PaintCheckBoxes(TCanvas& canvas) const
             continue;
         DrawButtonFrame(canvas, box.Rect, ButtonState::Flat, {clSilver, clWhite, clGray});
         if (box.Checked && !blinking)
-            canvas.FillRoundRect(box.Rect.Inflated(-inset, -inset), 2, Ink(GetSchemeColor(SchemeColor::AnswerText)));
+            canvas.FillRect(box.Rect.Inflated(-inset, -inset), Ink(GetSchemeColor(SchemeColor::AnswerText)));
     }
 }
 

@@ -1,3 +1,6 @@
+#include "base/program/CourseSettings.h"
+#include "base/style/ColorSchemes.h"
+#include "base/style/LayoutMetrics.h"
 #include "exercises/controls/ExerciseStage.h"
 
 namespace {
@@ -65,6 +68,36 @@ TEST_F(Choices, WordsAndPhrasesAreMarked)
     Mark(control, "has");
     control.Solve(false);
     EXPECT_EQ(control.Evaluate(), (TExerciseResult{2, 2}));
+}
+
+// A mark fills its word's rectangle and a tick the square inside its box, both to the corners and no further.
+TEST_F(Choices, MarksAndTicksAreSquareFills)
+{
+    const auto fillsExactly = [&](const TRect& rect, TColor color) {
+        const QImage shot = Shot();
+        const auto colourAt = [&](int x, int y) { return shot.pixelColor(x, y) == ToQColor(color); };
+        const int right = rect.Right - 1, bottom = rect.Bottom - 1;
+        const TPoint middle = rect.Center();
+        return colourAt(rect.Left, rect.Top) && colourAt(right, rect.Top) && colourAt(rect.Left, bottom) &&
+               colourAt(right, bottom) && !colourAt(rect.Left - 1, middle.Y) && !colourAt(rect.Right, middle.Y) &&
+               !colourAt(middle.X, rect.Bottom);
+    };
+    for (const bool faceLift : {false, true}) {
+        SCOPED_TRACE(faceLift ? "face-lift" : "classic");
+        Settings().FaceLiftStyle = faceLift;
+        TVekControl& marking = AddText(Marking, "She {has seen} what he {did}");
+        Mark(marking, "what");
+        const TRect word = WordRect(marking, "what");
+        EXPECT_TRUE(fillsExactly({word.Left, word.Bottom - 2, word.Right, word.Bottom},
+                                 GetSchemeColor(SchemeColor::MarkHighlight)));
+
+        TVekControl& choice = AddText(MultipleChoice, "\\x yes \\o no");
+        Tick(choice, 0);
+        const int inset =
+            (GetLayoutMetric(LayoutMetric::CheckBoxSize) - GetLayoutMetric(LayoutMetric::CheckMarkSize)) / 2;
+        EXPECT_TRUE(fillsExactly(choice.Layout().CheckBoxes[0].Rect.Inflated(-inset, -inset),
+                                 GetSchemeColor(SchemeColor::AnswerText)));
+    }
 }
 
 } // namespace
