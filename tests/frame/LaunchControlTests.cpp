@@ -122,12 +122,19 @@ private:
     std::thread answering_;
 };
 
-// Writes its arguments beside itself, one a line, and notes when it is asked to end.
+// Writes its arguments beside itself, one a line, and notes when it is asked to end. The shell takes SIGTERM as the
+// end until its trap is set, so the arguments are written after it: once they are there, the tour may be asked.
 constexpr char Tour[] = "#!/bin/sh\n"
                         "here=$(dirname \"$0\")\n"
-                        "printf '%s\\n' \"$@\" > \"$here/argument\"\n"
                         "trap 'echo > \"$here/asked\"; exit 0' TERM\n"
+                        "printf '%s\\n' \"$@\" > \"$here/argument\"\n"
                         "while :; do sleep 0.05; done\n";
+
+// Ignores SIGTERM, and then adds its process number to "stubborn" beside itself.
+constexpr char StubbornTour[] = "#!/bin/sh\n"
+                                "trap '' TERM\n"
+                                "echo $$ >> \"$(dirname \"$0\")/stubborn\"\n"
+                                "while :; do sleep 0.05; done\n";
 
 class Launcher : public testing::Test
 {
@@ -140,17 +147,37 @@ protected:
         const QString path =
             Disk.Write(QString("%1 %2.%3").arg(file.completeBaseName()).arg(getpid()).arg(file.suffix()), script);
         QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        tours_ << QFileInfo(path).fileName();
         return path;
     }
 
     void TearDown() override
     {
         control_.TerminateProgram();
+        EndTours();
         SetMessageBoxHandler(nullptr);
     }
 
     TTempFolder Disk;
     TLaunchControl control_;
+
+private:
+    // Tours outlive their controls, and one that a failed test leaves, or that ignores SIGTERM, would run on: it would
+    // hold the test's output open, so that the test never seems to end, and write into a folder that is gone.
+    void EndTours()
+    {
+        for (const QString& name : tours_) {
+            const auto ended = [&] {
+                const qint64 pid = FindRunningProgram(name);
+                if (pid != 0)
+                    kill(pid_t(pid), SIGKILL);
+                return pid == 0;
+            };
+            EXPECT_TRUE(WaitFor(ended)) << name.toStdString() << " runs on";
+        }
+    }
+
+    QStringList tours_;
 };
 
 TEST_F(Launcher, StartsTheProgramWithEachParameterAsOneArgumentAndForgetsItWhenItEnds)
@@ -255,24 +282,31 @@ TEST_F(Launcher, TellsOfAProgramWhoseWindowAnswersAndOffersToEndOneWhoseWindowDo
     const QString tour = WriteTour("Windowed tour.sh");
     const std::optional<qint64> pid = TProgramStart({tour}).InFolder(Disk.Path()).StartDetached();
     ASSERT_TRUE(pid);
-    const TScopeExit endTour([&] { kill(pid_t(*pid), SIGKILL); });
     ASSERT_TRUE(WaitFor([&] { return FindRunningProgram(QFileInfo(tour).fileName()) == *pid; }));
     EXPECT_EQ(PingProcessWindow(*pid, std::chrono::milliseconds(100)), WindowAnswer::NoWindow);
     QStringList texts;
+    MessageButton endIt = MessageButton::No;
     SetMessageBoxHandler([&](const TMessageBox& box) {
         texts << box.Text;
-        return MessageButton::Yes;
+        return endIt;
     });
     control_.SetExecutable(tour);
     for (const PingAnswer answer : {PingAnswer::BySpecification, PingAnswer::AsQt}) {
         const TStandInWindow window(*pid, answer);
         ASSERT_TRUE(
             WaitFor([&] { return PingProcessWindow(*pid, std::chrono::milliseconds(100)) == WindowAnswer::Answered; }));
-        control_.Execute();
-        EXPECT_EQ(texts, QStringList{"Already executing!"});
+        // On a loaded machine the answer can come later than the second that the control waits for it: the learner
+        // is then asked instead and says no, and the test tries again.
+        const auto toldOfIt = [&] {
+            texts.clear();
+            control_.Execute();
+            return texts == QStringList{"Already executing!"};
+        };
+        EXPECT_TRUE(WaitFor(toldOfIt)) << texts.join(" | ").toStdString();
         EXPECT_TRUE(IsProcessAlive(*pid));
-        texts.clear();
     }
+    texts.clear();
+    endIt = MessageButton::Yes;
     {
         const TStandInWindow window(*pid, PingAnswer::None);
         ASSERT_TRUE(
@@ -299,7 +333,6 @@ TEST_F(Launcher, ForgetsItsProgramWhenGivenAnotherOneThatRunsOn)
     control_.Execute();
     const qint64 first = control_.ProgramId();
     ASSERT_NE(first, 0);
-    const TScopeExit endFirst([first] { kill(pid_t(first), SIGKILL); });
 
     control_.SetExecutable(QString(control_.Executable()));
     EXPECT_EQ(control_.ProgramId(), first);
@@ -339,21 +372,24 @@ TEST_F(Launcher, TheFrameBringsAProgramThatWouldNotEndToTheFrontInsteadOfStartin
         ++boxes;
         return MessageButton::No;
     });
-    const QString name =
-        QFileInfo(WriteTour("Stubborn.sh", "#!/bin/sh\ntrap '' TERM\nwhile :; do sleep 0.05; done\n")).fileName();
+    const QString name = QFileInfo(WriteTour("Stubborn.sh", StubbornTour)).fileName();
+    const auto stubborn = [&] {
+        return QFile::exists(Disk.Path("stubborn")) ? ReadFileBytes(Disk.Path("stubborn")) : "";
+    };
     ASSERT_TRUE(LaunchExternalProgram(name));
     ASSERT_TRUE(WaitFor([] { return ProgramLauncher().ProgramId() != 0; }));
     const qint64 first = ProgramLauncher().ProgramId();
-    const TScopeExit endFirst([first] { kill(pid_t(first), SIGKILL); });
+    const std::string startedOnce = std::to_string(first) + "\n";
+    ASSERT_TRUE(WaitFor([&] { return stubborn() == startedOnce; }));
 
     ASSERT_TRUE(LaunchExternalProgram(name));
     EXPECT_EQ(ProgramLauncher().ProgramId(), 0);
     EXPECT_TRUE(IsProcessAlive(first));
-    const auto second = [&] {
-        const qint64 found = FindRunningProgram(name);
-        return ProgramLauncher().ProgramId() != 0 || (found != 0 && found != first);
-    };
-    EXPECT_FALSE(WaitFor(second, 2500));
+    // A second later the frame sets its control up anew, the parameter too, and starts the program or brings it to
+    // the front: until then this mark stays.
+    ProgramLauncher().Params[0] = "not come yet";
+    ASSERT_TRUE(WaitFor([] { return ProgramLauncher().Params[0].isEmpty(); }));
+    EXPECT_EQ(ProgramLauncher().ProgramId(), 0);
     EXPECT_EQ(boxes, 0);
     EXPECT_TRUE(IsProcessAlive(first));
 
@@ -372,6 +408,7 @@ TEST_F(Launcher, TheFrameBringsAProgramThatWouldNotEndToTheFrontInsteadOfStartin
     ASSERT_TRUE(WaitFor([&] { return TourLauncher().ProgramId() != 0 && TourLauncher().ProgramId() != polite; }));
     EXPECT_TRUE(WaitFor([&] { return argument() == "two\n"; }));
     EXPECT_EQ(boxes, 0);
+    EXPECT_EQ(stubborn(), startedOnce);
 }
 
 } // namespace
