@@ -2,6 +2,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Files.h"
 #include "platform/core/Paths.h"
+#include "platform/core/ScopeExit.h"
 #include "support/common/Folders.h"
 #include "support/common/WaitFor.h"
 
@@ -79,6 +80,8 @@ TEST(ProgramStart, ADetachedProgramGoesOnByItselfAndIsNoChildOfTheCaller)
     const auto pid =
         TProgramStart({"sh", "-c", "echo $$ > started; exec sleep 60"}).InFolder(folder.Path()).StartDetached();
     ASSERT_TRUE(pid);
+    // Nobody else ends it: left by a failed assertion, it would hold the test's output open for a minute.
+    const TScopeExit end([&] { ::kill(pid_t(*pid), SIGKILL); });
     ASSERT_TRUE(WaitFor([&] {
         const QString started = folder.Path("started");
         return FileExists(started) && ReadFileBytes(started).ends_with('\n');
@@ -87,5 +90,5 @@ TEST(ProgramStart, ADetachedProgramGoesOnByItselfAndIsNoChildOfTheCaller)
     EXPECT_EQ(::waitpid(pid_t(*pid), nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
     EXPECT_NE(::getsid(pid_t(*pid)), ::getsid(0)) << "the program should have a session of its own";
-    EXPECT_EQ(::kill(pid_t(*pid), SIGKILL), 0);
+    EXPECT_EQ(::kill(pid_t(*pid), 0), 0) << "the program should run on";
 }
