@@ -123,11 +123,13 @@ private:
 };
 
 // Writes its arguments beside itself, one a line, and notes when it is asked to end. The shell takes SIGTERM as the
-// end until its trap is set, so the arguments are written after it: once they are there, the tour may be asked.
+// end until its trap is set, so the arguments are written after it: once they are there, the tour may be asked. They
+// take the place of the last tour's whole, as the test reads them meanwhile.
 constexpr char Tour[] = "#!/bin/sh\n"
                         "here=$(dirname \"$0\")\n"
                         "trap 'echo > \"$here/asked\"; exit 0' TERM\n"
-                        "printf '%s\\n' \"$@\" > \"$here/argument\"\n"
+                        "printf '%s\\n' \"$@\" > \"$here/argument.new\"\n"
+                        "mv \"$here/argument.new\" \"$here/argument\"\n"
                         "while :; do sleep 0.05; done\n";
 
 // Ignores SIGTERM, and then adds its process number to "stubborn" beside itself.
