@@ -545,6 +545,11 @@ bool ScoreFolder::Clear() const
     for (const std::string& file : Files())
         std::remove(file.c_str());
     mkdir(path_.c_str(), S_IRWXU);
+    return Own();
+}
+
+bool ScoreFolder::Own() const
+{
     return OwnFolder(path_);
 }
 

@@ -129,6 +129,8 @@ public:
     // False when what stands at its path is not this user's private folder, as when another user took the name in
     // the meantime: the decoder would write the scores where others may change them.
     bool Clear() const;
+    // Whether what stands at its path is still this user's private folder.
+    bool Own() const;
     // Takes the room on the disk for the scores of an utterance of that many frames, which the decoder has begun to
     // write: it cannot go on where it cannot write them. False where the room is not to be had.
     bool Reserve(int frames) const;
@@ -205,6 +207,13 @@ private:
     std::vector<std::unique_ptr<Decoder>> decoders_;
 };
 
+// Per frame of an utterance: what the best free phones score there, and which phone they have there.
+struct FreePhones
+{
+    std::vector<double> scores;
+    std::vector<std::string> phones;
+};
+
 struct Decoder
 {
     Model::Use use = Model::Whole;
@@ -213,6 +222,16 @@ struct Decoder
     logmath_s* logmath = nullptr;
     std::vector<float> initialMean;
     std::unique_ptr<ScoreFolder> scores; // of a decoder of whole utterances; null where there is no folder for them
+    // The free phones of the last utterance that the folder took the senone scores of, the cepstra that they were
+    // scored from, and the scores, open though gone from the folder. The same sound heard again against another
+    // network, as a saying that the voice commands took is heard against the sentence alone, rests on them alike.
+    struct Scored
+    {
+        std::vector<float> cepstra;
+        FreePhones free;
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> scores{nullptr, &std::fclose};
+    };
+    std::unique_ptr<Scored> lastScored;
 };
 
 } // namespace hapi

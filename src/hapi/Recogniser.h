@@ -93,12 +93,6 @@ private:
     // The network as the decoder's search of that name, charging the loop's entry where the graph marks one.
     void SetGrammar(Decoder& decoder, const char* search, const Network& network, const Network::Graph& graph,
                     double beam) const;
-    // Per frame: what the best free phones score there, and which phone they have there.
-    struct FreePhones
-    {
-        std::vector<double> scores;
-        std::vector<std::string> phones;
-    };
     // An utterance's cepstra, computed once for all passes over it, and their mean.
     struct Cepstra
     {

@@ -33,40 +33,56 @@ void StartUtterance(fe_t* frontEnd)
     fe_start_utt(frontEnd);
 }
 
-// The senone scores that the first pass over an utterance leaves for the passes after it. The folder holds one
-// utterance's at a time: it is emptied before the first pass and once all are done.
+// The senone scores that the free phones' pass over an utterance leaves for the passes after it. The folder holds
+// one utterance's at a time, while that pass writes them; once it has, they are taken out of it, and kept open for
+// the same sound heard again.
 class SavedScores
 {
 public:
-    explicit SavedScores(const ScoreFolder* folder) : folder_(folder)
-    {
-        if (folder_ && !folder_->Clear())
-            Fail("The folder for the utterance's senone scores is not the library's own any more", HapiErrorDecoder);
-    }
+    explicit SavedScores(Decoder& decoder) : decoder_(decoder), folder_(decoder.scores.get()) {}
     ~SavedScores()
     {
-        if (file_)
-            std::fclose(file_);
         if (folder_)
             folder_->Clear();
     }
     SavedScores(const SavedScores&) = delete;
     SavedScores& operator=(const SavedScores&) = delete;
 
-    // Those of the pass that ended last; none without a folder.
-    void TakeLast()
+    // The free phones of the last utterance where it had the same cepstra, with its senone scores.
+    const FreePhones* Kept(const std::vector<float>& cepstra) const
+    {
+        const Decoder::Scored* last = decoder_.lastScored.get();
+        return folder_ && last && last->cepstra == cepstra && folder_->Own() ? &last->free : nullptr;
+    }
+    // Before a pass that writes them anew.
+    void Empty()
+    {
+        decoder_.lastScored.reset();
+        ClearFolder();
+    }
+    // Those of the pass that ended last, over these cepstra, with its free phones; none without a folder.
+    void TakeLast(const std::vector<float>& cepstra, const FreePhones& free)
     {
         if (!folder_)
             return;
-        file_ = folder_->OpenLast();
-        if (!file_)
+        auto last = std::make_unique<Decoder::Scored>(cepstra, free);
+        last->scores.reset(folder_->OpenLast());
+        if (!last->scores)
             Fail("The decoder left no senone scores", HapiErrorDecoder);
+        ClearFolder();
+        decoder_.lastScored = std::move(last);
     }
-    std::FILE* File() const { return file_; }
+    std::FILE* File() const { return decoder_.lastScored ? decoder_.lastScored->scores.get() : nullptr; }
 
 private:
+    void ClearFolder() const
+    {
+        if (folder_ && !folder_->Clear())
+            Fail("The folder for the utterance's senone scores is not the library's own any more", HapiErrorDecoder);
+    }
+
+    Decoder& decoder_;
     const ScoreFolder* folder_;
-    std::FILE* file_ = nullptr;
 };
 
 } // namespace
@@ -178,7 +194,7 @@ void Recogniser::DecodeAgain(Decoder& decoder, const Cepstra& cepstra, std::FILE
 
 // None where the decoder writes the senone scores and the disk has no room for them: the decoder cannot go on once
 // it fails to write them.
-std::optional<Recogniser::FreePhones> Recogniser::FreePhoneScores(Decoder& decoder, const Cepstra& cepstra)
+std::optional<FreePhones> Recogniser::FreePhoneScores(Decoder& decoder, const Cepstra& cepstra)
 {
     ps_decoder_t* ps = decoder.ps;
     if (ps_set_search(ps, PhoneSearch) < 0)
@@ -245,16 +261,25 @@ Decoder& Recogniser::SplicedDecoder(const Network& network)
 bool Recogniser::HearFrom(Decoder& decoder, const Network& network, const Cepstra& cepstra, Result& result,
                           bool& spliced)
 {
-    SavedScores scores(decoder.scores.get());
-    // The free phones first: their search reaches every model that a network's can reach in the same frame, so the
-    // scores that it leaves serve the network's passes, measured from the same best senone in each frame.
-    std::optional<FreePhones> free = FreePhoneScores(decoder, cepstra);
+    SavedScores scores(decoder);
     Decoder* again = &NetworkDecoder(decoder);
-    if (free) {
-        scores.TakeLast();
+    // The free phones first: their search reaches every model that a network's can reach in the same frame, so the
+    // scores that it leaves serve the network's passes, measured from the same best senone in each frame. It is the
+    // same search whatever the network, so the same sound gets the same free phones and senone scores.
+    std::optional<FreePhones> free;
+    if (const FreePhones* kept = scores.Kept(cepstra.values)) {
+        free = *kept;
     } else {
-        again = &PlainDecoder(network, decoder);
-        free = FreePhoneScores(*again, cepstra);
+        scores.Empty();
+        free = FreePhoneScores(decoder, cepstra);
+        if (free) {
+            scores.TakeLast(cepstra.values, *free);
+        } else {
+            // What the decoder began to write before it ran out of room serves nothing.
+            scores.Empty();
+            again = &PlainDecoder(network, decoder);
+            free = FreePhoneScores(*again, cepstra);
+        }
     }
     // A decoder that writes no senone scores needs no room for them.
     if (!free)

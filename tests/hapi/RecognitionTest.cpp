@@ -365,6 +365,31 @@ TEST(Recognition, HearsASayingAlikeWhateverWasHeardBefore)
     }
 }
 
+// A saying that the voice commands' path took may be heard again from the same sound against the sentence alone, and
+// the free phones and senone scores of the first hearing serve the second: it hears what a fresh library hears, word
+// for word, score for score and phone time for phone time.
+TEST(Recognition, HearsTheSameSoundAgainstAnotherNetworkAsAFreshLibraryDoes)
+{
+    const TRecording recording = Join({Silence(0.5), LoadRecording(TestData + Librivox[2].file), Silence(1.5)});
+    TSpeechLibrary fresh;
+    const TRecognition expected = fresh.Recognise(fresh.BuildNetwork({Librivox[2].sentence}), recording);
+    TSpeechLibrary library;
+    library.SetPronunciation("vocaro", "V OW K AE R OW");
+    const TRecognition first =
+        library.Recognise(library.BuildNetwork({Librivox[3].sentence}, "vocaro", {"next", "back", "help"}), recording);
+    ASSERT_NE(Words(first.words), Words(expected.words)) << "the first hearing shows nothing";
+    const TRecognition again = library.Recognise(library.BuildNetwork({Librivox[2].sentence}), recording);
+    ASSERT_THAT(Words(expected.words), ElementsAreArray(Words(Librivox[2].sentence)));
+    ASSERT_EQ(Words(again.words), Words(expected.words));
+    for (size_t w = 0; w < expected.words.size(); ++w) {
+        EXPECT_EQ(again.words[w].score, expected.words[w].score) << expected.words[w].word;
+        EXPECT_EQ(again.words[w].ownScore, expected.words[w].ownScore) << expected.words[w].word;
+        EXPECT_EQ(again.words[w].phoneScores, expected.words[w].phoneScores) << expected.words[w].word;
+        EXPECT_EQ(again.words[w].phoneMs, expected.words[w].phoneMs) << expected.words[w].word;
+    }
+    EXPECT_EQ(again.evidence, expected.evidence);
+}
+
 // The lattices that the Player builds hold chains of empty nodes and lattices within lattices. However deep the
 // words lie, the same sentence is decoded to the same words, times and scores.
 TEST(Recognition, DecodesASentenceAlikeThroughEmptyNodesAndNestedLattices)
