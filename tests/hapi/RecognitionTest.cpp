@@ -786,6 +786,27 @@ TEST(Recognition, HearsEachOfTheCommandsThatBeginAlike)
     }
 }
 
+// Leaving the commands' path costs more the longer the sentence beside it, and the search charges that on the
+// activator's first phone. A command said clearly is heard beside a sentence of any length, by the search with its
+// beam as by one that keeps every path. Beside a sentence of some 30 phones or more, that charge alone is more than
+// the beam, and the command is heard because no path with the beam reaches the end: then every path is kept.
+TEST(Recognition, HearsACommandSaidClearlyBesideASentenceOfAnyLength)
+{
+    TTempFolder folder;
+    const TRecording saying =
+        Join({Silence(0.5), LoadRecording(SpokenSentence("Vocaro, next", folder.Path()).toStdString()), Silence(1.5)});
+    for (const char* sentence : {"ten of clubs", Librivox[0].sentence.c_str(), Librivox[1].sentence.c_str()}) {
+        for (const char* beam : {"300", "0"}) {
+            TSpeechLibrary library({std::string("MAINBEAM = ") + beam});
+            library.SetPronunciation("vocaro", "V OW K AE R OW");
+            const TRecognition heard =
+                library.Recognise(library.BuildNetwork({sentence}, "vocaro", {"next", "back", "help"}), saying);
+            EXPECT_THAT(Words(heard.words), ElementsAreArray({"vocaro", "next"}))
+                << "beside \"" << sentence << "\", beam " << beam;
+        }
+    }
+}
+
 // A phrase that is no command fits the nearest of the few commands that a network offers. Heard from the 8 best
 // Gaussians of each codebook, as sentences are, this "next" beside "up", "test" and "help" was heard as "help" at 4 of
 // 8 onsets with no more stray speech beside it than it took, so that the Player would run it: "h" and "l" held for the
