@@ -123,3 +123,48 @@ TEST_F(Navigator, LeadsThroughTheCardsOfACompartment)
     Subject.FollowResult(ResultCode::Next);
     EXPECT_EQ(Place(), std::pair(300, asWordFolder));
 }
+
+// The parent half of the key says where "up" leads, also once the node itself is gone from the plan.
+TEST_F(Navigator, GoesUpByTheParentHalfOfTheKey)
+{
+    constexpr int first = GrammarExercise;
+    TPlanCourse::Build(Plan, Folder(210, "", Exercises(first, 1)) + Folder(220, "", Exercises(first + 1, 1)));
+    Plan.SetSubtreeExpanded(*Plan.GetFirstPlanNode(), true);
+    const struct
+    {
+        TPlanNodeKey From;
+        TPlanNodeKey To;
+    } cases[] = {
+        {{220, first + 1}, {1, 220}},
+        {{220, 999}, {1, 220}},
+        {{777, 999}, {0, 1}},
+        {{0, 1}, {0, 1}},
+    };
+    for (const auto& [from, to] : cases) {
+        FrameState().CurrentParentID = from.ParentID;
+        FrameState().CurrentNodeID = from.ID;
+        FrameState().ApplicationState = asExercise;
+        Subject.FollowResult(ResultCode::Up);
+        EXPECT_EQ(std::pair(FrameState().CurrentParentID, FrameState().CurrentNodeID), std::pair(to.ParentID, to.ID))
+            << from.ParentID << "/" << from.ID;
+        EXPECT_EQ(FrameState().ApplicationState, asFolder);
+    }
+}
+
+// Only a screen's place is worth returning to; a close from between screens keeps the one remembered before.
+TEST_F(Navigator, ClosesFromAStateWithoutAScreenWhereverTheCodeLeads)
+{
+    TPlanCourse::Build(Plan, Folder(210, "", Exercises(GrammarExercise, 2)));
+    Plan.SetSubtreeExpanded(*Plan.GetFirstPlanNode(), true);
+    for (const ResultCode result : {ResultCode::Next, ResultCode::Close, ResultCode(210)}) {
+        LearnerOptions().SavedParentID = 210;
+        LearnerOptions().SavedNodeID = GrammarExercise;
+        LearnerOptions().SavedState = asExercise;
+        StandOn(210, asSetup);
+        Subject.FollowResult(result);
+        EXPECT_EQ(Place(), std::pair(210, asClose)) << int(result);
+        EXPECT_EQ(std::tuple(LearnerOptions().SavedParentID, LearnerOptions().SavedNodeID, LearnerOptions().SavedState),
+                  std::tuple(210, GrammarExercise, asExercise))
+            << int(result);
+    }
+}

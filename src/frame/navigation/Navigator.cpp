@@ -100,8 +100,10 @@ void TNavigator::FollowResult(ResultCode result)
     TFrameState& frame = FrameState();
     if (result == ResultCode::GoToTarget)
         MoveTo({frame.TargetParentID, frame.TargetNodeID}, frame.TargetState);
-    else
-        NavigateByResult(IsScreenState(frame.ApplicationState) ? result : ResultCode::Close);
+    else if (IsScreenState(frame.ApplicationState))
+        NavigateByResult(result);
+    else // between screens there is no place worth returning to
+        frame.ApplicationState = asClose;
 
     plan_.ApplyPendingMove();
     if (TPlanNode* box = plan_.CloseCardCompartment(CurrentNode()))
@@ -116,7 +118,7 @@ void TNavigator::NavigateByResult(ResultCode result)
     case ResultCode::Previous:
         return Step(false);
     case ResultCode::Up:
-        return Open(plan_.GetParentKey(CurrentKey()));
+        return GoUp();
     case ResultCode::FirstNode:
         return Open(plan_.GetFirstPlanNode());
     case ResultCode::WordTranslation:
@@ -170,6 +172,15 @@ void TNavigator::Step(bool forward)
     Open(node);
     if (state == asWordBrowse && IsWordListState(before))
         state = before;
+}
+
+// The parent half of the key names the node to go to, also when the current node has gone from the plan.
+void TNavigator::GoUp()
+{
+    const int upID = CurrentKey().ParentID;
+    const TPlanNode* current = CurrentNode();
+    const TPlanNode* up = current ? current->Parent() : plan_.FindNodeByID(upID);
+    Open(up ? up->Key() : TPlanNodeKey{0, upID});
 }
 
 void TNavigator::NextCard()

@@ -32,6 +32,7 @@ private:
     void Open(TPlanNodeKey key);
     void Open(const TPlanNode* node);
     void Step(bool forward);
+    void GoUp();
     void NextCard();
     void OpenCompartment(TApplicationState mode);
     void BuildTrainerExam();
