@@ -2,6 +2,7 @@
 #include "base/program/LearnerOptions.h"
 #include "frame/navigation/Navigator.h"
 #include "plan/model/SagiPlan.h"
+#include "support/containers/ContainerWriter.h"
 #include "support/plan/PlanCourse.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,41 @@ TEST_F(Navigator, LeadsThroughTheCardsOfACompartment)
     EXPECT_EQ(LearnerOptions().SavedNodeID, 301);
     Subject.FollowResult(ResultCode::Next);
     EXPECT_EQ(Place(), std::pair(300, asWordFolder));
+}
+
+// Dictation passes over the cards that have nothing to be heard; the other modes take every card.
+TEST_F(Navigator, DictatesOnlyTheCardsWithAudio)
+{
+    TTableWriter dictionary =
+        MakeTable("_DCT", "ID LANGUAGE WORD$ WORDLEVEL CONTENTFEATURES$ PRIMARYTRANSLATION_FRENCH$ MEDIA_M$");
+    const QString media[] = {"SAY.MP3", "", "SAY.MP3", ""};
+    for (int i = 0; i < std::ssize(media); ++i)
+        dictionary.Row({FirstWord + i, LANG_ENGLISH, QString("word%1").arg(i), 2, "91002", "mot", media[i]});
+    Course.Patch(TContainerWriter().Add(dictionary));
+    Course.ReopenDictionary();
+    TPlanCourse::Build(Plan, Folder(210));
+    TPlanNode& box = Plan.AddChild(*Plan.GetFirstPlanNode(), TNodeProxy3(inWordFolder, 300));
+    TPlanNode& compartment = Plan.AddChild(box, TNodeProxy3(inWordFolder, 301));
+    compartment.Proxy.DictionaryCompartment = true;
+    for (int i = 0; i < std::ssize(media); ++i)
+        Plan.AddChild(compartment, TNodeProxy3(inWord, FirstWord + i));
+
+    const struct
+    {
+        int From;
+        TApplicationState Mode;
+        std::pair<int, TApplicationState> To;
+    } cases[] = {
+        {FirstWord, asWordDictation, {FirstWord + 2, asWordDictation}},
+        {FirstWord + 2, asWordDictation, {300, asWordFolder}},
+        {FirstWord, asWordMemorize, {FirstWord + 1, asWordMemorize}},
+        {FirstWord + 2, asWordTranslation, {FirstWord + 3, asWordTranslation}},
+    };
+    for (const auto& [from, mode, to] : cases) {
+        StandOn(from, mode);
+        Subject.FollowResult(ResultCode::Next);
+        EXPECT_EQ(Place(), to) << from << " in " << int(mode);
+    }
 }
 
 // The parent half of the key says where "up" leads, also once the node itself is gone from the plan.
