@@ -2,10 +2,15 @@
 
 #include "support/common/WaitFor.h"
 
-#include <QFileInfo>
+#include <QFile>
 
 #include <csignal>
+#include <cstring>
 #include <stdexcept>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,6 +22,24 @@ void Await(const std::function<bool()>& condition, const TChildProcess& process)
 {
     if (!WaitFor(condition))
         throw std::runtime_error("The sound server does not answer: " + process.Errors());
+}
+
+// The socket's file appears when the server binds it, a moment before it listens: a client that connects in between
+// is refused, and a recorder refused so ends at once.
+bool Accepts(const QString& socket)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(socket);
+    if (path.size() >= qsizetype(sizeof address.sun_path))
+        throw std::runtime_error("The sound server's socket has too long a path: " + path.toStdString());
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (client < 0)
+        return false;
+    const bool accepted = ::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(client);
+    return accepted;
 }
 
 } // namespace
@@ -42,7 +65,7 @@ TSoundServer::TSoundServer(int samplesPerSec, int channels)
                     "--realtime=no", "--high-priority=no", "-F",
                     folder_.Write("server.pa", script.join('\n').toStdString())},
         QStringList{"PULSE_RUNTIME_PATH=" + folder_.Path("run"), "PULSE_STATE_PATH=" + folder_.Path("state")});
-    Await([&] { return QFileInfo::exists(socket); }, *server_);
+    Await([&] { return Accepts(socket); }, *server_);
     qputenv(ServerVariable, "unix:" + socket.toUtf8());
 
     const auto recorder = [&](const QString& device) {
