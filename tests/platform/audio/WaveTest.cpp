@@ -181,17 +181,22 @@ TEST(WaveOut, OutputsClosedWhileAnotherRingsOutHoldUpNoLaterSound)
 TEST(WaveOut, CloseDropsWhatIsStillToPlay)
 {
     TSoundServer server;
-    const TSamples tone = Tone(440, 3000);
+    // Far longer than the test may be held up between asking the position and closing.
+    const TSamples tone = Tone(440, 10'000);
     TWaveOut out;
     ASSERT_EQ(out.Open(Mono), WaveResult::Ok);
     out.Write(BytesOf(tone));
     ASSERT_TRUE(WaitFor([&] { return out.Position() >= uint64_t(Mono.AvgBytesPerSec() / 2); }));
+    const auto asked = std::chrono::steady_clock::now();
     const auto played = out.Position() / Mono.BlockAlign();
     out.Close();
+    // The server plays on until the close, however long a busy machine keeps the test from getting there.
+    const auto meanwhile = uint64_t((std::chrono::steady_clock::now() - asked) / 1ms) * Mono.SamplesPerSec / 1000;
     // The server has mixed what it holds up to 20 ms ahead, and that is not taken back. What a stream
     // closed while it still had sound to play would let out comes on top.
     constexpr uint64_t MixedAhead = Mono.SamplesPerSec * 40 / 1000;
-    EXPECT_LE(WithoutSilence(server.Heard()).size(), played + MixedAhead);
+    ASSERT_LT(played + meanwhile + MixedAhead, tone.size()) << "the test shows nothing";
+    EXPECT_LE(WithoutSilence(server.Heard()).size(), played + meanwhile + MixedAhead);
 }
 
 TEST(WaveOut, SeveralOutputsFinishEvenWhenTheServerDies)
