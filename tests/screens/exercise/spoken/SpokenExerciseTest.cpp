@@ -149,11 +149,17 @@ TEST_P(SpokenExercise, AVoiceCommandExerciseThatCannotBeSetUpSaysWhy)
     }
 }
 
+namespace {
+
 // The gap's words, said on the screen that follows, are heard there only where that screen listens for them itself.
-TEST_P(SpokenExercise, TheNextScreenListensOnlyForWhatItWasGiven)
+// Each screen that follows is a test of its own, each with a gap filled before it.
+class SpokenAfterAGap : public SpokenExercise
 {
+protected:
     const QString gapWords = TestRecording("cards/003.wav");
-    const auto fillTheGap = [&] {
+
+    void FillTheGap()
+    {
         Open(Type::FillGap, "It is the {seven of clubs}.", ExerciseOption::SpokenGaps,
              R"({ /EXTYPE=2 { { /ID=#01 { {"seven of clubs"} } } } })");
         auto& text = dynamic_cast<TVekControl&>(*form->ExerciseControl());
@@ -163,35 +169,40 @@ TEST_P(SpokenExercise, TheNextScreenListensOnlyForWhatItWasGiven)
         ASSERT_TRUE(WaitFor([&] { return text.Layout().Gaps.at(0).Entry == "seven of clubs"; }));
         // As the screen's end does.
         recognizer.Stop(true);
-    };
+    }
+};
 
-    {
-        SCOPED_TRACE("voice commands only");
-        ASSERT_NO_FATAL_FAILURE(fillTheGap());
-        Open(Type::VoiceCommands, "\\&computer, go forward ten meters~a");
-        ASSERT_TRUE(HearAnyResult(gapWords));
-        EXPECT_NE(recognizer.Results().Text(), "seven of clubs");
-        auto& commands = dynamic_cast<TVekControl&>(*form->ExerciseControl());
-        ASSERT_TRUE(Hear(Say("computer, go forward ten meters")));
-        EXPECT_TRUE(WaitFor([&] { return commands.SelectedItem() == 0; }));
-    }
-    {
-        SCOPED_TRACE("a sentence");
-        ASSERT_NO_FATAL_FAILURE(fillTheGap());
-        Open(Type::SentenceTraining, "go forward ten meters");
-        ASSERT_TRUE(HearAnyResult(TestRecordingWav("goforward.raw", folder)));
-        EXPECT_EQ(recognizer.Results().Text(), "go forward ten meters");
-    }
-    {
-        SCOPED_TRACE("other items");
-        ASSERT_NO_FATAL_FAILURE(fillTheGap());
-        Open(Type::ItemRecognition, "\\~a\\&go forward ten meters~a");
-        ASSERT_TRUE(HearAnyResult(gapWords));
-        EXPECT_NE(recognizer.Results().Text(), "seven of clubs");
-    }
+} // namespace
+
+TEST_P(SpokenAfterAGap, VoiceCommandsAreHeardAndTheGapsWordsAreNot)
+{
+    ASSERT_NO_FATAL_FAILURE(FillTheGap());
+    Open(Type::VoiceCommands, "\\&computer, go forward ten meters~a");
+    ASSERT_TRUE(HearAnyResult(gapWords));
+    EXPECT_NE(recognizer.Results().Text(), "seven of clubs");
+    auto& commands = dynamic_cast<TVekControl&>(*form->ExerciseControl());
+    ASSERT_TRUE(Hear(Say("computer, go forward ten meters")));
+    EXPECT_TRUE(WaitFor([&] { return commands.SelectedItem() == 0; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, SpokenExercise, testing::Values(Layout::FaceLift, Layout::Classic),
-                         [](const testing::TestParamInfo<Layout>& info) {
-                             return info.param == Layout::Classic ? "Classic" : "FaceLift";
-                         });
+TEST_P(SpokenAfterAGap, ASentenceIsHeard)
+{
+    ASSERT_NO_FATAL_FAILURE(FillTheGap());
+    Open(Type::SentenceTraining, "go forward ten meters");
+    ASSERT_TRUE(HearAnyResult(TestRecordingWav("goforward.raw", folder)));
+    EXPECT_EQ(recognizer.Results().Text(), "go forward ten meters");
+}
+
+TEST_P(SpokenAfterAGap, OtherItemsAreHeardAndTheGapsWordsAreNot)
+{
+    ASSERT_NO_FATAL_FAILURE(FillTheGap());
+    Open(Type::ItemRecognition, "\\~a\\&go forward ten meters~a");
+    ASSERT_TRUE(HearAnyResult(gapWords));
+    EXPECT_NE(recognizer.Results().Text(), "seven of clubs");
+}
+
+const auto LayoutName = [](const testing::TestParamInfo<Layout>& info) {
+    return info.param == Layout::Classic ? "Classic" : "FaceLift";
+};
+INSTANTIATE_TEST_SUITE_P(Layouts, SpokenExercise, testing::Values(Layout::FaceLift, Layout::Classic), LayoutName);
+INSTANTIATE_TEST_SUITE_P(Layouts, SpokenAfterAGap, testing::Values(Layout::FaceLift, Layout::Classic), LayoutName);
