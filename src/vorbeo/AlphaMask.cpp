@@ -76,12 +76,27 @@ void AlphaMaskStream::DecodeAlphaPacket(std::span<const uint8_t> packet)
     if (hasFlagByte_ && !packet.empty())
         packet = packet.subspan(1);
 
-    uLongf size = inflated_.size();
-    const int result = uncompress(inflated_.data(), &size, packet.data(), packet.size());
-    if ((result != Z_OK && result != Z_BUF_ERROR) || size < CellMapSize())
+    const size_t size = Inflate(packet);
+    if (size < CellMapSize())
         return;
     const std::span<const uint8_t> data(inflated_.data(), size);
     FillCells(data.first(CellMapSize()), Unpack(data.subspan(CellMapSize())));
+}
+
+// What a cut or damaged stream gives before its fault is used, so the cells that it covers are shown.
+size_t AlphaMaskStream::Inflate(std::span<const uint8_t> packet)
+{
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return 0;
+    stream.next_in = const_cast<Bytef*>(packet.data());
+    stream.avail_in = uInt(packet.size());
+    stream.next_out = inflated_.data();
+    stream.avail_out = uInt(inflated_.size());
+    inflate(&stream, Z_FINISH);
+    const size_t size = stream.total_out;
+    inflateEnd(&stream);
+    return size;
 }
 
 std::span<const uint8_t> AlphaMaskStream::Unpack(std::span<const uint8_t> packed)

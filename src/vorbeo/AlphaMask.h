@@ -9,7 +9,7 @@
 class AlphaMaskStream
 {
 public:
-    // Nothing unless the packet is a sound header of such a stream.
+    // Nothing unless the packet is the header of such a stream.
     static std::optional<AlphaMaskStream> ReadAlphaHeader(std::span<const uint8_t> packet);
 
     int Width() const { return width_; }
@@ -22,6 +22,7 @@ public:
 
 private:
     size_t CellMapSize() const;
+    size_t Inflate(std::span<const uint8_t> packet);
     std::span<const uint8_t> Unpack(std::span<const uint8_t> packed);
     void FillCells(std::span<const uint8_t> cellMap, std::span<const uint8_t> values);
 

@@ -123,6 +123,26 @@ TEST(VorbeoAlpha, FollowsTheBitOrderWithOrWithoutFlagByte)
     }
 }
 
+// A mask of 4 x 2 pixels in one opaque cell and one of values 1 to 4, whose zlib stream loses its end.
+TEST(VorbeoAlpha, ShowsWhatACutPacketHolds)
+{
+    const std::string whole = "\xFF" + Deflated(std::string("\x07\x01\x02\x03\x04", 5));
+    const struct
+    {
+        std::string packet;
+        std::vector<uint8_t> mask;
+    } cases[] = {
+        {whole, {255, 255, 1, 2, 255, 255, 3, 4}},
+        {whole.substr(0, whole.size() - 4), {255, 255, 1, 2, 255, 255, 3, 4}},
+        {"\xFF" + whole.substr(1, 3), {0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& [packet, mask] : cases) {
+        auto alpha = AlphaMaskStream::ReadAlphaHeader(Bytes(AlphaHeader(4, 2, 1, 2, 2, 8))).value();
+        alpha.DecodeAlphaPacket(Bytes(packet));
+        EXPECT_THAT(alpha.Mask(), ElementsAreArray(mask)) << packet.size();
+    }
+}
+
 std::string WithoutPage(std::string file, size_t number)
 {
     size_t start = 0;
