@@ -35,6 +35,8 @@ public:
 
     // The serial of the next logical stream that begins; nothing once the beginnings are over.
     std::optional<int> NextStream();
+    // Every byte of the host's stream has been read.
+    bool AtEnd() const { return endOfData_; }
     // Drops the stream's packets, now and later.
     void Ignore(int serial) { streams_.erase(serial); }
 

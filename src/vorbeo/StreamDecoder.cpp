@@ -25,7 +25,9 @@ COggStreamDecoder::COggStreamDecoder(const THostCallbacks& host, void* stream, i
 
 bool COggStreamDecoder::ParseHeaders()
 {
+    bool anyStream = false;
     while (const auto serial = demuxer_.NextStream()) {
+        anyStream = true;
         ogg_packet packet;
         if (!demuxer_.TakePacket(*serial, packet)) {
             PrintError("Error reading initial header packet.");
@@ -35,6 +37,10 @@ bool COggStreamDecoder::ParseHeaders()
             PrintError("The bitstream also contains more logical streams but they are ignored\n");
             demuxer_.Ignore(*serial);
         }
+    }
+    if (!anyStream && demuxer_.AtEnd()) {
+        PrintError("End of source stream while searching for codec headers.\n");
+        return false;
     }
     if (!video_ && !audio_) {
         PrintError("Error reading first page of Ogg bitstream data.");

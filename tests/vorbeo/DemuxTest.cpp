@@ -166,7 +166,9 @@ TEST(VorbeoStreams, DamagedFilesEndWithoutHarm)
         {whole.substr(0, whole.size() * 2 / 3), true, ""},
         {badSum, true, ""},
         {WithoutPage(whole, 12), true, ""},
-        {std::string(1000, 'x'), false, "Error reading first page of Ogg bitstream data."},
+        {std::string(1000, 'x'), false, "End of source stream while searching for codec headers.\n"},
+        {"", false, "End of source stream while searching for codec headers.\n"},
+        {whole.substr(whole.find("OggS", whole.size() / 2)), false, "Error reading first page of Ogg bitstream data."},
     };
     for (const auto& [file, parses, message] : cases) {
         TOpened opened(file);
