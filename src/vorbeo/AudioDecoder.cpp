@@ -7,6 +7,7 @@
 #include <vorbis/codec.h>
 
 #include <cmath>
+#include <cstddef>
 #include <string_view>
 
 namespace {
@@ -119,6 +120,14 @@ public:
 
     bool ReadSpeexHeader(ogg_packet& packet)
     {
+        // The library's parser refuses an unknown mode without saying which, so the mode is looked at first.
+        if (packet.bytes >= long(sizeof(SpeexHeader))) {
+            const int mode = RawMode(packet);
+            if (!HasMode(mode)) {
+                PrintError("Mode number %d does not (yet/any longer) exist in this speex version\n", mode);
+                return false;
+            }
+        }
         const std::unique_ptr<SpeexHeader, void (*)(void*)> header(
             speex_packet_to_header(reinterpret_cast<char*>(packet.packet), int(packet.bytes)), speex_header_free);
         if (!header || header->rate <= 0 || header->rate > HighestSampleRate) {
@@ -137,9 +146,18 @@ public:
     }
 
 private:
+    static bool HasMode(int mode) { return mode >= 0 && mode < SPEEX_NB_MODES; }
+
+    // The header's fields are little-endian 32-bit words.
+    static int RawMode(const ogg_packet& packet)
+    {
+        const unsigned char* field = packet.packet + offsetof(SpeexHeader, mode);
+        return int(uint32_t(field[0]) | uint32_t(field[1]) << 8 | uint32_t(field[2]) << 16 | uint32_t(field[3]) << 24);
+    }
+
     static bool CanDecode(const SpeexHeader& header)
     {
-        if (header.mode < 0 || header.mode >= SPEEX_NB_MODES)
+        if (!HasMode(header.mode))
             PrintError("Mode number %d does not (yet/any longer) exist in this speex version\n", header.mode);
         else if (header.speex_version_id > 1)
             PrintError("This file was encoded with Speex bit-stream version %d, which I don't know how to decode\n",

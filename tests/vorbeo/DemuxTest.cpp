@@ -3,6 +3,7 @@
 #include "vorbeo/StreamDecoder.h"
 
 #include <gmock/gmock.h>
+#include <ogg/ogg.h>
 #include <zlib.h>
 
 using namespace testing;
@@ -78,6 +79,48 @@ TEST(VorbeoStreams, TakesTheFirstOfEachKindAndIgnoresTheRest)
         EXPECT_EQ(+video.BytesPerPixel, bytesPerPixel);
         EXPECT_EQ(opened.Messages.find(Ignored) != std::string::npos, ignores) << width << opened.Messages;
         EXPECT_TRUE(opened.Decoder.Audio());
+        EXPECT_EQ(opened.DecodeAll(), 10);
+    }
+}
+
+// Sets one byte of the packet that starts with `start`, and the checksum of its page.
+std::string Patched(std::string file, std::string_view start, size_t offset, char value)
+{
+    constexpr size_t SegmentCountAt = 26;
+    const size_t at = file.find(start);
+    file[at + offset] = value;
+    const size_t page = file.rfind("OggS", at);
+    const size_t segments = uint8_t(file[page + SegmentCountAt]);
+    const size_t headerSize = SegmentCountAt + 1 + segments;
+    long bodySize = 0;
+    for (size_t segment = 0; segment < segments; ++segment)
+        bodySize += uint8_t(file[page + SegmentCountAt + 1 + segment]);
+    auto* bytes = reinterpret_cast<unsigned char*>(&file[page]);
+    ogg_page mended{bytes, long(headerSize), bytes + headerSize, bodySize};
+    ogg_page_checksum_set(&mended);
+    return file;
+}
+
+TEST(VorbeoStreams, DropsSpeexThatItCannotDecode)
+{
+    constexpr size_t VersionIdAt = 28;
+    constexpr size_t ModeAt = 40; // a wide-band clip: mode 1
+    const std::string speex = OggClip({.Sound = "sine=440:r=16000", .Seconds = 0.4, .Options = "-c:a libspeex"});
+    const struct
+    {
+        size_t offset;
+        char value;
+        const char* message;
+    } cases[] = {
+        {ModeAt, 3, "Mode number 3 does not (yet/any longer) exist in this speex version\n"},
+        {ModeAt + 3, -1, "Mode number -16777215 does not (yet/any longer) exist in this speex version\n"},
+        {VersionIdAt, 2, "This file was encoded with Speex bit-stream version 2, which I don't know how to decode\n"},
+    };
+    for (const auto& [offset, value, message] : cases) {
+        TOpened opened(Patched(speex, "Speex   ", offset, value));
+        ASSERT_TRUE(opened.Parsed) << opened.Messages;
+        EXPECT_THAT(opened.Messages, AllOf(HasSubstr(message), HasSubstr(Ignored)));
+        EXPECT_FALSE(opened.Decoder.Audio());
         EXPECT_EQ(opened.DecodeAll(), 10);
     }
 }
