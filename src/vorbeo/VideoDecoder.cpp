@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 TVideoDecoder::TVideoDecoder(TDemuxer& demuxer, int serial) : demuxer_(demuxer), serial_(serial)
 {
@@ -79,10 +80,16 @@ VideoConfig TVideoDecoder::Config() const
             .Loop = 1};
 }
 
-int TVideoDecoder::CommentValue(const char* name)
+// The name is matched as written, and a later comment of the same name wins.
+int TVideoDecoder::CommentValue(std::string_view name) const
 {
-    const char* value = th_comment_query(&comment_, const_cast<char*>(name), 0);
-    return value ? int(std::strtol(value, nullptr, 10)) : 0;
+    int value = 0;
+    for (int index = 0; index < comment_.comments; ++index) {
+        const std::string_view comment(comment_.user_comments[index], size_t(comment_.comment_lengths[index]));
+        if (comment.size() > name.size() && comment.starts_with(name) && comment[name.size()] == '=')
+            value = int(std::strtol(std::string(comment.substr(name.size() + 1)).c_str(), nullptr, 10));
+    }
+    return value;
 }
 
 // The masks go in step with the video's packets, whether these are decoded or not.

@@ -8,6 +8,8 @@
 
 #include <theora/theoradec.h>
 
+#include <string_view>
+
 class TVideoDecoder
 {
 public:
@@ -28,7 +30,7 @@ public:
     TFrameRate Rate() const { return {info_.fps_numerator, info_.fps_denominator}; }
     VideoConfig Config() const;
     // The number in a comment "name=number", or 0.
-    int CommentValue(const char* name);
+    int CommentValue(std::string_view name) const;
     int64_t FrameOfGranule(int64_t granule) const { return th_granule_frame(decoder_, granule); }
 
     // These step on to a later picture, and are false at the stream's end.

@@ -125,6 +125,15 @@ TEST(VorbeoStreams, DropsSpeexThatItCannotDecode)
     }
 }
 
+TEST(VorbeoStreams, TakesPagePoolLimitsOnlyFromCommentsSpeltAsTheyAre)
+{
+    for (const auto& [comment, theoraPages] : {std::pair("maxTheoraPages=5", 40), {"MAXTHEORAPAGES=5", 100}}) {
+        TOpened opened(OggClip({.Seconds = 0.2, .Options = QString("-metadata:s:v ") + comment}));
+        ASSERT_TRUE(opened.Parsed) << opened.Messages;
+        EXPECT_EQ(+opened.Decoder.SizeBuffers().TheoraPages, theoraPages) << comment;
+    }
+}
+
 std::string AlphaHeader(int width, int height, int mode, int cellWidth, int cellHeight, int bits)
 {
     std::string header = "bfAMCzip";
