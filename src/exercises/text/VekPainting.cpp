@@ -58,10 +58,15 @@ bool TVekControl::IsErased(const TMarkWordPosition& mark) const
     return IsBlinking(mark.Flagged, mark.IsTarget && !mark.Marked);
 }
 
+// On paper the text is a sheet to work on: the learner's marks stay off it, and only a text that is all right shows
+// the phrases that were to be marked.
 void TVekControl::PaintMarks(TCanvas& canvas) const
 {
+    const bool printsSolution = IsPaintingCopy() && State().Has(ControlState::AllRight);
     for (const TMarkWordPosition& mark : layout_.MarkWords) {
-        if (mark.Marked && !IsBlinking(mark.Flagged, !mark.IsTarget))
+        const bool shown = IsPaintingCopy() ? printsSolution && mark.IsTarget
+                                            : mark.Marked && !IsBlinking(mark.Flagged, !mark.IsTarget);
+        if (shown)
             canvas.FillRect(mark.Rect, GetSchemeColor(SchemeColor::MarkHighlight));
     }
 }

@@ -100,4 +100,29 @@ TEST_F(Choices, MarksAndTicksAreSquareFills)
     }
 }
 
+// A printed text shows no marks of the learner's; once it is all right, the phrases that were to be marked.
+TEST_F(Choices, PaperShowsOnlyTheMarksOfASolvedText)
+{
+    TVekControl& control = AddText(Marking, "She {has seen} what he {did}");
+    const TRect phrase = control.Layout().MarkWords.at(1).Rect;
+    ASSERT_TRUE(control.Layout().MarkWords[1].IsTarget);
+    const TRect word = WordRect(control, "what");
+    const auto highlightedOnPaper = [&](const TRect& rect) {
+        TBitmap paper(control.width(), control.height());
+        TCanvas canvas(paper);
+        control.PaintTo(canvas);
+        return paper.ToImage().pixelColor(rect.Left, rect.Bottom - 1) ==
+               ToQColor(GetSchemeColor(SchemeColor::MarkHighlight));
+    };
+    Mark(control, "what");
+    Mark(control, "seen");
+    EXPECT_FALSE(highlightedOnPaper(word));
+    EXPECT_FALSE(highlightedOnPaper(phrase));
+    EXPECT_EQ(Shot().pixelColor(word.Left, word.Bottom - 1), ToQColor(GetSchemeColor(SchemeColor::MarkHighlight)));
+
+    control.Solve(true);
+    EXPECT_TRUE(highlightedOnPaper(phrase));
+    EXPECT_FALSE(highlightedOnPaper(word));
+}
+
 } // namespace
