@@ -15,6 +15,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/ScopeExit.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/QtConvert.h"
 #include "screens/base/ScreenParts.h"
 #include "screens/base/VekForms.h"
 #include "widgets/FixedColors.h"
@@ -203,12 +204,16 @@ void TFrameSurface::ShowScreen(TVekForm* screen)
     }
 }
 
+// The face-lift layout follows what the window shows of the surface, not the surface's least size: in a window lower
+// than the layout the plan ends above the window's bottom edge, and in a narrower one the screen moves in as far as the
+// plan's least width allows; what lies beyond scrolls into view. The classic frame scrolls as a whole.
 void TFrameSurface::Arrange()
 {
+    const TSize client = Settings().FaceLiftStyle ? FromQSize(ShownPart().size()) : ClientRect().Size();
     if (FrameState().DeveloperMode && parts_)
-        window()->setWindowTitle(FrameState().AppTitle + Format(" (%d, %d)", width(), height()));
+        window()->setWindowTitle(FrameState().AppTitle + Format(" (%d, %d)", client.Width, client.Height));
 
-    const TFrameLayout layout = ComputeFrameLayout(ClientRect().Size(), plan_ ? plan_->HeaderHeight() : 0);
+    const TFrameLayout layout = ComputeFrameLayout(client, plan_ ? plan_->HeaderHeight() : 0);
     Place(plan_, layout.Plan);
     Place(screen_, layout.Screen);
     Place(thumbnail_.get(), layout.Thumbnail);
@@ -272,6 +277,22 @@ void TFrameSurface::resizeEvent(QResizeEvent* event)
 {
     TCustomControl::resizeEvent(event);
     Arrange();
+}
+
+bool TFrameSurface::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentAboutToChange && parentWidget())
+        parentWidget()->removeEventFilter(this);
+    if (event->type() == QEvent::ParentChange && parentWidget())
+        parentWidget()->installEventFilter(this);
+    return TCustomControl::event(event);
+}
+
+bool TFrameSurface::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        Arrange();
+    return TCustomControl::eventFilter(watched, event);
 }
 
 void TFrameSurface::moveEvent(QMoveEvent* event)

@@ -51,6 +51,10 @@ protected:
     // The frame scrolls by moving the surface.
     void moveEvent(QMoveEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool event(QEvent* event) override;
+    // A window too small for the surface shows it in a viewport, which may change its size while the surface keeps its
+    // least one.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool KeepsTheWheel(const QWidget* under) const;

@@ -2,14 +2,19 @@
 #include "base/program/FrameState.h"
 #include "exercises/editor/VekWideEditor.h"
 #include "frame/FrameSurface.h"
+#include "frame/layout/FrameLayout.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Messages.h"
+#include "platform/gui/QtConvert.h"
 #include "support/common/WaitFor.h"
 #include "support/screens/ScreenStage.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -417,4 +422,42 @@ TEST_F(FrameSurface, LetsTheApplicationsKeyHookSeeTheKeysThatItTakes)
     QTest::keyClick(window.windowHandle(), Qt::Key_F1);
     surface.SetCovered(false);
     EXPECT_THAT(seen, ElementsAre(Qt::Key_Alt, Qt::Key_F1));
+}
+
+// A window narrower or lower than the face-lift layout scrolls over it, and lays out what the learner sees: the screen
+// moves in as far as the plan's least width allows, and the developer's caption gives the size that the window shows.
+TEST(FrameSurfaceLayout, FollowsWhatTheWindowShowsOfTheFrame)
+{
+    TScreenStage stage{Layout::FaceLift};
+    const TScopedValue developer(FrameState().DeveloperMode, true);
+    QScrollArea scroller;
+    scroller.setFrameShape(QFrame::NoFrame);
+    scroller.setWidgetResizable(true);
+    auto* surface = new TFrameSurface(*scroller.verticalScrollBar());
+    scroller.setWidget(surface);
+    surface->CreateSharedParts(stage);
+    surface->setMinimumSize(ToQSize(MinFrameClientSize()));
+    const TFormPtr<TMarkedScreen> screen = CreateForm<TMarkedScreen>(stage, surface);
+    surface->ShowScreen(screen.get());
+    scroller.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scroller));
+
+    const struct
+    {
+        QSize Window;
+        int ScreenLeft;
+    } cases[] = {
+        // Narrower: the plan's least right edge at 140, and the screen 4 pixels beyond it, or where the width puts it.
+        {{1010, 760}, 146},
+        {{900, 600}, 144},
+    };
+    for (const auto& [window, screenLeft] : cases) {
+        scroller.resize(window);
+        // The scroll area settles its bars in a posted layout request.
+        QCoreApplication::sendPostedEvents();
+        const QSize shown = scroller.viewport()->size();
+        EXPECT_EQ(screen->x(), screenLeft) << window.width() << " shown " << shown.width() << "x" << shown.height();
+        EXPECT_EQ(scroller.windowTitle(), FrameState().AppTitle + Format(" (%d, %d)", shown.width(), shown.height()))
+            << window.width();
+    }
 }
