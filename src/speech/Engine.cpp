@@ -77,7 +77,7 @@ void ShowHapiFatalError(TRecognitionEngine::TPass& pass)
     buffer.resize(std::strlen(buffer.c_str()));
     if (buffer.empty())
         return;
-    pass.ErrorText = "A fatal error occured!\r\n\r\nHAPI message is: " + FromHapiText(buffer.c_str());
+    pass.ErrorText = "A fatal error occured!\r\rHAPI message is: " + FromHapiText(buffer.c_str());
     pass.Fatal = true;
 }
 

@@ -800,7 +800,7 @@ TEST_F(EngineTest, APassWithoutARecognitionNetworkEndsAndSaysWhy)
     engine.RecognizerStopRecognizing(true);
     CheckPointProc = nullptr;
     EXPECT_EQ(utterances, 1);
-    EXPECT_TRUE(errors.value(0).startsWith("A fatal error occured!\r\n\r\nHAPI message is: "))
+    EXPECT_TRUE(errors.value(0).startsWith("A fatal error occured!\r\rHAPI message is: "))
         << errors.join('|').toStdString();
 }
 
@@ -821,7 +821,7 @@ TEST_F(EngineTest, ASinglePassThatFailsRaisesTheLibrarysMessage)
             return int32_t(std::strlen(buffer));
         };
     });
-    const QString expected = "A fatal error occured!\r\n\r\nHAPI message is: Ger\u00E4t fehlt";
+    const QString expected = "A fatal error occured!\r\rHAPI message is: Ger\u00E4t fehlt";
     EXPECT_EQ(FailureOf([&] { engine.RecognizerStartRecognizing(driver, false); }).toStdString(),
               expected.toStdString());
     EXPECT_TRUE(WaitFor([&] { return errors.contains(expected); })) << errors.join('|').toStdString();
