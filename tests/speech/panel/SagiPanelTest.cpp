@@ -215,6 +215,41 @@ TEST(SagiPanel, FinishesWhenEveryWordIsDoneAndNoRoomIsLeft)
     EXPECT_EQ(fixture.RecordingsDone, 0);
 }
 
+// With every word done, the room left above the highest bar, in bar scales, decides: none left (up to one scale)
+// finishes, up to two raises each target by 80 %, more by 160 %, and the sentence is asked for again.
+TEST(SagiPanel, RaisesTheTargetsByTheRoomLeftOnceEveryWordIsDone)
+{
+    const int barScale = GetLayoutMetric(LayoutMetric::RecognitionBarScale);
+    const int stack = 3 * (79 * barScale / 100);
+    const int base = GetLayoutMetric(LayoutMetric::RecognitionTextBottom) + 5 + stack;
+    const struct
+    {
+        int room;     // pixels above the stack
+        int raisedBy; // percent, or -1 for a finished panel
+    } cases[] = {
+        {barScale, -1}, {barScale + 1, 80}, {2 * barScale, 80}, {2 * barScale + 1, 160}, {3 * barScale, 160},
+    };
+    for (const auto& [room, raisedBy] : cases) {
+        TPanelFixture fixture;
+        TSagiPanel& panel = fixture.Panel;
+        panel.RepeatMode = true;
+        panel.SetBounds(TRect::Bounds(0, 0, 400, base + room));
+        for (int attempt = 0; attempt < 3; ++attempt)
+            fixture.Attempt({{0, 79}, {1, 79}, {2, 79}});
+        QTest::qWait(50);
+        EXPECT_EQ(panel.Finished(), raisedBy < 0) << room;
+        EXPECT_EQ(fixture.Ratings.size(), raisedBy < 0 ? 1u : 0u) << room;
+        EXPECT_EQ(panel.SelectedWord(), -1) << room;
+        for (int word = 0; word < 3; ++word) {
+            const TWordItem& item = panel.Words()[panel.RealWordIndex(word)];
+            EXPECT_FALSE(item.Done) << room;
+            if (raisedBy >= 0) {
+                EXPECT_EQ(item.BarTop, stack + raisedBy * barScale / 100) << room;
+            }
+        }
+    }
+}
+
 TEST(SagiPanel, PromptsForTheSelectedWordAndPlaysTheSpeaker)
 {
     TPanelFixture fixture;
