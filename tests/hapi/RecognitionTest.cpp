@@ -807,37 +807,49 @@ TEST(Recognition, HearsACommandSaidClearlyBesideASentenceOfAnyLength)
     }
 }
 
+namespace {
+
+// At how many onsets "computer, next" beside "up", "test" and "help" runs a command as the Player runs one
+// (TVocaro::JudgeCommand): scoring at least 0.5 by its own sound, with no more stray speech after the activator than
+// the command took. Each scoring is a test of its own: the two together take long under the sanitizers.
+int CommandsRunForNext(const std::vector<std::string>& configuration)
+{
+    TTempFolder folder;
+    const TRecording saying = LoadRecording(SpokenSentence("computer, next", folder.Path()).toStdString());
+    TSpeechLibrary library(configuration);
+    const HapiNet network = library.BuildNetwork({}, "computer", {"up", "test", "help"});
+    int run = 0;
+    for (int onset = 0; onset < 8; ++onset) {
+        const TRecognition heard =
+            library.Recognise(network, Join({Silence(0.5 + onset * 0.00125), saying, Silence(1.5)}), true);
+        const std::vector<std::string> words = Words(heard.words);
+        if (words.size() == 2 && words[0] == "computer") {
+            const TScoredWord& command = heard.words[1];
+            run += command.ownScore >= 0.5f && heard.strayMs <= command.endMs - command.startMs ? 1 : 0;
+        }
+    }
+    return run;
+}
+
+} // namespace
+
 // A phrase that is no command fits the nearest of the few commands that a network offers. Heard from the 8 best
 // Gaussians of each codebook, as sentences are, this "next" beside "up", "test" and "help" was heard as "help" at 4 of
 // 8 onsets with no more stray speech beside it than it took, so that the Player would run it: "h" and "l" held for the
 // least time a phone lasts and "e" and "p" taking "next" for the rest, "help" scored 0.90 to 0.94. The sample's
 // scoring hears the commands' words from 2, as the Player always heard them, which hear "up" beside far more.
-TEST(Recognition, HearsNoCommandThatAPhraseOfOtherWordsPassesForFrom8Gaussians)
+TEST(Recognition, RunsACommandForAPhraseOfOtherWordsFrom8Gaussians)
 {
     QFile sample(SourcePath("sample/speech/scoring.txt"));
     ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
     const std::string scoring = sample.readAll().toStdString();
     ASSERT_NE(scoring.find("\nspliced-gaussians 2\n"), std::string::npos);
     TSpeechLibrary::ServeText("eight.scoring", scoring + "spliced-gaussians 8\n");
-    TTempFolder folder;
-    const TRecording saying = LoadRecording(SpokenSentence("computer, next", folder.Path()).toStdString());
-    // At how many onsets a command is heard as the Player runs one (TVocaro::JudgeCommand): scoring at least 0.5 by
-    // its own sound, with no more stray speech after the activator than the command took.
-    const auto commandsRun = [&](const std::vector<std::string>& configuration) {
-        TSpeechLibrary library(configuration);
-        const HapiNet network = library.BuildNetwork({}, "computer", {"up", "test", "help"});
-        int run = 0;
-        for (int onset = 0; onset < 8; ++onset) {
-            const TRecognition heard =
-                library.Recognise(network, Join({Silence(0.5 + onset * 0.00125), saying, Silence(1.5)}), true);
-            const std::vector<std::string> words = Words(heard.words);
-            if (words.size() == 2 && words[0] == "computer") {
-                const TScoredWord& command = heard.words[1];
-                run += command.ownScore >= 0.5f && heard.strayMs <= command.endMs - command.startMs ? 1 : 0;
-            }
-        }
-        return run;
-    };
-    EXPECT_GT(commandsRun({"SCORING = eight.scoring"}), 0) << "8 run no command either: the test shows nothing";
-    EXPECT_EQ(commandsRun({}), 0);
+    EXPECT_GT(CommandsRunForNext({"SCORING = eight.scoring"}), 0)
+        << "8 run no command either: the test of 2 shows nothing";
+}
+
+TEST(Recognition, HearsNoCommandThatAPhraseOfOtherWordsPassesForFrom8Gaussians)
+{
+    EXPECT_EQ(CommandsRunForNext({}), 0);
 }
