@@ -5,18 +5,22 @@
 // sentence, or heard nothing, is counted and left out of the correlations; the recordings taken for a command are
 // counted by how the Player judges them.
 // bench speech FOLDER [--all | --fitted] [--part=K/N] [--jobs=N] [--partials] [--commands] [--scoring=FILE]
-// [--dump=FILE]
+// [--dump=FILE] [--again=FILE]
 // --all measures every speaker, --fitted only the even ones, which settings are tuned on.
 // --jobs (by default the environment's JOBS, else 1) shares the recordings out to that many processes; --dump then
 // writes FILE.0 to FILE.N-1.
 // --dump writes, a line a recording: file, speaker, sentence rating and score, then a cell a word: its rating, score,
 // letters and its phones' evidence (HapiTraceEvidence), and last "stray MS PAUSE-MS": how long the garbage's phones
 // other than silence and its silences lasted, for bench/speech/fit-scoring.
+// --again writes, a line a recording heard again as the sentence alone, what tells a learner's saying from noise: the
+// activator's own score, the words' best and mean scores, the garbage's share of the speech, the phones' goodness,
+// how many were squeezed to their shortest, their lengths, then both hearings' paths and the evidence.
 #include "bench/report/Report.h"
 #include "support/common/Folders.h"
 #include "support/speech/SpeechLibrary.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -24,6 +28,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -105,6 +110,22 @@ bool MostlyStraySpeech(const TRecognition& recognition)
         !recognition.words.empty() && recognition.words[0].ownScore >= 0.5f && recognition.strayMs <= 0;
     return strayMs > 0 && strayMs >= commandMs && !saidAsACommand;
 }
+
+// How long each of the garbage's phones of speech lasted on average, 0 without any: held this long, by
+// HeldSoundMs, it was noise or a hum and no speech, which the Player does not hear again.
+double StrayPhoneMs(const TRecognition& recognition)
+{
+    double strayMs = 0;
+    int phones = 0;
+    for (const TScoredWord& word : recognition.path)
+        if (word.word == "<gb>" && !IsSilence(word.phones.front())) {
+            strayMs += word.endMs - word.startMs;
+            ++phones;
+        }
+    return phones > 0 ? strayMs / phones : 0;
+}
+
+constexpr double HeldSoundMs = 400;
 
 // Whether speech that the garbage model took runs straight into the activator, with no pause between.
 bool ActivatorFollowsSpeech(const TRecognition& recognition)
@@ -207,8 +228,8 @@ struct Commanded
 {
     int taken = 0, activatorRejected = 0, commandRejected = 0, run = 0;
     // Of those whose activator was refused, the ones that were mostly other speech, heard again against the sentence
-    // alone; and of those, the ones heard as it.
-    int triedAgain = 0, heardAgain = 0;
+    // alone; and of those, the ones heard as it. And the ones whose other speech was one sound held, not heard again.
+    int triedAgain = 0, heardAgain = 0, held = 0;
 
     void Count(Judged judged)
     {
@@ -242,15 +263,85 @@ int Report(int count, int failed, const Commanded& commanded, Speakers speakers,
     std::printf("%d recordings of %s speakers, %d not scored and left out of the correlations, %.0f s of speech\n",
                 count, NameOf(speakers), failed, audioSeconds);
     std::printf("taken for a command: %d (activator rejected %d, %d of them mostly other speech and heard again, %d "
-                "of those as the sentence and scored; command rejected %d; would run %d)\n",
+                "of those as the sentence and scored, %d a sound held and not heard again; command rejected %d; would "
+                "run %d)\n",
                 commanded.taken, commanded.activatorRejected, commanded.triedAgain, commanded.heardAgain,
-                commanded.commandRejected, commanded.run);
+                commanded.held, commanded.commandRejected, commanded.run);
     std::printf("beside a word rated wrong: %d of %d words rated right shown red, %d of %d rated wrong shown green\n",
                 shown.rightRed, shown.right, shown.wrongGreen, shown.wrong);
     ReportAtLeast("sentence correlation", Correlation(sentenceScores, sentenceRatings), 1, 0.56, "");
     ReportAtLeast("word correlation", Correlation(wordScores, wordRatings), 1, 0.33, "");
     ReportAtMost("decoding / real time", decodeSeconds, audioSeconds, 0.15);
     return BenchmarkExitCode();
+}
+
+// What --again writes of a recording heard again.
+void TraceHeardAgain(std::ostream& out, const Item& item, const TRecognition& first, const TRecognition& again,
+                     bool heard, double audioMs)
+{
+    static std::map<std::string, std::array<double, 4>> norms = [] {
+        std::map<std::string, std::array<double, 4>> read;
+        std::ifstream file(SourcePath("sample/speech/scoring.txt").toStdString());
+        for (std::string line; std::getline(file, line);) {
+            std::istringstream fields(line);
+            std::string kind, phone;
+            std::array<double, 4> n{};
+            if (fields >> kind >> phone >> n[0] >> n[1] >> n[2] >> n[3] && kind == "phone")
+                read[phone] = n;
+        }
+        return read;
+    }();
+    double best = 0, mean = 0, bestOwn = 0, meanOwn = 0, wordsMs = 0, strayMs = 0, pauseMs = 0;
+    for (const TScoredWord& w : again.words) {
+        best = std::max(best, double(w.score));
+        bestOwn = std::max(bestOwn, double(w.ownScore));
+        mean += w.score / double(again.words.size());
+        meanOwn += w.ownScore / double(again.words.size());
+        wordsMs += w.endMs - w.startMs;
+    }
+    for (const TScoredWord& w : again.path)
+        if (w.word == "<gb>")
+            (IsSilence(w.phones.front()) ? pauseMs : strayMs) += w.endMs - w.startMs;
+    double goodness = 0, standard = 0, expectedMs = 0, lengthZ = 0, phones = 0, squeezed = 0;
+    std::istringstream lines(again.evidence);
+    for (std::string line; std::getline(lines, line);) {
+        const auto tab = line.find('\t');
+        if (tab == std::string::npos || line.find('#') > tab)
+            continue;
+        std::istringstream cells(line.substr(tab + 1));
+        for (std::string phone; cells >> phone;) {
+            const auto a = phone.find(':'), b = phone.find(':', a + 1);
+            const std::string name = phone.substr(0, a);
+            const double g = std::atof(phone.c_str() + a + 1), ms = std::atof(phone.c_str() + b + 1);
+            const auto n = norms.find(name);
+            const double counted = g < 0 ? -std::log(1 - std::max(g, -30.0)) : g;
+            goodness += g;
+            squeezed += ms <= 30 ? 1 : 0;
+            if (n != norms.end()) {
+                standard += (counted - n->second[0]) / n->second[1];
+                expectedMs += std::exp(n->second[2]);
+                lengthZ += (std::log(std::max(ms, 1.0)) - n->second[2]) / n->second[3];
+            }
+            ++phones;
+        }
+    }
+    phones = std::max(phones, 1.0);
+    out << item.file << '\t' << item.speaker << '\t' << item.sentenceRating << "\theard " << heard << "\tactivator "
+        << first.words[0].ownScore << "\tbest " << best << "\tmean " << mean << "\tbestOwn " << bestOwn << "\tmeanOwn "
+        << meanOwn << "\tstrayShare " << strayMs / std::max(strayMs + wordsMs, 1.0) << "\tgoodness "
+        << goodness / phones << "\tstandard " << standard / phones << "\tsqueezed " << squeezed / phones << "\tlengthZ "
+        << lengthZ / phones << "\twordsMs " << wordsMs << "\texpectedMs " << expectedMs << "\tpauseMs " << pauseMs
+        << "\taudioMs " << audioMs;
+    std::string evidence = again.evidence;
+    std::ranges::replace(evidence, '\n', '|');
+    std::ranges::replace(evidence, '\t', '=');
+    out << "\tfirst";
+    for (const TScoredWord& w : first.path)
+        out << ' ' << w.word << ':' << w.startMs << ':' << w.endMs << ':' << w.phones.front();
+    out << "\tsecond";
+    for (const TScoredWord& w : again.path)
+        out << ' ' << w.word << ':' << w.startMs << ':' << w.endMs << ':' << w.phones.front();
+    out << "\tevidence " << evidence << '\n';
 }
 
 } // namespace
@@ -261,7 +352,7 @@ int main(int argc, char** argv)
     Speakers speakers = Speakers::HeldOut;
     bool partials = false, withCommands = false;
     std::vector<std::string> configuration;
-    std::string dumpName;
+    std::string dumpName, againName;
     int part = 0, parts = 1;
     int jobs = std::max(1, std::atoi(std::getenv("JOBS") ? std::getenv("JOBS") : "1"));
     // The options may come before the folder or after it.
@@ -285,11 +376,13 @@ int main(int argc, char** argv)
             withCommands = true;
         else if (argument.rfind("--dump=", 0) == 0)
             dumpName = argument.substr(7);
+        else if (argument.rfind("--again=", 0) == 0)
+            againName = argument.substr(8);
     }
     if (folder.empty()) {
         std::fprintf(stderr,
                      "usage: bench speech FOLDER [--all | --fitted] [--part=K/N] [--jobs=N] [--partials] [--commands] "
-                     "[--scoring=FILE] [--dump=FILE]\n");
+                     "[--scoring=FILE] [--dump=FILE] [--again=FILE]\n");
         return 2;
     }
     if (!std::ifstream(folder + "/ratings.tsv")) {
@@ -316,6 +409,8 @@ int main(int argc, char** argv)
             parts *= jobs;
             if (!dumpName.empty())
                 dumpName += "." + std::to_string(job);
+            if (!againName.empty())
+                againName += "." + std::to_string(job);
         } else {
             workers.emplace_back(pid, file);
         }
@@ -354,6 +449,8 @@ int main(int argc, char** argv)
                 } else if (kind == 'A') {
                     commanded.heardAgain += int(a);
                     commanded.triedAgain += int(b);
+                } else if (kind == 'H') {
+                    commanded.held += int(a);
                 } else if (kind == 'R') {
                     shown.right += int(a);
                     shown.rightRed += int(b);
@@ -401,9 +498,11 @@ int main(int argc, char** argv)
         else
             std::fprintf(stderr, "The command \"%s\" cannot be pronounced and is left out\n", command.c_str());
     }
-    std::ofstream dump;
+    std::ofstream dump, againDump;
     if (!dumpName.empty())
         dump.open(dumpName);
+    if (!againName.empty())
+        againDump.open(againName);
 
     int index = 0;
     for (const Item& item : ReadRatings(folder)) {
@@ -452,21 +551,23 @@ int main(int argc, char** argv)
         if (!matched && !recognition.words.empty()) {
             const Judged judged = JudgeCommand(recognition);
             commanded.Count(judged);
-            if (judged == Judged::ActivatorRejected && MostlyStraySpeech(recognition)) {
+            const bool mostlyStray = judged == Judged::ActivatorRejected && MostlyStraySpeech(recognition);
+            const bool held = mostlyStray && StrayPhoneMs(recognition) >= HeldSoundMs;
+            commanded.held += held ? 1 : 0;
+            if (mostlyStray && !held) {
                 // The Player builds that network with the one it listens on, before the learner speaks.
-                const bool activatorSaid = recognition.words[0].ownScore >= 0.5f;
+                const TRecognition first = recognition;
                 const HapiNet alone = library.BuildNetwork({sentence});
                 const auto again = std::chrono::steady_clock::now();
                 recognition = library.Recognise(alone, recording, partials);
                 decodeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - again).count();
                 hapiDeleteNetObject(alone);
                 ++commanded.triedAgain;
-                // Nor does it score what was heard again where neither the activator nor any word of it was said
-                // right: noise, mostly.
-                const bool wordSaid =
-                    std::ranges::any_of(recognition.words, [](const TScoredWord& w) { return w.score >= 0.5f; });
-                matched = heardTheSentence() && (activatorSaid || wordSaid);
+                matched = heardTheSentence();
                 commanded.heardAgain += matched ? 1 : 0;
+                if (againDump.is_open())
+                    TraceHeardAgain(againDump, item, first, recognition, heardTheSentence(),
+                                    1000.0 * double(recording.samples.size()) / recording.rate);
             }
         }
         failed += matched ? 0 : 1;
@@ -525,13 +626,15 @@ int main(int argc, char** argv)
             std::fprintf(handBack, "S %.9g %.9g\n", sentenceScores[i], sentenceRatings[i]);
         for (size_t i = 0; i < wordScores.size(); ++i)
             std::fprintf(handBack, "W %.9g %.9g\n", wordScores[i], wordRatings[i]);
-        std::fprintf(handBack, "T %.9g %.9g\nC %d %d\nK %d %d\nJ %d %d\nA %d %d\nR %d %d\nG %d %d\n", audioSeconds,
-                     decodeSeconds, count, failed, commanded.taken, commanded.run, commanded.activatorRejected,
-                     commanded.commandRejected, commanded.heardAgain, commanded.triedAgain, shown.right, shown.rightRed,
-                     shown.wrong, shown.wrongGreen);
+        std::fprintf(handBack, "T %.9g %.9g\nC %d %d\nK %d %d\nJ %d %d\nA %d %d\nH %d 0\nR %d %d\nG %d %d\n",
+                     audioSeconds, decodeSeconds, count, failed, commanded.taken, commanded.run,
+                     commanded.activatorRejected, commanded.commandRejected, commanded.heardAgain, commanded.triedAgain,
+                     commanded.held, shown.right, shown.rightRed, shown.wrong, shown.wrongGreen);
         const bool written = std::fflush(handBack) == 0 && !std::ferror(handBack);
         if (dump.is_open())
             dump.close();
+        if (againDump.is_open())
+            againDump.close();
         opened.reset();
         std::_Exit(written ? 0 : 1);
     }

@@ -81,12 +81,6 @@ void ShowHapiFatalError(TRecognitionEngine::TPass& pass)
     pass.Fatal = true;
 }
 
-// Whether a word scores at least half, where a word is marked right.
-bool HoldsAWordSaidRight(const TRecognitionResults& results)
-{
-    return std::ranges::any_of(results.Entries(), [](const FRecResEntry& entry) { return entry.Confidence >= 0.5f; });
-}
-
 } // namespace
 
 TRecognitionEngine::TRecognitionEngine() = default;
@@ -565,8 +559,16 @@ int TRecognitionEngine::EvaluateFinal(TPass& pass, HapiRes result, const std::fu
         // A few phones of a sentence said with faults pass for the activator and a short command, garbage taking the
         // rest; the activator is then refused, and the learner, who said the sentence, is owed its score. A saying
         // that is mostly the activator and a command is one, said too poorly to run or after a word such as "yes"
-        // with no pause, and no answer to score.
-        if (vocaro_->Status == VocaroStatus::ActivatorRejected && vocaro_->MostlyStraySpeech && context_.ContentNet) {
+        // with no pause, and no answer to score. Noise may pass for them too, the garbage holding one sound for the
+        // rest: heard again, it would be forced onto the sentence's words, and scored it would replace the learner's
+        // stored result with that of a rumble.
+        if (CheckPointProc && vocaro_->Status == VocaroStatus::ActivatorRejected)
+            TracePoint(Format("RecCallBack: activator refused, its own score %d, %s stray speech, %d ms a phone",
+                              Percent(vocaro_->ActivatorScore), vocaro_->MostlyStraySpeech ? "mostly" : "not mostly",
+                              int(std::lround(vocaro_->StrayPhoneMs)))
+                           .toStdString());
+        if (vocaro_->Status == VocaroStatus::ActivatorRejected && vocaro_->MostlyStraySpeech &&
+            !vocaro_->StrayIsAHeldSound() && context_.ContentNet) {
             pass.HearAgain = true;
             return answer;
         }
@@ -601,11 +603,7 @@ std::vector<int16_t> TRecognitionEngine::UtteranceSamples(const TPass& pass) con
 }
 
 // The same sound against the network without the commands. The command's status stands as it was judged; what this
-// hears is handed over as the utterance's words, and none when it hears none. Nor when neither the activator nor any
-// word of what this hears was said right: noise that passed for the activator and a command is forced onto the
-// sentence's words too, each scoring near nothing, and scored it would replace the learner's stored result with that
-// of a rumble. A learner who said the sentence with a few faults said some of its words well, and one who ran another
-// sentence into the activator said the activator well.
+// hears is handed over as the utterance's words, and none when it hears none.
 void TRecognitionEngine::HearAgainAsContent(TPass& pass, HapiRec recogniser, const std::function<bool()>& terminated)
 {
     std::vector<int16_t> samples = UtteranceSamples(pass);
@@ -624,8 +622,6 @@ void TRecognitionEngine::HearAgainAsContent(TPass& pass, HapiRec recogniser, con
         TracePath(pass.Final);
         EvaluateWords(pass.Final, results);
         HapiCall(Hapi().hapiResClear, pass.Final);
-        if (vocaro_->ActivatorScore < vocaro_->ActivatorThreshold && !HoldsAWordSaidRight(results))
-            results = {};
         if (options_ & KeepSamples)
             results.SetSamples(std::move(samples));
     }

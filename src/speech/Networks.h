@@ -272,6 +272,15 @@ public:
     // Of a saying with the activator, the garbage model took at least as much speech, pauses aside, as the activator
     // and the command's words took: most of it was something other than a command.
     bool MostlyStraySpeech = false;
+    // How long each of the garbage's phones of speech lasted on average; 0 without any. The sound of speech changes
+    // several times a second, while noise or a hum holds one, which the garbage takes as a phone or two held far
+    // longer than any that is said.
+    double StrayPhoneMs = 0;
+    // Stray speech held this long a phone was no speech. Learners' sentences taken for a refused activator left the
+    // garbage 140 to 280 ms a phone, synthetic voices' 110 to 170; brown noise, hums and a whistle that passed for it
+    // 585 ms and more.
+    static constexpr double HeldSoundMs = 400;
+    bool StrayIsAHeldSound() const { return StrayPhoneMs >= HeldSoundMs; }
     float CommandScore = 0;
     int MatchedCommand = NoCommand;
     // Written by the pass, read by the notification that a stopped pass sends while it may still be finishing.
@@ -299,8 +308,16 @@ private:
     void UpdateMainNetwork();
     bool IsSilence(HapiRes result, int position) const;
     bool FollowsSpeech(HapiRes result, const std::vector<int>& words, size_t position) const;
-    bool IsMostlyStraySpeech(HapiRes result, const std::vector<int>& words,
-                             const std::vector<const TNetworkNode*>& matched) const;
+    struct TStraySpeech
+    {
+        double Ms = 0; // the garbage's, pauses aside
+        int Phones = 0;
+        double AfterActivatorMs = 0;
+        double CommandMs = 0; // the activator's and the matched command words'
+    };
+    TStraySpeech MeasureStraySpeech(HapiRes result, const std::vector<int>& words,
+                                    const std::vector<const TNetworkNode*>& matched) const;
+    bool IsMostlyStraySpeech(const TStraySpeech& stray) const;
     double RunOnMs(HapiRes result, const std::vector<int>& words, size_t position) const;
     bool Walk(const TNetworkNode* node, size_t position, TWalk& walk) const;
 

@@ -264,19 +264,12 @@ bool TVocaro::FollowsSpeech(HapiRes result, const std::vector<int>& words, size_
     return start - speechEnd < MeetingMs;
 }
 
-// Set against the activator and the command's words, not against the whole saying: a learner's sentence, said with
-// faults, may leave a few phones that pass for the activator and a short command and the garbage all the rest, while
-// a word said straight before a command ("Yes Vocaro next") is the smaller part. A longer one ("Well okay yes Vocaro
-// next") may be the larger, and then only what follows the activator tells them apart: a learner who says the
-// activator well and then the command alone meant a command, while amid a sentence speech goes on after the few
-// phones that passed for them, or the activator was hardly said at all.
-bool TVocaro::IsMostlyStraySpeech(HapiRes result, const std::vector<int>& words,
-                                  const std::vector<const TNetworkNode*>& matched) const
+// The garbage's speech, pauses aside, beside the activator's and the matched command words' time.
+TVocaro::TStraySpeech TVocaro::MeasureStraySpeech(HapiRes result, const std::vector<int>& words,
+                                                  const std::vector<const TNetworkNode*>& matched) const
 {
     const int garbage = context_.Garbage ? context_.Garbage->GarbageWordId() : -1;
-    double strayMs = 0;
-    double strayAfterActivatorMs = 0;
-    double commandMs = 0;
+    TStraySpeech measured;
     bool afterActivator = false;
     for (size_t i = 1; i < words.size(); ++i) {
         const bool stray = words[i] == garbage && !IsSilence(result, int32_t(i));
@@ -285,12 +278,24 @@ bool TVocaro::IsMostlyStraySpeech(HapiRes result, const std::vector<int>& words,
         double start = 0;
         double end = 0;
         HapiCall(Hapi().hapiResWordTimes, result, int32_t(i), &start, &end);
-        (stray ? strayMs : commandMs) += end - start;
-        strayAfterActivatorMs += stray && afterActivator ? end - start : 0;
+        (stray ? measured.Ms : measured.CommandMs) += end - start;
+        measured.Phones += stray ? 1 : 0;
+        measured.AfterActivatorMs += stray && afterActivator ? end - start : 0;
         afterActivator = afterActivator || matched[i] == activatorNode_;
     }
-    const bool saidAsACommand = ActivatorScore >= ActivatorThreshold && strayAfterActivatorMs <= 0;
-    return strayMs > 0 && strayMs >= commandMs && !saidAsACommand;
+    return measured;
+}
+
+// Set against the activator and the command's words, not against the whole saying: a learner's sentence, said with
+// faults, may leave a few phones that pass for the activator and a short command and the garbage all the rest, while
+// a word said straight before a command ("Yes Vocaro next") is the smaller part. A longer one ("Well okay yes Vocaro
+// next") may be the larger, and then only what follows the activator tells them apart: a learner who says the
+// activator well and then the command alone meant a command, while amid a sentence speech goes on after the few
+// phones that passed for them, or the activator was hardly said at all.
+bool TVocaro::IsMostlyStraySpeech(const TStraySpeech& stray) const
+{
+    const bool saidAsACommand = ActivatorScore >= ActivatorThreshold && stray.AfterActivatorMs <= 0;
+    return stray.Ms > 0 && stray.Ms >= stray.CommandMs && !saidAsACommand;
 }
 
 // How long speech that the garbage model took runs on from the word at `position`, from its end with no pause
@@ -345,7 +350,9 @@ bool TVocaro::CheckCommand(HapiRes result, TRecognitionResults& results)
     // Whether the activator was said at all: a few phones of another word may pass for it, and how well the command's
     // words were said tells nothing of that.
     ActivatorScore = activator > 0 ? HapiCall(Hapi().hapiResWordScore, result, activator, int32_t(HapiScoreOwn)) : 0.0f;
-    MostlyStraySpeech = activator > 0 && IsMostlyStraySpeech(result, read.Words, matched);
+    const TStraySpeech stray = activator > 0 ? MeasureStraySpeech(result, read.Words, matched) : TStraySpeech{};
+    MostlyStraySpeech = activator > 0 && IsMostlyStraySpeech(stray);
+    StrayPhoneMs = stray.Phones > 0 ? stray.Ms / stray.Phones : 0;
     if (activator > 0 && (ActivatorScore < ActivatorThreshold || FollowsSpeech(result, read.Words, size_t(activator))))
         Status = VocaroStatus::ActivatorRejected;
     if (MatchedCommand >= 0 && Status != VocaroStatus::ActivatorRejected)

@@ -497,6 +497,37 @@ TEST_F(EngineTest, JudgesACommandByTheMeanOfItsWordsAndTheStraySpeechBesideIt)
         EXPECT_EQ(vocaro.MostlyStraySpeech, strayCases[i].mostlyStray) << "case " << i;
     }
 
+    // Whether the stray speech was one sound held, as noise or a hum is, by how long each of its phones lasted on
+    // average, pauses aside: such a saying is not heard again as the content. 900 ms before the activator, as
+    // `phones` phones, and the pause before the sentence end.
+    const auto heldFor = [&](int phones, double pauseMs) {
+        std::vector<TWord> words{{"<s>", Id("<s>"), 0, 100}};
+        const double ms = 900.0 / phones;
+        for (int p = 0; p < phones; ++p)
+            words.push_back({"<gb>", Id("#GB"), 100 + p * ms, 100 + (p + 1) * ms, speech, 1});
+        words.push_back({"computer", Id("computer"), 1000, 1400, speech, 0.1f});
+        words.push_back({"forward", Id("forward"), 1400, 1700, speech, 0.8f});
+        words.push_back({"<gb>", Id("#GB"), 1700, 1700 + pauseMs, pause, 1});
+        words.push_back({"</s>", Id("</s>"), 1700 + pauseMs, 1800 + pauseMs});
+        return words;
+    };
+    const struct
+    {
+        std::vector<TWord> words;
+        double phoneMs;
+        bool held;
+    } heldCases[] = {
+        {heldFor(1, 0), 900, true},  {heldFor(2, 0), 450, true},    {heldFor(3, 1000), 300, false},
+        {heldFor(5, 0), 180, false}, {heldFor(2, 3000), 450, true}, {saying(0.9f, {forward}), 0, false},
+    };
+    for (size_t i = 0; i < std::size(heldCases); ++i) {
+        const TScriptedResult result(heldCases[i].words);
+        TRecognitionResults results;
+        EXPECT_TRUE(vocaro.CheckCommand(result.Handle(), results)) << "case " << i;
+        EXPECT_DOUBLE_EQ(vocaro.StrayPhoneMs, heldCases[i].phoneMs) << "case " << i;
+        EXPECT_EQ(vocaro.StrayIsAHeldSound(), heldCases[i].held) << "case " << i;
+    }
+
     // Without the activator nothing is judged; with it but no command after it, only the activator is.
     const TWord start{"<s>", Id("<s>"), 0, 300};
     const TWord end{"</s>", Id("</s>"), 3000, 3100};

@@ -534,9 +534,10 @@ private:
 
 // A saying whose activator is refused, since other speech runs straight into it, runs no command. When most of it
 // was that other speech, as when a learner's sentence leaves only a few phones to pass for the activator and a short
-// command, the same sound is heard again against the sentence alone and scored. A word such as "yes" said straight
-// before a command is the smaller part, and the saying leaves the panel and the stored score as they were; so does a
-// longer one before an activator said well and a command with nothing after it.
+// command, the same sound is heard again against the sentence alone and scored, however poorly its words and the
+// activator were said. A word such as "yes" said straight before a command is the smaller part, and the saying leaves
+// the panel and the stored score as they were; so does a longer one before an activator said well and a command with
+// nothing after it.
 TEST_F(RecognizerTest, ASayingWhoseActivatorIsRefusedIsScoredOnlyWhenMostOfItWasNoCommand)
 {
     UseTenShortCommands();
@@ -562,7 +563,10 @@ TEST_F(RecognizerTest, ASayingWhoseActivatorIsRefusedIsScoredOnlyWhenMostOfItWas
                    {"en-us+f2", "So Vocaro stop", false},
                    {"en-us+f2", "plane vocaro home", false},
                    {"flite:rms", "Well okay yes Vocaro next", false},
-                   {"flite:rms", "hamburg vocaro stop", false}};
+                   {"flite:rms", "hamburg vocaro stop", false},
+                   // Every word heard again, and the activator, below half.
+                   {"es", "the plane from hamburg was late", true},
+                   {"fr", "I have a house for three days", true}};
     for (const auto& [voice, said, scored] : sayings) {
         ASSERT_TRUE(WaitFor([&] { return Listens(); }));
         statuses.clear();
@@ -602,17 +606,22 @@ TEST_F(RecognizerTest, SilenceAndNoiseScoreNothingAndFireNoCommand)
     recognizer.Start(true);
     ASSERT_TRUE(WaitFor([&] { return Listens(); }));
 
-    // White noise, then brown and pink noise after a pause each: the deeper ones may pass for the activator and a
-    // command, refused, and what is heard again of them is no sentence either. Once the sentence said after them and
-    // a pause is heard, they have all been judged.
+    // White noise, then brown and pink noise, a low hum and a whistle after a pause each: the deeper noise, the hum
+    // and the whistle may pass for the activator and a command, refused, with the garbage holding one sound for the
+    // rest; they are no sentence either. Once the sentence said after them and a pause is heard, they have all been
+    // judged.
     server.Speak(Noise(22050 * 2));
     ASSERT_TRUE(WaitFor([&] { return !server.IsSpeaking(); }));
-    for (const char* colour : {"brownnoise", "pinknoise"}) {
-        const QString noise = folder.Path(QString("%1.wav").arg(colour));
-        RunTool({"sox", "-R", "-n", "-r", "22050", "-b", "16", "-c", "1", noise, "synth", "1.5", colour, "vol", "0.3",
-                 "pad", "1.5", "0"});
+    const QStringList sounds[] = {{"brownnoise", "vol", "0.3"},
+                                  {"pinknoise", "vol", "0.3"},
+                                  {"sine", "120", "vol", "0.05"},
+                                  {"sine", "1000", "vol", "0.3"}};
+    for (const QStringList& sound : sounds) {
+        const QString noise = folder.Path(sound.join('-') + ".wav");
+        RunTool(QStringList{"sox", "-R", "-n", "-r", "22050", "-b", "16", "-c", "1", noise, "synth", "1.5"} + sound +
+                QStringList{"pad", "1.5", "0"});
         server.SpeakFile(noise);
-        ASSERT_TRUE(WaitFor([&] { return !server.IsSpeaking(); }, 20'000)) << colour;
+        ASSERT_TRUE(WaitFor([&] { return !server.IsSpeaking(); }, 20'000)) << sound.join(' ').toStdString();
     }
     int early = 0;
     ASSERT_TRUE(HearToItsEnd(AfterAPause(Wav16k("goforward.raw", folder)), early));
