@@ -62,6 +62,20 @@ TEST_F(Fix, ReplacesVersions16To18AndNothingElse)
     const auto mode = QFile::permissions(outdated[0]);
 
     ClickStart({folder.Write("new", player)});
+    // A dialog frame: it asks the window manager for a title and a close box, and for no buttons to minimise or
+    // maximise. The hint holds flags, functions and decorations. The test's window manager draws those two buttons
+    // whatever a window asks, but refuses to maximise a window of fixed size.
+    const QStringList hints = QString::fromStdString(RunTool({"xprop", "-id", window, "_MOTIF_WM_HINTS"}))
+                                  .section('=', 1)
+                                  .split(',', Qt::SkipEmptyParts);
+    ASSERT_GE(hints.size(), 3);
+    constexpr unsigned FunctionsGiven = 1, DecorationsGiven = 2, MinimiseAndMaximise = 0x18, Buttons = 0x60;
+    EXPECT_EQ(hints[0].trimmed().toUInt(nullptr, 16) & (FunctionsGiven | DecorationsGiven),
+              FunctionsGiven | DecorationsGiven);
+    EXPECT_EQ(hints[1].trimmed().toUInt(nullptr, 16) & MinimiseAndMaximise, 0U);
+    EXPECT_EQ(hints[2].trimmed().toUInt(nullptr, 16) & Buttons, 0U);
+    EXPECT_THAT(RunTool({"xprop", "-id", window, "_NET_WM_ALLOWED_ACTIONS"}),
+                testing::Not(testing::HasSubstr("_NET_WM_ACTION_MAXIMIZE")));
     for (const QString& path : outdated)
         EXPECT_TRUE(WaitFor([&] { return ReadFileBytes(path) == player; })) << path.toStdString();
     desktop.PressCloseBox(window);
@@ -90,7 +104,8 @@ TEST(Updater, ReportsEachReplacedPlayerByItsFolder)
                                  folder.Write("Brightfold/French/!Course.exe", StampedProgram(17))};
     folder.Write("Brightfold/Old/!Course.exe", StampedProgram(15));
     folder.Write("Brightfold/Odd/!Course.exe", "no version");
-    // A Player reached through a link is replaced where it lies, and the link stays.
+    // Links are left alone, whether to a folder or to a Player: Fix writes as administrator, and a link would let
+    // whoever could change the folder aim that write anywhere.
     const TTempFolder elsewhere;
     const QString linked = elsewhere.Write("!Course.exe", StampedProgram(17));
     QFile::link(elsewhere.Path(), folder.Path("Brightfold/Linked"));
@@ -100,16 +115,39 @@ TEST(Updater, ReportsEachReplacedPlayerByItsFolder)
     const auto report = [&](const QString& line) { lines << line; };
 
     UpdateInstalledPlayers(payload, report);
-    EXPECT_EQ(lines, (QStringList{"English -> updated", "English -> updated", "French -> updated", "Linked -> updated",
-                                  "Old -> updated"}));
+    EXPECT_EQ(lines, (QStringList{"Linked -> left alone, it is a link", "Old -> left alone, !Linked.exe is a link",
+                                  "English -> updated", "English -> updated", "French -> updated"}));
     for (const QString& path : installed)
         EXPECT_EQ(ReadFileBytes(path), player);
-    EXPECT_EQ(ReadFileBytes(linked), player);
+    EXPECT_EQ(ReadFileBytes(linked), StampedProgram(17));
     EXPECT_EQ(QFileInfo(folder.Path("Brightfold/Old/!Linked.exe")).symLinkTarget(), linked);
 
     lines.clear();
     UpdateInstalledPlayers(payload, report);
-    EXPECT_EQ(lines, QStringList{"Nothing to fix!"});
+    EXPECT_EQ(lines.last(), "Nothing to fix!");
+}
+
+// A folder swapped for a link once it was found still gets the write, not the place the link points to.
+TEST(Updater, WritesIntoTheFolderItFoundThoughItIsSwappedForALink)
+{
+    const TTempFolder folder;
+    qputenv("ProgramFiles", folder.Path().toUtf8());
+    const std::string old = StampedProgram(16), player = StampedProgram(18, "new");
+    folder.Write("Brightfold/A/!Course.exe", old);
+    folder.Write("Brightfold/B/!Course.exe", old);
+    const TTempFolder elsewhere;
+    const QString target = elsewhere.Write("!Course.exe", "not a Player");
+    const TOpenCourse payload(TContainerWriter().Add("Player.exe", player));
+    const auto report = [&](const QString& line) {
+        if (line == "A -> updated") {
+            ASSERT_TRUE(QFile::rename(folder.Path("Brightfold/B"), folder.Path("Brightfold/B.moved")));
+            ASSERT_TRUE(QFile::link(elsewhere.Path(), folder.Path("Brightfold/B")));
+        }
+    };
+
+    UpdateInstalledPlayers(payload, report);
+    EXPECT_EQ(ReadFileBytes(target), "not a Player");
+    EXPECT_TRUE(ReadFileBytes(folder.Path("Brightfold/B.moved/!Course.exe")) == player);
 }
 
 // A copy that fails part-way, here at the file size limit, leaves that Player as it was and ends the run. Those
