@@ -135,7 +135,8 @@ TExerciseClass TExerciseInterface::GetExerciseClass(int id)
 int TExerciseInterface::GetDuration(int id, int fallback)
 {
     const int duration = IntOrPercentOf(Settings().DurationScale, "100%", GetExerciseInfo(id).Duration);
-    return duration != 0 ? duration : fallback;
+    // A damaged row or setting can give a negative time, which would take from the sum of a selection.
+    return duration > 0 ? duration : fallback;
 }
 
 QString TExerciseInterface::GetCaption(int id, TCaptionSources sources, bool replaceEmpty, bool skipBase,

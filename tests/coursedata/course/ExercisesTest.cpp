@@ -36,6 +36,8 @@ public:
                             .Row({4, 1, 10, 1})
                             .Row({5, 1, 90112, 1})})
     {
+        // The Player reads every course setting anew with each course; the tests here change some of them.
+        ResetCourseSettings();
         for (const TTableWriter& table : tables)
             Patch(TContainerWriter().Add(table));
         Data.OpenContent();
@@ -179,7 +181,8 @@ TEST(Exercises, AnswerQueriesByID)
                         {"EXCATEGORY", 16},
                         {"EXLEVEL", 4},
                         {"OPTIONFLAGS", 32}})
-             .NamedRow({{"ID", 301}, {"EXTYPE", 7}, {"GRAMMARFEATURES", "99,50"}, {"EXCATEGORY", 3}, {"EXLEVEL", 3}})});
+             .NamedRow({{"ID", 301}, {"EXTYPE", 7}, {"GRAMMARFEATURES", "99,50"}, {"EXCATEGORY", 3}, {"EXLEVEL", 3}})
+             .NamedRow({{"ID", 302}, {"EXTYPE", 3}, {"DURATION", -600}})});
     TExerciseInterface& exercises = ExerciseInterface();
     const auto caption = [&](int id, TCaptionSources sources, bool replaceEmpty) {
         return exercises.GetCaption(id, sources, replaceEmpty, false, LANG_ENGLISH);
@@ -192,6 +195,11 @@ TEST(Exercises, AnswerQueriesByID)
     Settings().DurationScale = "50%";
     EXPECT_EQ(exercises.GetDuration(300, 9), 60);
     EXPECT_EQ(exercises.GetDuration(301, 9), 9);
+    // A damaged duration counts as none.
+    EXPECT_EQ(exercises.GetDuration(302, 9), 9);
+    Settings().DurationScale = "-30";
+    EXPECT_EQ(exercises.GetDuration(300, 9), 9);
+    Settings().DurationScale = "50%";
     EXPECT_EQ(exercises.GetCategoryIndex(300), 4);
     EXPECT_EQ(exercises.GetCategoryIndex(301), 7);
     EXPECT_EQ(exercises.GetLevelIndex(300), 3);
