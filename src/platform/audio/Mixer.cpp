@@ -2,6 +2,7 @@
 
 #include "platform/audio/ServerProbe.h"
 
+#include <pulse/channelmap.h>
 #include <pulse/context.h>
 #include <pulse/introspect.h>
 #include <pulse/rtclock.h>
@@ -41,6 +42,7 @@ TMixerLineState ReadLine(const Info& info)
     line.Name = info.name ? info.name : "";
     line.Description = info.description ? info.description : line.Name;
     line.Volumes.assign(info.volume.values, info.volume.values + info.volume.channels);
+    line.Positions.assign(info.channel_map.map, info.channel_map.map + info.channel_map.channels);
     for (uint32_t i = 0; i < info.n_ports; ++i) {
         const auto* port = info.ports[i];
         line.Ports.push_back({port->name ? port->name : "", port->description ? port->description : ""});
@@ -83,6 +85,33 @@ void Finished(pa_context*, int success, void* data)
     reply.Success = success != 0;
     reply.Done = true;
     reply.Changed.notify_all();
+}
+
+pa_cvolume SpreadOver(const TMixerLineState& device, const std::vector<std::uint32_t>& volumes)
+{
+    const auto limit = [](std::uint32_t value) { return std::min<std::uint32_t>(value, PA_VOLUME_MAX); };
+    pa_cvolume volume;
+    pa_cvolume_init(&volume);
+    const std::size_t channels = std::min<std::size_t>(device.Volumes.size(), PA_CHANNELS_MAX);
+    if (volumes.size() == 2 && channels > 2 && device.Positions.size() == device.Volumes.size()) {
+        pa_channel_map stereo;
+        pa_channel_map_init_stereo(&stereo);
+        pa_channel_map map;
+        pa_channel_map_init(&map);
+        map.channels = uint8_t(channels);
+        for (std::size_t i = 0; i < channels; ++i)
+            map.map[i] = pa_channel_position_t(device.Positions[i]);
+        volume.channels = 2;
+        volume.values[0] = limit(volumes[0]);
+        volume.values[1] = limit(volumes[1]);
+        if (pa_channel_map_valid(&map) && pa_cvolume_remap(&volume, &stereo, &map))
+            return volume;
+        pa_cvolume_init(&volume);
+    }
+    volume.channels = uint8_t(channels);
+    for (std::size_t i = 0; i < channels; ++i)
+        volume.values[i] = limit(volumes[std::min(i, volumes.size() - 1)]);
+    return volume;
 }
 
 } // namespace
@@ -305,11 +334,7 @@ bool TAudioMixer::SetVolumes(MixerLine line, const std::vector<std::uint32_t>& v
     pa_threaded_mainloop_lock(state_->Loop);
     bool done = false;
     if (const auto current = state_->ReadDefault(line); current && !current->Volumes.empty()) {
-        pa_cvolume volume;
-        pa_cvolume_init(&volume);
-        volume.channels = uint8_t(std::min<size_t>(current->Volumes.size(), PA_CHANNELS_MAX));
-        for (unsigned i = 0; i < volume.channels; ++i)
-            volume.values[i] = std::min<std::uint32_t>(volumes[std::min<size_t>(i, volumes.size() - 1)], PA_VOLUME_MAX);
+        pa_cvolume volume = SpreadOver(*current, volumes);
         TReply reply{state_->Loop};
         pa_context* context = state_->Context;
         pa_operation* operation =

@@ -29,6 +29,8 @@ struct TMixerLineState
     std::string Description;
     // One value a channel, from 0 to TAudioMixer::FullVolume. A device may go louder than that.
     std::vector<std::uint32_t> Volumes;
+    // Where each channel sounds, as the sound server numbers positions.
+    std::vector<int> Positions;
     std::vector<TMixerPort> Ports;
     std::string ActivePort;
 };
@@ -52,7 +54,9 @@ public:
 
     // Nothing when the server has no such device or has gone away.
     std::optional<TMixerLineState> Line(MixerLine line) const;
-    // The values are spread over the channels as they come; a device with more channels repeats the last one.
+    // The values are spread over the channels as they come; a device with more channels repeats the last one. Two
+    // values on a device with more than two channels are left and right: each channel takes the side it sounds on,
+    // and one in the middle takes a value between them.
     bool SetVolumes(MixerLine line, const std::vector<std::uint32_t>& volumes);
     bool SetPort(MixerLine line, const std::string& port);
 

@@ -4,7 +4,9 @@
 #include "support/sound/SoundServer.h"
 
 #include <gtest/gtest.h>
+#include <pulse/channelmap.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -43,6 +45,38 @@ TEST(Mixer, FindsTheDefaultDevicesAndSetsTheirVolume)
     EXPECT_NE(ToolVolume("sink", "speaker").find("32768"), std::string::npos);
     EXPECT_NE(ToolVolume("source", "microphone").find("16384"), std::string::npos);
     EXPECT_EQ(mixer.Line(MixerLine::Playback)->Volumes, std::vector{Percent(50)});
+}
+
+TEST(Mixer, GivesLeftAndRightToEachSideOfASurroundDevice)
+{
+    TSoundServer server(22050, 6);
+    TAudioMixer mixer;
+    ASSERT_TRUE(mixer.Open());
+    ASSERT_TRUE(mixer.SetVolumes(MixerLine::Playback, {Percent(20), Percent(80)}));
+    const auto speaker = mixer.Line(MixerLine::Playback);
+    ASSERT_EQ(speaker->Positions.size(), 6U);
+    const auto isOneOf = [](int position, std::initializer_list<pa_channel_position_t> positions) {
+        return std::ranges::find(positions, pa_channel_position_t(position)) != positions.end();
+    };
+    int sides = 0;
+    for (std::size_t i = 0; i < 6; ++i) {
+        const int position = speaker->Positions[i];
+        const std::uint32_t volume = speaker->Volumes[i];
+        if (isOneOf(position, {PA_CHANNEL_POSITION_FRONT_LEFT, PA_CHANNEL_POSITION_FRONT_LEFT_OF_CENTER,
+                               PA_CHANNEL_POSITION_REAR_LEFT, PA_CHANNEL_POSITION_SIDE_LEFT})) {
+            EXPECT_EQ(volume, Percent(20)) << i;
+            ++sides;
+        } else if (isOneOf(position, {PA_CHANNEL_POSITION_FRONT_RIGHT, PA_CHANNEL_POSITION_FRONT_RIGHT_OF_CENTER,
+                                      PA_CHANNEL_POSITION_REAR_RIGHT, PA_CHANNEL_POSITION_SIDE_RIGHT})) {
+            EXPECT_EQ(volume, Percent(80)) << i;
+            ++sides;
+        } else {
+            EXPECT_GE(volume, Percent(20)) << i;
+            EXPECT_LE(volume, Percent(80)) << i;
+        }
+    }
+    // Six channels on the test's server are left and right of the front and of its centre, and two centres.
+    EXPECT_EQ(sides, 4);
 }
 
 TEST(Mixer, ReportsAChangeMadeElsewhere)
