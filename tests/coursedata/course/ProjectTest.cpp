@@ -3,6 +3,7 @@
 #include "coursedata/course/MediaNames.h"
 #include "coursedata/course/PrjIF.h"
 #include "coursedata/settings/PropertyTrustees.h"
+#include "platform/core/ScopeExit.h"
 #include "support/smallcourse/SmallCourse.h"
 
 TEST(Project, ReadsItsRecordAndFindsUnits)
@@ -119,6 +120,7 @@ TEST(MediaNames, PreferWhatTheCourseHolds)
     EXPECT_EQ(ResolveAudioFileName("/course.v2/other", ".wav"), "/course.v2/other.wav");
     EXPECT_EQ(ChooseAudioVariant("only.ogg"), "only.mp3");
     EXPECT_EQ(ChooseAudioVariant("both.ogg"), "both.ogg");
+    const TScopeExit restore([tutorMode = LearnerOptions().TutorMode] { LearnerOptions().TutorMode = tutorMode; });
     LearnerOptions().TutorMode = tmAudio;
     EXPECT_EQ(ChooseAudioVariant("both.ogg"), "both.mp3");
     EXPECT_EQ(ChooseAudioVariant("other.ogg"), "other.ogg");
