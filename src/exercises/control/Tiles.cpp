@@ -2,6 +2,7 @@
 
 #include "base/BFMisc.h"
 #include "base/graphics/TextOutput.h"
+#include "base/program/CourseSettings.h"
 #include "base/style/ColorSchemes.h"
 
 void DrawTileFrame(TCanvas& canvas, const TRect& rect, ButtonState state)
@@ -20,8 +21,10 @@ void DrawTileText(TCanvas& canvas, const TRect& rect, const QString& text)
 
 TBitmap BlankTileBitmap(TSize size)
 {
-    TBitmap bitmap = TBitmap::ForScreen(size.Width + 1, size.Height + 1, pf32bit);
-    bitmap.Fill(clWhite, 0);
+    // The classic raised frame casts its shade one pixel beyond the tile; the face-lift frame stays inside it.
+    const int shade = Settings().FaceLiftStyle ? 0 : 1;
+    TBitmap bitmap = TBitmap::ForScreen(size.Width + shade, size.Height + shade, pf32bit);
+    bitmap.Fill(clWhite);
     return bitmap;
 }
 

@@ -9,7 +9,7 @@ void DrawTileFrame(TCanvas& canvas, const TRect& rect, ButtonState state);
 // In the canvas's font, centred across and one pixel below the top, where a slot's tile stands on the line of the
 // words beside it.
 void DrawTileText(TCanvas& canvas, const TRect& rect, const QString& text);
-// A transparent bitmap for a tile of that size and its shade.
+// An opaque white bitmap for a tile of that size and, in the classic layout, its shade.
 TBitmap BlankTileBitmap(TSize size);
 
 void DrawIcon(TCanvas& canvas, TPoint position, SharedImage image);

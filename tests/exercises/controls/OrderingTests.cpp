@@ -275,6 +275,21 @@ TEST_F(Ordering, ATilesWordStandsOnePixelBelowItsTop)
     }
 }
 
+// The floating picture hides what it passes over, and leaves room for the classic frame's shade.
+TEST_F(Ordering, ADraggedTilesPictureIsOpaqueAndHoldsItsFrame)
+{
+    for (const bool faceLift : {false, true}) {
+        Settings().FaceLiftStyle = faceLift;
+        TScrambledWords row({"Hamburg"}, {0, 3}, Qt::Horizontal, TFont("Arial", 9));
+        const TBitmap picture = row.TileBitmap(0);
+        const int shade = faceLift ? 0 : 1;
+        EXPECT_EQ(picture.Size(), (TSize{row.TileRect(0).Width() + shade, row.TileRect(0).Height() + shade}))
+            << (faceLift ? "face-lift" : "classic");
+        EXPECT_TRUE(std::ranges::all_of(picture.Pixels(), [](const TPixel& pixel) { return pixel.Alpha == 255; }))
+            << (faceLift ? "face-lift" : "classic");
+    }
+}
+
 // A solved row moves a closing mark left by a blank, towards the word before it, in both layouts; French keeps its
 // blank before the high marks.
 TEST_F(Ordering, ASolvedRowMovesItsMarksLeftByABlank)
