@@ -291,12 +291,14 @@ TNavBarItem ClassicPositionItem(const TPlanNode& node)
             .TextColor = ClassicLabelColor()};
 }
 
-TNavBarItem ClassicUpItem(const TPlanNode& parent)
+TNavBarItem ClassicUpItem(const TPlanNode& parent, TUpCaption caption)
 {
     TNavBarItem item = ClassicGlyphItem(Command::Up, Image::SagiGlyphLevelUp);
     item.AllowShrink = true;
     item.TextColor = ClassicLabelColor();
-    if (IsDarkStyle() && parent.Proxy.Name.isEmpty()) {
+    if (caption == TUpCaption::Name) {
+        item.Caption = parent.Proxy.Name;
+    } else if (caption == TUpCaption::TitleWhenUnnamed && parent.Proxy.Name.isEmpty()) {
         item.Caption = TextpoolInterface().GetText(parent.Proxy.CaptionID, ProjectInterface().GetTranslationLanguage());
     } else {
         item.Caption = TSagiPlan::GetNodeCaption(&parent, CaptionFlag::Prefix);
@@ -305,14 +307,14 @@ TNavBarItem ClassicUpItem(const TPlanNode& parent)
     return item;
 }
 
-void AddClassicNodeItems(TNavBar& bar, const TPlanNode* node)
+void AddClassicNodeItems(TNavBar& bar, const TPlanNode* node, TUpCaption upCaption)
 {
     bar.AddItem(ClassicNextItem(node));
     if (node)
         bar.AddItem(ClassicPositionItem(*node));
     bar.AddItem(ClassicPreviousItem(node));
     if (node && TSagiPlan::GetProxy(node->Parent()))
-        bar.AddItem(ClassicUpItem(*node->Parent()));
+        bar.AddItem(ClassicUpItem(*node->Parent(), upCaption));
     bar.AddItem(ClassicGlyphItem(Command::Help, Image::SagiGlyphHelp));
 }
 

@@ -30,10 +30,16 @@ TNavBarItem ClassicTextItem(Command id, TNavAlign align = naLeft);
 TNavBarItem ClassicNextItem(const TPlanNode* node);
 TNavBarItem ClassicPreviousItem(const TPlanNode* node);
 TNavBarItem ClassicPositionItem(const TPlanNode& node);
-// Captioned with the parent's name.
-TNavBarItem ClassicUpItem(const TPlanNode& parent);
+// What the item that leads up to the parent shows of it.
+enum class TUpCaption : std::uint8_t
+{
+    NodeCaption,      // the plan's caption, which follows the language of the screen
+    TitleWhenUnnamed, // a parent without a name of its own shows its title text, in the translation language
+    Name,             // the parent's name as it stands
+};
+TNavBarItem ClassicUpItem(const TPlanNode& parent, TUpCaption caption = TUpCaption::NodeCaption);
 // Next, the node's position in its folder, previous, up to the parent and help. The node may be null.
-void AddClassicNodeItems(TNavBar& bar, const TPlanNode* node);
+void AddClassicNodeItems(TNavBar& bar, const TPlanNode* node, TUpCaption upCaption = TUpCaption::NodeCaption);
 // A player's bar: play, stop, rewind, previous and next track on the left; next, the position, previous, up to the
 // parent, to the top (in Kellith style) and help (when the course offers it) on the right. The node may be null.
 void AddClassicPlayerItems(TNavBar& bar, const TPlanNode* node);

@@ -210,7 +210,8 @@ void TFolderForm::BuildClassicNavBar()
         bar.AddItem(ClassicPreviousItem(folder));
     }
     if (folder && ID > 0 && TSagiPlan::GetProxy(folder->Parent())) {
-        bar.AddItem(ClassicUpItem(*folder->Parent()));
+        bar.AddItem(
+            ClassicUpItem(*folder->Parent(), IsDarkStyle() ? TUpCaption::TitleWhenUnnamed : TUpCaption::NodeCaption));
         if ((settings.KellithStyle || settings.BrisolStyle) && !settings.VT)
             bar.AddItem(ClassicGlyphItem(Command::FirstNode, SharedImage::SagiGlyphTop));
     }

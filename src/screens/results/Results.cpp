@@ -70,7 +70,7 @@ void TResultsForm::BuildNavBar()
     TNavBar& bar = GetNavBar();
     if (!Settings().FaceLiftStyle) {
         bar.AddItem(ClassicTextItem(Command::Print));
-        AddClassicNodeItems(bar, Node());
+        AddClassicNodeItems(bar, Node(), TUpCaption::Name);
     } else if (!FrameState().ThumbnailMode) {
         bar.AddItem(CreateStandardNavItem(GetLayoutMetric(LayoutMetric::NavSpacerWidth)));
         TNavBarItem print = FaceLiftTextItem(Command::Print);

@@ -139,7 +139,8 @@ void TWordForm::BuildClassicNavBar()
             bar.AddItem(ClassicPreviousItem(word));
     }
     if (word && ID > 0 && TSagiPlan::GetProxy(word->Parent()))
-        bar.AddItem(ClassicUpItem(*word->Parent()));
+        bar.AddItem(ClassicUpItem(*word->Parent(),
+                                  Settings().KellithStyle ? TUpCaption::TitleWhenUnnamed : TUpCaption::NodeCaption));
     if (Settings().Help)
         bar.AddItem(ClassicGlyphItem(Command::Help, SharedImage::SagiGlyphHelp));
     bar.AddItem(ClassicTextItem(Command::Check));

@@ -311,6 +311,44 @@ TEST(ScreenNavBar, NumbersTheNodeAmongTheSiblingsShownAndCaptionsItInWhite)
     EXPECT_EQ(ClassicPositionItem(node).TextColor, clNone);
 }
 
+// The way up shows the parent's caption and follows a change of language. Only a screen that asks for it shows the
+// title of a parent without a name, in the learner's language, or the parent's bare name.
+TEST(ScreenNavBar, CaptionsTheWayUpAsItsScreenAsks)
+{
+    TScreenStage stage(Layout::Classic,
+                       Folder(200, R"(CaptionID="1")", Folder(201)) + Folder(300, R"(Name="Unit one")", Folder(301)));
+    const TPlanNode& unnamed = *stage.Plan().FindNodeByID(200);
+    TPlanNode& named = *stage.Plan().FindNodeByID(300);
+    named.Proxy.CaptionNumber = 3;
+    const TLanguage course = ProjectInterface().GetCourseLanguage();
+    for (const bool darkStyle : {false, true}) {
+        Settings().BrisolStyle = darkStyle;
+        const struct
+        {
+            const TPlanNode* Parent;
+            TUpCaption Caption;
+            QString Shown, InCourseLanguage;
+        } cases[] = {
+            {&unnamed, TUpCaption::NodeCaption, "Sujet", "Topic"},
+            {&unnamed, TUpCaption::TitleWhenUnnamed, "Sujet", "Sujet"},
+            {&named, TUpCaption::TitleWhenUnnamed, "3 - Unit one", "3 - Unit one"},
+            {&named, TUpCaption::Name, "Unit one", "Unit one"},
+        };
+        for (const auto& [parent, caption, shown, inCourseLanguage] : cases) {
+            SCOPED_TRACE(testing::Message() << parent->Proxy.ID << " as " << int(caption) << ", dark " << darkStyle);
+            TNavBar bar;
+            bar.AddItem(ClassicUpItem(*parent, caption));
+            EXPECT_EQ(bar.FindItemByID(Command::Up)->Caption, shown);
+            UpdateNavBarTexts(bar, course);
+            EXPECT_EQ(bar.FindItemByID(Command::Up)->Caption, inCourseLanguage);
+        }
+        TNavBar bar;
+        AddClassicNodeItems(bar, stage.Plan().FindNodeByID(201));
+        UpdateNavBarTexts(bar, course);
+        EXPECT_EQ(bar.FindItemByID(Command::Up)->Caption, "Topic") << "dark " << darkStyle;
+    }
+}
+
 TEST(ScreenLinks, GoWhereTheirSchemeSays)
 {
     TScreenStage stage(Layout::Classic);

@@ -153,3 +153,15 @@ TEST(ResultsScreenHead, HasItsTwoRulesAndNoBandInEveryStyle)
         Settings().*style = false;
     }
 }
+
+// The classic bar names the way up with the parent's own name, without the numbers of its caption.
+TEST(ResultsNavBar, NamesTheWayUpWithTheParentsName)
+{
+    TScreenStage stage(Layout::Classic, Folder(200, R"(Name="Unit one")", Folder(201)));
+    stage.Plan().FindNodeByID(200)->Proxy.CaptionNumber = 3;
+    auto& screen = stage.Open<TResultsForm>();
+    screen.Setup(200, 201);
+    const TNavBarItem* up = screen.GetNavBar().FindItemByID(Command::Up);
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->Caption, "Unit one");
+}
