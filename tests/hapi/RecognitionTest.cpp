@@ -102,6 +102,20 @@ TRecognition HearGoForward(const std::string& scoring, const std::string& senten
     return library.Recognise(library.BuildNetwork({sentence}), LoadRecording(TestData + "goforward.raw"));
 }
 
+// Hears a saying after `lead` seconds of silence and after each of `count` - 1 longer ones, `step` seconds apart, and
+// gives each recognition to `take`; what `take` makes of it is written in the table returned, " onset:shown" each.
+template <typename Take>
+std::string HearAtEachOnset(TSpeechLibrary& library, const HapiNet& network, const TRecording& saying, double lead,
+                            double step, int count, Take take)
+{
+    std::string table;
+    for (int onset = 0; onset < count; ++onset) {
+        const auto recognition = library.Recognise(network, Join({Silence(lead + onset * step), saying, Silence(1.5)}));
+        table += " " + std::to_string(onset) + ":" + take(recognition);
+    }
+    return table;
+}
+
 } // namespace
 
 TEST(Recognition, ScoresNativeSpeechHighOnItsOwnSentenceOnly)
@@ -319,11 +333,11 @@ TEST(Recognition, HearsACommandWhereverItBeginsOneSayingAfterAnother)
     TTempFolder folder;
     const HapiNet network = ItemsAndCommandsNetwork(library);
     const TRecording saying = LoadRecording(SpokenSentence("Vocaro, check", folder.Path()).toStdString());
-    for (int shift = 0; shift < 20; ++shift) {
-        const auto recognition =
-            library.Recognise(network, Join({Silence(0.3 + shift * 0.0437), saying, Silence(1.5)}));
-        EXPECT_THAT(Words(recognition.words), ElementsAreArray({"vocaro", "check"})) << "shift " << shift;
-    }
+    int shift = 0;
+    HearAtEachOnset(library, network, saying, 0.3, 0.0437, 20, [&](const auto& heard) {
+        EXPECT_THAT(Words(heard.words), ElementsAreArray({"vocaro", "check"})) << "shift " << shift++;
+        return std::string();
+    });
 }
 
 // What a learner says is heard from its own sound alone: what the decoder heard before, words, commands or noise,
@@ -584,9 +598,7 @@ void PrintTo(const TWordAlone& said, std::ostream* out)
     *out << said.word << " in " << said.voice;
 }
 
-class WordAlone : public testing::TestWithParam<TWordAlone>
-{
-};
+using WordAlone = testing::TestWithParam<TWordAlone>;
 
 } // namespace
 
@@ -605,14 +617,15 @@ TEST_P(WordAlone, IsScoredAlikeWhereverItBegins)
     TTempFolder folder;
     const TRecording speech = LoadRecording(SpokenSentence(word, folder.Path(), voice).toStdString());
     std::vector<float> scores;
-    std::string table;
-    for (int shift = 0; shift < 16; ++shift) {
-        const auto recognition =
-            library.Recognise(network, Join({Silence(0.5 + shift * 0.00123), speech, Silence(1.5)}));
-        ASSERT_THAT(Words(recognition.words), ElementsAreArray({std::string(word)})) << shift;
-        scores.push_back(recognition.words[0].score);
-        table += " " + std::to_string(shift) + ":" + std::to_string(int(std::lround(scores.back() * 100)));
-    }
+    int onset = 0;
+    const std::string table = HearAtEachOnset(library, network, speech, 0.5, 0.00123, 16, [&](const auto& heard) {
+        EXPECT_THAT(Words(heard.words), ElementsAreArray({std::string(word)})) << "onset " << onset++;
+        if (heard.words.size() != 1)
+            return std::string("-");
+        scores.push_back(heard.words[0].score);
+        return std::to_string(int(std::lround(scores.back() * 100)));
+    });
+    ASSERT_FALSE(scores.empty());
     const auto [low, high] = std::minmax_element(scores.begin(), scores.end());
     EXPECT_LE(*high - *low, spread) << "by the millisecond:" << table;
 }
@@ -689,9 +702,7 @@ void PrintTo(const TActivatorCase& saying, std::ostream* out)
     *out << '"' << saying.said << '"';
 }
 
-class Activator : public testing::TestWithParam<TActivatorCase>
-{
-};
+using Activator = testing::TestWithParam<TActivatorCase>;
 
 } // namespace
 
@@ -710,17 +721,14 @@ TEST_P(Activator, IsScoredByItsOwnSound)
     const TRecording saying = LoadRecording(SpokenSentence(said, folder.Path()).toStdString());
     int heard = 0;
     int high = 0;
-    std::string table;
-    for (int onset = 0; onset < onsets; ++onset) {
-        const auto recognition =
-            library.Recognise(network, Join({Silence(0.27 + onset * 0.0005), saying, Silence(1.5)}));
-        const std::vector<TScoredWord>& words = recognition.words;
-        const bool asActivator = words.size() >= 2 && words[0].word == "vocaro";
-        heard += asActivator ? 1 : 0;
-        high += asActivator && words[0].ownScore >= 0.5f ? 1 : 0;
-        table += " " + std::to_string(onset) + ":" +
-                 (asActivator ? std::to_string(int(std::lround(words[0].ownScore * 100))) : "-");
-    }
+    const std::string table = HearAtEachOnset(library, network, saying, 0.27, 0.0005, onsets, [&](const auto& got) {
+        const std::vector<TScoredWord>& words = got.words;
+        if (words.size() < 2 || words[0].word != "vocaro")
+            return std::string("-");
+        ++heard;
+        high += words[0].ownScore >= 0.5f ? 1 : 0;
+        return std::to_string(int(std::lround(words[0].ownScore * 100)));
+    });
     std::printf("%s: the activator by the half millisecond:%s\n", said, table.c_str());
     if (activator) {
         EXPECT_EQ(high, onsets) << said << " by the half millisecond:" << table;
@@ -749,11 +757,11 @@ TEST(Recognition, HearsAStrayWordSaidAloneAsNoCommand)
     TTempFolder folder;
     const HapiNet network = ItemsAndCommandsNetwork(library);
     const TRecording saying = LoadRecording(SpokenSentence("soap", folder.Path()).toStdString());
-    for (int shift = 0; shift < 3; ++shift) {
-        const auto recognition =
-            library.Recognise(network, Join({Silence(0.5 + shift * 0.0437), saying, Silence(1.5)}));
-        EXPECT_THAT(Words(recognition.words), Not(Contains("vocaro"))) << "shift " << shift;
-    }
+    int shift = 0;
+    HearAtEachOnset(library, network, saying, 0.5, 0.0437, 3, [&](const auto& heard) {
+        EXPECT_THAT(Words(heard.words), Not(Contains("vocaro"))) << "shift " << shift++;
+        return std::string();
+    });
 }
 
 // Commands that begin with the same phone share it in the search: the phone after it tells which command was
