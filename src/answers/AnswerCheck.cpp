@@ -37,7 +37,7 @@ struct TOpenGroupRule
     {
         if (group.Optional)
             return ShowsOptionalParts ? group.FirstRightChild : nullptr;
-        const auto wordless = std::ranges::find(group.Children, 0, [](auto* child) { return child->Counts.Smallest; });
+        const auto wordless = std::ranges::find_if(group.Children, &TEntrySequence::IsRightWithoutWords);
         return AddsNoWords && wordless != group.Children.end() ? *wordless : group.FirstRightChild;
     }
 };

@@ -22,6 +22,9 @@ struct TEntrySequence
     TWordCounts Counts;
     bool AllOptional = true;
     bool KnownWrong = false;
+
+    // A way through its group that a sentence may take without typing a word: none, or only punctuation.
+    bool IsRightWithoutWords() const { return Counts.Smallest == 0 && !KnownWrong; }
 };
 
 struct TRTAnsEntry

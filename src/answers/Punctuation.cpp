@@ -111,9 +111,9 @@ private:
     bool TakeNextChild(TFork& fork)
     {
         const auto& children = fork.Group->Children;
-        const auto next = std::find_if(children.begin() + (fork.Child + 1), children.end(), [&](const auto* child) {
-            return child->Counts.Smallest == 0 && !(fork.Group->Optional && child->KnownWrong);
-        });
+        // A known wrong mark is never the one expected, so typing it is no right punctuation.
+        const auto next = std::ranges::find_if(children.begin() + (fork.Child + 1), children.end(),
+                                               &TEntrySequence::IsRightWithoutWords);
         if (next == children.end())
             return false;
         fork.Child = int(next - children.begin());
