@@ -14,9 +14,14 @@ namespace {
 
 using P = TNodeProxy3;
 
-constexpr int P::*SummedCounters[] = {&P::ContentResultSum,         &P::ContentResultCount,
-                                      &P::ContentAvailableCount,    &P::PronunciationResultSum,
-                                      &P::PronunciationResultCount, &P::PronunciationAvailableCount};
+// The groups that folders sum up.
+constexpr struct
+{
+    int P::*Sum;
+    int P::*Count;
+    int P::*Available;
+} SummedGroups[] = {{&P::ContentResultSum, &P::ContentResultCount, &P::ContentAvailableCount},
+                    {&P::PronunciationResultSum, &P::PronunciationResultCount, &P::PronunciationAvailableCount}};
 
 bool IsContainer(const TNodeProxy3& node)
 {
@@ -29,6 +34,14 @@ void Add(int& sum, int value)
     sum = int(std::clamp<std::int64_t>(std::int64_t(sum) + value, INT_MIN, INT_MAX));
 }
 
+// A node that does not count in a group's average keeps its score, but gives its folder none of it: a spoken score
+// of a written exercise or of a test, or one of an exercise that the course has dropped since, would lift the
+// folder's percent, even above 100.
+int CountedSum(int sum, int count)
+{
+    return count > 0 ? sum : 0;
+}
+
 void CountLeaf(TNodeProxy3& leaf)
 {
     const TExerciseClass scores = ExerciseInterface().GetExerciseClass(leaf.ID);
@@ -39,17 +52,22 @@ void CountLeaf(TNodeProxy3& leaf)
 
 void SumScores(TPlanNode& folder)
 {
-    for (const auto counter : SummedCounters)
-        folder.Proxy.*counter = 0;
+    TNodeProxy3& sums = folder.Proxy;
+    for (const auto& [sum, count, available] : SummedGroups)
+        sums.*sum = sums.*count = sums.*available = 0;
     bool allDone = folder.ChildCount() > 0;
-    for (const TPlanNode* child : folder.Children()) {
-        if (child->Proxy.StopsResultPropagation())
+    for (const TPlanNode* node : folder.Children()) {
+        const TNodeProxy3& child = node->Proxy;
+        if (child.StopsResultPropagation())
             continue;
-        for (const auto counter : SummedCounters)
-            Add(folder.Proxy.*counter, child->Proxy.*counter);
-        allDone &= child->Proxy.GetDone();
+        for (const auto& [sum, count, available] : SummedGroups) {
+            Add(sums.*sum, CountedSum(child.*sum, child.*count));
+            Add(sums.*count, child.*count);
+            Add(sums.*available, child.*available);
+        }
+        allDone &= child.GetDone();
     }
-    folder.Proxy.SetDone(allDone);
+    sums.SetDone(allDone);
 }
 
 void SumTimesAndNotes(TPlanNode& folder)
@@ -85,10 +103,11 @@ void AddCategories(const TPlanNode& node, std::array<TCategoryResult, SkillCateg
         return;
     const int category = ExerciseInterface().GetCategoryIndex(leaf.ID);
     if (TSkillCategory(category) == TSkillCategory::Pronunciation)
-        totals[category] +=
-            {leaf.PronunciationResultSum, leaf.PronunciationResultCount, leaf.PronunciationAvailableCount};
+        totals[category] += {CountedSum(leaf.PronunciationResultSum, leaf.PronunciationResultCount),
+                             leaf.PronunciationResultCount, leaf.PronunciationAvailableCount};
     else
-        totals[category] += {leaf.ContentResultSum, leaf.ContentResultCount, leaf.ContentAvailableCount};
+        totals[category] += {CountedSum(leaf.ContentResultSum, leaf.ContentResultCount), leaf.ContentResultCount,
+                             leaf.ContentAvailableCount};
 }
 
 bool IsResetCandidate(const TPlanNode& node)

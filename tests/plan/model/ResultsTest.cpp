@@ -2,6 +2,9 @@
 #include "PlanFixture.h"
 
 #include "base/program/RunOptions.h"
+#include "base/program/UserIDs.h"
+#include "coursedata/course/PrjIF.h"
+#include "coursedata/settings/CourseProperties.h"
 
 using testing::ElementsAre;
 
@@ -190,4 +193,73 @@ TEST_F(Plan, ASpokenScoreThatFinishesATestLeadsOnOnce)
     plan.StorePronunciationResult(13, V, 90, true);
     EXPECT_FALSE(Node(ExtroExercise).IsSelected());
     EXPECT_TRUE(Node(V).IsSelected());
+}
+
+namespace {
+
+constexpr int WrittenPronunciation = 400'000; // a gap text in the category Pronunciation, with spoken gaps
+constexpr int SpokenPronunciation = 400'010;  // sentences to say
+constexpr int GoneExercise = 555;             // one that a later release of the course dropped
+
+// The plan's course, with spoken exercises beside the written ones.
+class MixedScores : public testing::Test
+{
+protected:
+    MixedScores()
+    {
+        ReadCourseProperties(*ProjectInterface().GetOptions(), {});
+        ResetUserIDs();
+        course.Data.OpenContent();
+        host.Plan = &plan;
+    }
+
+    static std::vector<TTableWriter> Tables()
+    {
+        std::vector<TTableWriter> tables = PlanCourseTables(2, 0);
+        const int pronunciation = int(ToSkillBit(TSkillCategory::Pronunciation));
+        for (int i = 0; i < 2; ++i) {
+            tables[1].Row({WrittenPronunciation + i, TExerciseType::FillGap, pronunciation});
+            tables[1].Row({SpokenPronunciation + i, TExerciseType::SentenceTraining, pronunciation});
+        }
+        return tables;
+    }
+
+    TPlanNode& Node(int id) const { return *plan.FindNodeByID(id); }
+
+    TSmallCourse course{Tables()};
+    TMemoryPlanHost host;
+    TSagiPlan plan{host};
+};
+
+} // namespace
+
+// A node that does not count in a group's average keeps its score but gives its folders none of it: a spoken score
+// of a written exercise or of a test, or a score of an exercise that the course no longer has, would otherwise lift
+// a folder's percent, even above 100.
+TEST_F(MixedScores, ScoresThatDoNotCountLeaveTheAveragesAlone)
+{
+    const auto exercise = [](int id) { return "<exercise ID=\"" + std::to_string(id) + "\"/>\n"; };
+    TPlanCourse::Build(plan, Folder(9, {},
+                                    Folder(10, {},
+                                           exercise(G) + exercise(GoneExercise) + exercise(GrammarIntro) +
+                                               exercise(WrittenPronunciation) + exercise(SpokenPronunciation) +
+                                               exercise(ExtroExercise)) +
+                                        Folder(11, R"(Test="True")", exercise(SpokenPronunciation + 1))));
+    for (const auto& [id, score] : {std::pair{G, 50}, {GoneExercise, 100}, {GrammarIntro, 100}})
+        plan.StoreContentResult(10, id, score);
+    for (const auto& [id, score] : {std::pair{WrittenPronunciation, 90}, {SpokenPronunciation, 40}})
+        plan.StorePronunciationResult(10, id, score, true);
+    plan.StorePronunciationResult(11, SpokenPronunciation + 1, 100, true);
+
+    const TNodeProxy3& folder = Node(10).Proxy;
+    const TNodeProxy3& top = Node(9).Proxy;
+    EXPECT_EQ(Node(GoneExercise).Proxy.ContentResultSum, 100) << "kept on the exercise";
+    EXPECT_EQ(Node(WrittenPronunciation).Proxy.PronunciationResultSum, 90);
+    EXPECT_EQ(folder.GetContentPercent(false), 25) << "over the two written exercises";
+    EXPECT_EQ(folder.GetPronunciationPercent(false), 40);
+    EXPECT_EQ(top.GetContentPercent(false), 25);
+    EXPECT_EQ(top.GetPronunciationPercent(false), 40);
+    plan.ShowExtroResults(Node(ExtroExercise));
+    EXPECT_EQ(Node(ExtroExercise).Proxy.GetCategoryAverage(TSkillCategory::Pronunciation), 40);
+    EXPECT_EQ(Node(ExtroExercise).Proxy.GetCategoryAverage(TSkillCategory::Grammar), 50);
 }
