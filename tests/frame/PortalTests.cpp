@@ -22,6 +22,13 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <thread>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using testing::HasSubstr;
 
 namespace {
@@ -30,6 +37,48 @@ TServerReply LoginReply(const TServerRequest&)
 {
     return {.Body = R"({"SESSION_ID":"5a0c6f7e-1b2c-4d3e-8f90-a1b2c3d4e5f6","USER_ID":"41","USAGE_OWNER_ID":"7"})"};
 }
+
+// A portal that answers one request with a head and then a blank every second, never a gap long enough to count as
+// a stall, for half a minute.
+class TTricklingPortal
+{
+public:
+    TTricklingPortal() : listener_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
+        socklen_t size = sizeof address;
+        const auto generic = reinterpret_cast<sockaddr*>(&address);
+        if (::bind(listener_, generic, size) != 0 || ::listen(listener_, 1) != 0 ||
+            ::getsockname(listener_, generic, &size) != 0)
+            throw Exception("The test server cannot listen");
+        port_ = ntohs(address.sin_port);
+        thread_ = std::jthread([this](const std::stop_token& stop) {
+            const int socket = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            char request[4096];
+            ::recv(socket, request, sizeof request, 0);
+            const std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n{";
+            bool sent = ::send(socket, head.data(), head.size(), MSG_NOSIGNAL) > 0;
+            for (int second = 0; sent && second < 30 && !stop.stop_requested(); ++second) {
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                sent = ::send(socket, " ", 1, MSG_NOSIGNAL) > 0;
+            }
+            ::close(socket);
+        });
+    }
+    ~TTricklingPortal()
+    {
+        thread_.request_stop();
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+    }
+
+    QString Url() const { return QString("http://127.0.0.1:%1").arg(port_); }
+
+private:
+    int listener_;
+    int port_ = 0;
+    std::jthread thread_;
+};
 
 } // namespace
 
@@ -124,6 +173,22 @@ TEST(Portal, ReportsAPortalThatIsGoneAsAStatus)
     EXPECT_EQ(login.Status, -1);
     EXPECT_FALSE(login.Text.empty());
     EXPECT_THAT(login.Text, testing::Not(HasSubstr("secret")));
+}
+
+// Bytes that keep coming, however slowly, must not hold the Player: receiving gives up ten seconds after the answer
+// began, and what came by then is the answer.
+TEST(Portal, StopsReceivingAnAnswerThatTricklesOnTenSecondsAfterItBegan)
+{
+    const TTricklingPortal portal;
+    RunOptions().PortalHost = portal.Url();
+    const auto start = std::chrono::steady_clock::now();
+    const TPortalAnswer login = PortalLogin("Ann", "secret");
+    const auto waited = std::chrono::steady_clock::now() - start;
+
+    EXPECT_EQ(login.Status, 200);
+    EXPECT_THAT(login.Text, testing::StartsWith("{ "));
+    EXPECT_GE(waited, std::chrono::seconds(9));
+    EXPECT_LT(waited, std::chrono::seconds(20));
 }
 
 TEST(PortalCopy, UnpacksOverTheOldCopyAsideAndKeepsMembersInsideItsFolder)

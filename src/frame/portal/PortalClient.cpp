@@ -10,6 +10,9 @@
 
 #include <QUuid>
 
+#include <chrono>
+#include <optional>
+
 namespace {
 
 constexpr char ApiPath[] = "/lmsutils/lmsapi";
@@ -60,15 +63,28 @@ TPortalAnswer PortalRequest(const QString& url, const std::string& verb, const s
     if (IsCtrlAltDown())
         throw EAbort("Fake!");
     TPortalAnswer answer;
-    THttpRequest request{.Url = url, .Verb = verb, .KeepsHttps = true};
+    // A server that keeps sending a byte now and then never stalls, yet would hold the Player for ever: receiving
+    // ends ten seconds after the answer began, and what came by then is the answer.
+    std::optional<std::chrono::steady_clock::time_point> began;
+    const auto isLate = [&began] { return began && std::chrono::steady_clock::now() - *began > Timeout; };
+    THttpRequest request{.Url = url, .Verb = verb, .KeepsHttps = true, .IsCancelled = isLate};
     request.Headers.push_back(rawBody ? "Content-Type: application/octet-stream"
                                       : "Content-Type: application/x-www-form-urlencoded");
     request.Body = rawBody ? *rawBody : textBody;
-    request.OnData = [&answer](const THttpResponse&, std::string_view block) {
+    request.OnData = [&](const THttpResponse& response, std::string_view block) {
+        if (!began) {
+            began = std::chrono::steady_clock::now();
+            answer.Status = response.Status;
+        }
         answer.Text += block.substr(0, LongestAnswer - answer.Text.size());
-        return answer.Text.size() < LongestAnswer;
+        return answer.Text.size() < LongestAnswer && !isLate();
     };
-    answer.Status = PortalClient().Send(request).Status;
+    try {
+        answer.Status = PortalClient().Send(request).Status;
+    } catch (const EAbort&) {
+        if (!isLate())
+            throw;
+    }
     return answer;
 }
 

@@ -23,7 +23,8 @@ struct TPortalAnswer
     std::string Text;
 };
 
-// One exchange; a raw body goes as bytes, otherwise textBody as a form. An answer of more than 4 MB is cut there.
+// One exchange; a raw body goes as bytes, otherwise textBody as a form. An answer of more than 4 MB is cut there, and
+// one still coming ten seconds after it began is cut then.
 // Ctrl+Alt held down sends nothing and throws EAbort "Fake!". Throws EHttpError when no answer arrives.
 TPortalAnswer PortalRequest(const QString& url, const std::string& verb, const std::string* rawBody,
                             const std::string& textBody = {});
