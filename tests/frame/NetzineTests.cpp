@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <gmock/gmock.h>
 
@@ -50,14 +51,17 @@ protected:
         return WaitFor([&] { return target->hasFocus(); }) ? target : nullptr;
     }
 
+    QString Evaluate(const QString& script)
+    {
+        std::optional<QString> value;
+        window_.View()->RunScript(script, [&](const QVariant& result) { value = result.toString(); });
+        static_cast<void>(WaitFor([&] { return value.has_value(); }));
+        return value.value_or(QString());
+    }
+
     QString FocusedElement()
     {
-        QString element;
-        window_.View()->RunScript(
-            "document.activeElement === document.body ? 'BODY' : document.activeElement.textContent",
-            [&](const QVariant& result) { element = result.toString(); });
-        static_cast<void>(WaitFor([&] { return !element.isEmpty(); }));
-        return element;
+        return Evaluate("document.activeElement === document.body ? 'BODY' : document.activeElement.textContent");
     }
 
     const TOpenCourse course_;
@@ -143,6 +147,23 @@ TEST_F(Netzine, FocusesThePagesOnlyLinkWhereAsked)
     EXPECT_EQ(FocusedElement(), "BODY");
 }
 
+// The exercise's link shows the magazine's window again on the page that it kept: Return follows none of its links.
+TEST_F(Netzine, ChoosesNoneOfSeveralLinksWhenShownAgain)
+{
+    window_.ShowDocument("Choice", "CHOICE.HTM");
+    CountLoads();
+    ASSERT_TRUE(WaitFor([&] { return loads_ == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return window_.isActiveWindow(); }));
+    EXPECT_EQ(FocusedElement(), "BODY");
+
+    window_.close();
+    ASSERT_TRUE(WaitFor([&] { return !window_.isActiveWindow(); }));
+    window_.ShowDocument("Choice", "CHOICE.HTM");
+    ASSERT_TRUE(WaitFor([&] { return window_.isActiveWindow(); }));
+    EXPECT_EQ(FocusedElement(), "BODY");
+    EXPECT_EQ(loads_, 1);
+}
+
 // Tab past the link, or a click beside it, leaves it the page's only choice: Return still chooses it.
 TEST_F(Netzine, KeepsThePagesOnlyLinkFocusedWhereAsked)
 {
@@ -162,8 +183,11 @@ TEST_F(Netzine, KeepsThePagesOnlyLinkFocusedWhereAsked)
             << what;
         QWidget* target = FocusPage();
         ASSERT_NE(target, nullptr) << what;
+        // The page has the key or the click once the link has lost the focus.
+        Evaluate("window.blurs = 0; document.activeElement.addEventListener('blur', function() { ++window.blurs; })");
         disturb(*target);
-        EXPECT_TRUE(WaitFor([&] { return FocusedElement() == "OK"; })) << what;
+        EXPECT_TRUE(WaitFor([&] { return Evaluate("window.blurs > 0 && document.activeElement.textContent") == "OK"; }))
+            << what;
         QTest::keyClick(target, Qt::Key_Return);
         EXPECT_TRUE(WaitFor([&] { return !window_.isVisible(); })) << what;
     }

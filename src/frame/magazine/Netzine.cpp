@@ -11,8 +11,11 @@
 #include "platform/gui/QtConvert.h"
 #include "widgets/services/Documents.h"
 
+#include <QApplication>
 #include <QBoxLayout>
+#include <QFocusEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QShortcut>
 
@@ -42,6 +45,36 @@ bool IsWebLink(const QUrl& url)
 {
     return url.scheme() == "http" || url.scheme() == "https";
 }
+
+// The page takes a focus that comes by Tab for Tab into it, and focuses its first or last link, which Return would then
+// follow. The learner's Tab stays inside the page, as the window holds nothing else to go to: such a focus comes from
+// the window itself, when a dialog is shown, or when it activates, or when the view replaces the widget that held the
+// page's focus. The page gets it as a focus of no particular kind.
+class TPageFocusFilter : public QObject
+{
+public:
+    TPageFocusFilter(QWidget& view, QObject* parent) : QObject(parent), view_(&view) { qApp->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusIn || !watched->isWidgetType() || !view_)
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        auto* widget = static_cast<QWidget*>(watched);
+        if ((reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) ||
+            (widget != view_ && !view_->isAncestorOf(widget)))
+            return false;
+        // A dialog that is shown sends it before its window is active, to a widget that has no focus yet.
+        if (widget->hasFocus()) {
+            QFocusEvent focus(QEvent::FocusIn, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(widget, &focus);
+        }
+        return true;
+    }
+
+private:
+    QPointer<QWidget> view_;
+};
 
 } // namespace
 
@@ -79,6 +112,7 @@ IWebView* TNetzineForm::EnsureView()
         if (CloseOnNewWindow)
             close();
     };
+    new TPageFocusFilter(*view_->Widget(), this);
     view_->Widget()->setFocus();
     return view_;
 }
