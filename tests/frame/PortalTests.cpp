@@ -38,12 +38,12 @@ TServerReply LoginReply(const TServerRequest&)
     return {.Body = R"({"SESSION_ID":"5a0c6f7e-1b2c-4d3e-8f90-a1b2c3d4e5f6","USER_ID":"41","USAGE_OWNER_ID":"7"})"};
 }
 
-// A portal that answers one request with a head and then a blank every second, never a gap long enough to count as
-// a stall, for half a minute.
+// A portal that answers one request with the first line of its head and then, for half a minute, a bit more each
+// second: never a gap long enough to count as a stall.
 class TTricklingPortal
 {
 public:
-    TTricklingPortal() : listener_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    TTricklingPortal(std::string head, std::string more) : listener_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
     {
         sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
         socklen_t size = sizeof address;
@@ -52,15 +52,14 @@ public:
             ::getsockname(listener_, generic, &size) != 0)
             throw Exception("The test server cannot listen");
         port_ = ntohs(address.sin_port);
-        thread_ = std::jthread([this](const std::stop_token& stop) {
+        thread_ = std::jthread([this, head, more](const std::stop_token& stop) {
             const int socket = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
             char request[4096];
             ::recv(socket, request, sizeof request, 0);
-            const std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n{";
             bool sent = ::send(socket, head.data(), head.size(), MSG_NOSIGNAL) > 0;
             for (int second = 0; sent && second < 30 && !stop.stop_requested(); ++second) {
                 std::this_thread::sleep_for(std::chrono::seconds(1));
-                sent = ::send(socket, " ", 1, MSG_NOSIGNAL) > 0;
+                sent = ::send(socket, more.data(), more.size(), MSG_NOSIGNAL) > 0;
             }
             ::close(socket);
         });
@@ -175,20 +174,34 @@ TEST(Portal, ReportsAPortalThatIsGoneAsAStatus)
     EXPECT_THAT(login.Text, testing::Not(HasSubstr("secret")));
 }
 
-// Bytes that keep coming, however slowly, must not hold the Player: receiving gives up ten seconds after the answer
-// began, and what came by then is the answer.
-TEST(Portal, StopsReceivingAnAnswerThatTricklesOnTenSecondsAfterItBegan)
+// Bytes that keep coming, however slowly, must not hold the Player. Receiving gives up ten seconds after the answer
+// began, and what came by then is the answer; a head that never ends is a time-out after the time to connect and to
+// receive.
+TEST(Portal, GivesUpOnAnAnswerThatTricklesOn)
 {
-    const TTricklingPortal portal;
-    RunOptions().PortalHost = portal.Url();
-    const auto start = std::chrono::steady_clock::now();
-    const TPortalAnswer login = PortalLogin("Ann", "secret");
-    const auto waited = std::chrono::steady_clock::now() - start;
+    using namespace std::chrono_literals;
+    const struct
+    {
+        std::string Head, More;
+        int Status;
+        std::string Text;
+        std::chrono::seconds Within;
+    } cases[] = {
+        {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n{", " ", 200, "{ ", 10s},
+        {"HTTP/1.1 200 OK\r\n", "X-More: yes\r\n", -1, "Timeout was reached", 20s},
+    };
+    for (const auto& [head, more, status, text, within] : cases) {
+        const TTricklingPortal portal(head, more);
+        RunOptions().PortalHost = portal.Url();
+        const auto start = std::chrono::steady_clock::now();
+        const TPortalAnswer login = PortalLogin("Ann", "secret");
+        const auto waited = std::chrono::steady_clock::now() - start;
 
-    EXPECT_EQ(login.Status, 200);
-    EXPECT_THAT(login.Text, testing::StartsWith("{ "));
-    EXPECT_GE(waited, std::chrono::seconds(9));
-    EXPECT_LT(waited, std::chrono::seconds(20));
+        EXPECT_EQ(login.Status, status) << more;
+        EXPECT_THAT(login.Text, testing::StartsWith(text)) << more;
+        EXPECT_GE(waited, within - 1s) << more;
+        EXPECT_LT(waited, within + 5s) << more;
+    }
 }
 
 TEST(PortalCopy, UnpacksOverTheOldCopyAsideAndKeepsMembersInsideItsFolder)

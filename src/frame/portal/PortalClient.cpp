@@ -17,6 +17,8 @@ namespace {
 
 constexpr char ApiPath[] = "/lmsutils/lmsapi";
 constexpr std::chrono::milliseconds Timeout{10'000};
+// The code that the HTTP client gives its own time-outs.
+constexpr int CurlTimedOut = 28;
 // The portal answers with short texts. Of a longer answer its head is kept: the status still decides.
 constexpr std::size_t LongestAnswer = std::size_t(4) << 20;
 constexpr std::size_t LargestPage = std::size_t(64) << 20;
@@ -62,18 +64,24 @@ TPortalAnswer PortalRequest(const QString& url, const std::string& verb, const s
 {
     if (IsCtrlAltDown())
         throw EAbort("Fake!");
+    using Clock = std::chrono::steady_clock;
     TPortalAnswer answer;
-    // A server that keeps sending a byte now and then never stalls, yet would hold the Player for ever: receiving
-    // ends ten seconds after the answer began, and what came by then is the answer.
-    std::optional<std::chrono::steady_clock::time_point> began;
-    const auto isLate = [&began] { return began && std::chrono::steady_clock::now() - *began > Timeout; };
+    // A server that keeps sending a byte now and then never stalls, yet would hold the Player for ever. So receiving
+    // ends ten seconds after the answer began, and what came by then is the answer; and a request with nothing to
+    // send but its head has no longer than it may take to connect and to receive.
+    const Clock::time_point asked = Clock::now();
+    std::optional<Clock::time_point> began;
+    const auto isLate = [&] {
+        const Clock::time_point now = Clock::now();
+        return began ? now - *began > Timeout : !rawBody && now - asked > 2 * Timeout;
+    };
     THttpRequest request{.Url = url, .Verb = verb, .KeepsHttps = true, .IsCancelled = isLate};
     request.Headers.push_back(rawBody ? "Content-Type: application/octet-stream"
                                       : "Content-Type: application/x-www-form-urlencoded");
     request.Body = rawBody ? *rawBody : textBody;
     request.OnData = [&](const THttpResponse& response, std::string_view block) {
         if (!began) {
-            began = std::chrono::steady_clock::now();
+            began = Clock::now();
             answer.Status = response.Status;
         }
         answer.Text += block.substr(0, LongestAnswer - answer.Text.size());
@@ -84,6 +92,8 @@ TPortalAnswer PortalRequest(const QString& url, const std::string& verb, const s
     } catch (const EAbort&) {
         if (!isLate())
             throw;
+        if (!began)
+            throw EHttpError(EHttpError::Stage::Receive, CurlTimedOut, "Timeout was reached");
     }
     return answer;
 }

@@ -24,7 +24,8 @@ struct TPortalAnswer
 };
 
 // One exchange; a raw body goes as bytes, otherwise textBody as a form. An answer of more than 4 MB is cut there, and
-// one still coming ten seconds after it began is cut then.
+// one still coming ten seconds after it began is cut then. Without a raw body, no answer begun after 20 s is a
+// time-out.
 // Ctrl+Alt held down sends nothing and throws EAbort "Fake!". Throws EHttpError when no answer arrives.
 TPortalAnswer PortalRequest(const QString& url, const std::string& verb, const std::string* rawBody,
                             const std::string& textBody = {});
