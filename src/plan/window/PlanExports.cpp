@@ -142,9 +142,10 @@ void TSagiPlanForm::PutBackupInPlace(const TCheckedBackup& backup)
     const TScopeExit openStored(
         [this] { OpenNode(FindNode(StoredCurrentNode()) ? FindNode(StoredCurrentNode()) : GetFirstPlanNode()); });
     ApplyBackup(*this, VocabularyData(), backup);
-    // Change records of the old plan would be replayed on the new one.
+    // Change records of the old plan would be replayed on the new one. The plan saves itself whole, so that a save that
+    // fails is made again at the next change rather than leaving that change to a record on the old plan's files.
     if (RunOptions().PlanDeltaFiles)
-        windowHost_.SaveWholePlan();
+        RecordWholePlan();
     RefreshView();
 }
 

@@ -22,6 +22,7 @@
 #include "plan/window/SearchSagiPlanDialog.h"
 #include "platform/core/Files.h"
 #include "platform/core/Paths.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/core/Streams.h"
 #include "platform/core/Zip.h"
 #include "platform/gui/QtConvert.h"
@@ -58,8 +59,16 @@ constexpr int G = GrammarExercise;
 struct TInstantFrame : IPlanWindowHost, ICourseScreen
 {
     ICourseScreen* CurrentScreen() override { return InTransit ? nullptr : this; }
-    void WritePlanDelta(const std::string&) override {}
-    void SaveWholePlan() override {}
+    void WritePlanDelta(const std::string& document) override
+    {
+        if (Store)
+            Store->WritePlanDelta(document);
+    }
+    void SaveWholePlan() override
+    {
+        if (Store)
+            Store->SaveWholePlan();
+    }
     TLanguage AdjustDisplayLanguage(TLanguage language) override { return language; }
     void OpenHelp(const QString& topic) override { Help = topic; }
     void OpenDocument(const QString& path) override { Documents << path; }
@@ -113,6 +122,8 @@ struct TInstantFrame : IPlanWindowHost, ICourseScreen
     bool InTransit = false;
     std::vector<ResultCode> Results;
     QString Help;
+    // Where the plan is kept as the folder store keeps it; nowhere when empty.
+    TMemoryPlanHost* Store = nullptr;
 };
 
 // What a test sets of the program's shared values (the course's settings, the frame's flags, the learner's and the
@@ -1485,6 +1496,40 @@ TEST_F(PlanWindow, ARestoredPlanIsTheBackupWhateverTheScreenOnShowStoresOnLeavin
     form->Menus().Execute(PlanCommand::Restore);
     form->OpenNode(&Node(G + 1));
     EXPECT_EQ(exercise(), std::pair(100, 62 + 54));
+}
+
+TEST_F(PlanWindow, ARestoreWhoseSaveFailedIsSavedWholeAtTheNextChange)
+{
+    Settings().BackupRestore = true;
+    RunOptions().PlanDeltaFiles = true;
+    CreateFormWith(Folder(10, R"(NAME="Unit")", Exercises(G, 2)));
+    TMemoryPlanHost store;
+    store.Plan = form.get();
+    frame.Store = &store;
+    const TScopeExit detach([&] { frame.Store = nullptr; });
+    form->StoreContentResult(10, G, 63);
+    const TTempFolder folder;
+    const QString backup = folder.Write("SagiBackup.zip", BuildBackupArchive(*form, nullptr));
+    form->StoreContentResult(10, G, 100);
+    store.SaveWholePlan();
+    ASSERT_THAT(store.Replayed().SaveToBytes(), HasSubstr(R"(ContentResultSum="100")"));
+
+    TDialogAnswers answers;
+    answers.On<QFileDialog>([&](QFileDialog& dialog) {
+        dialog.findChild<QLineEdit*>("fileNameEdit")->setText(backup);
+        static_cast<QDialog&>(dialog).accept();
+    });
+    store.DiskFull = true;
+    form->Menus().Execute(PlanCommand::Restore);
+    EXPECT_THAT(course.Boxes.Texts, testing::Contains("Disk full"));
+    ASSERT_EQ(form->FindNode(10, G)->Proxy.ContentResultSum, 63);
+
+    // The next start finds the restored plan with what was learnt after it.
+    store.DiskFull = false;
+    form->StoreContentResult(10, G + 1, 72);
+    ASSERT_EQ(form->LoadPlan(store.Replayed()), LoadResult::Loaded);
+    EXPECT_EQ(form->FindNode(10, G)->Proxy.ContentResultSum, 63);
+    EXPECT_EQ(form->FindNode(10, G + 1)->Proxy.ContentResultSum, 72);
 }
 
 // A tester's key shows the nodes' IDs before their captions, and starts from no selection and no focus.
