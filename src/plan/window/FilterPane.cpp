@@ -15,6 +15,10 @@
 #include <QMouseEvent>
 #include <QToolTip>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 namespace {
 
 constexpr int RowHeight = 26;
@@ -38,12 +42,28 @@ bool DeservesRow(const TPlanNode& branch, bool hasRow, bool isDictionary)
            !(proxy.HideEmptyFolder && branch.ChildCount() == 0);
 }
 
+// The results below a folder that its sum holds. A node that counts in no average, such as an intro with a content
+// score or an exercise that the course no longer has, reaches the folder's available count but not its sum: counted
+// here, it would fill the bar beyond what is done and darken its colour.
+int CountedResults(const TPlanNode& node)
+{
+    const TNodeProxy3& proxy = node.Proxy;
+    if (!proxy.IsFolder() || proxy.Templates || proxy.IsVocabulary())
+        return proxy.ContentResultCount > 0 ? proxy.ContentAvailableCount : 0;
+    std::int64_t counted = 0;
+    for (const TPlanNode* child : node.Children()) {
+        if (!child->Proxy.StopsResultPropagation())
+            counted += CountedResults(*child);
+    }
+    return int(std::min<std::int64_t>(counted, INT_MAX));
+}
+
 // The exercises of a branch, and the words of the global dictionary if that lies in it.
 TCategoryResult ProgressOf(const TSagiPlan& plan, const TPlanNode& branch)
 {
     TCategoryResult progress;
     if (branch.Kind() == inFolder)
-        progress = {branch.Proxy.ContentResultSum, branch.Proxy.ContentResultCount, branch.Proxy.ContentAvailableCount};
+        progress = {branch.Proxy.ContentResultSum, branch.Proxy.ContentResultCount, CountedResults(branch)};
     if (branch.Contains(plan.GlobalDictionary()))
         progress += plan.DictionaryProgress();
     return progress;

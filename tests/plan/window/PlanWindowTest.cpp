@@ -812,6 +812,27 @@ TEST_F(PlanWindow, AFilterRowShowsABarOnceSomethingOfItsBranchIsDone)
     }
 }
 
+// An intro's content score counts in no average: the bar shows one of the two exercises done, in the colour of its
+// score.
+TEST_F(PlanWindow, AFilterBarLeavesOutAScoreThatCountsInNoAverage)
+{
+    constexpr int RowHeight = 26, BarInset = 10, BarWidth = 100;
+    Settings().FilterPaneEnabled = true;
+    CreateFormWith(Folder(10, R"(NAME="Unit")", Exercises(G, 2) + Exercises(GrammarIntro, 1)));
+    form->ArrangePanes();
+    form->resize(600, 600);
+    form->show();
+    form->StoreContentResult(10, G, 60);
+    form->StoreContentResult(10, GrammarIntro, 0);
+    auto& filter = *form->findChild<QWidget*>("FilterTree");
+    dynamic_cast<TCustomControl&>(filter).Invalidate();
+    const QImage shown = filter.grab().toImage();
+    const int barLeft = filter.width() - BarInset - BarWidth;
+    const QColor fair = ToQColor(GetSchemeColor(SchemeColor::ScoreFair));
+    EXPECT_EQ(shown.pixelColor(barLeft + BarWidth / 4, RowHeight / 2), fair);
+    EXPECT_NE(shown.pixelColor(barLeft + BarWidth * 3 / 4, RowHeight / 2), fair);
+}
+
 // The chosen row, and the one under the mouse, stand out from the others in black.
 TEST_F(PlanWindow, TheFilterWritesTheRowsNotChosenInGray)
 {
