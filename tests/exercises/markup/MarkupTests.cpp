@@ -75,9 +75,17 @@ TEST(Markup, ReadsAlternativesAndGroupNumbers)
     EXPECT_EQ(ParseGroupLeniently(u"{red;|blue;5}").Alternatives, QStringList({"red", "blue"}));
     EXPECT_EQ(ParseGroupLeniently(u"{red;|blue;}").Number, TGroup::NoNumber);
 
-    QString keyed = "{#07 yes}";
-    EXPECT_EQ(TakeGroupKey(keyed), "#07");
-    EXPECT_EQ(keyed, "{ yes}");
+    // A key stands only right after the opening brace; a brace inside a group is part of an alternative.
+    const std::tuple<QString, QString, QString> keys[] = {
+        {"{#07 yes}", "#07", "{ yes}"},
+        {"{#yes}", "#", "{yes}"},
+        {"{yes {#07 no}", "", "{yes {#07 no}"},
+        {"{yes|#07}", "", "{yes|#07}"},
+    };
+    for (auto [group, key, rest] : keys) {
+        EXPECT_EQ(TakeGroupKey(group), key) << group.toStdString();
+        EXPECT_EQ(group, rest);
+    }
 }
 
 TEST(Markup, ReadsPictureReferences)
