@@ -37,7 +37,8 @@ private:
 // In frames; -1 where there is none.
 struct TLoopMarkers
 {
-    // From "-[start,end]" or "-[early close,start,end]" in ms. Unreadable or reversed markers count as none.
+    // From "-[start,end]" or "-[early close,start,end]" in ms, numbers of any length. Unreadable or reversed markers,
+    // and ones beyond 32 bits, count as none.
     static TLoopMarkers FromName(std::string_view name, TFrameRate rate);
 
     int LoopLength() const { return LoopEnd - LoopStart + 1; }

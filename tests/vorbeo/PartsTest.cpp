@@ -3,6 +3,8 @@
 #include "vorbeo/Pixels.h"
 #include "vorbeo/Timing.h"
 
+#include <climits>
+
 #include <gmock/gmock.h>
 
 using namespace testing;
@@ -86,8 +88,17 @@ TEST(VorbeoTiming, ReadsLoopMarkers)
     const auto markers = [](const char* name) { return TLoopMarkers::FromName(name, {25, 1}); };
     EXPECT_THAT(markers("a-[2000,4000,6000].ogg"), FieldsAre(true, 50, 100, 150));
     EXPECT_THAT(markers("a-[4000,6000].ogg"), FieldsAre(true, -1, 100, 150));
-    for (const char* name : {"a.ogg", "a-[x].ogg", "a-[5].ogg", "a-[6000,4000].ogg"})
+    // Numbers take any count of digits and may have blanks or a sign before them.
+    EXPECT_THAT(markers("a-[1000000000,1000000040].ogg"), FieldsAre(true, -1, 25000000, 25000001));
+    EXPECT_THAT(markers("a-[0000000002000,0000000004000].ogg"), FieldsAre(true, -1, 50, 100));
+    EXPECT_THAT(markers("a-[ 2000, +4000,6000].ogg"), FieldsAre(true, 50, 100, 150));
+    for (const char* name : {"a.ogg", "a-[x].ogg", "a-[5].ogg", "a-[6000,4000].ogg", "a-[4000 ,6000].ogg",
+                             "a-[99999999999,4000,6000].ogg", "a-[4000,2147483648].ogg"})
         EXPECT_THAT(markers(name), FieldsAre(false, -1, -1, -1)) << name;
+    // At a billion frames a second, an end of sound three seconds in lies beyond any frame number.
+    EXPECT_THAT(TLoopMarkers::FromName("a-[3000,1,2].ogg", {1000000000, 1}),
+                FieldsAre(true, INT_MIN, 1000000, 2000000));
+    EXPECT_THAT(TLoopMarkers::FromName("a-[1,3000].ogg", {1000000000, 1}), FieldsAre(false, -1, -1, -1));
 }
 
 TEST(VorbeoTiming, TheLoopSwingsBetweenItsEnds)
