@@ -109,8 +109,13 @@ QString Shortened(const TCanvas& canvas, QString text, int width)
     return text + Ellipsis;
 }
 
+// Each line is clipped to its own box, so that the last one shows whole where it reaches below the rectangle.
 void DrawLine(TCanvas& canvas, const QString& line, const TRect& rect, int y, TTextFormat format)
 {
+    const auto saved = canvas.Save();
+    if (!format.Has(TextFormat::NoClip))
+        canvas.IntersectClip(
+            format.Has(TextFormat::SingleLine) ? rect : TRect{rect.Left, y, rect.Right, y + canvas.TextHeight()});
     if (format.Has(TextFormat::Right))
         UniExtTextOut(canvas, rect.Right, y, line, TextAnchor::Right);
     else if (format.Has(TextFormat::Center))
@@ -121,9 +126,6 @@ void DrawLine(TCanvas& canvas, const QString& line, const TRect& rect, int y, TT
 
 int UniRenderText(TCanvas& canvas, const QString& text, const TRect& rect, TTextFormat format)
 {
-    const auto saved = canvas.Save();
-    if (!format.Has(TextFormat::NoClip))
-        canvas.IntersectClip(rect);
     const int lineHeight = canvas.TextHeight();
     if (format.Has(TextFormat::SingleLine)) {
         const int y = format.Has(TextFormat::VCenter) ? (rect.Top + rect.Bottom - lineHeight) / 2 : rect.Top;

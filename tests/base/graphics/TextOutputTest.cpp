@@ -67,28 +67,35 @@ TEST(TextOutput, BreaksBehindTheBlanksAndCountsAHalfLine)
         EXPECT_EQ(UniDrawText(canvas, "ab ab ab", TRect::Bounds(0, 0, width, boxHeight), TextFormat::WordBreak), drawn);
 }
 
-// Its own output is used for Asian languages, and the system's for others: both stay inside their rectangle.
-TEST(TextOutput, ClipsToItsRectangleUnlessTheFormatSaysNot)
+// Its own output is used for Asian languages, and the system's for others. Neither spills sideways; the system's stays
+// inside the rectangle, while its own clips each line to the line's box, so that a line begun inside shows whole.
+TEST(TextOutput, ClipsItsOwnLinesOneByOne)
 {
     const TRect box = TRect::Bounds(10, 10, 30, 10);
     for (const TLanguage language : {LANG_NONE, LANG_JAPANESE})
-        for (const auto& [format, spills] : {std::pair{TTextFormat(), false},
-                                             {TextFormat::WordBreak, false},
-                                             {TextFormat::SingleLine, false},
-                                             {{TextFormat::WordBreak, TextFormat::NoClip}, true}}) {
+        for (const auto& [format, clipped] : {std::pair{TTextFormat(), true},
+                                              {TextFormat::WordBreak, true},
+                                              {TextFormat::SingleLine, true},
+                                              {{TextFormat::WordBreak, TextFormat::NoClip}, false}}) {
             const TScopedValue settings(TextSettings(), {.TextLanguage = language});
             TBitmap page(60, 40);
             TCanvas canvas(page);
             canvas.Font = TFont("Arial", 12);
+            ASSERT_GT(canvas.TextHeight(), box.Height());
             UniDrawText(canvas, "WWWWWWWWWW W", box, format);
             int inside = 0;
-            int outside = 0;
+            int sideways = 0;
+            int below = 0;
             for (int y = 0; y < page.Height(); ++y)
                 for (int x = 0; x < page.Width(); ++x)
                     if (page.Pixel(x, y) != clWhite)
-                        ++(box.Contains({x, y}) ? inside : outside);
+                        ++(box.Contains({x, y}) ? inside : x < box.Left || x >= box.Right ? sideways : below);
+            const bool ownLines = language == LANG_JAPANESE && !format.Has(TextFormat::SingleLine);
             EXPECT_GT(inside, 0);
-            EXPECT_EQ(outside > 0, spills) << "language " << int(language) << ", format " << format.Bits();
+            EXPECT_EQ(sideways > 0, !clipped) << "language " << int(language) << ", format " << format.Bits();
+            if (clipped) {
+                EXPECT_EQ(below > 0, ownLines) << "language " << int(language) << ", format " << format.Bits();
+            }
         }
 }
 
