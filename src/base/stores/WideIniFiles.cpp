@@ -174,9 +174,13 @@ QString TWideMemIniFile::ReadString(const QString& section, const QString& name,
     return line ? ValueOfEntry(*line) : fallback;
 }
 
+// Ini files may write hexadecimal numbers as "0x1F" as well as "$1F".
 int TWideMemIniFile::ReadInteger(const QString& section, const QString& name, int fallback) const
 {
-    return StrToIntDef(ReadString(section, name), fallback);
+    QString text = ReadString(section, name);
+    if (text.size() > 2 && text.startsWith(u'0') && (text[1] == u'x' || text[1] == u'X'))
+        text.replace(0, 2, u'$');
+    return StrToIntDef(text, fallback);
 }
 
 bool TWideMemIniFile::ReadBool(const QString& section, const QString& name, bool fallback) const

@@ -92,7 +92,7 @@ void ReadAnswers(const TRow& row, TExercise& exercise)
         exercise.MDATA = row.Bytes("MDATA");
 }
 
-// Tab stops are plain decimal numbers: the general integer reader would also take "$10" and "0x10".
+// Tab stops are plain decimal numbers: the general integer reader would also take "$10".
 std::optional<int> DecimalValue(std::string_view item)
 {
     const std::string_view digits = item.starts_with('-') || item.starts_with('+') ? item.substr(1) : item;

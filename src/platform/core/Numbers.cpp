@@ -36,7 +36,7 @@ std::optional<Integer> ParseInteger(std::string_view text)
     while (SkipPrefix(text, " ")) {
     }
     const bool negative = !SkipPrefix(text, "+") && SkipPrefix(text, "-");
-    const bool hex = SkipPrefix(text, "$") || SkipPrefix(text, "0x") || SkipPrefix(text, "0X");
+    const bool hex = SkipPrefix(text, "$");
 
     Unsigned magnitude = 0;
     const char* end = text.data() + text.size();

@@ -13,7 +13,7 @@ std::int64_t Round64(double value);
 // a * b / divisor, halves away from zero; -1 for a divisor of 0 and on overflow.
 int MulDiv(int a, int b, int divisor);
 
-// Leading blanks, a sign, then decimal digits or hexadecimal ones behind "$" or "0x", and nothing else.
+// Leading blanks, a sign, then decimal digits or hexadecimal ones behind "$", and nothing else.
 // Hexadecimal numbers may fill all bits: "$FFFFFFFF" is -1. The std::string forms are named Ansi....
 std::optional<int> TryStrToInt(const QString& text);
 std::optional<int> AnsiTryStrToInt(std::string_view text);

@@ -68,7 +68,7 @@ TEST(Numbers, IntegersParseWholeOrNotAtAll)
     {
         const char* text;
         std::optional<int> value;
-    } cases[] = {{" -12", -12},      {"+3", 3}, {"$fF", 255}, {"0x10", 16}, {"$FFFFFFFF", -1}, {"-2147483648", INT_MIN},
+    } cases[] = {{" -12", -12},      {"+3", 3}, {"$fF", 255}, {"0x10", {}}, {"$FFFFFFFF", -1}, {"-2147483648", INT_MIN},
                  {"2147483648", {}}, {"", {}},  {"1 ", {}},   {"1.0", {}},  {"$", {}},         {"--1", {}}};
     for (const auto& [text, value] : cases)
         EXPECT_EQ(TryStrToInt(text), value) << text;
