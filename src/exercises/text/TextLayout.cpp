@@ -179,7 +179,10 @@ private:
     {
         return TRect::Bounds({pen_.X, pen_.Y - (size.Height - lineHeight_) / 2}, size);
     }
-    void AddAudioRegion(const TRect& rect) { layout_.AudioTracks.push_back({rect}); }
+    void AddAudioRegion(const TRect& rect)
+    {
+        layout_.AudioTracks.push_back({rect, TAudioTrack::NoLetter, {}, heading_});
+    }
     bool Follows(TokenKind kind) const { return previous_ && previous_->Kind == kind; }
 
     void EndLine()
@@ -188,6 +191,7 @@ private:
         ownLineHeight_.reset();
         font_ = request_.Font;
         emphasised_ = false;
+        heading_ = false;
     }
 
     // The first blank line, which follows the heading, is a whole one; later ones are half as high.
@@ -203,6 +207,7 @@ private:
         font_ = GetFont(FontId::ExerciseHeading);
         ownLineHeight_ = font_.LineHeight();
         pen_.X = 0;
+        heading_ = true;
     }
 
     TRect PlaceText(const QString& text, const TFont& font, int lift = 0)
@@ -473,6 +478,7 @@ private:
     int paragraph_ = 0;
     bool bracketed_ = false;
     bool emphasised_ = false;
+    bool heading_ = false;
     bool raised_ = false;
     bool itemIconWaits_ = false;
     std::size_t regionsWithLetter_ = 0;

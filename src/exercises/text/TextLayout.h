@@ -123,6 +123,7 @@ struct TAudioTrack
     TRect Rect;
     char16_t Code = NoLetter;
     QString Word;
+    bool OnHeading = false;
 };
 
 struct TLayoutRequest

@@ -81,9 +81,13 @@ void TVekControl::PressAfterSolving(TPoint point)
         currentItem_ = letter;
         SendToForm(AppMessage::StartSentence, SentenceOfTrack(letter));
     }
-    // The player shows above the sentence's start, where it shows for a speaker icon.
-    const TAudioTrack& start = *std::ranges::find(layout_.AudioTracks, letter, &TAudioTrack::Code);
-    PlayTrack(TrackOfPlacedTile(letter), InputMode() == TInputMode::Listen, start.Rect.TopLeft());
+    // The player shows above the sentence's start, where it shows for a speaker icon. The first track also holds the
+    // heading above its sentence, which is no start of it.
+    const auto& regions = layout_.AudioTracks;
+    auto start = std::ranges::find_if(regions, [&](const TAudioTrack& r) { return r.Code == letter && !r.OnHeading; });
+    if (start == regions.end())
+        start = std::ranges::find(regions, letter, &TAudioTrack::Code);
+    PlayTrack(TrackOfPlacedTile(letter), InputMode() == TInputMode::Listen, start->Rect.TopLeft());
 }
 
 // The text from the mark before up to the track's own, which is not that of a speaker icon.

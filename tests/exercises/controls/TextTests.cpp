@@ -157,6 +157,18 @@ TEST_F(ExerciseText, AfterSolvingAClickPlaysItsSentence)
     EXPECT_THAT(Requests(), ElementsAre("play b", "play a", "sound bell"));
 }
 
+// The heading above the first sentence belongs to its track, but the player shows above the sentence.
+TEST_F(ExerciseText, AfterSolvingThePlayerShowsAboveTheSentenceNotItsHeading)
+{
+    TVekControl& control = AddText(Intro, "\\FTea for two\n\nWhat would you like~a\nMilk please~b");
+    control.SetInputMode(TInputMode::Listen);
+    for (const auto& [word, start] : {std::pair{"would", "What"}, {"Tea", "What"}, {"please", "Milk"}}) {
+        Click(WordRect(control, word).Center());
+        EXPECT_EQ(TrackPlace() - control.BoundsRect().TopLeft(), WordRect(control, start).TopLeft()) << word;
+    }
+    EXPECT_THAT(Requests(), ElementsAre("play a", "play a", "play b"));
+}
+
 TEST_F(ExerciseText, ThePreviewShowsSolutionsUntilItIsClicked)
 {
     TVekControl& control = AddText(DragDrop, "I {am|is} here");
