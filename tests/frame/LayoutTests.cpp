@@ -242,6 +242,8 @@ TEST(WindowPlacement, CentresAWindowOnItsOwnerWithinTheWorkArea)
     };
     for (const auto& [client, owner, place] : cases)
         EXPECT_EQ(CenteredInWorkArea(client, owner, area), place) << client.Width << "x" << client.Height;
+    // A dialog of a fixed size has the thinner frame.
+    EXPECT_EQ(CenteredInWorkArea({461, 410}, std::nullopt, area, false), (TPoint{407, 246}));
 }
 
 // A browser or magazine window designed for a larger screen is cut down to what the work area holds, frame and title

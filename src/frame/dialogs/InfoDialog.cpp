@@ -5,14 +5,18 @@
 #include "coursedata/container/Bag.h"
 #include "coursedata/course/PrjIF.h"
 #include "coursedata/course/TextIF.h"
+#include "frame/layout/WindowPlacement.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
+#include "platform/gui/QtConvert.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 
 #include <grp.h>
 #include <sys/sysinfo.h>
@@ -211,4 +215,14 @@ TInfoForm::TInfoForm() : memo_(this)
     okay->setGeometry(ButtonBounds);
     okay->setDefault(true);
     connect(okay, &QPushButton::clicked, this, &QDialog::accept);
+    PlaceOnScreen();
+}
+
+// Centred with its decoration on the screen of the window that opens it, not on that window: Qt would also lift it by
+// a title bar's height.
+void TInfoForm::PlaceOnScreen()
+{
+    const QWidget* opener = QApplication::activeWindow();
+    const QScreen* shown = opener && opener->screen() ? opener->screen() : QGuiApplication::primaryScreen();
+    move(ToQPoint(CenteredInWorkArea(FromQSize(size()), std::nullopt, FromQRect(shown->availableGeometry()), false)));
 }

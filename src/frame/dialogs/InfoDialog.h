@@ -51,5 +51,7 @@ public:
     TInfoForm();
 
 private:
+    void PlaceOnScreen();
+
     QPlainTextEdit memo_;
 };

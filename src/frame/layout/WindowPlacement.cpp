@@ -161,9 +161,10 @@ void ValidateWindowPlacement(TLearnerOptions& options, const TDesktopGeometry& d
         ValidateClassic(options, desktop);
 }
 
-TPoint CenteredInWorkArea(TSize client, const std::optional<TRect>& owner, const TRect& workArea)
+TPoint CenteredInWorkArea(TSize client, const std::optional<TRect>& owner, const TRect& workArea, bool resizable)
 {
-    const TSize outer{client.Width + Decoration().Extra().Width, client.Height + Decoration().Extra().Height};
+    const TSize extra = resizable ? Decoration().Extra() : Decoration().FixedExtra();
+    const TSize outer{client.Width + extra.Width, client.Height + extra.Height};
     const TPoint middle = (owner ? *owner : workArea).Center();
     const auto fit = [](int wanted, int low, int room, int size) {
         return std::max(low, std::min(wanted, low + room - size));

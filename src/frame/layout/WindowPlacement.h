@@ -21,6 +21,8 @@ struct TDecoration
     int SizeHandle = 0;
     // What it adds to a window that can be resized.
     TSize Extra() const { return {2 * SizeFrame, 2 * SizeFrame + Caption + SizeHandle}; }
+    // And to one of a fixed size.
+    TSize FixedExtra() const { return {2 * FixedFrame, 2 * FixedFrame + Caption}; }
     bool operator==(const TDecoration&) const = default;
 };
 
@@ -50,6 +52,7 @@ void ValidateWindowPlacement(TLearnerOptions& options, const TDesktopGeometry& d
 // Where a window of that client size goes, its decoration's top left corner: centred on its owner's outer rectangle, or
 // on the work area without one, and moved into the work area as far as it fits there, so that its title bar stays in
 // reach.
-TPoint CenteredInWorkArea(TSize client, const std::optional<TRect>& owner, const TRect& workArea);
+TPoint CenteredInWorkArea(TSize client, const std::optional<TRect>& owner, const TRect& workArea,
+                          bool resizable = true);
 // The client size cut down where it must be, so that the window with its frame and title fits the work area.
 TSize FittedInWorkArea(TSize client, const TRect& workArea);
