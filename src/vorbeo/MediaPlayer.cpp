@@ -198,6 +198,9 @@ VorbeoResult COggMediaPlayer::SeekToFrame(int frame)
         // frame sought.
         if (!IsStarted() || frame < 0 || !host_.Seek)
             return VorbeoRefused;
+        // The decode thread cannot start its own successor while it is still inside the run that the seek ends.
+        if (decodeThread_.get_id() == std::this_thread::get_id())
+            return VorbeoRefused;
         wasPlaying = state_.State == StatePlayback;
     }
     if (!HaltDecoding())

@@ -54,15 +54,18 @@ void COggMediaPlayer::SkipTo(int frame)
 bool COggMediaPlayer::DecodePass()
 {
     constexpr int MostFramesAhead = 64;
-    TVideoDecoder* video = decoder_->Video();
-    TAudioDecoder* audio = decoder_->Audio();
+    TVideoDecoder* video = nullptr;
+    TAudioDecoder* audio = nullptr;
     TChannelPair channels;
     std::optional<TPixels> freeFrame;
     bool toKeyFrame = false;
     {
         const TLock lock(*this);
+        // A host that stopped or closed the player in a notice on this thread has let the decoder go.
         if (stopping_ || HasEnded())
             return false;
+        video = decoder_->Video();
+        audio = decoder_->Audio();
         channels = channels_;
         toKeyFrame = run_.KeyJumpRequested;
         if (video && !HasVideo())

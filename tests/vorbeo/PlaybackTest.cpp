@@ -863,3 +863,41 @@ TEST_F(Playback, SurvivesImpossibleStreamHeaders)
 }
 
 } // namespace
+
+// A host may end or move the player from inside a notice, which runs on the player's own decode thread. A seek from
+// there is refused, and the player plays on.
+TEST_F(Playback, EndsOrRefusesToSeekFromInsideItsOwnNotice)
+{
+    const std::string clip = OggClip({.Picture = "color=blue:s=160x120:r=25", .Seconds = 1});
+    const auto exists = [](VorbeoHandle handle) { return StateOf(handle).Handle == handle; };
+    const struct
+    {
+        const char* name;
+        std::function<int32_t(VorbeoHandle)> action;
+        int32_t result;
+        std::function<bool(VorbeoHandle)> ends;
+    } cases[] = {
+        {"close", Vorbeo_Close, VorbeoOk,
+         [&](VorbeoHandle handle) { return WaitFor([&] { return !exists(handle); }); }},
+        {"stop", Vorbeo_Stop, VorbeoOk, [](VorbeoHandle handle) { return Reaches(handle, StateStopped); }},
+        {"seek", [](VorbeoHandle handle) { return Vorbeo_SeekToFrame(handle, 5); }, VorbeoRefused,
+         [](VorbeoHandle handle) { return Vorbeo_Play(handle) == VorbeoOk && Reaches(handle, StateStopped); }},
+    };
+    const TScopeExit forget([&] { OnNotify({}); });
+    for (const auto& [name, action, expected, ends] : cases) {
+        SCOPED_TRACE(name);
+        const int closesBefore = Closes();
+        const VorbeoHandle handle = Open(clip);
+        std::atomic<int32_t> result = -100;
+        OnNotify([&](const PlayerState& state) {
+            if (state.Handle == handle && state.State == StateReady && result == -100)
+                result = action(handle);
+        });
+        ASSERT_EQ(Vorbeo_Prepare(handle, 0), VorbeoOk);
+        ASSERT_TRUE(WaitFor([&] { return result != -100; }));
+        OnNotify({});
+        EXPECT_EQ(result, expected);
+        EXPECT_TRUE(ends(handle));
+        EXPECT_TRUE(WaitFor([&] { return Closes() == closesBefore + 1; }));
+    }
+}
