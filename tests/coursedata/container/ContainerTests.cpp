@@ -94,8 +94,9 @@ TEST_F(Container, GivesTheSameItemsInEveryForm)
 TEST_F(Container, RefusesDamagedFiles)
 {
     const std::string good = SmallCourse().Bytes();
-    const auto patched = [&](int position, std::string_view bytes) {
-        return std::string(good).replace(position, bytes.size(), bytes);
+    const std::string packed = SmallCourse().Bytes({.Compressed = true});
+    const auto patched = [&](int position, std::string_view bytes, const std::string& bag = {}) {
+        return std::string(bag.empty() ? good : bag).replace(position, bytes.size(), bytes);
     };
     const std::pair<std::string, const char*> cases[] = {
         {good.substr(0, 10), "GetBaggageLocation failed"},
@@ -107,6 +108,9 @@ TEST_F(Container, RefusesDamagedFiles)
         {ExecutableStub() + good.substr(0, 17), "Could not read baggage header!"},
         {patched(14, "\x40"), "Wrong header size (64)"},
         {patched(16, "\x15"), "entry size (21)"},
+        // A packed table that inflates to fewer entries than counted, or claims more bytes than the file has.
+        {patched(10, "\4", packed), "Unexpected EOF"},
+        {patched(6, "\xFF\xFF\xFF\x7F", packed), "Unexpected EOF"},
         {good.substr(0, good.size() - 1), "beyond actual size"},
         // Size 2 at offset 0xFFFFFFFF, which ends at 1 in 32 bits.
         {patched(49, std::string_view("\2\0\0\0\xFF\xFF\xFF\xFF", 8)), "beyond actual size"},
@@ -119,6 +123,8 @@ TEST_F(Container, RefusesDamagedFiles)
     };
     for (const auto& damage : cases)
         EXPECT_THAT([&] { Open("bad.bag", damage.first); }, ThrowsMessage<EBaggage>(HasSubstr(damage.second)));
+    EXPECT_THAT([&] { Open("bad.bag", patched(38, "\x55\xAA\x55\xAA\x55\xAA", packed)); },
+                ThrowsMessage<Exception>("The compressed data is damaged"));
     EXPECT_THAT([&] { baggage.Open(folder.Path("none")); }, ThrowsMessage<EBaggage>(HasSubstr("does not exist")));
     // A stream without a container is read from where its probe points: far behind its end.
     TMemoryStream noContainer(std::string(40, 'x'));
