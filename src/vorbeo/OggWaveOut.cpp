@@ -70,3 +70,9 @@ int64_t COggWaveOut::PositionMs() const
 {
     return seekOffsetMs_ + int64_t(device_.Position() * 1000 / format_.AvgBytesPerSec());
 }
+
+bool COggWaveOut::RunsAheadOf(int64_t runMs) const
+{
+    constexpr int64_t LargestLeadMs = 250;
+    return PositionMs() - seekOffsetMs_ > runMs + LargestLeadMs;
+}

@@ -25,6 +25,9 @@ public:
 
     bool HasEnded() const { return !IsOpen() || (endFlushed_ && device_.PendingBuffers() == 0); }
     int64_t PositionMs() const;
+    // A device that has gone away counts everything written as played at once, which no device can do in the time
+    // that it has run.
+    bool RunsAheadOf(int64_t runMs) const;
 
 private:
     void QueueBuffer();

@@ -106,6 +106,12 @@ void COggMediaPlayer::FollowAudio()
 {
     if (run_.Skipping || !waveOut_.IsOpen())
         return;
+    // Chasing such a clock would jump the pictures to the end; they go on by this clock alone, and in silence.
+    if (waveOut_.RunsAheadOf(run_.MillisecondsTicked)) {
+        Print("WaveOut lost, video goes on without audio\n");
+        waveOut_.Close();
+        return;
+    }
     // Counted back from the decoder, so that the frames from before a key jump do not ask for another.
     const int64_t lastShown = run_.LastDecoded - std::ssize(run_.Ready);
     const int64_t lead = waveOut_.PositionMs() - int64_t(double(lastShown) * rate_.PeriodMs());

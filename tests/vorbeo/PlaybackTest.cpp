@@ -901,3 +901,15 @@ TEST_F(Playback, EndsOrRefusesToSeekFromInsideItsOwnNotice)
         EXPECT_TRUE(WaitFor([&] { return Closes() == closesBefore + 1; }));
     }
 }
+
+// Without its device the sound seems to have played at once; the pictures keep their own time and are all shown.
+TEST_F(Playback, PlaysThePicturesOnWhenTheSoundDeviceVanishes)
+{
+    TSoundServer server;
+    const VorbeoHandle handle = Open(OggClip({.Seconds = 3}));
+    ASSERT_EQ(Vorbeo_Prepare(handle, 1), VorbeoOk);
+    ASSERT_TRUE(WaitFor([&] { return StateOf(handle).CurrentFrame >= 10; }));
+    server.Kill();
+    ASSERT_TRUE(Reaches(handle, StateStopped));
+    EXPECT_EQ(+StateOf(handle).CurrentFrame, 75);
+}
