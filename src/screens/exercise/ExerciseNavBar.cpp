@@ -80,8 +80,9 @@ void TExerciseForm::BuildFaceLiftNavBar()
     addSpaced(Command::SolutionSpacer, FaceLiftTextItem(Command::Solution));
     addSpaced(Command::Spacer, FaceLiftTextItem(Command::Check));
     addSpaced(Command::GrammarSpacer, FaceLiftTextItem(grammarCommand_));
+    // The restart has no spacer of its own: the check's, which stays while the check is hidden, sets it apart.
     if (OffersRestart())
-        addSpaced(Command::Spacer, FaceLiftTextItem(Command::RestartTraining));
+        bar.AddItem(FaceLiftTextItem(Command::RestartTraining));
     addSpaced(Command::Spacer, FaceLiftTextItem(Command::ExamClock, StoppedClock));
     bar.AddItem(CreateStandardNavItem(ClockGap));
     bar.AddItem(CreateStandardNavItem(SharedBitmap(SharedImage::GlyphTimer).Width() + 2, Command::ExamClockPicture));

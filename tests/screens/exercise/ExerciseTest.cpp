@@ -3,6 +3,7 @@
 #include "base/program/CourseSettings.h"
 #include "base/program/LearnerOptions.h"
 #include "base/program/MessageLog.h"
+#include "base/style/LayoutMetrics.h"
 #include "coursedata/container/Bag.h"
 #include "coursedata/course/ExIF.h"
 #include "exercises/editor/EditorW2.h"
@@ -16,6 +17,7 @@
 #include "support/screens/exercise/ExerciseStage.h"
 #include "widgets/DictionaryViewer.h"
 #include "widgets/InstructionPanel.h"
+#include "widgets/NavBar.h"
 
 #include <QTest>
 
@@ -309,6 +311,37 @@ TEST_P(ExerciseScreen, OffersACheckOnlyWhereThereAreAnswers)
     Open({Type(15), "Hello"});
     EXPECT_TRUE(dynamic_cast<TNoneControl*>(form->ExerciseControl()));
     EXPECT_THAT(stage.Course.Boxes.Texts, testing::IsEmpty());
+}
+
+// In the face-lift bar each command stands one spacer away from the next item on its right.
+TEST_P(ExerciseScreen, FaceLiftCommandsStandOneSpacerApart)
+{
+    if (GetParam() != Layout::FaceLift)
+        GTEST_SKIP() << "the classic bar has no spacers";
+    const auto roomRightOf = [&](Command id) {
+        TNavBar& bar = form->GetNavBar();
+        const int right = bar.FindItemByID(id)->DisplayRect.Right;
+        int next = bar.width();
+        for (const TNavBarItem& item : bar.Items()) {
+            const bool spacer = item.ID == Command::Spacer || item.ID == Command::SolutionSpacer;
+            if (item.Visible && !spacer && item.DisplayRect.Left >= right)
+                next = std::min(next, item.DisplayRect.Left);
+        }
+        return next - right;
+    };
+    const struct
+    {
+        TSource source;
+        Command command;
+    } cases[] = {
+        {Gaps, Command::Check},
+        {Gaps, Command::Solution},
+        {{Type::SentenceTraining, "Where is the hotel, please?~a"}, Command::RestartTraining},
+    };
+    for (const auto& [source, command] : cases) {
+        Open(source);
+        EXPECT_EQ(roomRightOf(command), GetLayoutMetric(LayoutMetric::NavSpacerWidth)) << int(command);
+    }
 }
 
 TEST_P(ExerciseScreen, ASentenceTrainingShowsItsSentenceAloneInTheRecognitionPanel)
