@@ -329,6 +329,22 @@ TEST_F(Profile, FolderStoreSetsAsideOnlyTheChangeFileThatThePlanCannotRead)
     EXPECT_EQ(RestoredScore(*store), 80);
 }
 
+// Without the plan they belong to, change files cannot be merged; the run's own change files and its save, which
+// clears the folder of change files, must not take them.
+TEST_F(Profile, FolderStoreKeepsChangeFilesThatHaveNoPlan)
+{
+    const std::string orphan = "<?xml version=\"1.0\"?>\r\n<delta>\r\n</delta>\r\n";
+    Files.Write("Delta000000.xml", orphan);
+    const auto store = Open(Store::Folder);
+
+    EXPECT_EQ(RestoredScore(*store), -1);
+    ScoreWithoutSaving(50);
+    Save(*store, 50);
+
+    EXPECT_THAT(Files.Names(), ElementsAre("Delta000000.xml.unread", "Registry.ini", "SagiPlan.xml"));
+    EXPECT_EQ(ReadFileBytes(Files.Path("Delta000000.xml.unread")), orphan);
+}
+
 TEST_F(Profile, FolderStoreDoesNotReplayWhatAnInterruptedSaveAlreadyHolds)
 {
     const auto store = Open(Store::Folder);
