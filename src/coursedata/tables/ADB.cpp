@@ -273,20 +273,47 @@ bool TATable::GotoKey(TKeyValues values, bool exact)
     for (std::size_t i = 0; i < key.size(); ++i)
         CheckKeyValue(*fields_[i], key[i]);
 
-    // Once a probe has hit, only equal records count as "not before": UTF-8 keys are sorted by their bytes, so
-    // compared as UTF-16 text a table is only nearly in order.
-    int low = 0;
-    bool found = false;
-    for (int high = recordCount_; low < high;) {
-        const int middle = low + (high - low) / 2;
-        const int order = CompareRecord(middle, key);
-        found |= order == 0;
-        if (found ? order == 0 : order > 0)
-            high = middle;
-        else
-            low = middle + 1;
+    if (recordCount_ == 0) {
+        GotoRecord(0, true);
+        return false;
     }
-    if (found || !exact)
-        GotoRecord(low);
-    return found;
+    const TKeyProbe probe = BisectKey(key);
+    if (probe.Order == 0)
+        GotoRecord(FirstEqualRecord(key, probe.Record));
+    else if (!exact)
+        GotoRecord(probe.Order > 0 ? probe.Record : probe.Record + 1);
+    return probe.Order == 0;
+}
+
+// Halves the range until a record equals the key, or until a probe repeats; the low end moves to the probe, not
+// past it. A table of UTF-8 keys, sorted by their bytes, is only nearly in order when compared as UTF-16 text:
+// which of its texts are found depends on the sequence of probes, so that sequence is kept exactly.
+TATable::TKeyProbe TATable::BisectKey(std::span<const TKeyValue> key)
+{
+    TKeyProbe probe{-1, 0};
+    for (int low = 0, high = recordCount_; high > low;) {
+        const int middle = low + (high - low) / 2;
+        if (middle == probe.Record)
+            break;
+        probe = {middle, CompareRecord(middle, key)};
+        if (probe.Order == 0)
+            break;
+        (probe.Order > 0 ? high : low) = middle;
+    }
+    return probe;
+}
+
+// Of records equal to the key, the first; the search counts every other record as lying before it.
+int TATable::FirstEqualRecord(std::span<const TKeyValue> key, int equal)
+{
+    TKeyProbe probe{equal, 0};
+    for (int low = 0, high = equal; low <= high;) {
+        probe.Record = low + (high - low) / 2;
+        probe.Order = CompareRecord(probe.Record, key);
+        if (probe.Order == 0)
+            high = probe.Record - 1;
+        else
+            low = probe.Record + 1;
+    }
+    return probe.Order == 0 ? probe.Record : probe.Record + 1;
 }

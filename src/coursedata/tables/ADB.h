@@ -88,6 +88,13 @@ private:
     TFieldDescriptor ReadDescriptor(TStream& descriptors) const;
     void CheckKeyValue(const TAField& field, const TKeyValue& value) const;
     int CompareRecord(int number, std::span<const TKeyValue> key);
+    struct TKeyProbe
+    {
+        int Record; // -1 before the first probe
+        int Order;  // of the record against the key
+    };
+    TKeyProbe BisectKey(std::span<const TKeyValue> key);
+    int FirstEqualRecord(std::span<const TKeyValue> key, int equal);
     std::int64_t RecordPosition(int number) const { return dataStart_ + std::int64_t(number) * std::ssize(record_); }
 
     const TBaggage* baggage_;

@@ -105,6 +105,21 @@ TEST(Table, SearchesByTextAndDate)
     EXPECT_THAT([&] { words.FindKey({1}); }, FailsWith("WORD <> Integer"));
 }
 
+TEST(Table, ProbesTextKeysInTheOrderTheirTablesWereMadeFor)
+{
+    // By their bytes "€uro" comes before "äpfel"; as UTF-16 text it comes after.
+    TOpenTable words(TTableWriter("W", {Column::String("WORD").Key(), Column::Integer("NO")})
+                         .Row({std::string("Zebra"), 0})
+                         .Row({std::string("ab"), 1})
+                         .Row({std::string("abc"), 2})
+                         .Row({std::string("\x80uro"), 3})
+                         .Row({std::string("\xE4pfel"), 4}));
+    EXPECT_TRUE(words.FindKey({QString("€uro")}));
+    EXPECT_EQ(words["NO"].GetAsInteger(), 3);
+    EXPECT_TRUE(words.FindKey({"\xE4pfel"}));
+    EXPECT_EQ(words["NO"].GetAsInteger(), 4);
+}
+
 TEST(Table, NamesItselfInItsErrors)
 {
     TOpenTable table(AllTypes());
