@@ -1,6 +1,7 @@
 #include "coursedata/course/CourseTable.h"
 
 #include "base/Lists.h"
+#include "platform/core/Streams.h"
 
 namespace {
 
@@ -21,6 +22,11 @@ std::vector<int> ParseIDList(std::string_view commaText)
     std::vector<int> ids;
     CommaTextToIntList(ids, commaText);
     return ids;
+}
+
+std::string TRow::Blob(const char* column) const
+{
+    return table_.FieldByName(column).GetAsBlobStream().ReadToEnd();
 }
 
 TLanguage TRow::Language(const char* column) const

@@ -35,6 +35,8 @@ public:
     int Integer(const char* column) const { return table_.FieldByName(column).GetAsInteger(); }
     QString Text(const char* column) const { return table_.FieldByName(column).GetAsWideString(); }
     std::string Bytes(const char* column) const { return table_.FieldByName(column).GetAsString(); }
+    // The bytes of a value in the blob file, whatever kind of blob its column is.
+    std::string Blob(const char* column) const;
     TLanguage Language(const char* column) const;
     // From the four columns named by the prefix and X, Y, W and H.
     TRect Rect(const std::string& prefix) const;

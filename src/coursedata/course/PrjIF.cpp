@@ -92,7 +92,7 @@ TProjectInterface::TProjectRecord TProjectInterface::LoadProject() const
     record.Release = std::int16_t(row.OptionalInteger("RELEASE"));
 
     record.Course = std::make_unique<TUnitList>();
-    record.Course->LoadFromBytes(row.Bytes("COURSE"));
+    record.Course->LoadFromBytes(row.Blob("COURSE"));
     record.Options = CreateCourseTrustee();
     record.Options->LoadValues(row.Text("OPTIONS"), false);
     return record;

@@ -29,7 +29,7 @@ QString TextNotFound(int id)
 TStoredText ReadStoredText(TATable& table)
 {
     const TRow row(table);
-    TStoredText text{row.Bytes("TEXT"), std::uint8_t(row.OptionalInteger("OPTIONFLAGS")), {}};
+    TStoredText text{row.Blob("TEXT"), std::uint8_t(row.OptionalInteger("OPTIONFLAGS")), {}};
     if (row.Has("DEFAULTWIDTH"))
         text.DefaultSize = {row.Integer("DEFAULTWIDTH"), row.Integer("DEFAULTHEIGHT")};
     return text;

@@ -25,6 +25,23 @@ TEST(Project, ReadsItsRecordAndFindsUnits)
     EXPECT_EQ(project.FindUnit(1, 0), project.GetCourse());
 }
 
+TEST(Project, ReadsTheCourseStructureFromAnyKindOfBlob)
+{
+    for (const Column& courseColumn : {Column::Memo("COURSE"), Column::Blob("COURSE"), Column::Bytes("COURSE")}) {
+        TOpenCourse course(TContainerWriter().Add(
+            TTableWriter("_PRJ", {Column::Integer("ID"), Column::Memo("TITLE"), Column::Memo("PRODUCTCODE"),
+                                  Column::Integer("COURSELANGUAGE"), Column::Memo("TRANSLATIONLANGUAGES"),
+                                  Column::Memo("VIDEOSTILL"), courseColumn, Column::Memo("OPTIONS")})
+                .NamedRow(
+                    {{"ID", 3}, {"COURSE", std::string("<?xml?>\n<course ID=\"1\">\n<e ID=\"12\"/>\n</course>")}})));
+        TCourseData data;
+        TProjectInterface& project = ProjectInterface();
+        project.Open(false);
+        project.Select(0, false);
+        EXPECT_NE(project.FindUnit(12, 1), nullptr) << courseColumn.Name.toStdString() << int(courseColumn.Type);
+    }
+}
+
 TEST(Project, ChoosesTheTranslationLanguage)
 {
     TSmallCourse course;

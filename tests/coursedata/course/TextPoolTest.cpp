@@ -34,6 +34,15 @@ TEST(TextPool, FindsTextsInEitherTableAndReportsMissingOnes)
     pool.Detach(&text);
 }
 
+TEST(TextPool, HandsOutTheStoredBytesOfAnyKindOfBlob)
+{
+    const std::string document = "{\\rtf1 \xE9}";
+    TSmallCourse course({TTableWriter("_TXT", {Column::Integer("ID").Key(), Column::Word("LANGUAGE").Key(),
+                                               Column::Bytes("TEXT"), Column::Integer("OPTIONFLAGS")})
+                             .Row({7, LANG_ENGLISH, document, 3})});
+    EXPECT_THAT(TextpoolInterface().GetTextEx(7, LANG_ENGLISH), testing::FieldsAre(document, 3, TSize{}));
+}
+
 TEST(TextPool, ApplicationTextsFallBackAndAreMissedOnce)
 {
     TSmallCourse course({TextTable()
