@@ -99,7 +99,7 @@ void TATable::SetTableName(const QString& name)
     CheckInactive();
     tableName_ = WideUpperCase(name);
     const QString extension = ExtractFileExt(tableName_);
-    if (!name.isEmpty() && extension != ".ARB" && extension != ".ALB")
+    if (extension != ".ARB" && extension != ".ALB")
         tableName_ = ChangeFileExt(tableName_, ".ADB");
 }
 

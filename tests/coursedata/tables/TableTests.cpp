@@ -134,6 +134,26 @@ TEST(Table, NamesItselfInItsErrors)
     EXPECT_THAT([&] { table.First(); }, FailsWith("TATable not active (GONE.ARB)!"));
 }
 
+TEST(Table, NamesItsFileWithATableExtension)
+{
+    const std::pair<QString, QString> cases[] = {{"c:\\dir.x\\_txt", "C:\\DIR.X\\_TXT.ADB"},
+                                                 {"_txt.adb.bak", "_TXT.ADB.ADB"},
+                                                 {"_app.alb", "_APP.ALB"},
+                                                 {"", ".ADB"}};
+    for (const auto& [name, tableName] : cases) {
+        TATable table;
+        table.SetTableName(name);
+        EXPECT_EQ(table.TableName(), tableName);
+    }
+
+    const TOpenCourse course;
+    TATable table;
+    EXPECT_THAT([&] { table.Open(); }, FailsWith("TATable.Open: TableName empty!"));
+    table.SetTableName("");
+    table.Open();
+    EXPECT_FALSE(table.Active());
+}
+
 TEST(Table, OpensFromTheDiskInAnyCase)
 {
     const TTempFolder folder;
