@@ -517,7 +517,8 @@ TEST_F(Playback, ClosesThePreviousPlayerWhileAnotherClosesItself)
     std::atomic<bool> isClosing = false;
     std::latch prepared(1);
     const TScopeExit forget([&] { OnNotify({}); });
-    OnNotify([&](const PlayerState& state) {
+    // A notice already under way runs on after the hook is cleared, so it holds its own copy of the handle.
+    OnNotify([&isClosing, &prepared, fading](const PlayerState& state) {
         if (state.Handle == fading && state.State == StateNone) {
             isClosing = true;
             prepared.wait();
@@ -575,7 +576,8 @@ TEST_F(Playback, ClosesThePlayerItFadesFromWhileAnotherCloseEnds)
         OnNotify({});
         hold.LetCloseEnd();
     });
-    OnNotify([&](const PlayerState& state) {
+    // A notice already under way runs on after the hook is cleared, so it holds its own copy of the handle.
+    OnNotify([&hold, fading](const PlayerState& state) {
         if (state.Handle == fading && state.State == StateNone) {
             hold.IsClosing = true;
             hold.CloseMayEnd.wait();
@@ -888,15 +890,16 @@ TEST_F(Playback, EndsOrRefusesToSeekFromInsideItsOwnNotice)
         SCOPED_TRACE(name);
         const int closesBefore = Closes();
         const VorbeoHandle handle = Open(clip);
-        std::atomic<int32_t> result = -100;
-        OnNotify([&](const PlayerState& state) {
-            if (state.Handle == handle && state.State == StateReady && result == -100)
-                result = action(handle);
+        // Notices under way when the hook is cleared run on, so the hook owns what it uses.
+        const auto result = std::make_shared<std::atomic<int32_t>>(-100);
+        OnNotify([result, handle, action](const PlayerState& state) {
+            if (state.Handle == handle && state.State == StateReady && *result == -100)
+                *result = action(handle);
         });
         ASSERT_EQ(Vorbeo_Prepare(handle, 0), VorbeoOk);
-        ASSERT_TRUE(WaitFor([&] { return result != -100; }));
+        ASSERT_TRUE(WaitFor([&] { return *result != -100; }));
         OnNotify({});
-        EXPECT_EQ(result, expected);
+        EXPECT_EQ(*result, expected);
         EXPECT_TRUE(ends(handle));
         EXPECT_TRUE(WaitFor([&] { return Closes() == closesBefore + 1; }));
     }
