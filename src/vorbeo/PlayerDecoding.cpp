@@ -10,6 +10,9 @@ void COggMediaPlayer::StartDecoding(bool autoplay, std::optional<int> seekFrame)
     // The host hears of this state before the thread can announce the next.
     {
         const TLock lock(*this);
+        // A host may have stopped or closed the player in the notice of the seek that led here.
+        if (stopping_ || destroyed_)
+            return;
         run_ = {.Autoplay = autoplay};
         pacer_ = TFramePacer(rate_);
         SetState(StateInitialized);

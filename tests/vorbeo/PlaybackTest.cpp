@@ -916,3 +916,39 @@ TEST_F(Playback, PlaysThePicturesOnWhenTheSoundDeviceVanishes)
     ASSERT_TRUE(Reaches(handle, StateStopped));
     EXPECT_EQ(+StateOf(handle).CurrentFrame, 75);
 }
+
+// A stop or close in the notice that a seek has begun leaves the player ended: the seek does not start it again.
+TEST_F(Playback, StaysEndedWhenStoppedInTheNoticeOfASeek)
+{
+    const std::string clip = OggClip({.Picture = "color=blue:s=160x120:r=25", .Seconds = 1});
+    const struct
+    {
+        const char* name;
+        std::function<int32_t(VorbeoHandle)> action;
+        PlayerStateCode last;
+    } cases[] = {
+        {"stop", Vorbeo_Stop, StateStopped},
+        {"close", Vorbeo_Close, StateNone},
+    };
+    const TScopeExit forget([&] { OnNotify({}); });
+    for (const auto& [name, action, last] : cases) {
+        SCOPED_TRACE(name);
+        const VorbeoHandle handle = Open(clip);
+        ASSERT_EQ(Vorbeo_Prepare(handle, 0), VorbeoOk);
+        ASSERT_TRUE(Reaches(handle, StateReady));
+        // This notice comes on the seeking thread, inside the seek.
+        OnNotify([handle, action](const PlayerState& state) {
+            if (state.Handle == handle && state.State == StateParsing)
+                action(handle);
+        });
+        EXPECT_EQ(Vorbeo_SeekToFrame(handle, 10), VorbeoOk);
+        OnNotify({});
+        std::vector<int> states;
+        for (const PlayerState& event : Record().Events)
+            if (event.Handle == handle && event.Event == EventStateChanged)
+                states.push_back(+event.State);
+        ASSERT_FALSE(states.empty());
+        EXPECT_EQ(states.back(), last);
+        EXPECT_EQ(Vorbeo_Play(handle), last == StateStopped ? VorbeoRefused : VorbeoNoSuchPlayer);
+    }
+}
