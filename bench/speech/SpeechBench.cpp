@@ -16,6 +16,7 @@
 // activator's own score, the words' best and mean scores, the garbage's share of the speech, the phones' goodness,
 // how many were squeezed to their shortest, their lengths, then both hearings' paths and the evidence.
 #include "bench/report/Report.h"
+#include "speech/Networks.h"
 #include "support/common/Folders.h"
 #include "support/speech/SpeechLibrary.h"
 
@@ -112,7 +113,7 @@ bool MostlyStraySpeech(const TRecognition& recognition)
 }
 
 // How long each of the garbage's phones of speech lasted on average, 0 without any: held this long, by
-// HeldSoundMs, it was noise or a hum and no speech, which the Player does not hear again.
+// TVocaro::HeldSoundMs, it was noise or a hum and no speech, which the Player does not hear again.
 double StrayPhoneMs(const TRecognition& recognition)
 {
     double strayMs = 0;
@@ -125,7 +126,18 @@ double StrayPhoneMs(const TRecognition& recognition)
     return phones > 0 ? strayMs / phones : 0;
 }
 
-constexpr double HeldSoundMs = 400;
+// Whether one of the activator's phones held a single sound through most of it, as a hum that passed for it does.
+bool ActivatorHeld(const TScoredWord& activator)
+{
+    double wordMs = 0, longestMs = 0;
+    for (size_t p = 0; p < activator.phoneMs.size(); ++p) {
+        if (p < activator.phones.size() && activator.phones[p] == "sp")
+            continue;
+        wordMs += activator.phoneMs[p];
+        longestMs = std::max(longestMs, activator.phoneMs[p]);
+    }
+    return longestMs >= TVocaro::HeldSoundMs && longestMs >= wordMs * TVocaro::HeldPhoneShare;
+}
 
 // Whether speech that the garbage model took runs straight into the activator, with no pause between.
 bool ActivatorFollowsSpeech(const TRecognition& recognition)
@@ -158,9 +170,9 @@ double RunOnMs(const TRecognition& recognition)
     return runOnMs;
 }
 
-// How the Player judges what the commands' path took: the activator by its own sound and not amid speech, then the
-// mean of the command's words by their own sound, no more stray speech after the activator than the command's words
-// took, and none that runs on from them for 300 ms or more.
+// How the Player judges what the commands' path took: the activator by its own sound, not held as one sound and not
+// amid speech, then the mean of the command's words by their own sound, no more stray speech after the activator than
+// the command's words took, and none that runs on from them for 300 ms or more.
 enum class Judged
 {
     ActivatorRejected,
@@ -171,7 +183,7 @@ enum class Judged
 Judged JudgeCommand(const TRecognition& recognition)
 {
     const std::vector<TScoredWord>& words = recognition.words;
-    if (words.size() < 2 || words[0].word != "vocaro" || words[0].ownScore < 0.5f ||
+    if (words.size() < 2 || words[0].word != "vocaro" || words[0].ownScore < 0.5f || ActivatorHeld(words[0]) ||
         ActivatorFollowsSpeech(recognition))
         return Judged::ActivatorRejected;
     double sum = 0, spokenMs = 0;
@@ -552,7 +564,7 @@ int main(int argc, char** argv)
             const Judged judged = JudgeCommand(recognition);
             commanded.Count(judged);
             const bool mostlyStray = judged == Judged::ActivatorRejected && MostlyStraySpeech(recognition);
-            const bool held = mostlyStray && StrayPhoneMs(recognition) >= HeldSoundMs;
+            const bool held = mostlyStray && StrayPhoneMs(recognition) >= TVocaro::HeldSoundMs;
             commanded.held += held ? 1 : 0;
             if (mostlyStray && !held) {
                 // The Player builds that network with the one it listens on, before the learner speaks.

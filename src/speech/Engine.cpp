@@ -563,8 +563,9 @@ int TRecognitionEngine::EvaluateFinal(TPass& pass, HapiRes result, const std::fu
         // rest: heard again, it would be forced onto the sentence's words, and scored it would replace the learner's
         // stored result with that of a rumble.
         if (CheckPointProc && vocaro_->Status == VocaroStatus::ActivatorRejected)
-            TracePoint(Format("RecCallBack: activator refused, its own score %d, %s stray speech, %d ms a phone",
-                              Percent(vocaro_->ActivatorScore), vocaro_->MostlyStraySpeech ? "mostly" : "not mostly",
+            TracePoint(Format("RecCallBack: activator refused, its own score %d%s, %s stray speech, %d ms a phone",
+                              Percent(vocaro_->ActivatorScore), vocaro_->ActivatorHeld ? " and held" : "",
+                              vocaro_->MostlyStraySpeech ? "mostly" : "not mostly",
                               int(std::lround(vocaro_->StrayPhoneMs)))
                            .toStdString());
         if (vocaro_->Status == VocaroStatus::ActivatorRejected && vocaro_->MostlyStraySpeech &&

@@ -281,6 +281,14 @@ public:
     // 585 ms and more.
     static constexpr double HeldSoundMs = 400;
     bool StrayIsAHeldSound() const { return StrayPhoneMs >= HeldSoundMs; }
+    // One phone of the activator held a single sound, as long as the garbage's held sounds, through much of it, its
+    // other phones squeezed around it: a hum that passed for it, which its own score does not tell, since the free
+    // phones fit a hum no better. Said by ten voices, slowly and fast too, its longest phone took at most 470 ms, and
+    // where it took 400 ms or more at most 0.40 of the word; in hums that passed for it 510 to 1190 ms and 0.52 to
+    // 0.88 of it. A learner's sentence whose few phones passed for it may hold one as long: the command is refused,
+    // and the sentence heard again as ever.
+    bool ActivatorHeld = false;
+    static constexpr double HeldPhoneShare = 0.45;
     float CommandScore = 0;
     int MatchedCommand = NoCommand;
     // Written by the pass, read by the notification that a stopped pass sends while it may still be finishing.
@@ -307,6 +315,7 @@ private:
                            size_t activator, TRecognitionResults& results);
     void UpdateMainNetwork();
     bool IsSilence(HapiRes result, int position) const;
+    bool HoldsOneSound(HapiRes result, int position) const;
     bool FollowsSpeech(HapiRes result, const std::vector<int>& words, size_t position) const;
     struct TStraySpeech
     {

@@ -246,6 +246,27 @@ bool TVocaro::IsSilence(HapiRes result, int position) const
     return name && FromHapiText(name).compare(SilencePhone, Qt::CaseInsensitive) == 0;
 }
 
+// Whether one phone of the word at `position` lasts as long as a held sound and takes much of the word, pauses left
+// out.
+bool TVocaro::HoldsOneSound(HapiRes result, int position) const
+{
+    const int count = HapiCall(Hapi().hapiResAllPhoneIds, result, position, static_cast<int32_t*>(nullptr));
+    double wordMs = 0;
+    double longestMs = 0;
+    for (int phone = 1; phone <= count; ++phone) {
+        const int id = HapiCall(Hapi().hapiResPhoneId, result, position, phone);
+        const char* name = id > 0 ? HapiCall(Hapi().hapiDictPhoneName, context_.Dictionary->Handle(), id) : nullptr;
+        double start = 0;
+        double end = 0;
+        if ((name && FromHapiText(name) == ShortPausePhone) ||
+            HapiCall(Hapi().hapiResPhoneTimes, result, position, phone, &start, &end) < 0)
+            continue;
+        wordMs += end - start;
+        longestMs = std::max(longestMs, end - start);
+    }
+    return longestMs >= HeldSoundMs && longestMs >= wordMs * HeldPhoneShare;
+}
+
 // Whether the word at `position` begins where speech that the garbage model took ends, with no pause between. A
 // learner says the activator to begin a command, after a pause when something else came first; amid a sentence a few
 // of its phones pass for it ("I have a house for three days." was heard as stray speech, the activator and "start
@@ -353,7 +374,9 @@ bool TVocaro::CheckCommand(HapiRes result, TRecognitionResults& results)
     const TStraySpeech stray = activator > 0 ? MeasureStraySpeech(result, read.Words, matched) : TStraySpeech{};
     MostlyStraySpeech = activator > 0 && IsMostlyStraySpeech(stray);
     StrayPhoneMs = stray.Phones > 0 ? stray.Ms / stray.Phones : 0;
-    if (activator > 0 && (ActivatorScore < ActivatorThreshold || FollowsSpeech(result, read.Words, size_t(activator))))
+    ActivatorHeld = activator > 0 && HoldsOneSound(result, activator);
+    if (activator > 0 &&
+        (ActivatorScore < ActivatorThreshold || ActivatorHeld || FollowsSpeech(result, read.Words, size_t(activator))))
         Status = VocaroStatus::ActivatorRejected;
     if (MatchedCommand >= 0 && Status != VocaroStatus::ActivatorRejected)
         JudgeCommandWords(result, read, matched, size_t(activator), results);

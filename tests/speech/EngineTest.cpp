@@ -329,8 +329,9 @@ public:
         double startMs = 0, endMs = 0;
         int phone = 0; // the first
         float score = 1;
-        int phones = 0;      // as many, each of them `phone`
-        float ownScore = -1; // by its own sound; below 0 the same as `score`
+        int phones = 0;              // as many, each of them `phone`
+        float ownScore = -1;         // by its own sound; below 0 the same as `score`
+        std::vector<double> phoneMs; // each phone's length, in place of `phones`
     };
 
     explicit TScriptedResult(std::vector<TWord> words) : real_(Hapi())
@@ -359,9 +360,20 @@ public:
         entries.hapiResPhoneId = [](HapiRes, int32_t word, int32_t) { return int32_t(Words[size_t(word - 1)].phone); };
         entries.hapiResAllPhoneIds = [](HapiRes, int32_t word, int32_t* phones) {
             const TWord& found = Words[size_t(word - 1)];
-            for (int p = 1; phones && p <= found.phones; ++p)
+            const int count = found.phoneMs.empty() ? found.phones : int(found.phoneMs.size());
+            for (int p = 1; phones && p <= count; ++p)
                 phones[p] = found.phone;
-            return int32_t(found.phones);
+            return int32_t(count);
+        };
+        entries.hapiResPhoneTimes = [](HapiRes, int32_t word, int32_t phone, double* start, double* end) {
+            const TWord& found = Words[size_t(word - 1)];
+            if (phone < 1 || size_t(phone) > found.phoneMs.size())
+                return int32_t(HapiFailed);
+            *start = found.startMs;
+            for (int p = 1; p < phone; ++p)
+                *start += found.phoneMs[size_t(p - 1)];
+            *end = *start + found.phoneMs[size_t(phone - 1)];
+            return int32_t(0);
         };
     }
     ~TScriptedResult() { const_cast<THapiEntryPoints&>(Hapi()) = real_; }
@@ -374,7 +386,7 @@ public:
 
 // A command is judged by the weighted mean of its words, each by its own sound: a weak word, or one held as short as
 // its phones can last, does not reject it. More stray speech after the activator than the command's words took does,
-// but not a pause; and so does stray speech that runs straight into the activator.
+// but not a pause; and so does stray speech that runs straight into the activator, or an activator held as one sound.
 TEST_F(EngineTest, JudgesACommandByTheMeanOfItsWordsAndTheStraySpeechBesideIt)
 {
     TVocaro& vocaro = engine.Vocaro();
@@ -526,6 +538,36 @@ TEST_F(EngineTest, JudgesACommandByTheMeanOfItsWordsAndTheStraySpeechBesideIt)
         EXPECT_TRUE(vocaro.CheckCommand(result.Handle(), results)) << "case " << i;
         EXPECT_DOUBLE_EQ(vocaro.StrayPhoneMs, heldCases[i].phoneMs) << "case " << i;
         EXPECT_EQ(vocaro.StrayIsAHeldSound(), heldCases[i].held) << "case " << i;
+    }
+
+    // An activator one of whose phones held a single sound for 400 ms or more and 0.45 of it or more, the others
+    // squeezed around it, was a hum; one said slowly, or short with one long vowel, was not.
+    const auto activatorOf = [&](std::vector<double> phoneMs) {
+        std::vector<TWord> words = saying(0.9f, {forward});
+        words[1].phoneMs = std::move(phoneMs);
+        return words;
+    };
+    const struct
+    {
+        std::vector<TWord> words;
+        bool held;
+    } activatorCases[] = {
+        {activatorOf({40, 820, 30, 30, 30, 160}), true},
+        {activatorOf({40, 320, 30, 30, 30, 660}), true},
+        {activatorOf({50, 170, 90, 190, 200, 470}), false},
+        {activatorOf({30, 30, 70, 260, 30, 40}), false},
+        {activatorOf({400, 100, 388}), true},
+        {activatorOf({400, 100, 389}), false},
+        {activatorOf({399, 1}), false},
+    };
+    for (size_t i = 0; i < std::size(activatorCases); ++i) {
+        const TScriptedResult result(activatorCases[i].words);
+        TRecognitionResults results;
+        EXPECT_TRUE(vocaro.CheckCommand(result.Handle(), results)) << "case " << i;
+        EXPECT_EQ(vocaro.ActivatorHeld, activatorCases[i].held) << "case " << i;
+        EXPECT_EQ(int(vocaro.Status.load()),
+                  int(activatorCases[i].held ? VocaroStatus::ActivatorRejected : VocaroStatus::CommandAccepted))
+            << "case " << i;
     }
 
     // Without the activator nothing is judged; with it but no command after it, only the activator is.
