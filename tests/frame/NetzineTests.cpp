@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -28,6 +29,7 @@ protected:
                                       "<a href='#' onclick='window.close(); return false;'>OK</a>"
                                       "<style>.x { display: none; }</style></body></html>")
                       .Add("CHOICE.HTM", "<html><body><a href='#'>Yes</a> <a href='#'>No</a></body></html>")
+                      .Add("EMPTY.HTM", "")
                       .Add("PIC.SVG", "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'/>"))
     {
         PrepareBrowser();
@@ -103,6 +105,32 @@ TEST_F(Netzine, ClosesOnEscapeAlsoWhileThePageHasTheFocus)
     ASSERT_NE(target, nullptr);
     QTest::keyClick(target, Qt::Key_Escape);
     EXPECT_TRUE(WaitFor([&] { return !window_.isVisible(); }));
+}
+
+// An item that the containers lack gets the browser's own error page, an empty one an empty page, and the window goes
+// on to the next page.
+TEST_F(Netzine, ShowsTheBrowsersErrorForAMissingItem)
+{
+    std::vector<bool> loads;
+    window_.ShowDocument("Missing", "MISSING.HTM");
+    window_.View()->OnLoaded = [&, own = window_.View()->OnLoaded](bool ok) {
+        own(ok);
+        loads.push_back(ok);
+    };
+    ASSERT_TRUE(WaitFor([&] { return loads.size() == 1; }));
+    EXPECT_FALSE(loads[0]);
+    EXPECT_EQ(window_.View()->Url(), QUrl("bag:/MISSING.HTM"));
+    EXPECT_EQ(Evaluate("document.body.innerText.trim().length > 0"), "true");
+
+    window_.ShowDocument("Empty", "EMPTY.HTM");
+    ASSERT_TRUE(WaitFor([&] { return loads.size() == 2; }));
+    EXPECT_TRUE(loads[1]);
+    EXPECT_EQ(Evaluate("document.body.innerHTML"), "");
+
+    window_.ShowDocument("Headline", "PAGE.HTM#3");
+    ASSERT_TRUE(WaitFor([&] { return loads.size() == 3; }));
+    EXPECT_TRUE(loads[2]);
+    EXPECT_EQ(window_.View()->Title(), "#3");
 }
 
 // The plan stays on top on a small screen. A page that the learner opens shows above it, and above nothing once the
