@@ -6,6 +6,7 @@
 #include "base/program/AppTexts.h"
 #include "base/program/CourseSettings.h"
 #include "base/program/FrameState.h"
+#include "base/program/UserIDs.h"
 #include "coursedata/course/AppMessageBox.h"
 #include "coursedata/dictionary/DictIF2.h"
 #include "plan/model/NodeFactory.h"
@@ -288,7 +289,22 @@ void TSagiPlan::AddNewWord()
     OpenNode(&word);
 }
 
+// A card that the learner added is one word in every folder that it was copied to, and its entry moves when it gets
+// its word: a copy left with the old ID would show an empty card.
 void TSagiPlan::UpdateWordNode(int parentID, int id, int newID, WordChange change)
+{
+    const TUpdate update(*this);
+    UpdateWordNodeIn(parentID, id, newID, change);
+    if (!IsUserRangeID(id) || newID == id || (change != WordChange::NewEntry && change != WordChange::ExistingEntry))
+        return;
+    const TNodeList copies = FindNodesByID(id);
+    for (const TNodeHandle& handle : std::vector<TNodeHandle>(copies.begin(), copies.end())) {
+        if (const TPlanNode* copy = handle.Get(); copy && copy->Kind() == inWord && copy->ID() == id)
+            UpdateWordNodeIn(copy->Key().ParentID, id, newID, change);
+    }
+}
+
+void TSagiPlan::UpdateWordNodeIn(int parentID, int id, int newID, WordChange change)
 {
     TPlanNode* word = FindNode(parentID, id);
     if (!word)

@@ -319,6 +319,7 @@ private:
     void AddToMyWords(const std::vector<int>& wordIDs, bool scrollToTop);
     TPlanNode& RegisterGlobalWord(int wordID, const QString& caption, const TNodeList& renamed = {});
     const TPlanNode* LatestResultsShown(int wordID, const TNodeList& renamed) const;
+    void UpdateWordNodeIn(int parentID, int id, int newID, WordChange change);
     TNodeList ShareWordResults(const TPlanNode& master);
     void ScheduleCardMove(TPlanNode& card, WordGrade grade);
     void DrawNewCards(TPlanNode& box);

@@ -1,8 +1,10 @@
 #include "PlanFixture.h"
 
 #include "base/program/FrameState.h"
+#include "base/program/UserIDs.h"
 #include "coursedata/course/DlgIF2.h"
 #include "coursedata/course/TextIF.h"
+#include "plan/model/NodeFactory.h"
 #include "plan/model/NodeProperties.h"
 #include "plan/model/PlanEditor.h"
 #include "platform/core/Format.h"
@@ -580,6 +582,44 @@ TEST_F(Plan, AWordTypedAnewInABoxKeepsItsCompartment)
         if (kept) {
             EXPECT_EQ(Required(plan.FindNode(loaded.ID(), kept))->Proxy.CompartmentNumber, 3);
         }
+    }
+}
+
+// A card that the learner added and copied to a review folder is one card: the word typed on either copy names both,
+// and a copy whose folder already holds that word goes.
+TEST_F(Plan, AWordTypedOnACopiedNewCardNamesEveryCopy)
+{
+    constexpr int NewEntry = 900'005;
+    constexpr int Known = FirstWord + 3;
+    const struct
+    {
+        bool OnReview;
+        WordChange Change;
+        int NewID;
+        std::vector<int> MyWords;
+        std::vector<int> Review;
+    } cases[] = {
+        {true, WordChange::NewEntry, NewEntry, {NewEntry}, {NewEntry, Known}},
+        {false, WordChange::NewEntry, NewEntry, {NewEntry}, {NewEntry, Known}},
+        {true, WordChange::ExistingEntry, Known, {Known}, {Known}},
+        {false, WordChange::ExistingEntry, Known, {Known}, {Known}},
+    };
+    for (const auto& [onReview, change, newID, myWords, review] : cases) {
+        SCOPED_TRACE(testing::Message() << onReview << int(change));
+        Build(WordFolders());
+        TPlanNode& own = plan.AddChild(Node(51), MakeWord(NewUserID(), {}, false));
+        const int ownID = own.ID();
+        plan.SetSelected(own, true);
+        plan.ReviewSelectedWords();
+        TPlanNode& folder = *Node(51).FirstChild();
+        ASSERT_TRUE(plan.AddWordToSection(Known, folder));
+        plan.UpdateWordNode(onReview ? folder.ID() : 51, ownID, newID, change);
+
+        EXPECT_THAT(plan.FindNodesByID(ownID), testing::IsEmpty());
+        std::vector<int> expected{folder.ID()};
+        expected.insert(expected.end(), myWords.begin(), myWords.end());
+        EXPECT_EQ(ChildIDs(Node(51)), expected);
+        EXPECT_THAT(ChildIDs(folder), testing::UnorderedElementsAreArray(review));
     }
 }
 
