@@ -471,3 +471,28 @@ TEST_P(ClassicWordScreen, DrawsTheHeadOfItsStyle)
         },
         {rules, banded, band, rules, rules});
 }
+
+// Esc takes back what was typed over the word; leaving then writes nothing, and an emptied word box keeps the word.
+TEST_P(WordScreen, EscapeTakesBackTheTypedWordAndLeavingSavesNothing)
+{
+    TWordForm& fresh = OpenNewCard();
+    Type(fresh.WordBox, "garden");
+    QTest::keyClick(&fresh.WordBox, Qt::Key_Escape);
+    EXPECT_EQ(fresh.WordBox.Text(), "");
+    ASSERT_TRUE(fresh.CanLeave());
+    EXPECT_FALSE(dictionary.FindWord("garden"));
+
+    TWordForm& own = OpenNewCard();
+    Type(own.WordBox, "garden");
+    ASSERT_TRUE(own.CanLeave());
+    const int garden = own.ID;
+    Type(own.WordBox, "gardens");
+    QTest::keyClick(&own.WordBox, Qt::Key_Escape);
+    EXPECT_EQ(own.WordBox.Text(), "garden");
+    ASSERT_TRUE(own.CanLeave());
+    own.WordBox.SelectAll();
+    QTest::keyClick(&own.WordBox, Qt::Key_Delete);
+    ASSERT_TRUE(own.CanLeave());
+    EXPECT_EQ(dictionary.GetWord(garden), "garden");
+    EXPECT_EQ(dictionary.BrowseList().Count(), 3);
+}
