@@ -1,4 +1,4 @@
-// The order of a word folder: folders first, then the descriptor's columns in turn.
+// The order of word folders, and how many words they may take.
 #include "PlanFixture.h"
 
 #include "plan/model/NodeFactory.h"
@@ -87,4 +87,19 @@ TEST_F(WordOrder, PutsWordFoldersFirstAndKeepsEqualCaptions)
     }
     EXPECT_EQ(CompareWordCaptions("Hund!", "hund", Qt::CaseInsensitive), 0);
     EXPECT_NE(CompareWordCaptions("Hund!", "hund", Qt::CaseSensitive), 0);
+}
+
+// The global dictionary's limit holds for every section, the learner's words included.
+TEST_F(WordOrder, NoWordIsAddedOnceTheGlobalDictionaryIsFull)
+{
+    const int known = plan.GlobalDictionary()->ChildCount();
+    ASSERT_GT(known, 0);
+    Settings().MaxWordNodes = known;
+    EXPECT_FALSE(plan.AddWordToSection(FirstWord, Node(51)));
+    EXPECT_EQ(Node(51).ChildCount(), 0);
+    Settings().MaxWordNodes = known + 1;
+    EXPECT_TRUE(plan.AddWordToSection(FirstWord, Node(51)));
+    EXPECT_FALSE(plan.AddWordToSection(FirstWord, Node(51)));
+    EXPECT_EQ(Node(51).ChildCount(), 1);
+    Settings().MaxWordNodes = 0;
 }
