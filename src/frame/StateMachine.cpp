@@ -243,7 +243,7 @@ void TStateMachineForm::WritePlanDelta(const std::string& document)
     if (RunOptions().PlanChangeSaves)
         return SaveProfileAfterChange();
     SaveLearnersWords();
-    changeFiles_.Write(Settings().ProfileFolder, document);
+    store_->TakeChangeFile(changeFiles_.Write(Settings().ProfileFolder, document), document);
 }
 
 void TStateMachineForm::SaveWholePlan()

@@ -72,13 +72,19 @@ struct Profile : testing::Test
     }
 
     // Leaves a change file for the score, as a run does that is killed.
-    void ScoreWithoutSaving(int score)
+    void ScoreWithoutSaving(int score) { ScoreInRun(score, ChangeFiles, nullptr); }
+
+    // The run's store is told of its change files, as the frame does.
+    void ScoreInRun(int score, TChangeFileWriter& writer, TProfileStore* run)
     {
         Host.Deltas.clear();
         Plan.StoreContentResult(10, GrammarExercise, score);
         Plan.SelectNode(10, GrammarExercise);
-        for (const std::string& delta : Host.Deltas)
-            ChangeFiles.Write(Files.Path(), delta);
+        for (const std::string& delta : Host.Deltas) {
+            const QString path = writer.Write(Files.Path(), delta);
+            if (run)
+                run->TakeChangeFile(path, delta);
+        }
     }
 
     void SetUp() override { Host.Plan = &Plan; }
@@ -338,11 +344,33 @@ TEST_F(Profile, FolderStoreKeepsChangeFilesThatHaveNoPlan)
     const auto store = Open(Store::Folder);
 
     EXPECT_EQ(RestoredScore(*store), -1);
-    ScoreWithoutSaving(50);
+    ScoreInRun(50, ChangeFiles, store.get());
     Save(*store, 50);
 
     EXPECT_THAT(Files.Names(), ElementsAre("Delta000000.xml.unread", "Registry.ini", "SagiPlan.xml"));
     EXPECT_EQ(ReadFileBytes(Files.Path("Delta000000.xml.unread")), orphan);
+}
+
+// Two Players on one folder: the later start merges the earlier one's change files so far and writes its own under the
+// same names. The earlier close then takes only what it wrote itself, and the later run's changes outlive its crash.
+TEST_F(Profile, FolderStoreSavesOverOnlyTheChangeFilesOfItsOwnRun)
+{
+    const auto earlier = Open(Store::Folder);
+    Save(*earlier, 10);
+    EXPECT_EQ(RestoredScore(*earlier), 10);
+    ScoreInRun(30, ChangeFiles, earlier.get());
+
+    const auto later = Open(Store::Folder);
+    TChangeFileWriter laterFiles;
+    EXPECT_EQ(RestoredScore(*later), 30);
+    ScoreInRun(80, laterFiles, later.get());
+    const QStringList laterNames = Files.Names().filter(QRegularExpression("^Delta\\d+\\.xml$"));
+    ASSERT_FALSE(laterNames.isEmpty());
+
+    Save(*earlier, 30);
+    EXPECT_EQ(Files.Names().filter(QRegularExpression("^Delta\\d+\\.xml$")), laterNames);
+    EXPECT_EQ(RestoredScore(*Open(Store::Folder)), 80);
+    EXPECT_THAT(Files.Names(), ElementsAre("Registry.ini", "SagiPlan.xml"));
 }
 
 TEST_F(Profile, FolderStoreDoesNotReplayWhatAnInterruptedSaveAlreadyHolds)

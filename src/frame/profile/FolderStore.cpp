@@ -13,6 +13,7 @@
 #include "platform/core/ScopeExit.h"
 #include "platform/core/Text.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 
 namespace {
@@ -25,6 +26,12 @@ constexpr char MergedFileName[] = "SagiPlan.merged";
 QString ParkedFileName(const std::string& projectKey)
 {
     return Format("SagiPlan.%s.xml", ToPathComponent(AnsiToWide(projectKey)));
+}
+
+QByteArray Digest(std::string_view content)
+{
+    return QCryptographicHash::hash(QByteArrayView(content.data(), qsizetype(content.size())),
+                                    QCryptographicHash::Sha256);
 }
 
 } // namespace
@@ -55,7 +62,7 @@ bool TFolderStore::RestorePlan(const TPlanLoader& load)
         LearnerOptions().SavedParentID = document.GetCurrentParentID();
     }
     if (!changes.isEmpty())
-        Checkpoint(document);
+        CheckpointWith(document, changes);
     return true;
 }
 
@@ -175,23 +182,44 @@ void TFolderStore::Save(TPlanSnapshot& plan)
 
 void TFolderStore::Checkpoint(const TUnitList& document)
 {
+    CheckpointWith(document, OwnChangeFiles());
+    ownChanges_.clear();
+}
+
+void TFolderStore::CheckpointWith(const TUnitList& document, const QStringList& changes)
+{
     SafeSave(PathOf(MergedFileName), document.SaveToBytes());
-    FinishCheckpoint();
+    FinishCheckpoint(changes);
     // With the first plan, the run no longer counts as a first one, which would ask for the branch again after a
     // crash.
     if (!TIniFileRegistry(PathOf(OptionsFileName)).ValueExists(ProjectKey(), "Action"))
         SaveOptionsFile();
 }
 
-void TFolderStore::FinishCheckpoint() const
+void TFolderStore::FinishCheckpoint(const std::optional<QStringList>& changes) const
 {
     const QString merged = PathOf(MergedFileName);
     if (!FileExists(merged))
         return;
-    for (const QString& path : ChangeFiles())
-        if (QFile file(path); !file.remove())
+    for (const QString& path : changes ? *changes : ChangeFiles())
+        if (QFile file(path); file.exists() && !file.remove())
             throw EWriteError(Format("Cannot delete %s: %s", path, file.errorString()));
     ReplaceFile(merged, PathOf(PlanFileName));
+}
+
+void TFolderStore::TakeChangeFile(const QString& path, std::string_view content)
+{
+    ownChanges_.emplace_back(path, Digest(content));
+}
+
+// Another Player may have merged a file of ours away and written its own under the name.
+QStringList TFolderStore::OwnChangeFiles() const
+{
+    QStringList paths;
+    for (const auto& [path, digest] : ownChanges_)
+        if (FileExists(path) && Digest(ReadFileBytes(path)) == digest)
+            paths << path;
+    return paths;
 }
 
 QStringList TFolderStore::ChangeFiles() const
@@ -202,7 +230,7 @@ QStringList TFolderStore::ChangeFiles() const
     return paths;
 }
 
-void TChangeFileWriter::Write(const QString& folder, std::string_view document)
+QString TChangeFileWriter::Write(const QString& folder, std::string_view document)
 {
     // Files are left from another run only beside a zipped profile, which does not merge them.
     QString path;
@@ -210,4 +238,5 @@ void TChangeFileWriter::Write(const QString& folder, std::string_view document)
         path = JoinPath(folder, Format("Delta%.6d.xml", counter_++));
     while (QFile::exists(path));
     SafeSave(path, document);
+    return path;
 }

@@ -4,7 +4,12 @@
 
 #include "frame/profile/ProfileStore.h"
 
+#include <QByteArray>
 #include <QStringList>
+
+#include <optional>
+#include <utility>
+#include <vector>
 
 class TFolderStore : public TFileProfileStore
 {
@@ -19,6 +24,7 @@ public:
     void DiscardPlan() override;
     void Save(TPlanSnapshot& plan) override;
     void Checkpoint(const TUnitList& document) override;
+    void TakeChangeFile(const QString& path, std::string_view content) override;
 
 private:
     // The folder serves every course that is started with it. A plan of another course waits for that course.
@@ -32,14 +38,21 @@ private:
     QStringList MergeChanges(TUnitList& document, const QStringList& files) const;
     bool LoadChangeByChange(TUnitList& document, const QString& path, const QStringList& changes, QStringList& damaged,
                             const TPlanLoader& load) const;
-    void FinishCheckpoint() const;
+    void CheckpointWith(const TUnitList& document, const QStringList& changes);
+    // Without a list, as after a save that was cut short, every change file goes: the merged plan holds them.
+    void FinishCheckpoint(const std::optional<QStringList>& changes = std::nullopt) const;
+    // A second Player on the folder writes change files of its own, which only its own save holds.
+    QStringList OwnChangeFiles() const;
+
+    std::vector<std::pair<QString, QByteArray>> ownChanges_;
 };
 
 // Writes the change files of one run.
 class TChangeFileWriter
 {
 public:
-    void Write(const QString& folder, std::string_view document);
+    // Returns the file's path.
+    QString Write(const QString& folder, std::string_view document);
 
 private:
     int counter_ = 0;

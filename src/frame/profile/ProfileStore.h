@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 inline constexpr char OptionsFileName[] = "Registry.ini";
 inline constexpr char PlanFileName[] = "SagiPlan.xml";
@@ -47,6 +48,8 @@ public:
     virtual void Save(TPlanSnapshot& plan) = 0;
     // Saves the plan in the middle of a run, where the store is one that takes change files.
     virtual void Checkpoint(const TUnitList&) {}
+    // A change file of this run, which the plan's next save or checkpoint holds, so that it may go then.
+    virtual void TakeChangeFile(const QString& /*path*/, std::string_view /*content*/) {}
     // A store without change files, whose Save is then called whenever the plan has changed.
     virtual bool SavesEveryChange() const { return false; }
 
