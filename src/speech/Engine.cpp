@@ -4,6 +4,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/PostedCall.h"
+#include "speech/HeldSound.h"
 #include "speech/MicDriver.h"
 
 #include <QCoreApplication>
@@ -573,7 +574,7 @@ int TRecognitionEngine::EvaluateFinal(TPass& pass, HapiRes result, const std::fu
             pass.HearAgain = true;
             return answer;
         }
-    } else {
+    } else if (!IsOneLevelHeld(pass)) {
         EvaluateWords(result, results);
         evaluated = results.Count() > 0;
     }
@@ -582,6 +583,18 @@ int TRecognitionEngine::EvaluateFinal(TPass& pass, HapiRes result, const std::fu
     if (!terminated())
         HandOver(pass, results, true);
     return answer;
+}
+
+// A noise, a hum or a whistle that passed for speech is forced onto the expected words: scored, it would replace the
+// learner's stored result with that of the sound. It is left without words, as silence is.
+bool TRecognitionEngine::IsOneLevelHeld(const TPass& pass) const
+{
+    const double spread = SoundingLevelSpreadDb(UtteranceSamples(pass), pass.Driver->SampleRate());
+    const bool held = HeldOneLevel(spread);
+    if (held && CheckPointProc)
+        TracePoint(Format("RecCallBack: one level held, spread %s dB, no words", QString::number(spread, 'f', 1))
+                       .toStdString());
+    return held;
 }
 
 void TRecognitionEngine::KeepUtteranceSamples(TPass& pass, TRecognitionResults& results)

@@ -98,6 +98,7 @@ private:
     void HearAgainAsContent(TPass& pass, HapiRec recogniser, const std::function<bool()>& terminated);
     std::vector<int16_t> UtteranceSamples(const TPass& pass) const;
     void KeepUtteranceSamples(TPass& pass, TRecognitionResults& results);
+    bool IsOneLevelHeld(const TPass& pass) const;
     void EvaluateWords(HapiRes result, TRecognitionResults& results);
     std::vector<TPhoneScore> PhoneScores(HapiRes result, int word) const;
     static void LeaveOutPauses(HapiRes result, int word, const std::vector<TPhoneScore>& phones, double& start,

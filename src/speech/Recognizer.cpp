@@ -303,6 +303,11 @@ void TRecognizer::RebuildItems()
     itemsDirty_ = false;
 }
 
+bool TRecognizer::IsChangePending() const
+{
+    return textDirty_ || itemsDirty_ || (commandsDirty_ && Settings().Vocaro);
+}
+
 void TRecognizer::RebuildCommands()
 {
     if (!commandsDirty_ || !Settings().Vocaro)

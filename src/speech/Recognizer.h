@@ -121,8 +121,9 @@ public:
     void Suspend();
     void Resume();
     bool IsRecognizing() const;
-    // A changed text, commands or items that the next pass has yet to listen for.
-    bool IsChangePending() const { return textDirty_ || commandsDirty_ || itemsDirty_; }
+    // A changed text, commands or items that the next pass has yet to listen for; the commands only while voice
+    // commands are on, since a pass takes them only then.
+    bool IsChangePending() const;
     void SetFullDuplex(bool on);
     bool IsFullDuplex() const { return fullDuplexFound_ && fullDuplexOn_; }
     // Whether the sound card could record while it played when the recognizer was set up.

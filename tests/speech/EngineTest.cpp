@@ -7,6 +7,7 @@
 #include "speech/Engine.h"
 #include "speech/MicDriver.h"
 #include "support/common/Folders.h"
+#include "support/common/Process.h"
 #include "support/common/WaitFor.h"
 #include "support/containers/TableWriter.h"
 #include "support/sound/SoundServer.h"
@@ -256,6 +257,38 @@ TEST_F(EngineTest, TheEndOfASinglePassTellsTheStatusOfItsCommand)
     ASSERT_EQ(notified.size(), 1u);
     EXPECT_EQ(int(notified[0].first), int(judged));
     EXPECT_TRUE(notified[0].second);
+}
+
+// A noise, a hum or a whistle that holds one level is no speech: forced onto the sentence's words and scored, it would
+// replace what the learner last said. It is heard as an utterance without words; the sentence said after it is heard.
+TEST_F(EngineTest, HearsNoWordsInASoundThatHoldsOneLevel)
+{
+    TSoundServer server;
+    TTempFolder folder;
+    TMicAudioDriver driver(22050, 16, 8.0f, true);
+    driver.CreateHapiCoder();
+    QStringList finals;
+    ASSERT_NO_FATAL_FAILURE(ListenForOneSentence(finals));
+    ASSERT_TRUE(engine.RecognizerStartRecognizing(driver, true));
+    const QStringList sounds[] = {
+        {"brownnoise", "vol", "0.3"}, {"sine", "1000", "vol", "0.3"}, {"sine", "120", "vol", "0.3"}};
+    for (const QStringList& sound : sounds) {
+        const QString noise = folder.Path(sound.join('-') + ".wav");
+        RunTool(QStringList{"sox", "-R", "-n", "-r", "22050", "-b", "16", "-c", "1", noise, "synth", "1.5"} + sound +
+                QStringList{"pad", "0", "1.5"});
+        const qsizetype heard = finals.size();
+        server.SpeakFile(noise);
+        EXPECT_TRUE(WaitFor([&] { return finals.size() > heard && !server.IsSpeaking(); }, 20'000))
+            << sound.join(' ').toStdString();
+    }
+    server.SpeakFile(TestRecordingWav("goforward.raw", folder));
+    EXPECT_TRUE(WaitFor([&] { return finals.contains("go forward ten meters"); }, 20'000));
+    engine.RecognizerStopRecognizing(true);
+    ASSERT_FALSE(finals.isEmpty());
+    EXPECT_EQ(finals.takeLast(), "go forward ten meters");
+    EXPECT_GE(finals.size(), std::size(sounds));
+    for (const QString& heard : finals)
+        EXPECT_EQ(heard.toStdString(), "");
 }
 
 TEST_F(EngineTest, MatchesTheWordsHeardToACommand)
@@ -510,11 +543,11 @@ TEST_F(EngineTest, JudgesACommandByTheMeanOfItsWordsAndTheStraySpeechBesideIt)
     }
 
     // Whether the stray speech was one sound held, as noise or a hum is, by how long each of its phones lasted on
-    // average, pauses aside: such a saying is not heard again as the content. 900 ms before the activator, as
+    // average, pauses aside: such a saying is not heard again as the content. `strayMs` before the activator, as
     // `phones` phones, and the pause before the sentence end.
-    const auto heldFor = [&](int phones, double pauseMs) {
+    const auto heldFor = [&](int phones, double pauseMs, double strayMs = 900) {
         std::vector<TWord> words{{"<s>", Id("<s>"), 0, 100}};
-        const double ms = 900.0 / phones;
+        const double ms = strayMs / phones;
         for (int p = 0; p < phones; ++p)
             words.push_back({"<gb>", Id("#GB"), 100 + p * ms, 100 + (p + 1) * ms, speech, 1});
         words.push_back({"computer", Id("computer"), 1000, 1400, speech, 0.1f});
@@ -529,8 +562,9 @@ TEST_F(EngineTest, JudgesACommandByTheMeanOfItsWordsAndTheStraySpeechBesideIt)
         double phoneMs;
         bool held;
     } heldCases[] = {
-        {heldFor(1, 0), 900, true},  {heldFor(2, 0), 450, true},    {heldFor(3, 1000), 300, false},
-        {heldFor(5, 0), 180, false}, {heldFor(2, 3000), 450, true}, {saying(0.9f, {forward}), 0, false},
+        {heldFor(1, 0), 900, true},      {heldFor(2, 0), 450, true},       {heldFor(3, 1000), 300, false},
+        {heldFor(5, 0), 180, false},     {heldFor(2, 3000), 450, true},    {saying(0.9f, {forward}), 0, false},
+        {heldFor(2, 0, 800), 400, true}, {heldFor(2, 0, 790), 395, false},
     };
     for (size_t i = 0; i < std::size(heldCases); ++i) {
         const TScriptedResult result(heldCases[i].words);

@@ -7,6 +7,7 @@
 #include "screens/exercise/Exercise.h"
 #include "speech/Recognizer.h"
 #include "speech/panel/SagiPanel.h"
+#include "support/common/Process.h"
 #include "support/screens/exercise/ExerciseStage.h"
 #include "support/speech/ScreenSpeech.h"
 
@@ -71,6 +72,32 @@ TEST_P(SpokenExercise, ASentenceTrainingScoresEachWordAndStoresTheSentence)
     EXPECT_EQ(Node().PronunciationResultSum, panel.SentenceScore());
     std::printf("sentence training: %d\n", panel.SentenceScore());
     KeepScreen("sentence-training");
+}
+
+// Without voice commands every saying goes to the sentence: a noise, a whistle or a hum that passed for speech would be
+// scored as it, and its score would replace what the learner said.
+TEST_P(SpokenExercise, NoiseKeepsTheStoredSentence)
+{
+    Settings().Vocaro = false;
+    Open(Type::SentenceTraining, "go forward ten meters");
+    TSagiPanel& panel = form->RecognitionPanel();
+    ASSERT_TRUE(Hear(TestRecordingWav("goforward.raw", folder)));
+    ASSERT_TRUE(WaitFor([&] { return panel.SentenceScore() >= 0; }));
+    const int said = panel.SentenceScore();
+    ASSERT_EQ(Node().PronunciationResultSum, said);
+
+    const QStringList sounds[] = {
+        {"brownnoise", "vol", "0.3"}, {"sine", "1000", "vol", "0.3"}, {"sine", "120", "vol", "0.3"}};
+    for (const QStringList& sound : sounds) {
+        const QString noise = folder.Path(sound.join('-') + ".wav");
+        RunTool(QStringList{"sox", "-R", "-n", "-r", "22050", "-b", "16", "-c", "1", noise, "synth", "1.5"} + sound +
+                QStringList{"pad", "1.5", "1.5"});
+        ASSERT_TRUE(HearAnyResult(noise)) << sound.join(' ').toStdString();
+        EXPECT_EQ(recognizer.Results().Count(), 0) << sound.join(' ').toStdString();
+        EXPECT_EQ(panel.SentenceScore(), said) << sound.join(' ').toStdString();
+        EXPECT_EQ(Node().PronunciationResultSum, said) << sound.join(' ').toStdString();
+    }
+    KeepScreen("noise-kept");
 }
 
 TEST_P(SpokenExercise, TheSpokenItemsIconBlinks)
