@@ -2,20 +2,22 @@
 // accuracy, word accuracies) through the recogniser's networks and confidences, and correlates the two.
 // Speakers whose number is even tune the scoring; the rows report the odd ones, which it never saw. A recording that
 // the Player would show no score for, since its hearing took the voice commands' path and was not heard again as the
-// sentence, or heard nothing, is counted and left out of the correlations; the recordings taken for a command are
-// counted by how the Player judges them.
+// sentence, its sound held one level throughout, or it heard nothing, is counted and left out of the correlations; the
+// recordings taken for a command are counted by how the Player judges them.
 // bench speech FOLDER [--all | --fitted] [--part=K/N] [--jobs=N] [--partials] [--commands] [--scoring=FILE]
 // [--dump=FILE] [--again=FILE]
 // --all measures every speaker, --fitted only the even ones, which settings are tuned on.
 // --jobs (by default the environment's JOBS, else 1) shares the recordings out to that many processes; --dump then
 // writes FILE.0 to FILE.N-1.
 // --dump writes, a line a recording: file, speaker, sentence rating and score, then a cell a word: its rating, score,
-// letters and its phones' evidence (HapiTraceEvidence), and last "stray MS PAUSE-MS": how long the garbage's phones
-// other than silence and its silences lasted, for bench/speech/fit-scoring.
+// letters and its phones' evidence (HapiTraceEvidence), and last "stray MS PAUSE-MS PHONE-MS SPREAD-DB": how long the
+// garbage's phones other than silence and its silences lasted, for bench/speech/fit-scoring, how long each of those
+// phones lasted on average, and how far the level of the recording's sounding frames spread (SoundingLevelSpreadDb).
 // --again writes, a line a recording heard again as the sentence alone, what tells a learner's saying from noise: the
 // activator's own score, the words' best and mean scores, the garbage's share of the speech, the phones' goodness,
 // how many were squeezed to their shortest, their lengths, then both hearings' paths and the evidence.
 #include "bench/report/Report.h"
+#include "speech/HeldSound.h"
 #include "speech/Networks.h"
 #include "support/common/Folders.h"
 #include "support/speech/SpeechLibrary.h"
@@ -267,13 +269,14 @@ const char* NameOf(Speakers speakers)
                                           : "the held-out (odd)";
 }
 
-int Report(int count, int failed, const Commanded& commanded, Speakers speakers, double audioSeconds,
+int Report(int count, int failed, int heldLevel, const Commanded& commanded, Speakers speakers, double audioSeconds,
            const std::vector<double>& sentenceScores, const std::vector<double>& sentenceRatings,
            const std::vector<double>& wordScores, const std::vector<double>& wordRatings, const Shown& shown,
            double decodeSeconds)
 {
-    std::printf("%d recordings of %s speakers, %d not scored and left out of the correlations, %.0f s of speech\n",
-                count, NameOf(speakers), failed, audioSeconds);
+    std::printf("%d recordings of %s speakers, %d not scored and left out of the correlations (%d of them holding one "
+                "level), %.0f s of speech\n",
+                count, NameOf(speakers), failed, heldLevel, audioSeconds);
     std::printf("taken for a command: %d (activator rejected %d, %d of them mostly other speech and heard again, %d "
                 "of those as the sentence and scored, %d a sound held and not heard again; command rejected %d; would "
                 "run %d)\n",
@@ -430,7 +433,7 @@ int main(int argc, char** argv)
     std::vector<double> sentenceScores, sentenceRatings, wordScores, wordRatings;
     Shown shown;
     double audioSeconds = 0, decodeSeconds = 0;
-    int failed = 0, count = 0;
+    int failed = 0, count = 0, heldLevel = 0;
     Commanded commanded;
     if (!workers.empty()) {
         bool complete = true;
@@ -463,6 +466,7 @@ int main(int argc, char** argv)
                     commanded.triedAgain += int(b);
                 } else if (kind == 'H') {
                     commanded.held += int(a);
+                    heldLevel += int(b);
                 } else if (kind == 'R') {
                     shown.right += int(a);
                     shown.rightRed += int(b);
@@ -477,8 +481,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "bench speech: a worker failed\n");
             return 2;
         }
-        return Report(count, failed, commanded, speakers, audioSeconds, sentenceScores, sentenceRatings, wordScores,
-                      wordRatings, shown, decodeSeconds);
+        return Report(count, failed, heldLevel, commanded, speakers, audioSeconds, sentenceScores, sentenceRatings,
+                      wordScores, wordRatings, shown, decodeSeconds);
     }
     // A recording is one utterance, whatever its pauses: the learner's own level is not calibrated here.
     configuration.push_back("USESILDET = F");
@@ -557,6 +561,10 @@ int main(int argc, char** argv)
                    });
         };
         bool matched = heardTheSentence();
+        // A sound that held one level throughout is no speech: where it took the sentence's path, the Player gives
+        // it no words, and shows and stores nothing.
+        const double levelSpread = SoundingLevelSpreadDb(recording.samples, recording.rate);
+        const bool oneLevel = matched && HeldOneLevel(levelSpread);
         // What the commands' path took is heard, and none of it is the sentence's. Where the Player refuses an
         // activator and most of the saying was other speech, it hears the same sound again against the sentence
         // alone, and scores what that hears.
@@ -581,6 +589,10 @@ int main(int argc, char** argv)
                     TraceHeardAgain(againDump, item, first, recognition, heardTheSentence(),
                                     1000.0 * double(recording.samples.size()) / recording.rate);
             }
+        }
+        if (oneLevel) {
+            matched = false;
+            ++heldLevel;
         }
         failed += matched ? 0 : 1;
         double weighted = 0, length = 0;
@@ -630,7 +642,8 @@ int main(int argc, char** argv)
                 dump << '\t' << item.wordRatings[w] << ' ' << (matched ? recognition.words[w].score : 0.0) << ' '
                      << (w < lengths.size() ? lengths[w] : 1)
                      << (matched && w < evidence.size() ? " " + evidence[w] : "");
-            dump << "\tstray " << (matched ? strayMs : 0.0) << ' ' << (matched ? pauseMs : 0.0) << '\n';
+            dump << "\tstray " << (matched ? strayMs : 0.0) << ' ' << (matched ? pauseMs : 0.0) << ' '
+                 << StrayPhoneMs(recognition) << ' ' << levelSpread << '\n';
         }
     }
     if (handBack) {
@@ -638,10 +651,10 @@ int main(int argc, char** argv)
             std::fprintf(handBack, "S %.9g %.9g\n", sentenceScores[i], sentenceRatings[i]);
         for (size_t i = 0; i < wordScores.size(); ++i)
             std::fprintf(handBack, "W %.9g %.9g\n", wordScores[i], wordRatings[i]);
-        std::fprintf(handBack, "T %.9g %.9g\nC %d %d\nK %d %d\nJ %d %d\nA %d %d\nH %d 0\nR %d %d\nG %d %d\n",
+        std::fprintf(handBack, "T %.9g %.9g\nC %d %d\nK %d %d\nJ %d %d\nA %d %d\nH %d %d\nR %d %d\nG %d %d\n",
                      audioSeconds, decodeSeconds, count, failed, commanded.taken, commanded.run,
                      commanded.activatorRejected, commanded.commandRejected, commanded.heardAgain, commanded.triedAgain,
-                     commanded.held, shown.right, shown.rightRed, shown.wrong, shown.wrongGreen);
+                     commanded.held, heldLevel, shown.right, shown.rightRed, shown.wrong, shown.wrongGreen);
         const bool written = std::fflush(handBack) == 0 && !std::ferror(handBack);
         if (dump.is_open())
             dump.close();
@@ -650,6 +663,6 @@ int main(int argc, char** argv)
         opened.reset();
         std::_Exit(written ? 0 : 1);
     }
-    return Report(count, failed, commanded, speakers, audioSeconds, sentenceScores, sentenceRatings, wordScores,
-                  wordRatings, shown, decodeSeconds);
+    return Report(count, failed, heldLevel, commanded, speakers, audioSeconds, sentenceScores, sentenceRatings,
+                  wordScores, wordRatings, shown, decodeSeconds);
 }
