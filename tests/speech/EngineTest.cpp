@@ -7,7 +7,6 @@
 #include "speech/Engine.h"
 #include "speech/MicDriver.h"
 #include "support/common/Folders.h"
-#include "support/common/Process.h"
 #include "support/common/WaitFor.h"
 #include "support/containers/TableWriter.h"
 #include "support/sound/SoundServer.h"
@@ -273,9 +272,7 @@ TEST_F(EngineTest, HearsNoWordsInASoundThatHoldsOneLevel)
     const QStringList sounds[] = {
         {"brownnoise", "vol", "0.3"}, {"sine", "1000", "vol", "0.3"}, {"sine", "120", "vol", "0.3"}};
     for (const QStringList& sound : sounds) {
-        const QString noise = folder.Path(sound.join('-') + ".wav");
-        RunTool(QStringList{"sox", "-R", "-n", "-r", "22050", "-b", "16", "-c", "1", noise, "synth", "1.5"} + sound +
-                QStringList{"pad", "0", "1.5"});
+        const QString noise = SynthesizedSound(sound, folder, 0, 1.5);
         const qsizetype heard = finals.size();
         server.SpeakFile(noise);
         EXPECT_TRUE(WaitFor([&] { return finals.size() > heard && !server.IsSpeaking(); }, 20'000))

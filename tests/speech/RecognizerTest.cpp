@@ -617,9 +617,7 @@ TEST_F(RecognizerTest, SilenceAndNoiseScoreNothingAndFireNoCommand)
                                   {"sine", "120", "vol", "0.05"},
                                   {"sine", "1000", "vol", "0.3"}};
     for (const QStringList& sound : sounds) {
-        const QString noise = folder.Path(sound.join('-') + ".wav");
-        RunTool(QStringList{"sox", "-R", "-n", "-r", "22050", "-b", "16", "-c", "1", noise, "synth", "1.5"} + sound +
-                QStringList{"pad", "1.5", "0"});
+        const QString noise = SynthesizedSound(sound, folder, 1.5);
         server.SpeakFile(noise);
         ASSERT_TRUE(WaitFor([&] { return !server.IsSpeaking(); }, 20'000)) << sound.join(' ').toStdString();
     }

@@ -105,3 +105,11 @@ QString SpokenSentence(const QString& text, const QString& folder, const QString
     RunTool({"espeak-ng", "-v", voice, "-s", "140", "-w", path, text});
     return path;
 }
+
+QString SynthesizedSound(const QStringList& sound, const TTempFolder& folder, double before, double after)
+{
+    const QString path = folder.Path(sound.join('-') + ".wav");
+    RunTool(QStringList{"sox", "-R", "-n", "-r", "22050", "-b", "16", "-c", "1", path, "synth", "1.5"} + sound +
+            QStringList{"pad", QString::number(before), QString::number(after)});
+    return path;
+}

@@ -29,5 +29,9 @@ QString TestRecordingWav(const QString& rawName, const TTempFolder& folder);
 // A WAV file of the test data, such as "cards/003.wav".
 QString TestRecording(const QString& name);
 
+// A sound that sox makes for 1.5 s, such as {"brownnoise", "vol", "0.3"}, with `before` and `after` seconds of silence
+// around it, as a WAV file of 22050 samples a second in the folder.
+QString SynthesizedSound(const QStringList& sound, const TTempFolder& folder, double before = 0, double after = 0);
+
 // The speech synthesizer saying the text, as a new WAV file in the folder.
 QString SpokenSentence(const QString& text, const QString& folder, const QString& voice = "en-us+f2");

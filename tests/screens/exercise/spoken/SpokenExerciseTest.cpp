@@ -7,7 +7,6 @@
 #include "screens/exercise/Exercise.h"
 #include "speech/Recognizer.h"
 #include "speech/panel/SagiPanel.h"
-#include "support/common/Process.h"
 #include "support/screens/exercise/ExerciseStage.h"
 #include "support/speech/ScreenSpeech.h"
 
@@ -89,9 +88,7 @@ TEST_P(SpokenExercise, NoiseKeepsTheStoredSentence)
     const QStringList sounds[] = {
         {"brownnoise", "vol", "0.3"}, {"sine", "1000", "vol", "0.3"}, {"sine", "120", "vol", "0.3"}};
     for (const QStringList& sound : sounds) {
-        const QString noise = folder.Path(sound.join('-') + ".wav");
-        RunTool(QStringList{"sox", "-R", "-n", "-r", "22050", "-b", "16", "-c", "1", noise, "synth", "1.5"} + sound +
-                QStringList{"pad", "1.5", "1.5"});
+        const QString noise = SynthesizedSound(sound, folder, 1.5, 1.5);
         ASSERT_TRUE(HearAnyResult(noise)) << sound.join(' ').toStdString();
         EXPECT_EQ(recognizer.Results().Count(), 0) << sound.join(' ').toStdString();
         EXPECT_EQ(panel.SentenceScore(), said) << sound.join(' ').toStdString();
