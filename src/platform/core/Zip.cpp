@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <clocale>
+#include <cstdint>
 #include <ctime>
 #include <memory>
 
@@ -89,6 +90,35 @@ void WriteMember(const TArchive& zip, const TZipArchive::Member& member)
         Fail(zip);
 }
 
+std::uint32_t ReadLittle(const std::string& bytes, std::size_t at, int size)
+{
+    std::uint32_t value = 0;
+    for (int i = size; i-- > 0;)
+        value = value << 8 | std::uint8_t(bytes[at + i]);
+    return value;
+}
+
+// libarchive stores each member's Unix mode as made on Unix. A zipped profile is a desktop's file, whose members
+// carry the archive attribute alone, as made on MS-DOS; the local headers hold neither, so the directory is all.
+void MarkMembersArchived(std::string& bytes)
+{
+    constexpr std::size_t EndSize = 22, EntrySize = 46;
+    if (bytes.size() < EndSize || bytes.compare(bytes.size() - EndSize, 4, "PK\5\6") != 0)
+        throw EZipError("Zip archive error: the written archive has no directory");
+    const std::size_t end = bytes.size() - EndSize;
+    const std::uint32_t count = ReadLittle(bytes, end + 10, 2);
+    std::size_t at = ReadLittle(bytes, end + 16, 4);
+    if (count == 0xFFFF || at == 0xFFFFFFFF)
+        return; // a directory too large for this record, which only a huge export has
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (at + EntrySize > end || bytes.compare(at, 4, "PK\1\2") != 0)
+            throw EZipError("Zip archive error: the written directory is not understood");
+        bytes[at + 5] = 0; // made on MS-DOS, in the version libarchive chose
+        bytes.replace(at + 38, 4, std::string("\x20\0\0\0", 4));
+        at += EntrySize + ReadLittle(bytes, at + 28, 2) + ReadLittle(bytes, at + 30, 2) + ReadLittle(bytes, at + 32, 2);
+    }
+}
+
 // Nothing but the record that ends the central directory, which libarchive does not recognise.
 bool IsEmptyArchive(std::string_view bytes)
 {
@@ -148,6 +178,7 @@ std::string TZipArchive::Write(std::optional<int> deflateLevel) const
     for (const Member& member : members_)
         WriteMember(zip, member);
     Check(archive_write_close(zip.get()), zip);
+    MarkMembersArchived(bytes);
     return bytes;
 }
 

@@ -241,6 +241,17 @@ TEST(Zip, OursPassTheTestOf7Zip)
     EXPECT_THAT(RunTool({"7z", "t", file}), HasSubstr("Files: 2"));
     EXPECT_TRUE(RunTool({"7z", "e", "-so", file, "üBUNG.xml"}) == LongText());
     EXPECT_TRUE(TZipArchive::Read(TZipArchive().Write()).Members().empty());
+    // Each member is marked as a desktop's file to be archived, not with a Unix file mode.
+    const std::string listing = RunTool({"7z", "l", "-slt", file});
+    const auto count = [&](std::string_view line) {
+        int found = 0;
+        for (auto at = listing.find(line); at != std::string::npos; at = listing.find(line, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("\nHost OS = FAT\n"), 2);
+    EXPECT_EQ(count("\nAttributes = A\n"), 2);
+    EXPECT_EQ(TZipArchive::Read(ReadFileBytes(file)).Members().size(), 2u);
 }
 
 TEST(Zip, RefusesWhatItCannotReadWhole)
