@@ -117,15 +117,23 @@ private:
     // One that scores a frame from as many Gaussians as the decoder of whole utterances given.
     Decoder& PlainDecoder(const Network& network, const Decoder& whole);
     bool Hear(Decoder& decoder, const Network& network, const Cepstra& cepstra, Result& result);
+    // Whether a hearing may seek its path keeping every path, where the beam's search reached no end; and whether it
+    // had to.
+    struct EveryPath
+    {
+        bool allowed = true;
+        bool needed = false;
+    };
     // spliced: whether what was heard holds words of a spliced lattice.
-    bool HearFrom(Decoder& decoder, const Network& network, const Cepstra& cepstra, Result& result, bool& spliced);
+    bool HearFrom(Decoder& decoder, const Network& network, const Cepstra& cepstra, Result& result, bool& spliced,
+                  EveryPath& everyPath);
     Decoder& SplicedDecoder(const Network& network);
     void ScoreAloneAtEveryPhase(Decoder& decoder, const Network& network, const std::vector<int16_t>& samples,
                                 Result& result);
     bool HearScoresAgain(Decoder& again, const char* search, const Network& network, const Cepstra& cepstra,
                          std::FILE* scores, std::vector<Segment>& path);
     bool HearNetwork(Decoder& again, const Network& network, const Cepstra& cepstra, std::FILE* scores,
-                     const Decoder& whole, std::vector<Segment>& path);
+                     const Decoder& whole, EveryPath& everyPath, std::vector<Segment>& path);
     void SetMean(Decoder& decoder, const std::vector<float>& mean);
     void BuildResult(const Decoder& decoder, const Network& network, const std::vector<Segment>& path, bool complete,
                      const FreePhones& free, Result& result) const;

@@ -239,13 +239,26 @@ void Recogniser::Finish(Decoder& decoder, const Network& network, const std::vec
 // of a frame apart; from 2, as the Player always heard commands, as "up" beside far more stray speech at all 8. So
 // where the first hearing took a spliced lattice's words, the utterance is heard again from that many, and what that
 // hears stands, whatever it took.
+// Where the first hearing's beam reached no end, as beside a long sentence said with faults, and only keeping every
+// path found one, hearing again from fewer Gaussians would as a rule need that too, and keeping every path beside the
+// commands costs more than all the rest of a hearing. So that hearing keeps to its beam, and where the beam reaches no
+// end there either, what the first hearing heard stands. Over the 2,500 learners' sentences of the speech bench, with
+// the commands beside each, 62 such hearings kept the first; what was heard and scored stayed as it was but for one
+// sentence, which the Player then heard again as the sentence alone and scored from 8 Gaussians (95.2 against 95.0).
 bool Recogniser::Hear(Decoder& decoder, const Network& network, const Cepstra& cepstra, Result& result)
 {
     bool spliced = false;
-    const bool complete = HearFrom(decoder, network, cepstra, result, spliced);
+    EveryPath first;
+    const bool complete = HearFrom(decoder, network, cepstra, result, spliced, first);
     if (!spliced || model_->Scores().SplicedGaussians() == decoder.gaussians)
         return complete;
-    return HearFrom(SplicedDecoder(network), network, cepstra, result, spliced);
+    EveryPath again{!first.needed};
+    Result heard = result;
+    const bool completeAgain = HearFrom(SplicedDecoder(network), network, cepstra, result, spliced, again);
+    if (again.allowed || !again.needed)
+        return completeAgain;
+    result = std::move(heard);
+    return complete;
 }
 
 // For whole utterances from as many Gaussians as the scoring hears a spliced lattice's words with, with fresh
@@ -259,7 +272,7 @@ Decoder& Recogniser::SplicedDecoder(const Network& network)
 }
 
 bool Recogniser::HearFrom(Decoder& decoder, const Network& network, const Cepstra& cepstra, Result& result,
-                          bool& spliced)
+                          bool& spliced, EveryPath& everyPath)
 {
     SavedScores scores(decoder);
     Decoder* again = &NetworkDecoder(decoder);
@@ -285,7 +298,7 @@ bool Recogniser::HearFrom(Decoder& decoder, const Network& network, const Cepstr
     if (!free)
         Fail("The decoder cannot score free phones", HapiErrorDecoder);
     std::vector<Segment> path;
-    const bool complete = HearNetwork(*again, network, cepstra, scores.File(), decoder, path);
+    const bool complete = HearNetwork(*again, network, cepstra, scores.File(), decoder, everyPath, path);
     if (complete)
         HearAgainChargingLoops(*again, network, cepstra, scores.File(), path);
     spliced = WhatWasHeard(network, path).spliced;
@@ -386,7 +399,7 @@ bool Recogniser::HearScoresAgain(Decoder& again, const char* search, const Netwo
 // The path through the network, and whether it reached the network's end. A path that broke off is the best one in
 // the last frame, which only a search from the cepstra can tell before it ends: the scores read back end it at once.
 bool Recogniser::HearNetwork(Decoder& again, const Network& network, const Cepstra& cepstra, std::FILE* scores,
-                             const Decoder& whole, std::vector<Segment>& path)
+                             const Decoder& whole, EveryPath& everyPath, std::vector<Segment>& path)
 {
     Decoder* decoder = &again;
     if (scores) {
@@ -396,6 +409,9 @@ bool Recogniser::HearNetwork(Decoder& again, const Network& network, const Cepst
         // a path that reaches the end may have fallen far behind one that later could not. Where none reached it,
         // the utterance is heard again keeping every path.
         if (NetworkBeam() > 0) {
+            everyPath.needed = true;
+            if (!everyPath.allowed)
+                return false;
             SetGrammar(again, EveryPathSearch, network, network.Searched(), 0);
             if (HearScoresAgain(again, EveryPathSearch, network, cepstra, scores, path))
                 return true;
