@@ -57,6 +57,17 @@ protected:
     TRecognitionEngine engine;
 };
 
+// The engine with a microphone to hear: a sound server that plays into it, a folder for the sounds and the driver.
+class EngineSoundTest : public EngineTest
+{
+protected:
+    EngineSoundTest() { driver.CreateHapiCoder(); }
+
+    TSoundServer server;
+    TTempFolder folder;
+    TMicAudioDriver driver{22050, 16, 8.0f, true};
+};
+
 } // namespace
 
 TEST_F(EngineTest, ReadsTheSpeechDataNamesAndServesTheCompiledItems)
@@ -190,11 +201,8 @@ TEST_F(EngineTest, EnablesCommandsOnlyWithAnActivatorAndACommandAndRebuildsTheMa
 
 // A start is refused while a pass runs and where the microphone cannot start, and then nothing begins; an engine that
 // was never initialised refuses with an error and leaves the microphone closed.
-TEST_F(EngineTest, RefusesAStartWhileAPassRunsOrWithoutAMicrophone)
+TEST_F(EngineSoundTest, RefusesAStartWhileAPassRunsOrWithoutAMicrophone)
 {
-    TSoundServer server;
-    TMicAudioDriver driver(22050, 16, 8.0f, true);
-    driver.CreateHapiCoder();
     QStringList finals;
     ASSERT_NO_FATAL_FAILURE(ListenForOneSentence(finals));
     int starts = 0;
@@ -227,12 +235,8 @@ TEST_F(EngineTest, RefusesAStartWhileAPassRunsOrWithoutAMicrophone)
 }
 
 // A single pass ends with its one utterance: the notification at its end tells how that was judged as a command.
-TEST_F(EngineTest, TheEndOfASinglePassTellsTheStatusOfItsCommand)
+TEST_F(EngineSoundTest, TheEndOfASinglePassTellsTheStatusOfItsCommand)
 {
-    TSoundServer server;
-    TTempFolder folder;
-    TMicAudioDriver driver(22050, 16, 8.0f, true);
-    driver.CreateHapiCoder();
     TVocaro& vocaro = engine.Vocaro();
     vocaro.SetActivator("go");
     vocaro.AddCommand("forward ten meters");
@@ -260,12 +264,8 @@ TEST_F(EngineTest, TheEndOfASinglePassTellsTheStatusOfItsCommand)
 
 // A noise, a hum or a whistle that holds one level is no speech: forced onto the sentence's words and scored, it would
 // replace what the learner last said. It is heard as an utterance without words; the sentence said after it is heard.
-TEST_F(EngineTest, HearsNoWordsInASoundThatHoldsOneLevel)
+TEST_F(EngineSoundTest, HearsNoWordsInASoundThatHoldsOneLevel)
 {
-    TSoundServer server;
-    TTempFolder folder;
-    TMicAudioDriver driver(22050, 16, 8.0f, true);
-    driver.CreateHapiCoder();
     QStringList finals;
     ASSERT_NO_FATAL_FAILURE(ListenForOneSentence(finals));
     ASSERT_TRUE(engine.RecognizerStartRecognizing(driver, true));
@@ -721,12 +721,8 @@ struct TFailingRecognition
 
 // A pass that was stopped without waiting may still be inside the library when the next one starts, and when its
 // recognition fails there it stops the audio source: that must not drop what the next pass has to hear.
-TEST_F(EngineTest, APassThatFailsAfterItWasStoppedLeavesTheNextPassItsSound)
+TEST_F(EngineSoundTest, APassThatFailsAfterItWasStoppedLeavesTheNextPassItsSound)
 {
-    TSoundServer server;
-    TTempFolder folder;
-    TMicAudioDriver driver(22050, 16, 8.0f, true);
-    driver.CreateHapiCoder();
     QStringList finals;
     QStringList errors;
     ASSERT_NO_FATAL_FAILURE(ListenForOneSentence(finals, &errors));
@@ -780,12 +776,8 @@ struct TLateFirstPass
 
 // Stopped without waiting and started again at once, a pass whose thread has not yet run leaves the microphone to
 // the pass after it.
-TEST_F(EngineTest, AStoppedPassThatRunsLateLeavesTheNextPassItsSound)
+TEST_F(EngineSoundTest, AStoppedPassThatRunsLateLeavesTheNextPassItsSound)
 {
-    TSoundServer server;
-    TTempFolder folder;
-    TMicAudioDriver driver(22050, 16, 8.0f, true);
-    driver.CreateHapiCoder();
     QStringList finals;
     ASSERT_NO_FATAL_FAILURE(ListenForOneSentence(finals));
     const TLateFirstPass late;
@@ -820,11 +812,8 @@ struct TReplacedEntries
 // its start, tells the learner, and ends; the failure does not end with the thread, and the pass does not go on
 // listening for what it had before. The library tells of a failure by its answer, and of some through its error
 // callback as well.
-TEST_F(EngineTest, AFailureInAPassThreadReachesTheLearner)
+TEST_F(EngineSoundTest, AFailureInAPassThreadReachesTheLearner)
 {
-    TSoundServer server;
-    TMicAudioDriver driver(22050, 16, 8.0f, true);
-    driver.CreateHapiCoder();
     const struct
     {
         const char* where;
@@ -878,11 +867,8 @@ TEST_F(EngineTest, AFailureInAPassThreadReachesTheLearner)
 
 // Where the main network could not be built, the library refuses each utterance of a pass alike: the pass ends and
 // says why, rather than asking again and again.
-TEST_F(EngineTest, APassWithoutARecognitionNetworkEndsAndSaysWhy)
+TEST_F(EngineSoundTest, APassWithoutARecognitionNetworkEndsAndSaysWhy)
 {
-    TSoundServer server;
-    TMicAudioDriver driver(22050, 16, 8.0f, true);
-    driver.CreateHapiCoder();
     QStringList errors;
     std::atomic<int> utterances = 0;
     TRecognitionEngine::TProcedures procedures;
@@ -909,11 +895,8 @@ TEST_F(EngineTest, APassWithoutARecognitionNetworkEndsAndSaysWhy)
 }
 
 // A single pass that fails in the library shows the learner why and raises the same text in its caller.
-TEST_F(EngineTest, ASinglePassThatFailsRaisesTheLibrarysMessage)
+TEST_F(EngineSoundTest, ASinglePassThatFailsRaisesTheLibrarysMessage)
 {
-    TSoundServer server;
-    TMicAudioDriver driver(22050, 16, 8.0f, true);
-    driver.CreateHapiCoder();
     QStringList finals;
     QStringList errors;
     ASSERT_NO_FATAL_FAILURE(ListenForOneSentence(finals, &errors));
